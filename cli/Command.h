@@ -1,0 +1,33 @@
+// A salvor-cli subcommand. Each command lives in its own file and is listed in Commands.cpp.
+// Run() receives the arguments after the command's name and returns the exit code:
+// 0 success ("Terminado"), 1 an error, 2 wrong usage, 3 cancelled.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace salvor::cli {
+
+enum : int { kExitOk = 0, kExitError = 1, kExitUsage = 2, kExitCancelled = 3 };
+
+struct TCommand {
+  const char* name;
+  const char* usage;        // arguments, e.g. "DEFINITION [--json]"
+  const char* description;  // one line
+  int (*run)(const std::vector<std::string>& args);
+};
+
+const std::vector<TCommand>& Commands();
+
+// The commands, one per file.
+int RunShow(const std::vector<std::string>& args);
+int RunCodec(const std::vector<std::string>& args);
+int RunBackup(const std::vector<std::string>& args);
+int RunRestore(const std::vector<std::string>& args);
+int RunList(const std::vector<std::string>& args);
+int RunVerify(const std::vector<std::string>& args);
+
+// Prints "salvor-cli: " + the usage of the named command on standard error; returns kExitUsage.
+int UsageError(const char* command_name);
+
+}  // namespace salvor::cli

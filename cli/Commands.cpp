@@ -1,0 +1,33 @@
+#include <cstdio>
+
+#include "cli/Command.h"
+
+namespace salvor::cli {
+
+const std::vector<TCommand>& Commands() {
+  static const std::vector<TCommand> commands = {
+      {"show", "DEFINITION [--json]", "loads and builds a definition (.ZDF) and prints it",
+       RunShow},
+      {"backup", "DEFINITION", "runs a definition as a backup", RunBackup},
+      {"restore", "FIRST_VOLUME [--target DIR] [--first-section DIR]",
+       "restores every file of a backup", RunRestore},
+      {"list", "FIRST_VOLUME [--json]", "lists the catalogue of a backup", RunList},
+      {"verify", "FIRST_VOLUME", "decodes every entry of a backup and checks its structure",
+       RunVerify},
+      {"codec", "compress|expand IN OUT", "runs a whole file through the LZSS codec", RunCodec},
+  };
+  return commands;
+}
+
+int UsageError(const char* command_name) {
+  for (const auto& c : Commands()) {
+    if (std::string(c.name) == command_name) {
+      std::fprintf(stderr, "usage: salvor-cli %s %s\n", c.name, c.usage);
+      return kExitUsage;
+    }
+  }
+  std::fprintf(stderr, "usage: salvor-cli COMMAND ...\n");
+  return kExitUsage;
+}
+
+}  // namespace salvor::cli

@@ -1,0 +1,51 @@
+// One built section: a resolved directory, its masks and its packed file entries.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "definitions/TFileItem.h"
+
+namespace salvor {
+
+class TMyBackup;
+
+class TBackupSection {
+ public:
+  explicit TBackupSection(TMyBackup* owner) : Owner(owner) {}
+
+  TMyBackup* Owner;  // not owned; receives the Modified mark
+  bool Modified = false;
+  int32_t Kind = 0;         // 0 defined, 2 derived
+  int32_t ParentIndex = 0;  // index of the referenced definition, -1 for a plain path
+  std::string Path;         // without a trailing separator
+  std::vector<std::string> Files;  // packed entries
+  int32_t FileCount = 0;
+  int64_t TotalSize = 0;
+  std::vector<std::string> Include;
+  std::vector<std::string> Exclude;
+
+  // Removes one trailing separator; marks modified when the path changes.
+  void SetPath(const std::string& path);
+  void SetIncludeText(const std::string& text);
+  void SetExcludeText(const std::string& text);
+  std::string IncludeText() const;
+  std::string ExcludeText() const;
+  void ResetFiles();
+  void AddFile(const std::string& name, int32_t size, int32_t time, int32_t attr, uint8_t flag);
+  // Throws TListError for an index that is not a current entry.
+  TFileItem GetFile(int32_t index) const;
+  // Index -1 appends (counting the entry); any other index replaces that entry.
+  void PutFile(int32_t index, const TFileItem& item);
+  void SortFiles();
+
+ private:
+  void MarkModified();
+};
+
+// Splits a mask text at every ";" (empty pieces kept, a trailing ";" adds nothing).
+std::vector<std::string> SplitMasks(const std::string& text);
+std::string JoinMasks(const std::vector<std::string>& masks);
+
+}  // namespace salvor

@@ -1,0 +1,78 @@
+// One backup definition: its descriptive fields, storage options, section definitions and the
+// sections built from them (or read from an archive catalogue). Owns its sections.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "definitions/TBackupSection.h"
+#include "definitions/TSecDefinitionList.h"
+
+namespace salvor {
+
+// Option bits of a definition.
+enum : int32_t {
+  kOptDiskettes = 1,
+  kOptHardDisk = 2,
+  kOptSingleVolume = 4,
+  kOptFreeSpaceVolumes = 8,
+  kOptFixedVolumes = 16,
+  kOptVolumeDirs = 32,
+};
+
+class TMyBackup {
+ public:
+  TMyBackup();
+  TMyBackup(const TMyBackup&) = delete;
+  TMyBackup& operator=(const TMyBackup&) = delete;
+
+  std::string FileName;
+  TSecDefinitionList Definitions;
+  std::string Title;
+  std::string Author;
+  double Date = 0;
+  std::string Notes;
+  std::string Label;
+  std::string Destination;
+  int32_t Options = 6;
+  int32_t VolSizes = 1440;
+  std::vector<std::unique_ptr<TBackupSection>> Sections;
+  bool Modified = false;
+  int32_t TotalFiles = 0;
+  int64_t TotalSize = 0;
+  double LastDate = 0;
+
+  void Clear();
+  // Reads a definition file; a missing file only clears Modified.
+  void Load(const std::string& file_name);
+  // Writes the definition file (atomically); throws TIniWriteError.
+  void Save(const std::string& file_name);
+  // Writes "LastDate" into FileName's file; nothing when FileName is empty.
+  void UpdateLastDate(double when);
+  // Expands Definitions into Sections; sets TotalFiles and TotalSize.
+  void Build();
+
+  int32_t SectionCount() const { return static_cast<int32_t>(Sections.size()); }
+  // nullptr when the index is out of range.
+  TBackupSection* Section(int32_t index) const;
+  int32_t NewSection();
+  int32_t AddSection(const std::string& path, const std::string& include,
+                     const std::string& exclude, int32_t kind);
+  int32_t FindSection(const std::string& path) const;
+
+  void SetTitle(const std::string& v);
+  void SetAuthor(const std::string& v);
+  void SetNotes(const std::string& v);
+  void SetLabel(const std::string& v);
+  void SetDestination(const std::string& v);
+  void SetDate(double v);
+  void SetOptions(int32_t v);
+  void SetVolSizes(int32_t v);
+
+ private:
+  void Scan(TBackupSection& section, int32_t recurse, class TExcludedNames& excluded);
+};
+
+}  // namespace salvor

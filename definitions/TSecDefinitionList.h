@@ -1,0 +1,42 @@
+// The section definitions of a definition file, as stored (path references unresolved).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace salvor {
+
+struct TSecDefinition {
+  std::string Path;     // a plain path or a reference "*N*rest"
+  std::string Include;  // masks separated by ";"
+  std::string Exclude;
+  int32_t Recurse = 0;  // -1: with every subdirectory; anything else: this directory only
+};
+
+// Thrown (after the message was sent) to stop a Build on a reference cycle.
+struct TBuildStopped {};
+
+class TSecDefinitionList {
+ public:
+  int32_t Count() const { return static_cast<int32_t>(items_.size()); }
+  void Add(const TSecDefinition& definition) { items_.push_back(definition); }
+  // Copies record index out; an index outside the list leaves `out` untouched.
+  void Get(int32_t index, TSecDefinition& out) const;
+  void Clear() { items_.clear(); }
+
+  // Resolves a path reference "*N*rest" to the resolved path of definition N + separator + rest.
+  // More than 50 nested calls send "Deadlock recursivo em GetFullPath... verifique definicoes..."
+  // to the message sink and throw TBuildStopped. A number that is not an integer throws
+  // TConvertError; a definition that does not exist throws TListError.
+  std::string GetFullPath(const std::string& path);
+  // N-1 for a reference to definition N, -1 for any other path.
+  int32_t ParentIndex(const std::string& path) const;
+  int32_t Depth() const { return depth_; }
+
+ private:
+  std::vector<TSecDefinition> items_;
+  int32_t depth_ = 0;
+};
+
+}  // namespace salvor

@@ -1,0 +1,37 @@
+// Directory search with the wildcards "*" and "?", as the program's file selection needs it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace salvor {
+
+// Attribute bits as the search reports them.
+enum : int32_t {
+  kAttrReadOnly = 1,
+  kAttrHidden = 2,
+  kAttrSystem = 4,
+  kAttrDirectory = 16,
+  kAttrArchive = 32,
+};
+
+struct TSearchEntry {
+  std::string Name;  // Windows-1252, without directory
+  int32_t Size = 0;  // low 32 bits of the size
+  int32_t Time = 0;  // last write, local time, packed DOS date-time
+  int32_t Attr = 0;
+};
+
+// True when name matches mask: "*" any run, "?" one character, without regard to case;
+// "*.*" matches every name (with or without a dot).
+bool MatchesMask(const std::string& name, const std::string& mask);
+
+// Every entry of the directory part of pattern (the text before its last "/") whose name matches
+// the mask (the text after it), in case-insensitive name order. Regular files (and links to them)
+// always; directories too when with_directories (never symbolic links to directories; "." and
+// ".." never). FIFOs, sockets, devices, broken links and names that Windows-1252 cannot hold are
+// left out. A directory that does not exist or cannot be read gives an empty list.
+std::vector<TSearchEntry> FindEntries(const std::string& pattern, bool with_directories);
+
+}  // namespace salvor

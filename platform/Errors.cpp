@@ -1,0 +1,62 @@
+#include "platform/Errors.h"
+
+#include <cerrno>
+#include <cstdio>
+
+namespace salvor {
+
+std::string FileErrorText(int32_t code) {
+  switch (code) {
+    case kErrFileNotFound: return "File not found";
+    case kErrInvalidFilename: return "Invalid filename";
+    case kErrTooManyOpenFiles: return "Too many open files";
+    case kErrAccessDenied: return "File access denied";
+    case kErrReadBeyondEnd: return "Read beyond end of file";
+    case kErrDiskFull: return "Disk full";
+    case kErrInvalidNumericInput: return "Invalid numeric input";
+    default: {
+      char text[32];
+      std::snprintf(text, sizeof text, "I/O error %d", static_cast<int>(code));
+      return text;
+    }
+  }
+}
+
+TConvertError TConvertError::Integer(const std::string& text) {
+  return TConvertError("'" + text + "' is not a valid integer value");
+}
+
+TConvertError TConvertError::Float(const std::string& text) {
+  return TConvertError("'" + text + "' is not a valid floating point value");
+}
+
+TListError::TListError(int64_t index)
+    : TSalvorError("List index out of bounds (" + std::to_string(index) + ")") {}
+
+TOverflowError::TOverflowError() : TSalvorError("Arithmetic overflow") {}
+
+TIniWriteError::TIniWriteError(const std::string& file_name)
+    : TSalvorError("Unable to write to " + file_name), file_name_(file_name) {}
+
+int32_t CodeFromErrno(int err) {
+  switch (err) {
+    case ENOENT:
+    case ENOTDIR: return kErrFileNotFound;
+    case ENAMETOOLONG:
+    case EILSEQ: return kErrInvalidFilename;
+    case EMFILE:
+    case ENFILE: return kErrTooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EROFS: return kErrAccessDenied;
+    case ENOSPC:
+    case EDQUOT: return kErrDiskFull;
+    default: return err;
+  }
+}
+
+void ThrowErrno(int err, const std::string& file_name) {
+  throw TFileError(CodeFromErrno(err), file_name);
+}
+
+}  // namespace salvor

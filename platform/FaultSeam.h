@@ -1,0 +1,24 @@
+// Test seam of the file layer: lets tests make real file operations fail as a full disk or a
+// refused open would. The program itself never sets it; the defaults mean "no fault".
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace salvor {
+
+struct TFaultPlan {
+  // Bytes that TByteFile::Write may still write in all; the write that would pass the budget
+  // writes what fits and then fails with ENOSPC ("Disk full"). -1: no limit.
+  int64_t write_budget = -1;
+  // An open (any mode) of a file whose name contains this text fails with open_errno.
+  std::string fail_open_matching;
+  int open_errno = 13;  // EACCES
+  // Only opens that create a file (Create, CreateNew) fail when this is set.
+  bool fail_creates_only = false;
+};
+
+// The process-wide plan; tests reset it with FaultPlan() = {}.
+TFaultPlan& FaultPlan();
+
+}  // namespace salvor

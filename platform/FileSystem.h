@@ -1,0 +1,53 @@
+// File-system services other than byte files: existence, directories, renames, free space,
+// file times, the program's and the user's places. Paths are Windows-1252 texts with the native
+// separator "/"; they are converted to UTF-8 here. Failures throw TFileError naming the path.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace salvor {
+
+constexpr char kPathSeparator = '/';
+
+// a + "/" + b, without doubling a separator that a already ends with.
+std::string JoinPath(const std::string& a, const std::string& b);
+// The text before / after the last separator ("" / the whole name when there is none).
+std::string DirectoryOf(const std::string& path);
+std::string NameOf(const std::string& path);
+
+bool FileExists(const std::string& name);        // a regular file (or a link to one)
+bool DirectoryExists(const std::string& path);   // a directory (or a link to one)
+bool PathExists(const std::string& path);        // anything, a broken link included (lstat)
+bool IsSymbolicLink(const std::string& path);
+void CreateDirectory(const std::string& path);   // one level; throws on failure
+bool DeleteFile(const std::string& name);        // true when deleted; never throws
+void RenameFile(const std::string& from, const std::string& to);  // replaces `to`; throws
+int64_t FileSizeOf(const std::string& name);     // throws when missing
+// Sets a file's last-write time from a packed DOS date-time (local time).
+void SetFileDosTime(const std::string& name, int32_t dos_time);
+int32_t FileDosTime(const std::string& name);
+void SetCurrentDirectory(const std::string& path);
+std::string CurrentDirectory();
+
+// Free bytes available to the user on the file system holding path, capped at 2,147,483,647.
+int64_t FreeSpace(const std::string& path);
+// Identity of the medium mounted at path (file-system id and device), to tell diskettes apart.
+std::string MediumIdentity(const std::string& path);
+
+// Full name of the running program (/proc/self/exe).
+std::string ExecutableFileName();
+// Drive A: as a directory: $SALVOR_DRIVE_A, else /media/floppy. No trailing separator.
+std::string DriveADirectory();
+// The default destination of a new definition: /var/tmp.
+std::string DefaultDestination();
+// The directory for temporary files: $TMPDIR, else /tmp, with a trailing separator.
+std::string SystemTempDirectory();
+// $HOME, else "/".
+std::string HomeDirectory();
+
+// Maps a program path to the platform: "A:" and "A:\..." name drive A:; every other text is
+// returned as it is. Used where a definition's destination or a volume name is opened.
+std::string MapDrivePath(const std::string& path);
+
+}  // namespace salvor

@@ -1,0 +1,54 @@
+// A byte file: the one way the core reads and writes files. Names are Windows-1252 texts and are
+// converted to UTF-8 when the file is opened. Every failure throws TFileError naming the file.
+// Not copyable; closing happens in the destructor (errors there are swallowed: call Close() to
+// see them).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace salvor {
+
+enum class TOpenMode {
+  Read,       // existing file, reading only
+  ReadWrite,  // existing file, reading and writing, not emptied
+  Create,     // created or emptied, reading and writing
+  CreateNew,  // created exclusively (fails when it exists), reading and writing
+};
+
+class TByteFile {
+ public:
+  TByteFile() = default;
+  TByteFile(const std::string& name, TOpenMode mode) { Open(name, mode); }
+  ~TByteFile();
+  TByteFile(const TByteFile&) = delete;
+  TByteFile& operator=(const TByteFile&) = delete;
+  TByteFile(TByteFile&& other) noexcept;
+  TByteFile& operator=(TByteFile&& other) noexcept;
+
+  void Open(const std::string& name, TOpenMode mode);
+  // Closes the file; throws when the system reports an error on close (a delayed write error).
+  void Close();
+  bool IsOpen() const { return fd_ >= 0; }
+  const std::string& Name() const { return name_; }
+
+  // Reads up to count bytes; returns how many were read (0 at the end).
+  int32_t Read(void* buffer, int32_t count);
+  // Reads exactly count bytes or throws "Read beyond end of file".
+  void ReadExact(void* buffer, int32_t count);
+  // Writes all count bytes or throws (a full disk gives "Disk full").
+  void Write(const void* buffer, int32_t count);
+  void Seek(int64_t position);
+  int64_t Position() const;
+  int64_t Size() const;
+  // Cuts or extends the file to size bytes.
+  void Truncate(int64_t size);
+  // Forces the written bytes to the disk.
+  void Sync();
+
+ private:
+  int fd_ = -1;
+  std::string name_;
+};
+
+}  // namespace salvor
