@@ -1,0 +1,1 @@
+target_sources(salvor PRIVATE main.cpp)
