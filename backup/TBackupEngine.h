@@ -1,0 +1,50 @@
+// One backup run for one definition file: loads and builds the definition, compresses every
+// selected file into the archive stream, cuts it into volumes when asked, records the completion
+// time. Talks to its window only through TBackupView. Owns every resource of its run; not
+// copyable. Single-threaded: the view may re-enter only RequestCancel() from ProcessEvents().
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "backup/TBackupView.h"
+#include "definitions/TMyBackup.h"
+
+namespace salvor {
+
+enum class TBackupStatus { Idle, Running, Done, Cancelled };
+
+class TBackupEngine {
+ public:
+  explicit TBackupEngine(TBackupView& view);
+  ~TBackupEngine();
+  TBackupEngine(const TBackupEngine&) = delete;
+  TBackupEngine& operator=(const TBackupEngine&) = delete;
+
+  // False, with nothing else done, when the file does not exist; otherwise creates the
+  // definition, remembers the file name, clears the completed flag and returns true.
+  bool Open(const std::string& definition_file);
+  // Loads and builds the definition and shows it through the view.
+  void PrepareList();
+  // The run. Returns when it has ended, the status Idle again. Errors are thrown after the
+  // clean-up (the stage text left as it was).
+  void Run();
+  // Status Cancelled when Running; seen after the current file.
+  void RequestCancel();
+  // The first volume's name: drive A: or Destination, then Label + ".ZPV".
+  std::string FirstVolumeName() const;
+  // Destroys the definition.
+  void Close();
+
+  TBackupStatus Status() const;
+  bool Completed() const;
+  // The open definition, or nullptr.
+  const TMyBackup* Definition() const;
+
+ private:
+  struct TImpl;
+  std::unique_ptr<TImpl> impl_;
+};
+
+}  // namespace salvor

@@ -1,0 +1,59 @@
+// Reads a backup back from its volumes: OpenArchive loads the header and catalogue of the first
+// volume into a TMyBackup; Execute restores every file into its section's directory. Talks to its
+// window only through TRestoreView. Single-threaded: the view may re-enter RequestCancel() and
+// MoveFirstSection() from ProcessEvents(). Never trusts the archive: bad data ends with an error,
+// never a crash or a write outside a section's directory.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "definitions/TMyBackup.h"
+#include "restore/TRestoreView.h"
+
+namespace salvor {
+
+enum TRestoreMode { rmRestore = 0, rmVerify = 1 };
+enum class TRestoreStatus { Idle, Running, Done, Error, Cancelled };
+
+class TRestoreEngine {
+ public:
+  explicit TRestoreEngine(TRestoreView& view);
+  ~TRestoreEngine();
+  TRestoreEngine(const TRestoreEngine&) = delete;
+  TRestoreEngine& operator=(const TRestoreEngine&) = delete;
+
+  // Loads the header and catalogue. False (no message) when the file is not an archive; throws
+  // the file system's or the data's error when it cannot be read.
+  bool OpenArchive(const std::string& file_name, TRestoreMode mode);
+  // Restores every file; returns with the status Idle again.
+  void Execute();
+  void RequestCancel();
+
+  // Moves the first section to dir, and with it every section recorded below the first section's
+  // recorded path (keeping its place below it).
+  void MoveFirstSection(const std::string& dir);
+  // Puts every section under dir, keeping its recorded absolute path below it.
+  void SetTarget(const std::string& dir);
+
+  TRestoreStatus Status() const;
+  TRestoreMode Mode() const;
+  const std::string& ArchiveFileName() const;
+  // The catalogue (never null after construction).
+  TMyBackup& Catalogue();
+  int32_t Version() const;
+  int32_t VolumeCount() const;
+  int32_t CatSize() const;
+  int32_t TotalLength() const;
+  // Files that the last run could not restore, with the reason.
+  int32_t FailedCount() const;
+  // Drops the catalogue (the window closed).
+  void CloseArchive();
+
+ private:
+  struct TImpl;
+  std::unique_ptr<TImpl> impl_;
+};
+
+}  // namespace salvor

@@ -1,0 +1,36 @@
+// What the restore engine needs of its window. The restore window implements it on its controls,
+// the command line on a terminal, tests as recorders. Texts are Windows-1252. Every call is made
+// on the engine's thread; the window may handle its pending events only inside ProcessEvents()
+// and inside the modal questions.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace salvor {
+
+class TRestoreView {
+ public:
+  virtual ~TRestoreView() = default;
+
+  virtual void SetStage(const std::string& text) = 0;
+  // Name of the file being restored; "" clears it.
+  virtual void SetCurrentFile(const std::string& name) = 0;
+  virtual void SetFileProgress(int32_t percent) = 0;
+  virtual void SetTotalProgress(int32_t percent) = 0;
+  // Shows i + " de " + n.
+  virtual void SetSectionCounter(int32_t i, int32_t n) = 0;
+  // Section i (1-based): 0 waiting, 1 in progress, 2 done.
+  virtual void SetSectionState(int32_t i, int32_t state) = 0;
+  virtual void SetSectionDone(int32_t i, int32_t count) = 0;
+  // Information box "Introduza a diskette nº " + k + ", por favor..." with OK / Cancel; true for OK.
+  virtual bool AskDiskette(int32_t k) = 0;
+  // Confirmation box "Quer mesmo cancelar ?" with Yes / No; true for Yes.
+  virtual bool ConfirmCancel() = 0;
+  // Error box with the text and a single Cancel button.
+  virtual void ShowError(const std::string& text) = 0;
+  virtual void ProcessEvents() = 0;
+  virtual bool DetailsShown() = 0;
+};
+
+}  // namespace salvor
