@@ -1,0 +1,4 @@
+# The archive stream, the backup engine and the volume cutter (salvor_core), and their tests.
+target_sources(salvor_core PRIVATE
+  ArchiveFormat.cpp
+)
