@@ -1,11 +1,191 @@
+// salvor-cli show: loads and builds a definition and prints it, as text or as one JSON object.
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
 #include "cli/Command.h"
 #include "cli/Terminal.h"
+#include "definitions/Backunit.h"
+#include "platform/Cp1252.h"
+#include "platform/Errors.h"
+#include "platform/FileSystem.h"
+#include "platform/IniFile.h"
+#include "platform/Locale.h"
+#include "routines/Wrotinas.h"
 
 namespace salvor::cli {
 
-int RunShow(const std::vector<std::string>& /*args*/) {
-  PrintError("salvor-cli: this command is not available yet");
-  return kExitError;
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Sends the model's messages to standard error while a command runs.
+class TStandardErrorSink {
+ public:
+  TStandardErrorSink()
+      : previous_(SetMessageSink([](const std::string& text) { PrintError(text); })) {}
+  ~TStandardErrorSink() { SetMessageSink(previous_); }
+  TStandardErrorSink(const TStandardErrorSink&) = delete;
+  TStandardErrorSink& operator=(const TStandardErrorSink&) = delete;
+
+ private:
+  TMessageSink previous_;
+};
+
+// The completion time of the last backup, from the file itself (Load does not read it); 0 when
+// it is missing or not a number.
+double ReadLastDate(const std::string& file_name) {
+  double value = 0;
+  if (!TextToFloat(ReadProfileString(file_name, "Info", "LastDate", "0"), value) ||
+      !std::isfinite(value)) {
+    return 0;
+  }
+  return value;
+}
+
+// "dd/mm/yyyy hh:mm"; a value outside the years 1 to 9999 is printed as its number.
+std::string DateText(double value) {
+  constexpr double kFirstDay = -693593;  // 01/01/0001
+  constexpr double kLastDay = 2958466;   // 01/01/10000
+  if (!(value >= kFirstDay && value < kLastDay)) return FloatToText(value);
+  return FormatDatePattern("dd/mm/yyyy hh:nn", value);
+}
+
+// A byte count with its thousands grouped with ",", its sign kept.
+std::string GroupedBytes(int64_t value) {
+  const uint64_t magnitude =
+      value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+  const std::string digits = std::to_string(magnitude);
+  std::string grouped;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
+    grouped += digits[i];
+  }
+  return value < 0 ? "-" + grouped : grouped;
+}
+
+std::string KindText(int32_t kind) {
+  switch (kind) {
+    case 0: return "definida";
+    case 2: return "derivada";
+    default: return "tipo " + IntToText(kind);
+  }
+}
+
+void PrintText(const TMyBackup& backup, double last_date) {
+  PrintLine(T("Definição: ") + backup.FileName);
+  PrintLine(T("Título: ") + backup.Title);
+  PrintLine("Autor: " + backup.Author);
+  PrintLine("Data: " + DateText(backup.Date));
+  PrintLine("Notas: " + backup.Notes);
+  PrintLine("Etiqueta: " + backup.Label);
+  PrintLine("Destino: " + backup.Destination);
+  PrintLine(T("Opções: ") + IntToText(backup.Options));
+  PrintLine("Tamanho dos volumes: " + IntToText(backup.VolSizes) + " KB");
+  PrintLine(T("Última execução: ") + (last_date == 0 ? "nunca..." : DateText(last_date)));
+  PrintLine(T("Secções: ") + IntToText(backup.SectionCount()));
+  for (const auto& section : backup.Sections) {
+    PrintLine("  " + KindText(section->Kind) + "  " + section->Path +
+              "  incluir: " + section->IncludeText() + "  excluir: " + section->ExcludeText() +
+              "  ficheiros: " + IntToText(section->FileCount) +
+              "  bytes: " + GroupedBytes(section->TotalSize));
+  }
+  PrintLine("Total: " + IntToText(backup.TotalFiles) + " ficheiros, " +
+            GroupedBytes(backup.TotalSize) + " bytes");
+}
+
+Json SectionJson(const TBackupSection& section) {
+  Json files = Json::array();
+  for (int32_t i = 0; i < static_cast<int32_t>(section.Files.size()); ++i) {
+    const TFileItem item = section.GetFile(i);
+    files.push_back({{"name", ToUtf8(item.Name)},
+                     {"size", item.Size},
+                     {"time", item.Time},
+                     {"attr", item.Attr},
+                     {"compressed", item.Compressed}});
+  }
+  return {{"kind", section.Kind},
+          {"parent_index", section.ParentIndex},
+          {"path", ToUtf8(section.Path)},
+          {"include", ToUtf8(section.IncludeText())},
+          {"exclude", ToUtf8(section.ExcludeText())},
+          {"file_count", section.FileCount},
+          {"total_size", section.TotalSize},
+          {"files", std::move(files)}};
+}
+
+void PrintJson(const TMyBackup& backup, double last_date) {
+  Json definitions = Json::array();
+  for (int32_t i = 0; i < backup.Definitions.Count(); ++i) {
+    TSecDefinition d;
+    backup.Definitions.Get(i, d);
+    definitions.push_back({{"path", ToUtf8(d.Path)},
+                           {"include", ToUtf8(d.Include)},
+                           {"exclude", ToUtf8(d.Exclude)},
+                           {"recurse", d.Recurse}});
+  }
+  Json sections = Json::array();
+  for (const auto& section : backup.Sections) sections.push_back(SectionJson(*section));
+  const Json out = {{"file", ToUtf8(backup.FileName)},
+                    {"title", ToUtf8(backup.Title)},
+                    {"author", ToUtf8(backup.Author)},
+                    {"date", backup.Date},
+                    {"notes", ToUtf8(backup.Notes)},
+                    {"label", ToUtf8(backup.Label)},
+                    {"destination", ToUtf8(backup.Destination)},
+                    {"options", backup.Options},
+                    {"volsizes", backup.VolSizes},
+                    {"last_date", last_date},
+                    {"modified", backup.Modified},
+                    {"definitions", std::move(definitions)},
+                    {"sections", std::move(sections)},
+                    {"total_files", backup.TotalFiles},
+                    {"total_size", backup.TotalSize}};
+  const std::string text = out.dump(2) + "\n";
+  std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+}  // namespace
+
+int RunShow(const std::vector<std::string>& args) {
+  bool json = false;
+  bool options_done = false;
+  std::vector<std::string> files;
+  for (const std::string& arg : args) {
+    if (!options_done && arg == "--json") {
+      json = true;
+    } else if (!options_done && arg == "--") {
+      options_done = true;
+    } else if (!options_done && arg.size() > 1 && arg[0] == '-') {
+      return UsageError("show");
+    } else {
+      files.push_back(arg);
+    }
+  }
+  if (files.size() != 1) return UsageError("show");
+
+  const std::string file_name = FromUtf8(files[0]);
+  if (!FileExists(file_name)) throw TFileError(kErrFileNotFound, file_name);
+
+  TStandardErrorSink sink;
+  TMyBackup backup;
+  backup.Load(file_name);
+  try {
+    backup.Build();
+  } catch (const TBuildStopped&) {
+    return kExitError;  // the message is already on standard error
+  }
+  const double last_date = ReadLastDate(file_name);
+  if (json) {
+    PrintJson(backup, last_date);
+  } else {
+    PrintText(backup, last_date);
+  }
+  std::fflush(stdout);
+  return kExitOk;
 }
 
 }  // namespace salvor::cli

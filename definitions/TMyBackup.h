@@ -51,7 +51,10 @@ class TMyBackup {
   void Save(const std::string& file_name);
   // Writes "LastDate" into FileName's file; nothing when FileName is empty.
   void UpdateLastDate(double when);
-  // Expands Definitions into Sections; sets TotalFiles and TotalSize.
+  // Expands Definitions into Sections; sets TotalFiles and TotalSize. A repeated section sends
+  // "Secção repetida : " + path to the message sink and goes on. Throws TBuildStopped (after the
+  // deadlock message) on a reference cycle, TConvertError on a reference number that is not an
+  // integer, TListError on a reference to a missing definition; the sections made so far stay.
   void Build();
 
   int32_t SectionCount() const { return static_cast<int32_t>(Sections.size()); }
@@ -72,7 +75,8 @@ class TMyBackup {
   void SetVolSizes(int32_t v);
 
  private:
-  void Scan(TBackupSection& section, int32_t recurse, class TExcludedNames& excluded);
+  // Lists the section's files and, for recurse -1, walks its subdirectories.
+  void Scan(TBackupSection& section, int32_t recurse, class TSectionIndex& index);
 };
 
 }  // namespace salvor

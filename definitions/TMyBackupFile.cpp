@@ -1,0 +1,165 @@
+// Load, Save and UpdateLastDate: the definition file (INI form, groups "Info" and "SectionN").
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <limits>
+
+#include "definitions/TMyBackup.h"
+#include "platform/Errors.h"
+#include "platform/FileSystem.h"
+#include "platform/IniFile.h"
+#include "platform/Locale.h"
+#include "routines/Wrotinas.h"
+
+namespace salvor {
+
+namespace {
+
+constexpr const char* kInfo = "Info";
+
+std::string SectionGroup(int32_t i) { return "Section" + IntToText(i); }
+
+bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+// The number of a group header "[SectionN]" (case ignored, blanks around the name allowed), or
+// 0 for any other line. Numbers too large for 32 bits give the largest value.
+int32_t SectionGroupNumber(const std::string& line) {
+  size_t p = 0;
+  while (p < line.size() && IsBlank(line[p])) ++p;
+  if (p >= line.size() || line[p] != '[') return 0;
+  ++p;
+  const size_t close = line.find(']', p);
+  std::string name = line.substr(p, close == std::string::npos ? std::string::npos : close - p);
+  while (!name.empty() && IsBlank(name.back())) name.pop_back();
+  size_t first = 0;
+  while (first < name.size() && IsBlank(name[first])) ++first;
+  name.erase(0, first);
+  static const std::string kPrefix = "section";
+  if (name.size() <= kPrefix.size()) return 0;
+  for (size_t i = 0; i < kPrefix.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(name[i])) != kPrefix[i]) return 0;
+  }
+  int64_t number = 0;
+  for (size_t i = kPrefix.size(); i < name.size(); ++i) {
+    if (name[i] < '0' || name[i] > '9') return 0;
+    number = std::min<int64_t>(number * 10 + (name[i] - '0'), std::numeric_limits<int32_t>::max());
+  }
+  return static_cast<int32_t>(number);
+}
+
+// How many section groups a file can really describe: no more than the highest "SectionN" group
+// present, and no more than the file has lines, so a hand-edited count cannot make the reading
+// loop run (or allocate) beyond what the file holds.
+int32_t SectionGroupBound(const TIniFile& ini) {
+  const std::string bytes = ini.Bytes();
+  int32_t highest = 0;
+  int64_t lines = 0;
+  size_t start = 0;
+  while (start < bytes.size()) {
+    size_t end = bytes.find('\n', start);
+    if (end == std::string::npos) end = bytes.size();
+    ++lines;
+    highest = std::max(highest, SectionGroupNumber(bytes.substr(start, end - start)));
+    start = end + 1;
+  }
+  return static_cast<int32_t>(std::min<int64_t>(highest, lines));
+}
+
+// A value as it must be written so that it reads back unchanged: one line (line breaks become
+// blanks) and, when the reader would trim blanks or remove quotes from it, enclosed in quotes.
+std::string ValueText(const std::string& value) {
+  std::string text = value;
+  std::replace(text.begin(), text.end(), '\r', ' ');
+  std::replace(text.begin(), text.end(), '\n', ' ');
+  if (text.empty()) return text;
+  const bool blank_edge = IsBlank(text.front()) || IsBlank(text.back());
+  const bool quoted = text.size() >= 2 && (text.front() == '"' || text.front() == '\'') &&
+                      text.back() == text.front();
+  if (blank_edge || quoted) return "\"" + text + "\"";
+  return text;
+}
+
+}  // namespace
+
+void TMyBackup::Load(const std::string& file_name) {
+  if (!FileExists(file_name)) {
+    Modified = false;
+    return;
+  }
+  FileName = file_name;
+  Clear();
+  const TIniFile ini(file_name);
+  Title = ini.ReadString(kInfo, "Title", "No title");
+  Author = ini.ReadString(kInfo, "Author", "No author");
+  // The date is read whole, so that a date with a time of day survives a save.
+  const std::string date_text = ini.ReadString(kInfo, "Date", "0");
+  double date = 0;
+  if (!TextToFloat(date_text, date) || !std::isfinite(date)) {
+    throw TConvertError::Float(date_text);
+  }
+  Date = date;
+  Notes = ini.ReadString(kInfo, "Notes", "");
+  Label = ini.ReadString(kInfo, "Label", "BACKUP");
+  Destination = ini.ReadString(kInfo, "Destination", DefaultDestination());
+  Options = ini.ReadInteger(kInfo, "Options", 6);
+  VolSizes = ini.ReadInteger(kInfo, "VolSizes", 1440);
+  int32_t count = ini.ReadInteger(kInfo, "Sections", 0);
+  if (count > 0) count = std::min(count, SectionGroupBound(ini));
+  for (int32_t i = 1; i <= count; ++i) {
+    const std::string group = SectionGroup(i);
+    TSecDefinition definition;
+    definition.Path = ini.ReadString(group, "Path", "");
+    definition.Include = ini.ReadString(group, "Include", "");
+    definition.Exclude = ini.ReadString(group, "Exclude", "");
+    definition.Recurse = ini.ReadInteger(group, "Recurse", 0);
+    Definitions.Add(definition);
+  }
+  Modified = false;
+}
+
+void TMyBackup::Save(const std::string& file_name) {
+  FileName = file_name;
+  TIniFile ini = [&file_name] {
+    try {
+      return TIniFile(file_name);
+    } catch (const TFileError&) {
+      throw TIniWriteError(file_name);
+    }
+  }();
+  ini.WriteString(kInfo, "Title", ValueText(Title));
+  ini.WriteString(kInfo, "Author", ValueText(Author));
+  ini.WriteString(kInfo, "Date", FloatToText(Date));
+  ini.WriteString(kInfo, "Notes", ValueText(Notes));
+  ini.WriteString(kInfo, "Label", ValueText(Label));
+  ini.WriteString(kInfo, "Destination", ValueText(Destination));
+  ini.WriteInteger(kInfo, "Sections", Definitions.Count());
+  ini.WriteInteger(kInfo, "Options", Options);
+  ini.WriteInteger(kInfo, "VolSizes", VolSizes);
+  for (int32_t i = 0; i < Definitions.Count(); ++i) {
+    TSecDefinition definition;
+    Definitions.Get(i, definition);
+    const std::string group = SectionGroup(i + 1);
+    ini.WriteString(group, "Path", ValueText(definition.Path));
+    ini.WriteString(group, "Include", ValueText(definition.Include));
+    ini.WriteString(group, "Exclude", ValueText(definition.Exclude));
+    ini.WriteInteger(group, "Recurse", definition.Recurse);
+  }
+  ini.Commit();
+  Modified = false;
+}
+
+void TMyBackup::UpdateLastDate(double when) {
+  if (FileName.empty()) return;
+  LastDate = when;
+  TIniFile ini = [this] {
+    try {
+      return TIniFile(FileName);
+    } catch (const TFileError&) {
+      throw TIniWriteError(FileName);
+    }
+  }();
+  ini.WriteString(kInfo, "LastDate", FloatToText(when));
+  ini.Commit();
+}
+
+}  // namespace salvor
