@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "definitions/TMyBackup.h"
 #include "restore/TRestoreView.h"
@@ -16,6 +17,12 @@ namespace salvor {
 
 enum TRestoreMode { rmRestore = 0, rmVerify = 1 };
 enum class TRestoreStatus { Idle, Running, Done, Error, Cancelled };
+
+// A file that a run could not restore: where it would have gone and why.
+struct TFailedFile {
+  std::string name;
+  std::string reason;
+};
 
 class TRestoreEngine {
  public:
@@ -48,6 +55,11 @@ class TRestoreEngine {
   int32_t TotalLength() const;
   // Files that the last run could not restore, with the reason.
   int32_t FailedCount() const;
+  const std::vector<TFailedFile>& FailedFiles() const;
+  // How the last run ended: Done, Error or Cancelled (Idle before the first run).
+  TRestoreStatus LastResult() const;
+  // Position just after the last file record of the catalogue.
+  int64_t CatalogueEnd() const;
   // Drops the catalogue (the window closed).
   void CloseArchive();
 

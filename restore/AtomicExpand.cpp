@@ -1,0 +1,56 @@
+// Atomic writing of one restored file.
+#include "restore/AtomicExpand.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <random>
+
+#include "platform/Errors.h"
+#include "platform/FileSystem.h"
+#include "platform/TByteFile.h"
+#include "platform/TempFile.h"
+
+namespace salvor {
+
+namespace {
+
+// Next number for a temporary name; starts at random so that runs do not meet.
+unsigned NextNumber() {
+  static unsigned number = std::random_device{}();
+  return ++number;
+}
+
+// Creates a new file in dir under a fresh temporary name (never an existing one).
+std::string CreateBeside(const std::string& dir, TByteFile& file) {
+  for (int attempt = 0;; ++attempt) {
+    char piece[16];
+    std::snprintf(piece, sizeof piece, "SLV%X.TMP", NextNumber() & 0xFFFFFu);
+    const std::string name = JoinPath(dir, piece);
+    try {
+      file.Open(name, TOpenMode::CreateNew);
+      return name;
+    } catch (const TFileError& error) {
+      if (error.Code() != CodeFromErrno(EEXIST) || attempt > 1000) throw;
+    }
+  }
+}
+
+}  // namespace
+
+void ExpandIntoFile(const std::string& dir, const std::string& name, int32_t dos_time,
+                    const ReadBlockProc& read) {
+  TByteFile out;
+  TTempFile temp(CreateBeside(dir, out));
+  LzssResetStream(read, [&out](const uint8_t* block, int32_t count) { out.Write(block, count); });
+  LzssExpand();
+  out.Close();
+  try {
+    SetFileDosTime(temp.Name(), dos_time);
+  } catch (const TFileError&) {
+    // A time the file system refuses does not make the file less restored.
+  }
+  RenameFile(temp.Name(), JoinPath(dir, name));
+  temp.Release();
+}
+
+}  // namespace salvor

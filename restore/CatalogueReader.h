@@ -1,0 +1,34 @@
+// Reads the header and catalogue at the start of an archive stream into a TMyBackup, in the order
+// the backup writes them. Counts are checked against the bytes that remain before anything is
+// read for them, so a hostile count ends with "Read beyond end of file" at once.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "definitions/TMyBackup.h"
+#include "restore/TArchiveReader.h"
+
+namespace salvor {
+
+// The header fields that the catalogue itself does not hold.
+struct TArchiveHeader {
+  std::string magic;  // the first 8 bytes
+  int32_t version = 0;
+  int32_t volume_count = 0;
+  int32_t cat_size = 0;
+  int32_t total_length = 0;
+  int64_t catalogue_end = 0;  // position just after the last file record
+};
+
+// Reads from the reader's start. Returns false, having read only the magic, when the file does
+// not begin with the signature (a file shorter than 8 bytes that does not begin with it is not
+// an archive either). Throws TFileError "Read beyond end of file" for a truncated or
+// inconsistent catalogue and TConvertError for version digits that are not a number.
+// catalogue must be new (no sections). record_offsets, when given, receives the stream offset of
+// every file record in catalogue order.
+bool ReadCatalogue(TArchiveReader& in, TMyBackup& catalogue, TArchiveHeader& header,
+                   std::vector<int64_t>* record_offsets = nullptr);
+
+}  // namespace salvor

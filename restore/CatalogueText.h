@@ -1,0 +1,31 @@
+// The texts in which a catalogue is shown: the title line of the restore window and the columns
+// of the backup browser (Nome, Tamanho, Data, hora, Compressão, Comprimido, Vol). Shared by the
+// browser and `salvor-cli list`. Texts are Windows-1252.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "definitions/TFileItem.h"
+
+namespace salvor {
+
+// title + " (V." + version + ")".
+std::string TitleLine(const std::string& title, int32_t version);
+// Digits grouped by thousands with ",": 1048576 gives "1,048,576".
+std::string GroupedSize(int32_t value);
+// A packed DOS date-time as "dd mmm yyyy,hh:mm:ss" with the Portuguese month abbreviations;
+// "(data inválida)" when it is not a real date.
+std::string FileTimeText(int32_t dos_time);
+// 100 - trunc(100 / (Size / StoredSize)); 0 when StoredSize (or Size) is 0.
+int32_t CompressionPercent(const TFileItem& item);
+// "nenhuma" when Compressed is 0, else "normal (p%)".
+std::string CompressionText(const TFileItem& item);
+
+// The six column texts of one browser row.
+struct TFileColumns {
+  std::string name, size, time, compression, stored, volume;
+};
+TFileColumns FileColumns(const TFileItem& item);
+
+}  // namespace salvor

@@ -1,0 +1,149 @@
+#include "restore/FBBrowser.h"
+
+#include <QHeaderView>
+#include <QTreeWidget>
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+#include "backup/DialogKit.h"
+#include "backup/Glyphs.h"
+#include "definitions/TMyBackup.h"
+#include "manager/QtText.h"
+#include "routines/Wrotinas.h"
+
+namespace salvor {
+namespace {
+
+constexpr int kFolderGlyph = 0;
+constexpr int kTickedGlyph = 7;
+
+struct TColumn {
+  const char* title;
+  int width;
+  bool right;
+};
+constexpr TColumn kFileColumns[] = {{"Nome", 126, false},      {"Tamanho", 70, true},
+                                    {"Data, hora", 120, false}, {"Compressão", 75, false},
+                                    {"Comprimido", 70, true},   {"Vol", 30, true}};
+
+std::string SizeText(int32_t size) { return FormatValue(IntToText(size), 10002); }
+
+std::string FileDateText(int32_t dos_time) {
+  return FormatDatePattern("dd mmm yyyy,hh:mm:ss", DosTimeToDateTime(dos_time));
+}
+
+// "nenhuma" for a stored copy; otherwise the saving in percent of the original size (negative
+// when the stored bytes are more). An empty original has no figure: 0.
+std::string CompressionText(const TFileItem& file) {
+  if (file.Compressed == 0) return "nenhuma";
+  int64_t p = 0;
+  if (file.StoredSize != 0 && file.Size != 0) {
+    const double q = 100.0 / (static_cast<double>(file.Size) / file.StoredSize);
+    p = 100 - static_cast<int64_t>(std::trunc(q));
+  }
+  return "normal (" + IntToText(p) + "%)";
+}
+
+QIcon Glyph(const std::vector<QPixmap>& glyphs, int index) {
+  return index < static_cast<int>(glyphs.size()) ? QIcon(glyphs[index]) : QIcon();
+}
+
+void SetupReport(QTreeWidget& view) {
+  view.setRootIsDecorated(false);
+  view.setItemsExpandable(false);
+  view.setUniformRowHeights(true);
+  view.setEditTriggers(QAbstractItemView::NoEditTriggers);
+  view.setSelectionBehavior(QAbstractItemView::SelectRows);
+  view.setSelectionMode(QAbstractItemView::SingleSelection);
+  view.setIconSize(QSize(16, 16));
+  view.setAllColumnsShowFocus(true);
+  view.header()->setStretchLastSection(false);
+  view.header()->setSectionsMovable(false);
+  view.header()->setFont(DialogFont());
+}
+
+}  // namespace
+
+TFormBackupBrowser::TFormBackupBrowser(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("FormBackupBrowser"));
+  SetFixedClientSize(*this, 693, 304);
+  setWindowTitle(QStringLiteral("Reposição de Seguranças"));
+  IMGL = LoadGlyphStrip(QStringLiteral("FILEGLYPHS"), 16);
+
+  DirList = Place<QTreeWidget>(this, "DirList", 4, 8, 169, 265);
+  SetupReport(*DirList);
+  DirList->setColumnCount(1);
+  DirList->setHeaderLabels({QStringLiteral("Directório")});
+  DirList->setColumnWidth(0, 150);
+
+  ListView1 = Place<QTreeWidget>(this, "ListView1", 176, 8, 513, 265);
+  SetupReport(*ListView1);
+  ListView1->setColumnCount(static_cast<int>(std::size(kFileColumns)));
+  QStringList titles;
+  for (const TColumn& c : kFileColumns) titles << QString::fromUtf8(c.title);
+  ListView1->setHeaderLabels(titles);
+  for (int i = 0; i < static_cast<int>(std::size(kFileColumns)); ++i) {
+    ListView1->setColumnWidth(i, kFileColumns[i].width);
+    if (kFileColumns[i].right)
+      ListView1->headerItem()->setTextAlignment(i, Qt::AlignRight | Qt::AlignVCenter);
+  }
+
+  connect(DirList, &QTreeWidget::itemSelectionChanged, this,
+          &TFormBackupBrowser::DirListChange);
+}
+
+void TFormBackupBrowser::ShowContents(TMyBackup& catalogue) {
+  catalogue_ = &catalogue;
+  loading_ = true;
+  DirList->clear();
+  QList<QTreeWidgetItem*> rows;
+  for (int32_t i = 0; i < catalogue.SectionCount(); ++i) {
+    auto* row = new QTreeWidgetItem({ToQt(catalogue.Section(i)->Path)});
+    row->setIcon(0, Glyph(IMGL, kFolderGlyph));
+    rows << row;
+  }
+  DirList->addTopLevelItems(rows);
+  DirList->setCurrentItem(nullptr);
+  DirList->clearSelection();
+  loading_ = false;
+  ShowSectionFiles(0);
+  exec();
+}
+
+void TFormBackupBrowser::ShowSectionFiles(int index) {
+  ListView1->clear();
+  const TBackupSection* section = catalogue_ ? catalogue_->Section(index) : nullptr;
+  if (!section) return;
+  const int32_t count =
+      std::min<int32_t>(section->FileCount, static_cast<int32_t>(section->Files.size()));
+  QList<QTreeWidgetItem*> rows;
+  rows.reserve(count);
+  for (int32_t j = 0; j < count; ++j) {
+    const TFileItem file = section->GetFile(j);
+    auto* row = new QTreeWidgetItem(QStringList{
+        ToQt(file.Name), ToQt(SizeText(file.Size)), ToQt(FileDateText(file.Time)),
+        ToQt(CompressionText(file)), ToQt(SizeText(file.StoredSize)),
+        ToQt(IntToText(file.Volume))});
+    row->setIcon(0, Glyph(IMGL, kTickedGlyph));
+    for (int i = 0; i < static_cast<int>(std::size(kFileColumns)); ++i)
+      if (kFileColumns[i].right) row->setTextAlignment(i, Qt::AlignRight | Qt::AlignVCenter);
+    rows << row;
+  }
+  ListView1->addTopLevelItems(rows);
+}
+
+void TFormBackupBrowser::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  CentreOnScreen(*this);
+  ResetBusyCursor();
+}
+
+void TFormBackupBrowser::DirListChange() {
+  if (loading_) return;
+  const QList<QTreeWidgetItem*> selected = DirList->selectedItems();
+  if (selected.isEmpty()) return;
+  ShowSectionFiles(DirList->indexOfTopLevelItem(selected.first()));
+}
+
+}  // namespace salvor

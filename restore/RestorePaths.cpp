@@ -1,0 +1,90 @@
+// Names and section paths of restored files.
+#include "restore/RestorePaths.h"
+
+#include <cctype>
+#include <vector>
+
+#include "platform/Cp1252.h"
+#include "platform/FileSystem.h"
+
+namespace salvor {
+
+namespace {
+
+bool HasDrivePrefix(const std::string& text) {
+  return text.size() >= 2 && std::isalpha(static_cast<unsigned char>(text[0])) && text[1] == ':';
+}
+
+bool IsSeparator(char c, bool windows) { return c == '/' || (windows && c == '\\'); }
+
+std::vector<std::string> Components(const std::string& path, bool windows) {
+  std::vector<std::string> parts;
+  std::string current;
+  for (char c : path) {
+    if (IsSeparator(c, windows)) {
+      parts.push_back(current);
+      current.clear();
+    } else if (c != '\0') {
+      current += c;
+    }
+  }
+  parts.push_back(current);
+  return parts;
+}
+
+}  // namespace
+
+bool IsSafeEntryName(const std::string& name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  if (HasDrivePrefix(name)) return false;
+  return name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
+}
+
+bool IsWindowsPath(const std::string& path) {
+  return HasDrivePrefix(path) || path.find('\\') != std::string::npos;
+}
+
+bool IsUsableSectionPath(const std::string& path) {
+  return !IsWindowsPath(path) && path.find('\0') == std::string::npos;
+}
+
+std::string PlaceBelow(const std::string& dir, const std::string& recorded) {
+  const bool windows = IsWindowsPath(recorded);
+  std::vector<std::string> kept;
+  for (std::string part : Components(recorded, windows)) {
+    if (windows && kept.empty() && HasDrivePrefix(part) && part.size() == 2) part.pop_back();
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      if (!kept.empty()) kept.pop_back();
+      continue;
+    }
+    kept.push_back(part);
+  }
+  std::string result = dir;
+  while (result.size() > 1 && result.back() == kPathSeparator) result.pop_back();
+  for (const auto& part : kept) result = JoinPath(result, part);
+  return result;
+}
+
+bool PathBelow(const std::string& path, const std::string& base, std::string& rest) {
+  const bool windows = IsWindowsPath(path) || IsWindowsPath(base);
+  auto same = [windows](const std::string& a, const std::string& b) {
+    return windows ? LowerText(a) == LowerText(b) : a == b;
+  };
+  std::vector<std::string> p = Components(path, windows), b = Components(base, windows);
+  // A trailing separator adds an empty last component; it does not make the path deeper.
+  while (b.size() > 1 && b.back().empty()) b.pop_back();
+  while (p.size() > 1 && p.back().empty()) p.pop_back();
+  if (p.size() < b.size()) return false;
+  for (size_t i = 0; i < b.size(); ++i) {
+    if (!same(p[i], b[i])) return false;
+  }
+  rest.clear();
+  for (size_t i = b.size(); i < p.size(); ++i) {
+    if (!rest.empty()) rest += kPathSeparator;
+    rest += p[i];
+  }
+  return true;
+}
+
+}  // namespace salvor

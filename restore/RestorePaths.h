@@ -1,0 +1,29 @@
+// Where restored files go: the checks on names and section paths read from an archive, and the
+// placing of recorded section paths below a chosen directory. Texts are Windows-1252.
+#pragma once
+
+#include <string>
+
+namespace salvor {
+
+// False for a stored file name that must not be written anywhere: empty, "." or "..", holding
+// "/", "\" or a NUL byte, or beginning with a drive prefix such as "C:".
+bool IsSafeEntryName(const std::string& name);
+
+// True for a section path recorded on Windows: a drive prefix ("C:") or a "\" separator.
+bool IsWindowsPath(const std::string& path);
+
+// True when a section path can be used as a directory on this system as it is: not a Windows
+// path and no NUL byte.
+bool IsUsableSectionPath(const std::string& path);
+
+// The recorded path placed below dir: its components (split at "/" and, for a Windows path, "\"
+// too; a drive "C:" becomes "C") appended to dir. "." and empty components are dropped and ".."
+// goes up one component but never above dir. NUL bytes are dropped.
+std::string PlaceBelow(const std::string& dir, const std::string& recorded);
+
+// When path lies at or below base (component-wise; without regard to case for Windows paths),
+// sets rest to the part below it ("" when equal) and returns true.
+bool PathBelow(const std::string& path, const std::string& base, std::string& rest);
+
+}  // namespace salvor

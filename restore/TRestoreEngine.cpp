@@ -1,0 +1,328 @@
+// The restore engine: catalogue loading, volume joining and the restore run.
+#include "restore/TRestoreEngine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include "backup/ArchiveFormat.h"
+#include "compression/LZSS32.h"
+#include "platform/Cp1252.h"
+#include "platform/Errors.h"
+#include "platform/FileSystem.h"
+#include "platform/TempFile.h"
+#include "restore/AtomicExpand.h"
+#include "restore/CatalogueReader.h"
+#include "restore/RestorePaths.h"
+#include "restore/TArchiveReader.h"
+#include "restore/VolumeJoiner.h"
+#include "routines/Wrotinas.h"
+
+namespace salvor {
+
+namespace {
+
+constexpr int32_t kInProgress = 1, kDone = 2;
+constexpr size_t kFailedShown = 10;
+
+// trunc(part / (whole / 100)), kept within 0..100 whatever a damaged header says.
+int32_t Percent(int64_t part, int64_t whole) {
+  if (whole <= 0) return 0;
+  const double p = std::trunc(static_cast<double>(part) / (static_cast<double>(whole) / 100.0));
+  return static_cast<int32_t>(std::clamp(p, 0.0, 100.0));
+}
+
+std::string ErrorText(const std::exception& e) {
+  std::string text = e.what();
+  if (const auto* fe = dynamic_cast<const TFileError*>(&e); fe && !fe->FileName().empty()) {
+    text += "\n" + fe->FileName();
+  }
+  return text;
+}
+
+// Releases the codec's buffers however the run ends.
+struct TLzssRun {
+  TLzssRun() { LzssStartup(); }
+  ~TLzssRun() { LzssShutdown(); }
+};
+
+}  // namespace
+
+struct TRestoreEngine::TImpl {
+  explicit TImpl(TRestoreView& v) : view(v), catalogue(std::make_unique<TMyBackup>()) {}
+
+  TRestoreView& view;
+  std::string archive_name;
+  TRestoreMode mode = rmRestore;
+  std::unique_ptr<TMyBackup> catalogue;
+  std::vector<std::string> recorded_paths;  // section paths as the archive holds them
+  TArchiveHeader header;
+  TRestoreStatus status = TRestoreStatus::Idle;
+  TRestoreStatus last_result = TRestoreStatus::Idle;
+
+  // The current run.
+  std::vector<uint8_t> buffer;
+  int64_t stream_position = 0;
+  int64_t file_bytes_read = 0;
+  int64_t file_stored_size = 1;
+  bool positioned = false;
+  bool stream_failed = false;
+  bool windows_refused = false;
+  std::string ready_directory;  // the last directory known to exist
+  std::vector<TFailedFile> failed;
+
+  bool Running() const { return status == TRestoreStatus::Running; }
+  void Run();
+  void JoinAndRestore();
+  void RestoreSections(TArchiveReader& stream);
+  void RestoreFile(int32_t section, const TFileItem& item, TArchiveReader& stream);
+  void WriteEntry(const std::string& dir, const std::string& name, int32_t time,
+                  TArchiveReader& stream, int64_t length);
+  void EnsureDirectory(const std::string& dir);
+  std::string FailedText() const;
+};
+
+TRestoreEngine::TRestoreEngine(TRestoreView& view) : impl_(std::make_unique<TImpl>(view)) {}
+TRestoreEngine::~TRestoreEngine() = default;
+
+bool TRestoreEngine::OpenArchive(const std::string& file_name, TRestoreMode mode) {
+  TImpl& d = *impl_;
+  d.archive_name = file_name;
+  d.mode = mode;
+  d.catalogue = std::make_unique<TMyBackup>();
+  d.recorded_paths.clear();
+  d.status = TRestoreStatus::Idle;
+  TArchiveReader in(file_name);
+  TArchiveHeader header;
+  const bool recognised = ReadCatalogue(in, *d.catalogue, header);
+  if (recognised) {
+    d.header = header;
+  } else {
+    d.header.catalogue_end = header.catalogue_end;
+  }
+  for (const auto& section : d.catalogue->Sections) d.recorded_paths.push_back(section->Path);
+  return recognised;
+}
+
+void TRestoreEngine::Execute() { impl_->Run(); }
+
+void TRestoreEngine::RequestCancel() {
+  if (impl_->status == TRestoreStatus::Running) impl_->status = TRestoreStatus::Cancelled;
+}
+
+void TRestoreEngine::MoveFirstSection(const std::string& dir) {
+  TImpl& d = *impl_;
+  if (d.catalogue->SectionCount() == 0 || d.recorded_paths.empty()) return;
+  const std::string base = d.recorded_paths[0];
+  d.catalogue->Section(0)->SetPath(dir);
+  const std::string moved = d.catalogue->Section(0)->Path;
+  for (int32_t i = 1; i < d.catalogue->SectionCount() && i < (int32_t)d.recorded_paths.size();
+       ++i) {
+    std::string rest;
+    if (PathBelow(d.recorded_paths[i], base, rest)) {
+      d.catalogue->Section(i)->SetPath(PlaceBelow(moved.empty() ? "/" : moved, rest));
+    }
+  }
+}
+
+void TRestoreEngine::SetTarget(const std::string& dir) {
+  TImpl& d = *impl_;
+  for (int32_t i = 0; i < d.catalogue->SectionCount() && i < (int32_t)d.recorded_paths.size();
+       ++i) {
+    d.catalogue->Section(i)->SetPath(PlaceBelow(dir, d.recorded_paths[i]));
+  }
+}
+
+TRestoreStatus TRestoreEngine::Status() const { return impl_->status; }
+TRestoreMode TRestoreEngine::Mode() const { return impl_->mode; }
+const std::string& TRestoreEngine::ArchiveFileName() const { return impl_->archive_name; }
+TMyBackup& TRestoreEngine::Catalogue() { return *impl_->catalogue; }
+int32_t TRestoreEngine::Version() const { return impl_->header.version; }
+int32_t TRestoreEngine::VolumeCount() const { return impl_->header.volume_count; }
+int32_t TRestoreEngine::CatSize() const { return impl_->header.cat_size; }
+int32_t TRestoreEngine::TotalLength() const { return impl_->header.total_length; }
+int64_t TRestoreEngine::CatalogueEnd() const { return impl_->header.catalogue_end; }
+int32_t TRestoreEngine::FailedCount() const {
+  return static_cast<int32_t>(impl_->failed.size());
+}
+const std::vector<TFailedFile>& TRestoreEngine::FailedFiles() const { return impl_->failed; }
+TRestoreStatus TRestoreEngine::LastResult() const { return impl_->last_result; }
+
+void TRestoreEngine::CloseArchive() {
+  impl_->catalogue = std::make_unique<TMyBackup>();
+  impl_->recorded_paths.clear();
+}
+
+// --- The run ------------------------------------------------------------------------------
+
+void TRestoreEngine::TImpl::Run() {
+  view.SetCurrentFile("");
+  view.SetFileProgress(0);
+  view.SetStage(T("Operação em curso..."));
+  view.SetTotalProgress(0);
+  stream_position = 0;
+  failed.clear();
+  windows_refused = false;
+  ready_directory.clear();
+  status = TRestoreStatus::Running;
+  try {
+    buffer.assign(kCopyChunk, 0);
+    TLzssRun lzss;
+    JoinAndRestore();
+  } catch (const std::exception& e) {
+    // The archive could not be read on: the run ends here, as an error.
+    status = TRestoreStatus::Error;
+    view.ShowError(ErrorText(e));
+  }
+  if (!failed.empty()) {
+    view.ShowError(FailedText());
+    if (Running()) status = TRestoreStatus::Error;
+  }
+  if (Running()) {
+    view.SetTotalProgress(100);
+    view.SetStage("Finalizando");
+    status = TRestoreStatus::Done;
+  }
+  buffer.clear();
+  buffer.shrink_to_fit();
+  switch (status) {
+    case TRestoreStatus::Done: view.SetStage("Terminado"); break;
+    case TRestoreStatus::Cancelled: view.SetStage("Cancelado"); break;
+    default: view.SetStage("Erro!"); break;
+  }
+  last_result = status;
+  status = TRestoreStatus::Idle;
+}
+
+void TRestoreEngine::TImpl::JoinAndRestore() {
+  std::string stream_name = archive_name;
+  TTempFile joined_name;
+  const int32_t options = catalogue->Options;
+  if (HasFlags(options, kOptDiskettes) || !HasFlags(options, kOptSingleVolume)) {
+    view.SetStage("Reconstruindo dados");
+    joined_name = TTempFile(CreateTempFile("", "SLV"));
+    TByteFile joined(joined_name.Name(), TOpenMode::Create);
+    const TJoinResult result =
+        JoinVolumes(archive_name, *catalogue, header.volume_count, view, joined, buffer,
+                    [this] { return Running(); });
+    joined.Close();
+    if (result.outcome == TJoinResult::Missing) {
+      view.ShowError(MissingVolumeText(result.volume));
+      status = TRestoreStatus::Error;
+    } else if (result.outcome == TJoinResult::Cancelled && Running()) {
+      status = TRestoreStatus::Cancelled;
+    }
+    if (!Running()) return;
+    stream_name = joined_name.Name();
+  }
+  TArchiveReader stream(stream_name);
+  positioned = false;
+  RestoreSections(stream);
+}
+
+void TRestoreEngine::TImpl::RestoreSections(TArchiveReader& stream) {
+  const int32_t count = catalogue->SectionCount();
+  for (int32_t i = 1; i <= count; ++i) {
+    view.SetSectionCounter(i, count);
+    view.SetSectionState(i, kInProgress);
+    const int32_t files = catalogue->Section(i - 1)->FileCount;
+    for (int32_t j = 1; j <= files; ++j) {
+      RestoreFile(i, catalogue->Section(i - 1)->GetFile(j - 1), stream);
+      if (!Running()) return;
+      view.SetSectionDone(i, j);
+    }
+    view.SetSectionState(i, kDone);
+  }
+}
+
+void TRestoreEngine::TImpl::RestoreFile(int32_t section, const TFileItem& item,
+                                        TArchiveReader& stream) {
+  view.SetStage("Copiando");
+  stream_failed = false;
+  if (!positioned) {
+    // The magic that repeats after the catalogue is skipped unread.
+    stream.Seek(header.catalogue_end + static_cast<int64_t>(kArchiveMagic.size()));
+    positioned = true;
+  }
+  const std::string name = stream.ReadShortString();
+  stream.ReadByte();  // Compressed: every entry is an LZSS stream whatever it says
+  const int32_t length = stream.ReadInt32();
+  if (name != item.Name) {
+    status = TRestoreStatus::Error;
+    view.ShowError(T("Discrepância entre nomes de ficheiros no directório e nos dados!"));
+  }
+  view.SetCurrentFile(name);
+  file_bytes_read = 0;
+  file_stored_size = length == 0 ? 1 : length;
+  if (!Running()) return;
+  // A stored size that runs past the end of the stream ends the run: nothing after it is left.
+  stream.Require(length);
+  const int64_t data_end = stream.Position() + length;
+
+  std::string dir = catalogue->Section(section - 1)->Path;
+  if (!IsSafeEntryName(name)) {
+    failed.push_back({JoinPath(dir, name), T("nome inválido")});
+  } else if (!IsUsableSectionPath(dir)) {
+    windows_refused = windows_refused || IsWindowsPath(dir);
+    failed.push_back({IsWindowsPath(dir) ? dir + "\\" + name : JoinPath(dir, name),
+                      T("sem destino neste sistema")});
+  } else {
+    if (dir.empty()) dir = "/";
+    try {
+      EnsureDirectory(dir);
+      WriteEntry(dir, name, item.Time, stream, length);
+    } catch (const std::exception& e) {
+      if (stream_failed) throw;
+      failed.push_back({JoinPath(dir, name), e.what()});
+    }
+  }
+  stream.Seek(data_end);
+  stream_position = data_end;
+  view.SetTotalProgress(Percent(stream_position, header.total_length));
+}
+
+void TRestoreEngine::TImpl::EnsureDirectory(const std::string& dir) {
+  if (dir == ready_directory) return;
+  if (!DirectoryExists(dir)) MakePath(dir);
+  ready_directory = dir;
+}
+
+void TRestoreEngine::TImpl::WriteEntry(const std::string& dir, const std::string& name,
+                                       int32_t time, TArchiveReader& stream, int64_t length) {
+  int64_t remaining = length;
+  auto read = [&](uint8_t* block) -> int32_t {
+    const int32_t want = static_cast<int32_t>(std::min<int64_t>(remaining, kLzssBlockSize));
+    if (want == 0) return 0;
+    try {
+      stream.Read(block, want);
+    } catch (...) {
+      stream_failed = true;
+      throw;
+    }
+    remaining -= want;
+    file_bytes_read += want;
+    stream_position = stream.Position();
+    if (view.DetailsShown()) view.SetFileProgress(Percent(file_bytes_read, file_stored_size));
+    view.SetTotalProgress(Percent(stream_position, header.total_length));
+    view.ProcessEvents();
+    return want;
+  };
+  ExpandIntoFile(dir, name, time, read);
+}
+
+std::string TRestoreEngine::TImpl::FailedText() const {
+  const size_t n = failed.size();
+  std::string text = T("Não foi possível repor ") + IntToText(static_cast<int64_t>(n)) +
+                     (n == 1 ? " ficheiro:" : " ficheiros:");
+  for (size_t i = 0; i < n && i < kFailedShown; ++i) {
+    text += "\n" + failed[i].name + " (" + failed[i].reason + ")";
+  }
+  if (n > kFailedShown) text += "\n(e mais " + IntToText(static_cast<int64_t>(n - kFailedShown)) + ")";
+  if (windows_refused) {
+    text += T("\nSecções gravadas em Windows não têm lugar neste sistema: escolha um destino "
+              "(\"Mudar destino\" ou --target).");
+  }
+  return text;
+}
+
+}  // namespace salvor

@@ -1,0 +1,9 @@
+target_sources(salvor_core PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/TArchiveReader.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CatalogueReader.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RestorePaths.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CatalogueText.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/VolumeJoiner.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AtomicExpand.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TRestoreEngine.cpp
+)
