@@ -14,6 +14,10 @@ std::string ToUtf8(std::string_view text);
 // that Windows-1252 cannot hold.
 bool TryFromUtf8(std::string_view utf8, std::string& text);
 
+// As TryFromUtf8, with "?" for every sequence that is malformed or has no Windows-1252 byte; for
+// showing a name that cannot be converted.
+std::string FromUtf8Lossy(std::string_view utf8);
+
 // As TryFromUtf8; throws TFileError "Invalid filename" naming the text when it fails.
 std::string FromUtf8(std::string_view utf8);
 

@@ -22,12 +22,25 @@ std::string FileErrorText(int32_t code) {
   }
 }
 
+namespace {
+
+// "'text'" followed by what; built by appending (GCC 12 warns falsely on "'" + text).
+std::string Quoted(const std::string& text, const char* what) {
+  std::string message(1, '\'');
+  message += text;
+  message += '\'';
+  message += what;
+  return message;
+}
+
+}  // namespace
+
 TConvertError TConvertError::Integer(const std::string& text) {
-  return TConvertError("'" + text + "' is not a valid integer value");
+  return TConvertError(Quoted(text, " is not a valid integer value"));
 }
 
 TConvertError TConvertError::Float(const std::string& text) {
-  return TConvertError("'" + text + "' is not a valid floating point value");
+  return TConvertError(Quoted(text, " is not a valid floating point value"));
 }
 
 TListError::TListError(int64_t index)

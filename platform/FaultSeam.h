@@ -21,4 +21,11 @@ struct TFaultPlan {
 // The process-wide plan; tests reset it with FaultPlan() = {}.
 TFaultPlan& FaultPlan();
 
+// The errno that the plan gives an open of name (creates: the open makes the file), or 0.
+int PlannedOpenError(const std::string& name, bool creates);
+
+// Takes count bytes from the write budget; returns how many of them may be written (count when
+// there is no limit). When fewer, the budget is spent and the write must fail with ENOSPC.
+int64_t TakeWriteBudget(int64_t count);
+
 }  // namespace salvor

@@ -10,6 +10,10 @@ namespace salvor {
 
 constexpr char kPathSeparator = '/';
 
+// The name given to the operating system (UTF-8); throws TFileError "Invalid filename" naming
+// the file when it holds a NUL byte.
+std::string ToOsName(const std::string& name);
+
 // a + "/" + b, without doubling a separator that a already ends with.
 std::string JoinPath(const std::string& a, const std::string& b);
 // The text before / after the last separator ("" / the whole name when there is none).

@@ -13,7 +13,8 @@ namespace salvor {
 
 class TIniFile {
  public:
-  // Loads file_name when it exists (a missing file is an empty profile).
+  // Loads file_name when it exists (a missing file is an empty profile); throws TFileError when
+  // it exists but cannot be read.
   explicit TIniFile(std::string file_name);
   // Builds a profile from the bytes of a file (for tests and fuzzing); Commit writes to file_name.
   static TIniFile FromBytes(std::string file_name, const std::string& bytes);
@@ -22,25 +23,50 @@ class TIniFile {
   bool HasKey(const std::string& group, const std::string& key) const;
   std::string ReadString(const std::string& group, const std::string& key,
                          const std::string& default_value) const;
-  // Decimal, or hexadecimal with "0x", "0X" or "$"; anything else gives the default.
+  // Decimal, or hexadecimal with "0x", "0X" or "$" (at most 8 digits); anything else, a value
+  // beyond 32 bits included, gives the default.
   int32_t ReadInteger(const std::string& group, const std::string& key,
                       int32_t default_value) const;
+  // Line breaks in value become blanks; a value that would not read back as it is (blanks at its
+  // ends, or enclosed in matching quotes) is written between double quotes.
   void WriteString(const std::string& group, const std::string& key, const std::string& value);
   void WriteInteger(const std::string& group, const std::string& key, int32_t value);
+  // Removes every group of that name with all its lines.
   void EraseGroup(const std::string& group);
   // The file's bytes as they would be written.
   std::string Bytes() const;
-  // Writes the file (temporary name in the same directory, then rename). Throws TIniWriteError
-  // "Unable to write to %s" on failure.
+  // Writes the file (temporary name in the same directory, then rename; a symbolic link is kept
+  // and the file it points to replaced). Throws TIniWriteError "Unable to write to %s" on
+  // failure, a read-only file included.
   void Commit() const;
 
  private:
+  // One line of the file as read (its line end included, so untouched lines are written back
+  // byte for byte), and the lower-case name of the key it holds.
+  struct TLine {
+    std::string raw;
+    std::string key;
+    bool is_key = false;
+  };
+  // A group: its header line (absent for the lines before the first group) and its lines.
+  struct TGroup {
+    std::string name;  // lower case
+    bool has_header = false;
+    std::vector<TLine> lines;  // lines[0] is the header when has_header
+  };
+
+  TIniFile() = default;
+  void Parse(const std::string& bytes);
+  TGroup* FindGroup(const std::string& group);
+  const TGroup* FindGroup(const std::string& group) const;
+  static const TLine* FindKey(const TGroup& group, const std::string& key);
+
   std::string file_name_;
-  std::vector<std::string> lines_;
-  bool ends_without_newline_ = false;
+  std::vector<TGroup> groups_;  // groups_[0] holds the lines before the first group
 };
 
 // The Win32-style free functions over TIniFile (each write loads, changes and commits the file).
+// A file that cannot be read gives the default; a write to it throws TIniWriteError.
 std::string ReadProfileString(const std::string& file, const std::string& group,
                               const std::string& key, const std::string& default_value);
 void WriteProfileString(const std::string& file, const std::string& group, const std::string& key,

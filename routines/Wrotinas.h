@@ -42,13 +42,17 @@ void InstallPortugueseNames();
 // nn s ss (m after h means minutes); any other character is copied.
 std::string FormatDatePattern(const std::string& pattern, double value);
 
-// Calendar conversions of date-time values (days since 30/12/1899, fraction = time of day).
+// Calendar conversions of date-time values (days since 30/12/1899, fraction = time of day), for
+// the years 1 .. 9999. EncodeDateTime throws TConvertError "Invalid argument to date encode" (or
+// "time encode") for a date or time that does not exist; DecodeDateTime brings a value outside
+// those years (or not a number) to the nearest end of the range.
 double EncodeDateTime(int year, int month, int day, int hour, int minute, int second);
 void DecodeDateTime(double value, int& year, int& month, int& day, int& hour, int& minute,
                     int& second);
 // Day of the week, 1 = Sunday.
 int DayOfWeek(double value);
 // Packed DOS date-time (date high 16 bits, time low 16 bits, 2-second steps) <-> date-time value.
+// Fields out of range are brought into range; values outside 1980 .. 2107 are clamped to it.
 double DosTimeToDateTime(int32_t dos_time);
 int32_t DateTimeToDosTime(double value);
 

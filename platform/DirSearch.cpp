@@ -1,0 +1,100 @@
+// Directory search over opendir/readdir, with Windows-style masks.
+#include "platform/DirSearch.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "platform/Cp1252.h"
+#include "platform/DosTime.h"
+#include "platform/FileSystem.h"
+
+namespace salvor {
+
+namespace {
+
+struct TDirCloser {
+  void operator()(DIR* dir) const { ::closedir(dir); }
+};
+
+bool SameChar(char a, char b) {
+  return LowerChar(static_cast<unsigned char>(a)) == LowerChar(static_cast<unsigned char>(b));
+}
+
+// The entry for name when the search takes it; false when it is left out.
+bool EntryOf(int dir_fd, const std::string& os_name, bool with_directories, TSearchEntry& entry) {
+  struct stat st;
+  if (::fstatat(dir_fd, os_name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+  if (S_ISLNK(st.st_mode)) {
+    // A link counts as the regular file it points to; links to directories and broken links
+    // are never taken.
+    if (::fstatat(dir_fd, os_name.c_str(), &st, 0) != 0 || !S_ISREG(st.st_mode)) return false;
+  }
+  if (S_ISREG(st.st_mode)) {
+    entry.Attr = kAttrArchive;
+  } else if (S_ISDIR(st.st_mode) && with_directories) {
+    entry.Attr = kAttrDirectory;
+  } else {
+    return false;
+  }
+  if (!(st.st_mode & S_IWUSR)) entry.Attr |= kAttrReadOnly;
+  if (entry.Name[0] == '.') entry.Attr |= kAttrHidden;
+  entry.Size = static_cast<int32_t>(static_cast<uint32_t>(st.st_size));
+  entry.Time = DosTimeFromUnix(st.st_mtime);
+  return true;
+}
+
+}  // namespace
+
+bool MatchesMask(const std::string& name, const std::string& mask) {
+  if (mask == "*.*" || mask == "*") return true;
+  // Greedy matching with one back-tracking point: the last "*" seen.
+  size_t n = 0, m = 0, star = std::string::npos, resume = 0;
+  while (n < name.size()) {
+    if (m < mask.size() && mask[m] == '*') {
+      star = m++;
+      resume = n;
+    } else if (m < mask.size() && (mask[m] == '?' || SameChar(mask[m], name[n]))) {
+      ++m;
+      ++n;
+    } else if (star != std::string::npos) {
+      m = star + 1;
+      n = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (m < mask.size() && mask[m] == '*') ++m;
+  return m == mask.size();
+}
+
+std::vector<TSearchEntry> FindEntries(const std::string& pattern, bool with_directories) {
+  std::vector<TSearchEntry> entries;
+  const size_t slash = pattern.rfind(kPathSeparator);
+  std::string dir = slash == std::string::npos ? "." : pattern.substr(0, slash);
+  if (dir.empty()) dir = "/";
+  const std::string mask = slash == std::string::npos ? pattern : pattern.substr(slash + 1);
+  if (dir.find('\0') != std::string::npos) return entries;
+
+  std::unique_ptr<DIR, TDirCloser> handle(::opendir(ToUtf8(dir).c_str()));
+  if (!handle) return entries;
+  const int dir_fd = ::dirfd(handle.get());
+  while (const dirent* d = ::readdir(handle.get())) {
+    const std::string os_name = d->d_name;
+    if (os_name == "." || os_name == "..") continue;
+    TSearchEntry entry;
+    if (!TryFromUtf8(os_name, entry.Name) || !MatchesMask(entry.Name, mask)) continue;
+    if (EntryOf(dir_fd, os_name, with_directories, entry)) entries.push_back(std::move(entry));
+  }
+  std::sort(entries.begin(), entries.end(), [](const TSearchEntry& a, const TSearchEntry& b) {
+    const int order = CompareTextNoCase(a.Name, b.Name);
+    return order != 0 ? order < 0 : a.Name < b.Name;
+  });
+  return entries;
+}
+
+}  // namespace salvor
+

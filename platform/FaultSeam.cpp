@@ -1,0 +1,28 @@
+// The process-wide fault plan of the file layer.
+#include "platform/FaultSeam.h"
+
+#include <algorithm>
+
+namespace salvor {
+
+TFaultPlan& FaultPlan() {
+  static TFaultPlan plan;
+  return plan;
+}
+
+int PlannedOpenError(const std::string& name, bool creates) {
+  const TFaultPlan& plan = FaultPlan();
+  if (plan.fail_open_matching.empty()) return 0;
+  if (plan.fail_creates_only && !creates) return 0;
+  return name.find(plan.fail_open_matching) != std::string::npos ? plan.open_errno : 0;
+}
+
+int64_t TakeWriteBudget(int64_t count) {
+  TFaultPlan& plan = FaultPlan();
+  if (plan.write_budget < 0) return count;
+  const int64_t allowed = std::min(count, plan.write_budget);
+  plan.write_budget -= allowed;
+  return allowed;
+}
+
+}  // namespace salvor

@@ -1,0 +1,319 @@
+// INI profile files: parsing into groups of raw lines, reads, in-place updates, atomic commit.
+#include "platform/IniFile.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <utility>
+
+#include "platform/Cp1252.h"
+#include "platform/Errors.h"
+#include "platform/FileSystem.h"
+#include "platform/TByteFile.h"
+#include "platform/TempFile.h"
+
+namespace salvor {
+
+namespace {
+
+constexpr size_t kMaxValue = 2047;
+constexpr int64_t kMaxFileSize = 64 << 20;  // larger files are not profiles
+constexpr int32_t kErrFileTooLarge = 27;    // EFBIG
+
+std::string Trimmed(const std::string& text) {
+  const size_t first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// A line without its line end (LF or CR LF).
+std::string ContentOf(const std::string& raw) {
+  size_t end = raw.size();
+  if (end > 0 && raw[end - 1] == '\n') --end;
+  if (end > 0 && raw[end - 1] == '\r') --end;
+  return raw.substr(0, end);
+}
+
+bool IsQuote(char c) { return c == '"' || c == '\''; }
+
+bool IsQuoted(const std::string& text) {
+  return text.size() >= 2 && IsQuote(text.front()) && text.front() == text.back();
+}
+
+std::string ValueOf(const std::string& raw) {
+  const std::string content = ContentOf(raw);
+  std::string value = Trimmed(content.substr(content.find('=') + 1));
+  if (IsQuoted(value)) value = value.substr(1, value.size() - 2);
+  if (value.size() > kMaxValue) value.resize(kMaxValue);
+  return value;
+}
+
+// The text written after "=" so that the value reads back unchanged.
+std::string EncodedValue(const std::string& value) {
+  std::string text = value;
+  std::replace(text.begin(), text.end(), '\r', ' ');
+  std::replace(text.begin(), text.end(), '\n', ' ');
+  if (Trimmed(text) != text || IsQuoted(text)) return '"' + text + '"';
+  return text;
+}
+
+bool IsBlankLine(const std::string& raw) { return Trimmed(ContentOf(raw)).empty(); }
+
+void EndLine(std::string& raw) {
+  if (raw.empty() || raw.back() != '\n') raw += "\r\n";
+}
+
+bool ParseDigits(const std::string& digits, int base, uint64_t limit, uint64_t& value) {
+  if (digits.empty() || digits.size() > 20) return false;
+  value = 0;
+  for (char c : digits) {
+    int d;
+    if (c >= '0' && c <= '9') {
+      d = c - '0';
+    } else if (base == 16 && c >= 'a' && c <= 'f') {
+      d = c - 'a' + 10;
+    } else if (base == 16 && c >= 'A' && c <= 'F') {
+      d = c - 'A' + 10;
+    } else {
+      return false;
+    }
+    value = value * base + d;
+    if (value > limit) return false;
+  }
+  return true;
+}
+
+bool ParseInteger(const std::string& text, int32_t& result) {
+  uint64_t value;
+  if (text.rfind("0x", 0) == 0 || text.rfind("0X", 0) == 0 || text.rfind("$", 0) == 0) {
+    const std::string digits = text.substr(text[0] == '$' ? 1 : 2);
+    if (!ParseDigits(digits, 16, UINT32_MAX, value)) return false;
+    result = static_cast<int32_t>(static_cast<uint32_t>(value));
+    return true;
+  }
+  const bool negative = !text.empty() && text[0] == '-';
+  const uint64_t limit = negative ? uint64_t{1} << 31 : INT32_MAX;
+  if (!ParseDigits(text.substr(negative ? 1 : 0), 10, limit, value)) return false;
+  result = static_cast<int32_t>(negative ? -static_cast<int64_t>(value)
+                                         : static_cast<int64_t>(value));
+  return true;
+}
+
+std::string ReadWholeFile(const std::string& file_name) {
+  TByteFile file;
+  try {
+    file.Open(file_name, TOpenMode::Read);
+  } catch (const TFileError& error) {
+    if (error.Code() == kErrFileNotFound) return "";
+    throw;
+  }
+  const int64_t size = file.Size();
+  if (size > kMaxFileSize) throw TFileError(kErrFileTooLarge, file_name);
+  std::string bytes(static_cast<size_t>(size), '\0');
+  bytes.resize(static_cast<size_t>(file.Read(bytes.data(), static_cast<int32_t>(size))));
+  return bytes;
+}
+
+// The file that a commit replaces: the target of a symbolic link, else the name itself.
+std::string CommitTarget(const std::string& file_name) {
+  if (!IsSymbolicLink(file_name)) return file_name;
+  char* resolved = ::realpath(ToOsName(file_name).c_str(), nullptr);
+  if (!resolved) return file_name;  // a broken link is replaced by the file
+  std::string target;
+  const bool ok = TryFromUtf8(resolved, target);
+  std::free(resolved);
+  return ok ? target : file_name;
+}
+
+}  // namespace
+
+TIniFile::TIniFile(std::string file_name) : file_name_(std::move(file_name)) {
+  Parse(ReadWholeFile(file_name_));
+}
+
+TIniFile TIniFile::FromBytes(std::string file_name, const std::string& bytes) {
+  TIniFile ini;
+  ini.file_name_ = std::move(file_name);
+  ini.Parse(bytes);
+  return ini;
+}
+
+void TIniFile::Parse(const std::string& bytes) {
+  groups_.assign(1, TGroup{});
+  size_t pos = 0;
+  while (pos < bytes.size()) {
+    const size_t newline = bytes.find('\n', pos);
+    const size_t end = newline == std::string::npos ? bytes.size() : newline + 1;
+    TLine line;
+    line.raw = bytes.substr(pos, end - pos);
+    pos = end;
+    const std::string content = ContentOf(line.raw);
+    const std::string trimmed = Trimmed(content);
+    if (!trimmed.empty() && trimmed[0] == '[') {
+      const size_t close = trimmed.find(']');
+      TGroup group;
+      group.name = LowerText(
+          Trimmed(trimmed.substr(1, close == std::string::npos ? std::string::npos : close - 1)));
+      group.has_header = true;
+      group.lines.push_back(std::move(line));
+      groups_.push_back(std::move(group));
+      continue;
+    }
+    const size_t equals = content.find('=');
+    if (groups_.back().has_header && !trimmed.empty() && trimmed[0] != ';' && equals != std::string::npos) {
+      line.is_key = true;
+      line.key = LowerText(Trimmed(content.substr(0, equals)));
+    }
+    groups_.back().lines.push_back(std::move(line));
+  }
+}
+
+const TIniFile::TGroup* TIniFile::FindGroup(const std::string& group) const {
+  const std::string name = LowerText(group);
+  for (const TGroup& g : groups_) {
+    if (g.has_header && g.name == name) return &g;
+  }
+  return nullptr;
+}
+
+TIniFile::TGroup* TIniFile::FindGroup(const std::string& group) {
+  return const_cast<TGroup*>(std::as_const(*this).FindGroup(group));
+}
+
+const TIniFile::TLine* TIniFile::FindKey(const TGroup& group, const std::string& key) {
+  const std::string name = LowerText(key);
+  for (const TLine& line : group.lines) {
+    if (line.is_key && line.key == name) return &line;
+  }
+  return nullptr;
+}
+
+bool TIniFile::HasKey(const std::string& group, const std::string& key) const {
+  const TGroup* g = FindGroup(group);
+  return g && FindKey(*g, key);
+}
+
+std::string TIniFile::ReadString(const std::string& group, const std::string& key,
+                                 const std::string& default_value) const {
+  const TGroup* g = FindGroup(group);
+  const TLine* line = g ? FindKey(*g, key) : nullptr;
+  return line ? ValueOf(line->raw) : default_value;
+}
+
+int32_t TIniFile::ReadInteger(const std::string& group, const std::string& key,
+                              int32_t default_value) const {
+  int32_t value;
+  return ParseInteger(ReadString(group, key, ""), value) ? value : default_value;
+}
+
+void TIniFile::WriteString(const std::string& group, const std::string& key,
+                           const std::string& value) {
+  const std::string content = key + "=" + EncodedValue(value);
+  TGroup* g = FindGroup(group);
+  if (!g) {
+    if (!groups_.back().lines.empty()) EndLine(groups_.back().lines.back().raw);
+    TGroup added;
+    added.name = LowerText(group);
+    added.has_header = true;
+    added.lines.push_back({"[" + group + "]\r\n", "", false});
+    groups_.push_back(std::move(added));
+    g = &groups_.back();
+  }
+  const std::string name = LowerText(key);
+  for (TLine& line : g->lines) {
+    if (line.is_key && line.key == name) {
+      if (ContentOf(line.raw) != content) line.raw = content + "\r\n";
+      return;
+    }
+  }
+  size_t at = g->lines.size();
+  while (at > 1 && IsBlankLine(g->lines[at - 1].raw)) --at;
+  EndLine(g->lines[at - 1].raw);
+  g->lines.insert(g->lines.begin() + static_cast<ptrdiff_t>(at),
+                  TLine{content + "\r\n", name, true});
+}
+
+void TIniFile::WriteInteger(const std::string& group, const std::string& key, int32_t value) {
+  WriteString(group, key, std::to_string(value));
+}
+
+void TIniFile::EraseGroup(const std::string& group) {
+  const std::string name = LowerText(group);
+  groups_.erase(std::remove_if(groups_.begin() + 1, groups_.end(),
+                               [&](const TGroup& g) { return g.name == name; }),
+                groups_.end());
+}
+
+std::string TIniFile::Bytes() const {
+  std::string bytes;
+  for (const TGroup& g : groups_) {
+    for (const TLine& line : g.lines) bytes += line.raw;
+  }
+  return bytes;
+}
+
+void TIniFile::Commit() const {
+  const std::string target = CommitTarget(file_name_);
+  try {
+    const std::string os_target = ToOsName(target);
+    struct stat st;
+    const bool exists = ::stat(os_target.c_str(), &st) == 0;
+    if (exists && (!(st.st_mode & S_IWUSR) || ::access(os_target.c_str(), W_OK) != 0)) {
+      throw TIniWriteError(file_name_);  // a read-only file is not replaced
+    }
+    const size_t slash = target.rfind(kPathSeparator);
+    const std::string dir =
+        slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
+    TTempFile temp(CreateTempFile(dir, "ini"));
+    const std::string bytes = Bytes();
+    TByteFile file(temp.Name(), TOpenMode::ReadWrite);
+    file.Write(bytes.data(), static_cast<int32_t>(bytes.size()));
+    file.Sync();
+    file.Close();
+    if (exists) ::chmod(ToOsName(temp.Name()).c_str(), st.st_mode & 07777);
+    RenameFile(temp.Name(), target);
+    temp.Release();
+  } catch (const TFileError&) {
+    throw TIniWriteError(file_name_);
+  }
+}
+
+std::string ReadProfileString(const std::string& file, const std::string& group,
+                              const std::string& key, const std::string& default_value) {
+  try {
+    return TIniFile(file).ReadString(group, key, default_value);
+  } catch (const TFileError&) {
+    return default_value;
+  }
+}
+
+namespace {
+
+// Loads a profile for a change; a file that cannot be read cannot be written either.
+TIniFile LoadForWriting(const std::string& file) {
+  try {
+    return TIniFile(file);
+  } catch (const TFileError&) {
+    throw TIniWriteError(file);
+  }
+}
+
+}  // namespace
+
+void WriteProfileString(const std::string& file, const std::string& group, const std::string& key,
+                        const std::string& value) {
+  TIniFile ini = LoadForWriting(file);
+  ini.WriteString(group, key, value);
+  ini.Commit();
+}
+
+void EraseProfileGroup(const std::string& file, const std::string& group) {
+  TIniFile ini = LoadForWriting(file);
+  ini.EraseGroup(group);
+  ini.Commit();
+}
+
+}  // namespace salvor

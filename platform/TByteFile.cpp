@@ -1,0 +1,155 @@
+// Byte files over POSIX descriptors.
+#include "platform/TByteFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
+#include "platform/Errors.h"
+#include "platform/FaultSeam.h"
+#include "platform/FileSystem.h"
+
+namespace salvor {
+
+namespace {
+
+// Code of an operation on a file that is not open.
+constexpr int32_t kErrFileNotOpen = 103;
+
+int FlagsOf(TOpenMode mode) {
+  switch (mode) {
+    case TOpenMode::Read: return O_RDONLY;
+    case TOpenMode::ReadWrite: return O_RDWR;
+    case TOpenMode::Create: return O_RDWR | O_CREAT | O_TRUNC;
+    case TOpenMode::CreateNew: return O_RDWR | O_CREAT | O_EXCL;
+  }
+  return O_RDONLY;
+}
+
+}  // namespace
+
+TByteFile::~TByteFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+TByteFile::TByteFile(TByteFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), name_(std::move(other.name_)) {}
+
+TByteFile& TByteFile::operator=(TByteFile&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = std::exchange(other.fd_, -1);
+    name_ = std::move(other.name_);
+  }
+  return *this;
+}
+
+void TByteFile::Open(const std::string& name, TOpenMode mode) {
+  if (fd_ >= 0) {
+    ::close(fd_);
+    fd_ = -1;
+  }
+  name_ = name;
+  const std::string os_name = ToOsName(name);
+  const bool creates = mode == TOpenMode::Create || mode == TOpenMode::CreateNew;
+  if (const int err = PlannedOpenError(name, creates)) ThrowErrno(err, name);
+  // O_NONBLOCK keeps a FIFO from blocking the open; only regular files are accepted below.
+  int fd;
+  do {
+    fd = ::open(os_name.c_str(), FlagsOf(mode) | O_CLOEXEC | O_NONBLOCK, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    if (errno == EISDIR) throw TFileError(kErrAccessDenied, name);
+    ThrowErrno(errno, name);
+  }
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    // A directory or a device is not a file the program can use, as on Windows.
+    throw TFileError(kErrAccessDenied, name);
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  fd_ = fd;
+}
+
+void TByteFile::Close() {
+  if (fd_ < 0) return;
+  const int fd = std::exchange(fd_, -1);
+  if (::close(fd) != 0 && errno != EINTR) ThrowErrno(errno, name_);
+}
+
+int32_t TByteFile::Read(void* buffer, int32_t count) {
+  if (fd_ < 0) throw TFileError(kErrFileNotOpen, name_);
+  char* out = static_cast<char*>(buffer);
+  int32_t done = 0;
+  while (done < count) {
+    const ssize_t n = ::read(fd_, out + done, static_cast<size_t>(count - done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ThrowErrno(errno, name_);
+    }
+    if (n == 0) break;
+    done += static_cast<int32_t>(n);
+  }
+  return done;
+}
+
+void TByteFile::ReadExact(void* buffer, int32_t count) {
+  if (Read(buffer, count) < count) throw TFileError(kErrReadBeyondEnd, name_);
+}
+
+void TByteFile::Write(const void* buffer, int32_t count) {
+  if (fd_ < 0) throw TFileError(kErrFileNotOpen, name_);
+  if (count <= 0) return;
+  const int64_t allowed = TakeWriteBudget(count);
+  const char* in = static_cast<const char*>(buffer);
+  int64_t done = 0;
+  while (done < allowed) {
+    const ssize_t n = ::write(fd_, in + done, static_cast<size_t>(allowed - done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ThrowErrno(errno, name_);
+    }
+    if (n == 0) ThrowErrno(ENOSPC, name_);
+    done += n;
+  }
+  if (allowed < count) ThrowErrno(ENOSPC, name_);
+}
+
+void TByteFile::Seek(int64_t position) {
+  if (fd_ < 0) throw TFileError(kErrFileNotOpen, name_);
+  if (::lseek(fd_, static_cast<off_t>(position), SEEK_SET) < 0) ThrowErrno(errno, name_);
+}
+
+int64_t TByteFile::Position() const {
+  if (fd_ < 0) throw TFileError(kErrFileNotOpen, name_);
+  const off_t pos = ::lseek(fd_, 0, SEEK_CUR);
+  if (pos < 0) ThrowErrno(errno, name_);
+  return pos;
+}
+
+int64_t TByteFile::Size() const {
+  if (fd_ < 0) throw TFileError(kErrFileNotOpen, name_);
+  struct stat st;
+  if (::fstat(fd_, &st) != 0) ThrowErrno(errno, name_);
+  return st.st_size;
+}
+
+void TByteFile::Truncate(int64_t size) {
+  if (fd_ < 0) throw TFileError(kErrFileNotOpen, name_);
+  int rc;
+  do {
+    rc = ::ftruncate(fd_, static_cast<off_t>(size));
+  } while (rc != 0 && errno == EINTR);
+  if (rc != 0) ThrowErrno(errno, name_);
+}
+
+void TByteFile::Sync() {
+  if (fd_ < 0) throw TFileError(kErrFileNotOpen, name_);
+  if (::fsync(fd_) != 0 && errno != EINVAL) ThrowErrno(errno, name_);
+}
+
+}  // namespace salvor
