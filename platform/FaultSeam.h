@@ -16,6 +16,8 @@ struct TFaultPlan {
   int open_errno = 13;  // EACCES
   // Only opens that create a file (Create, CreateNew) fail when this is set.
   bool fail_creates_only = false;
+  // Free bytes that FreeSpace reports for any path (a full or small diskette). -1: the real value.
+  int64_t free_space_override = -1;
 };
 
 // The process-wide plan; tests reset it with FaultPlan() = {}.

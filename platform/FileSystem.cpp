@@ -16,6 +16,7 @@
 #include "platform/Cp1252.h"
 #include "platform/DosTime.h"
 #include "platform/Errors.h"
+#include "platform/FaultSeam.h"
 
 namespace salvor {
 
@@ -142,6 +143,9 @@ std::string CurrentDirectory() {
 }
 
 int64_t FreeSpace(const std::string& path) {
+  if (FaultPlan().free_space_override >= 0) {
+    return std::min<int64_t>(FaultPlan().free_space_override, kMaxFreeSpace);
+  }
   struct statvfs sv;
   if (::statvfs(ToOsName(path).c_str(), &sv) != 0) ThrowErrno(errno, path);
   const unsigned long long free_bytes =
