@@ -1,4 +1,8 @@
 # The archive stream, the backup engine and the volume cutter (salvor_core), and their tests.
 target_sources(salvor_core PRIVATE
   ArchiveFormat.cpp
+  BackupChecks.cpp
+  TArchiveWriter.cpp
+  TBackupEngine.cpp
+  TBackupEngineVolumes.cpp
 )

@@ -1,0 +1,30 @@
+// Checks made before a backup run writes anything: a definition that cannot give a usable archive
+// is refused with a TRefusedError whose text says why, in Portuguese.
+#pragma once
+
+#include <string>
+
+namespace salvor {
+
+class TMyBackup;
+
+// True when the definition's Destination names drive A: (exactly "A:").
+bool IsDisketteDestination(const TMyBackup& definition);
+// True when the stream is cut into volumes (option 8 or option 16).
+bool VolumesWanted(const TMyBackup& definition);
+// True when the volumes go to diskettes in drive A:, one each, with prompts (option 1 and
+// volumes wanted).
+bool DisketteVolumes(const TMyBackup& definition);
+// True when a volume's capacity comes from VolSizes (every hard-disk volume, and option 16).
+bool UsesVolumeSize(const TMyBackup& definition);
+
+// Refuses a built definition with an empty Label, a Label that holds a separator or a character
+// not allowed in file names, a diskette destination without volumes, an empty Destination where
+// the archive is written, a VolSizes that gives no usable volume capacity, or a section path or
+// file name longer than 255 bytes.
+void CheckDefinitionUsable(const TMyBackup& definition);
+
+// Refuses a volume number beyond the 999 that volume names can hold.
+void CheckVolumeNumber(int64_t volume_number);
+
+}  // namespace salvor

@@ -1,0 +1,135 @@
+#include "backup/TArchiveWriter.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "backup/ArchiveFormat.h"
+#include "definitions/TBackupSection.h"
+#include "definitions/TMyBackup.h"
+#include "platform/Errors.h"
+
+namespace salvor {
+
+TArchiveWriter::TAppender::TAppender(const std::string& name) : file_(name, TOpenMode::Create) {
+  pending_.reserve(static_cast<size_t>(kCopyChunk));
+}
+
+void TArchiveWriter::TAppender::Append(const void* bytes, size_t count) {
+  const auto* p = static_cast<const char*>(bytes);
+  while (count > 0) {
+    const size_t room = static_cast<size_t>(kCopyChunk) - pending_.size();
+    const size_t n = std::min(room, count);
+    pending_.append(p, n);
+    p += n;
+    count -= n;
+    if (pending_.size() == static_cast<size_t>(kCopyChunk)) Flush();
+  }
+}
+
+void TArchiveWriter::TAppender::Flush() {
+  if (pending_.empty()) return;
+  file_.Write(pending_.data(), static_cast<int32_t>(pending_.size()));
+  written_ += static_cast<int64_t>(pending_.size());
+  pending_.clear();
+}
+
+void TArchiveWriter::TAppender::Reposition(int64_t position) {
+  Flush();
+  file_.Seek(position);
+  written_ = position;
+}
+
+TArchiveWriter::TArchiveWriter(const std::string& catalogue_file, const std::string& data_file)
+    : catalogue_(catalogue_file), data_(data_file), copy_buffer_(kCopyChunk) {}
+
+void TArchiveWriter::Begin(const TMyBackup& definition, int32_t cat_size) {
+  cat_size_ = cat_size;
+  catalogue_.Append(CatalogueHeader(definition, 1, cat_size, 0));
+  data_.Reposition(cat_size);
+  data_.Append(kArchiveMagic.data(), kArchiveMagic.size());
+}
+
+void TArchiveWriter::AddSection(const TBackupSection& section) {
+  scratch_.clear();
+  PutShortString(scratch_, section.Path);
+  PutShortString(scratch_, section.IncludeText());
+  PutShortString(scratch_, section.ExcludeText());
+  PutInt32(scratch_, section.ParentIndex);
+  PutInt32(scratch_, section.FileCount);
+  catalogue_.Append(scratch_);
+}
+
+void TArchiveWriter::AddEntry(const TFileItem& item, TByteFile& stored) {
+  scratch_.clear();
+  PutShortString(scratch_, item.Name);
+  scratch_.push_back(static_cast<char>(item.Compressed));
+  PutInt32(scratch_, item.StoredSize);
+  data_.Append(scratch_);
+  int64_t rest = item.StoredSize;
+  while (rest > 0) {
+    const auto chunk = static_cast<int32_t>(std::min<int64_t>(rest, kCopyChunk));
+    stored.ReadExact(copy_buffer_.data(), chunk);
+    data_.Append(copy_buffer_.data(), static_cast<size_t>(chunk));
+    rest -= chunk;
+  }
+}
+
+void TArchiveWriter::AddFileRecord(const TFileItem& item) {
+  scratch_.clear();
+  PutInt32(scratch_, item.Volume);
+  PutInt32(scratch_, item.InfoPos);
+  PutInt32(scratch_, item.DataPos);
+  PutInt32(scratch_, item.Size);
+  PutInt32(scratch_, item.Time);
+  PutInt32(scratch_, item.Attr);
+  PutInt32(scratch_, item.StoredSize);
+  scratch_.push_back(static_cast<char>(item.Compressed));
+  PutShortString(scratch_, item.Name);
+  catalogue_.Append(scratch_);
+}
+
+void TArchiveWriter::Finish(int32_t total_length) {
+  if (catalogue_.Position() != cat_size_) {
+    throw TSalvorError("The catalogue is " + std::to_string(catalogue_.Position()) +
+                       " bytes long instead of " + std::to_string(cat_size_));
+  }
+  data_.Append(kArchiveMagic.data(), kArchiveMagic.size());
+  data_.Flush();
+  if (data_.Position() != total_length) {
+    throw TSalvorError("The archive stream is " + std::to_string(data_.Position()) +
+                       " bytes long instead of " + std::to_string(total_length));
+  }
+
+  catalogue_.Flush();
+  TByteFile& catalogue = catalogue_.File();
+  std::string total;
+  PutInt32(total, total_length);
+  catalogue.Seek(kTotalLengthOffset);
+  catalogue.Write(total.data(), static_cast<int32_t>(total.size()));
+
+  catalogue.Seek(0);
+  TByteFile& data = data_.File();
+  data.Seek(0);
+  int32_t rest = cat_size_;
+  while (rest > 0) {
+    const int32_t chunk = std::min(rest, kCopyChunk);
+    catalogue.ReadExact(copy_buffer_.data(), chunk);
+    data.Write(copy_buffer_.data(), chunk);
+    rest -= chunk;
+  }
+  data_.Reposition(total_length);
+}
+
+TByteFile& TArchiveWriter::DataFile() {
+  data_.Flush();
+  return data_.File();
+}
+
+void TArchiveWriter::Close() {
+  data_.Flush();
+  catalogue_.Flush();
+  if (data_.File().IsOpen()) data_.File().Close();
+  if (catalogue_.File().IsOpen()) catalogue_.File().Close();
+}
+
+}  // namespace salvor

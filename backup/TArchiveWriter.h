@@ -1,0 +1,77 @@
+// Writer of one archive stream. The catalogue goes into its own file and the data part into the
+// data file from offset CatSize on; Finish() closes the stream and copies the catalogue over the
+// start of the data file, so the stream is written in one pass. Small writes are gathered in
+// memory and reach the files in blocks of at most 65536 bytes. Throws TFileError on any failure
+// of the file system; the caller owns (and deletes) both files.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "definitions/TFileItem.h"
+#include "platform/TByteFile.h"
+
+namespace salvor {
+
+class TMyBackup;
+class TBackupSection;
+
+class TArchiveWriter {
+ public:
+  // Opens both files, created or emptied.
+  TArchiveWriter(const std::string& catalogue_file, const std::string& data_file);
+  TArchiveWriter(const TArchiveWriter&) = delete;
+  TArchiveWriter& operator=(const TArchiveWriter&) = delete;
+
+  // Writes the catalogue header (volume count 1, total length 0) and the opening magic at
+  // stream offset cat_size.
+  void Begin(const TMyBackup& definition, int32_t cat_size);
+  // Appends a section record to the catalogue.
+  void AddSection(const TBackupSection& section);
+  // Appends the entry of one file: its head from item (Name, Compressed, StoredSize), then
+  // item.StoredSize bytes read from stored, which is positioned at its start.
+  void AddEntry(const TFileItem& item, TByteFile& stored);
+  // Appends the file record of item to the catalogue.
+  void AddFileRecord(const TFileItem& item);
+
+  // Current length of the catalogue / current offset in the stream.
+  int64_t CataloguePosition() const { return catalogue_.Position(); }
+  int64_t DataPosition() const { return data_.Position(); }
+
+  // Writes the closing magic, stores total_length at offset 24 of the catalogue and copies the
+  // catalogue over the first cat_size bytes of the data file. Throws when the catalogue did not
+  // come out at the size computed up front.
+  void Finish(int32_t total_length);
+
+  // The data file, every byte written (for the volume cutter and the final sync).
+  TByteFile& DataFile();
+  // Closes both files (errors of a delayed write are thrown).
+  void Close();
+
+ private:
+  // A file written at its end through a block of memory.
+  class TAppender {
+   public:
+    TAppender(const std::string& name);
+    void Append(const void* bytes, size_t count);
+    void Append(const std::string& bytes) { Append(bytes.data(), bytes.size()); }
+    void Flush();
+    int64_t Position() const { return written_ + static_cast<int64_t>(pending_.size()); }
+    TByteFile& File() { return file_; }
+    void Reposition(int64_t position);
+
+   private:
+    TByteFile file_;
+    std::string pending_;
+    int64_t written_ = 0;
+  };
+
+  TAppender catalogue_;
+  TAppender data_;
+  int32_t cat_size_ = 0;
+  std::vector<char> copy_buffer_;
+  std::string scratch_;
+};
+
+}  // namespace salvor

@@ -1,0 +1,265 @@
+#include "backup/TBackupEngine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "backup/ArchiveFormat.h"
+#include "backup/BackupChecks.h"
+#include "backup/TBackupEngineImpl.h"
+#include "compression/LZSS32.h"
+#include "definitions/Backunit.h"
+#include "platform/Cp1252.h"
+#include "platform/Errors.h"
+#include "platform/FileSystem.h"
+#include "platform/Locale.h"
+#include "routines/Wrotinas.h"
+
+namespace salvor {
+
+int32_t AddSize(int32_t a, int64_t b) {
+  const int64_t sum = static_cast<int64_t>(a) + b;
+  if (sum > std::numeric_limits<int32_t>::max() || sum < std::numeric_limits<int32_t>::min()) {
+    throw TOverflowError(
+        T("A cópia ultrapassa 2,147,483,647 bytes, o maior tamanho que um arquivo pode ter."));
+  }
+  return static_cast<int32_t>(sum);
+}
+
+namespace {
+
+// trunc(done / (whole / 100)) in floating point, a whole of 0 taken as 1, kept within 0..100.
+int32_t Percent(int64_t done, int64_t whole) {
+  const double divisor = static_cast<double>(whole == 0 ? 1 : whole) / 100.0;
+  const double value = std::trunc(static_cast<double>(done) / divisor);
+  return static_cast<int32_t>(std::clamp(value, 0.0, 100.0));
+}
+
+}  // namespace
+
+TBackupRunFiles::~TBackupRunFiles() {
+  // Files close before their temporary names are deleted (members go in reverse order).
+  writer.reset();
+  if (lzss_started) LzssShutdown();
+}
+
+// --- The engine's interface -----------------------------------------------------------------
+
+TBackupEngine::TBackupEngine(TBackupView& view) : impl_(std::make_unique<TImpl>(view)) {}
+
+TBackupEngine::~TBackupEngine() = default;
+
+bool TBackupEngine::Open(const std::string& definition_file) {
+  if (!FileExists(definition_file)) return false;
+  impl_->definition = std::make_unique<TMyBackup>();
+  impl_->definition_file = definition_file;
+  impl_->completed = false;
+  return true;
+}
+
+void TBackupEngine::PrepareList() { impl_->PrepareList(); }
+
+void TBackupEngine::Run() {
+  TImpl& d = *impl_;
+  if (d.status != TBackupStatus::Idle || !d.definition) return;
+  d.status = TBackupStatus::Running;
+  d.volume_number = 1;
+  d.view.SetGroupText(T("Executando seguranças"));
+  d.view.SetCurrentFile("");
+  d.view.SetFileProgress(0);
+  d.view.SetRunning(true);
+  try {
+    d.RunSteps();
+  } catch (...) {
+    d.status = TBackupStatus::Idle;  // a failure: no final stage text
+    d.Cleanup();
+    throw;
+  }
+  d.Cleanup();
+}
+
+void TBackupEngine::RequestCancel() {
+  if (impl_->status == TBackupStatus::Running) impl_->status = TBackupStatus::Cancelled;
+}
+
+std::string TBackupEngine::FirstVolumeName() const {
+  return impl_->definition ? impl_->VolumeName(1) : std::string();
+}
+
+void TBackupEngine::Close() { impl_->definition.reset(); }
+
+TBackupStatus TBackupEngine::Status() const { return impl_->status; }
+
+bool TBackupEngine::Completed() const { return impl_->completed; }
+
+const TMyBackup* TBackupEngine::Definition() const { return impl_->definition.get(); }
+
+// --- The run --------------------------------------------------------------------------------
+
+void TBackupEngine::TImpl::PrepareList() {
+  if (!definition) return;
+  definition->Load(definition_file);
+  definition->Build();
+  view.ShowDefinition(*definition);
+}
+
+void TBackupEngine::TImpl::RunSteps() {
+  view.SetStage(T("Construindo lista..."));
+  PrepareList();
+  CheckDefinitionUsable(*definition);
+  view.SetStage(T("Operação em curso..."));
+  volumes_wanted = VolumesWanted(*definition);
+  diskettes = DisketteVolumes(*definition);
+  diskette_identity.clear();
+  first_diskette_identity.clear();
+  catalogue_size = CatalogueSize(*definition);
+
+  OpenFiles();
+  stream_total = 0;
+  files->writer->Begin(*definition, catalogue_size);
+  overall_size = definition->TotalSize;
+  bytes_read = 0;
+  view.SetTotalProgress(0);
+  LzssStartup();
+  files->lzss_started = true;
+
+  if (Running()) {
+    const int32_t count = definition->SectionCount();
+    for (int32_t i = 1; i <= count; ++i) {
+      StoreSection(i, count);
+      if (!Running()) break;
+    }
+  }
+  stream_total = AddSize(stream_total, static_cast<int64_t>(catalogue_size) + 16);
+
+  if (!Running()) return;
+  files->writer->Finish(stream_total);
+  view.SetTotalProgress(100);
+  if (volumes_wanted) CutVolumes();
+  view.SetStage("Finalizando");
+  if (!Running()) return;
+  CommitArchive();
+  definition->UpdateLastDate(Now());
+  status = TBackupStatus::Done;
+}
+
+void TBackupEngine::TImpl::OpenFiles() {
+  files = std::make_unique<TBackupRunFiles>();
+  files->catalogue = TTempFile(CreateTempFile("", "ZDFKI"));
+  if (IsDisketteDestination(*definition)) {
+    files->data = TTempFile(CreateTempFile("", "ZDFKD"));
+  } else {
+    const std::string destination = DestinationDirectory();
+    MakePath(destination);
+    if (volumes_wanted) {
+      files->data = TTempFile(CreateTempFile("", "ZDFKD"));
+    } else {
+      // Written beside the archive it replaces, and renamed over it once complete.
+      files->data = TTempFile(CreateTempFile(destination, "ZDFKD"));
+      files->archive_name = VolumeName(1);
+    }
+  }
+  files->copy = TTempFile(CreateTempFile("", "ZDFK"));
+  files->copy_file.Open(files->copy.Name(), TOpenMode::Create);
+  files->writer = std::make_unique<TArchiveWriter>(files->catalogue.Name(), files->data.Name());
+}
+
+void TBackupEngine::TImpl::StoreSection(int32_t i, int32_t count) {
+  view.SetSectionCounter(i, count);
+  view.SetSectionState(i, 1);
+  TBackupSection& section = *definition->Section(i - 1);
+  files->writer->AddSection(section);
+  for (int32_t j = 1; j <= section.FileCount; ++j) {
+    TFileItem item = section.GetFile(j - 1);
+    view.SetCurrentFile(item.Name);
+    file_bytes_read = 0;
+    file_size = item.Size == 0 ? 1 : item.Size;
+    StoreFile(section, item);
+    section.PutFile(j - 1, item);
+    files->writer->AddFileRecord(item);
+    view.SetSectionDone(i, j);
+    if (!Running()) break;
+  }
+  view.SetSectionState(i, 2);
+}
+
+void TBackupEngine::TImpl::StoreFile(const TBackupSection& section, TFileItem& item) {
+  view.SetFileProgress(0);
+  TByteFile& copy = files->copy_file;
+  copy.Truncate(0);
+  copy.Seek(0);
+  view.SetStage("Comprimindo");
+
+  files->source.Open(section.Path + kPathSeparator + item.Name, TOpenMode::Read);
+  LzssResetStream([this](uint8_t* block) { return ReadBlock(block); },
+                  [&copy](const uint8_t* block, int32_t count) {
+                    if (count > 0) copy.Write(block, count);
+                  });
+  LzssCompress();
+  files->source.Close();
+
+  item.StoredSize = AddSize(0, copy.Size());
+  stream_total = AddSize(stream_total, static_cast<int64_t>(ShortStringSize(item.Name)) +
+                                           kEntryHeadFixed - 1 + item.StoredSize);
+  AddSize(stream_total, static_cast<int64_t>(catalogue_size) + 16);  // the whole must fit too
+  item.Compressed = item.StoredSize != item.Size ? 1 : 0;
+  item.InfoPos = AddSize(0, files->writer->CataloguePosition());
+  item.DataPos = AddSize(0, files->writer->DataPosition());
+
+  view.SetStage("Copiando");
+  copy.Seek(0);
+  files->writer->AddEntry(item, copy);
+  view.ProcessEvents();
+}
+
+int32_t TBackupEngine::TImpl::ReadBlock(uint8_t* block) {
+  const int32_t count = files->source.Read(block, kLzssBlockSize);
+  bytes_read = AddSize(bytes_read, count);
+  file_bytes_read = AddSize(file_bytes_read, count);
+  view.SetTotalProgress(Percent(bytes_read, overall_size));
+  if (view.DetailsShown()) view.SetFileProgress(Percent(file_bytes_read, file_size));
+  view.ProcessEvents();
+  return count;
+}
+
+void TBackupEngine::TImpl::CommitArchive() {
+  if (!files->archive_name.empty()) {
+    TByteFile& data = files->writer->DataFile();
+    data.Sync();
+    files->writer->Close();
+    RenameFile(files->data.Name(), files->archive_name);
+    files->data.Release();
+  } else if (!diskettes) {
+    for (auto& volume : files->volumes) {
+      RenameFile(volume.temp.Name(), volume.final_name);
+      volume.temp.Release();
+    }
+  } else {
+    return;
+  }
+  // Volumes of an older, longer backup of the same label belong to no archive any more.
+  const int32_t first_stale = files->archive_name.empty() ? volume_number + 1 : 2;
+  for (int32_t k = first_stale; k <= kMaxVolumes; ++k) {
+    const std::string stale = VolumeName(k);
+    if (!FileExists(stale) || !DeleteFile(stale)) break;
+  }
+}
+
+void TBackupEngine::TImpl::Cleanup() noexcept {
+  files.reset();
+  try {
+    view.SetRunning(false);
+    if (status == TBackupStatus::Done) {
+      view.SetStage("Terminado");
+      completed = true;
+    } else if (status == TBackupStatus::Cancelled) {
+      view.SetStage("Cancelado");
+    }
+    status = TBackupStatus::Idle;
+    view.SetGroupText("Inactivo...");
+  } catch (...) {
+    status = TBackupStatus::Idle;
+  }
+}
+
+}  // namespace salvor

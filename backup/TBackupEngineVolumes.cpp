@@ -1,0 +1,141 @@
+// The volume cutter of TBackupEngine: copies the finished stream into volume files, in the
+// destination directory or one per diskette in drive A:, and writes the volume count into
+// volume 1.
+#include <algorithm>
+#include <vector>
+
+#include "backup/ArchiveFormat.h"
+#include "backup/BackupChecks.h"
+#include "backup/TBackupEngineImpl.h"
+#include "definitions/TMyBackup.h"
+#include "platform/Cp1252.h"
+#include "platform/DirSearch.h"
+#include "platform/FileSystem.h"
+#include "routines/Wrotinas.h"
+
+namespace salvor {
+
+namespace {
+
+// Free bytes a new diskette must have at least.
+constexpr int64_t kMinDisketteFree = 2048;
+
+}  // namespace
+
+std::string TBackupEngine::TImpl::DestinationDirectory() const {
+  return MapDrivePath(definition->Destination);
+}
+
+std::string TBackupEngine::TImpl::VolumeName(int32_t k) const {
+  const std::string name = definition->Label + "." + VolumeExtension(k);
+  if (DisketteVolumes(*definition)) return JoinPath(DriveADirectory(), name);
+  return JoinPath(DestinationDirectory(), name);
+}
+
+void TBackupEngine::TImpl::CutVolumes() {
+  volume_number = 1;
+  view.SetStage(T("Geração de Volumes..."));
+  TByteFile& data = files->writer->DataFile();
+  int64_t rest = data.Size();
+  if (UsesVolumeSize(*definition)) {
+    const int64_t capacity = static_cast<int64_t>(definition->VolSizes) * 1024;
+    CheckVolumeNumber((rest + capacity - 1) / capacity);
+  }
+  data.Seek(0);
+
+  GetVolume(1, true);
+  volume_room = volume_capacity;
+  std::vector<char> buffer(kCopyChunk);
+  while (Running() && rest > 0) {
+    const auto chunk =
+        static_cast<int32_t>(std::min<int64_t>({rest, kCopyChunk, int64_t{volume_room}}));
+    data.ReadExact(buffer.data(), chunk);
+    files->volume.Write(buffer.data(), chunk);
+    rest -= chunk;
+    volume_room -= chunk;
+    if (volume_room == 0 || rest == 0) {
+      files->volume.Sync();
+      files->volume.Close();
+    }
+    if (volume_room == 0 && rest > 0) {
+      ++volume_number;
+      CheckVolumeNumber(volume_number);
+      GetVolume(volume_number, true);
+    }
+  }
+
+  GetVolume(1, false);
+  if (!Running()) return;
+  view.SetStage(T("Actualização da Informação"));
+  std::string count;
+  PutInt32(count, volume_number);
+  TByteFile first(volume_name, TOpenMode::ReadWrite);
+  first.Seek(kVolumeCountOffset);
+  first.Write(count.data(), static_cast<int32_t>(count.size()));
+  first.Sync();
+  first.Close();
+}
+
+void TBackupEngine::TImpl::GetVolume(int32_t k, bool is_new) {
+  if (diskettes) {
+    if (!AskForDiskette(k, is_new)) return;  // cancelled
+  } else {
+    volume_capacity = definition->VolSizes * 1024;
+    if (is_new) {
+      TBackupRunFiles::TVolumeFile volume;
+      volume.temp = TTempFile(CreateTempFile(DestinationDirectory(), "ZDFKV"));
+      volume.final_name = VolumeName(k);
+      files->volumes.push_back(std::move(volume));
+    }
+    volume_name = files->volumes.at(static_cast<size_t>(k - 1)).temp.Name();
+  }
+  if (is_new && Running()) {
+    files->volume.Open(volume_name, TOpenMode::Create);
+    volume_room = volume_capacity;
+  }
+}
+
+bool TBackupEngine::TImpl::AskForDiskette(int32_t k, bool is_new) {
+  const std::string drive = DriveADirectory();
+  const std::string text = std::string(is_new ? "Introduza " : "Re-introduza ") +
+                           T(" a diskette nº ") + IntToText(k) + ", por favor...";
+  for (;;) {
+    if (!view.AskDiskette(text)) {
+      if (view.ConfirmCancel()) {
+        status = TBackupStatus::Cancelled;
+        return false;
+      }
+      continue;
+    }
+    if (is_new) {
+      if (view.FormatWanted()) {
+        for (const auto& entry : FindEntries(JoinPath(drive, "*.*"), false)) {
+          DeleteFile(JoinPath(drive, entry.Name));
+        }
+      }
+      const int64_t free = std::min<int64_t>(FreeSpace(drive), INT32_MAX);
+      if (free < kMinDisketteFree) {
+        view.ShowError(T("Esta diskette não tem espaço livre suficiente!"));
+        continue;
+      }
+      const bool fixed = HasFlags(definition->Options, kOptFixedVolumes);
+      const int64_t wanted = static_cast<int64_t>(definition->VolSizes) * 1024;
+      if (fixed && wanted > free) {
+        view.ShowError(
+            T("Esta diskette não tem espaço suficiente para o tamanho de volume especificado!"));
+        continue;
+      }
+      diskette_identity = MediumIdentity(drive);
+      if (k == 1) first_diskette_identity = diskette_identity;
+      volume_capacity = static_cast<int32_t>(fixed ? wanted : free);
+    } else if (!first_diskette_identity.empty() &&
+               MediumIdentity(drive) != first_diskette_identity) {
+      view.ShowError(T("Esta nao é a primeira diskette!"));
+      continue;
+    }
+    volume_name = VolumeName(k);
+    return true;
+  }
+}
+
+}  // namespace salvor
