@@ -1,6 +1,7 @@
 // File-system services over POSIX calls.
 #include "platform/FileSystem.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
@@ -81,6 +82,15 @@ bool FileExists(const std::string& name) {
 bool DirectoryExists(const std::string& path) {
   struct stat st;
   return StatOf(path, st, true) && S_ISDIR(st.st_mode);
+}
+
+bool DirectoryReadable(const std::string& path) {
+  std::string os_name;
+  if (!TryOsName(path, os_name)) return false;
+  DIR* dir = ::opendir(os_name.c_str());
+  if (dir == nullptr) return false;
+  ::closedir(dir);
+  return true;
 }
 
 bool PathExists(const std::string& path) {

@@ -22,6 +22,7 @@ std::string NameOf(const std::string& path);
 
 bool FileExists(const std::string& name);        // a regular file (or a link to one)
 bool DirectoryExists(const std::string& path);   // a directory (or a link to one)
+bool DirectoryReadable(const std::string& path); // a directory whose entries can be listed
 bool PathExists(const std::string& path);        // anything, a broken link included (lstat)
 bool IsSymbolicLink(const std::string& path);
 void CreateDirectory(const std::string& path);   // one level; throws on failure
