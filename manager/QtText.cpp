@@ -16,4 +16,6 @@ std::string FromQt(const QString& text) {
   return out;
 }
 
+std::string FileNameFromQt(const QString& name) { return FromUtf8(name.toStdString()); }
+
 }  // namespace salvor

@@ -1,0 +1,56 @@
+// Where the settings file lives.
+#include "manager/SettingsLocation.h"
+
+#include <cstdlib>
+
+#include "platform/Cp1252.h"
+#include "platform/FileSystem.h"
+#include "routines/Wrotinas.h"
+
+namespace salvor {
+
+namespace {
+
+// An environment variable as a Windows-1252 text; "" when unset or empty. Throws "Invalid
+// filename" for a value that Windows-1252 cannot hold.
+std::string Variable(const char* name) {
+  const char* value = std::getenv(name);
+  return value == nullptr ? std::string() : FromUtf8(value);
+}
+
+// True when a file can be made in dir (tried for real: a new temporary file, then removed).
+bool CanWriteIn(const std::string& dir) {
+  try {
+    std::string probe = MakeTempFileName(dir, "mbk");
+    if (probe.empty()) return false;
+    DeleteFile(probe);
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+std::string Ensured(const std::string& dir) {
+  if (!DirectoryExists(dir)) MakePath(dir);
+  return dir;
+}
+
+}  // namespace
+
+std::string SettingsFileIn(const std::string& dir) { return JoinPath(dir, kSettingsFileName); }
+
+std::string SettingsDirectory() {
+  std::string chosen = Variable(kSettingsDirVariable);
+  if (!chosen.empty()) return Ensured(chosen);
+
+  const std::string program = ProgramDirectory();
+  if (FileExists(SettingsFileIn(program)) || CanWriteIn(program)) return program;
+
+  std::string config = Variable("XDG_CONFIG_HOME");
+  if (config.empty() || config.front() != kPathSeparator) {
+    config = JoinPath(HomeDirectory(), ".config");
+  }
+  return Ensured(JoinPath(config, "salvor"));
+}
+
+}  // namespace salvor
