@@ -74,8 +74,9 @@ bool MatchesMask(const std::string& name, const std::string& mask) {
 std::vector<TSearchEntry> FindEntries(const std::string& pattern, bool with_directories) {
   std::vector<TSearchEntry> entries;
   const size_t slash = pattern.rfind(kPathSeparator);
-  std::string dir = slash == std::string::npos ? "." : pattern.substr(0, slash);
-  if (dir.empty()) dir = "/";
+  const std::string dir = slash == std::string::npos ? std::string(".")
+                         : slash == 0                 ? std::string(1, kPathSeparator)
+                                                      : pattern.substr(0, slash);
   const std::string mask = slash == std::string::npos ? pattern : pattern.substr(slash + 1);
   if (dir.find('\0') != std::string::npos) return entries;
 
