@@ -1,11 +1,52 @@
+// salvor-cli backup DEFINITION [--format]: runs a definition as a backup with a terminal view.
+// Standard output gets the first volume's path on success; everything else goes to standard
+// error. Exit codes: 0 "Terminado", 1 an error, 2 wrong usage, 3 "Cancelado".
+#include <unistd.h>
+
+#include <exception>
+
+#include "backup/TBackupEngine.h"
 #include "cli/Command.h"
+#include "cli/TTerminalBackupView.h"
 #include "cli/Terminal.h"
+#include "platform/Cp1252.h"
 
 namespace salvor::cli {
 
-int RunBackup(const std::vector<std::string>& /*args*/) {
-  PrintError("salvor-cli: this command is not available yet");
-  return kExitError;
+int RunBackup(const std::vector<std::string>& args) {
+  std::string definition;
+  bool format = false;
+  for (const auto& arg : args) {
+    if (arg == "--format") {
+      format = true;
+    } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
+      return UsageError("backup");
+    } else if (definition.empty()) {
+      definition = arg;
+    } else {
+      return UsageError("backup");
+    }
+  }
+  if (definition.empty()) return UsageError("backup");
+
+  const std::string file = FromUtf8(definition);
+  TTerminalBackupView view(::isatty(STDERR_FILENO) == 1, format);
+  TBackupEngine engine(view);
+  view.SetEngine(&engine);
+  if (!engine.Open(file)) {
+    PrintError(T("salvor-cli: o ficheiro de definição não existe: ") + file);
+    return kExitError;
+  }
+  TInterruptGuard interrupts;
+  try {
+    engine.Run();
+  } catch (const std::exception& e) {
+    view.ClearLine();
+    return ReportException(e);
+  }
+  if (!engine.Completed()) return kExitCancelled;
+  PrintLine(engine.FirstVolumeName());
+  return kExitOk;
 }
 
 }  // namespace salvor::cli

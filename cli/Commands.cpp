@@ -8,7 +8,8 @@ const std::vector<TCommand>& Commands() {
   static const std::vector<TCommand> commands = {
       {"show", "DEFINITION [--json]", "loads and builds a definition (.ZDF) and prints it",
        RunShow},
-      {"backup", "DEFINITION", "runs a definition as a backup", RunBackup},
+      {"backup", "DEFINITION [--format]",
+       "runs a definition as a backup (--format: clear each new diskette)", RunBackup},
       {"restore", "FIRST_VOLUME [--target DIR] [--first-section DIR]",
        "restores every file of a backup", RunRestore},
       {"list", "FIRST_VOLUME [--json]", "lists the catalogue of a backup", RunList},

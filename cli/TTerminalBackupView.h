@@ -1,0 +1,84 @@
+// The backup engine's view on a terminal. Progress goes to standard error: on a terminal one
+// updating line (overall percentage, section i de n, MB/s, the time left once 5% is done, the
+// current file); otherwise a plain line per section. Diskette prompts and their questions are
+// asked on standard error and answered on standard input (Enter = OK, "c" = Cancelar; the end of
+// input, or Ctrl-C, cancels). Ctrl-C and SIGTERM ask the engine to cancel after the current file.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "backup/TBackupView.h"
+
+namespace salvor {
+class TBackupEngine;
+}
+
+namespace salvor::cli {
+
+// Installs the SIGINT and SIGTERM handlers that ask to cancel; the destructor puts the previous
+// handlers back.
+class TInterruptGuard {
+ public:
+  TInterruptGuard();
+  ~TInterruptGuard();
+  TInterruptGuard(const TInterruptGuard&) = delete;
+  TInterruptGuard& operator=(const TInterruptGuard&) = delete;
+  // True once an interrupt arrived.
+  static bool Interrupted();
+};
+
+class TTerminalBackupView : public TBackupView {
+ public:
+  // tty: standard error is a terminal (one updating line); otherwise plain lines.
+  TTerminalBackupView(bool tty, bool format_wanted);
+  // The engine that an interrupt is passed on to.
+  void SetEngine(TBackupEngine* engine) { engine_ = engine; }
+  // Clears the progress line (before an error text is written).
+  void ClearLine();
+
+  void SetRunning(bool on) override;
+  void SetGroupText(const std::string&) override {}
+  void SetStage(const std::string& text) override;
+  void SetCurrentFile(const std::string& name) override;
+  void SetFileProgress(int32_t) override {}
+  void SetTotalProgress(int32_t percent) override;
+  void SetSectionCounter(int32_t i, int32_t n) override;
+  void SetSectionState(int32_t, int32_t) override {}
+  void SetSectionDone(int32_t, int32_t) override {}
+  void ShowDefinition(const TMyBackup& definition) override;
+  bool DetailsShown() override { return false; }
+  bool FormatWanted() override { return format_wanted_; }
+  bool AskDiskette(const std::string& text) override;
+  bool ConfirmCancel() override;
+  void ShowError(const std::string& text) override;
+  void ProcessEvents() override;
+
+ private:
+  // Redraws the progress line; at most ten times a second unless forced.
+  void Draw(bool force);
+  // Asks a question on the terminal; false at the end of input or on an interrupt.
+  bool ReadAnswer(const std::string& question, std::string& answer);
+  void PassOnInterrupt();
+
+  bool tty_;
+  bool format_wanted_;
+  TBackupEngine* engine_ = nullptr;
+  bool cancel_passed_on_ = false;
+  bool line_shown_ = false;
+  std::vector<std::string> section_rows_;
+  std::vector<std::string> warned_;
+  int64_t total_size_ = 0;
+  int32_t percent_ = 0;
+  int32_t section_ = 0;
+  int32_t sections_ = 0;
+  std::string stage_;
+  std::string file_;
+  std::chrono::steady_clock::time_point start_;
+  std::chrono::steady_clock::time_point last_draw_;
+};
+
+}  // namespace salvor::cli
