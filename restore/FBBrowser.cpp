@@ -3,14 +3,13 @@
 #include <QHeaderView>
 #include <QTreeWidget>
 #include <algorithm>
-#include <cmath>
 #include <iterator>
 
 #include "backup/DialogKit.h"
 #include "backup/Glyphs.h"
 #include "definitions/TMyBackup.h"
 #include "manager/QtText.h"
-#include "routines/Wrotinas.h"
+#include "restore/CatalogueText.h"
 
 namespace salvor {
 namespace {
@@ -26,24 +25,6 @@ struct TColumn {
 constexpr TColumn kFileColumns[] = {{"Nome", 126, false},      {"Tamanho", 70, true},
                                     {"Data, hora", 120, false}, {"Compressão", 75, false},
                                     {"Comprimido", 70, true},   {"Vol", 30, true}};
-
-std::string SizeText(int32_t size) { return FormatValue(IntToText(size), 10002); }
-
-std::string FileDateText(int32_t dos_time) {
-  return FormatDatePattern("dd mmm yyyy,hh:mm:ss", DosTimeToDateTime(dos_time));
-}
-
-// "nenhuma" for a stored copy; otherwise the saving in percent of the original size (negative
-// when the stored bytes are more). An empty original has no figure: 0.
-std::string CompressionText(const TFileItem& file) {
-  if (file.Compressed == 0) return "nenhuma";
-  int64_t p = 0;
-  if (file.StoredSize != 0 && file.Size != 0) {
-    const double q = 100.0 / (static_cast<double>(file.Size) / file.StoredSize);
-    p = 100 - static_cast<int64_t>(std::trunc(q));
-  }
-  return "normal (" + IntToText(p) + "%)";
-}
 
 QIcon Glyph(const std::vector<QPixmap>& glyphs, int index) {
   return index < static_cast<int>(glyphs.size()) ? QIcon(glyphs[index]) : QIcon();
@@ -120,11 +101,10 @@ void TFormBackupBrowser::ShowSectionFiles(int index) {
   QList<QTreeWidgetItem*> rows;
   rows.reserve(count);
   for (int32_t j = 0; j < count; ++j) {
-    const TFileItem file = section->GetFile(j);
-    auto* row = new QTreeWidgetItem(QStringList{
-        ToQt(file.Name), ToQt(SizeText(file.Size)), ToQt(FileDateText(file.Time)),
-        ToQt(CompressionText(file)), ToQt(SizeText(file.StoredSize)),
-        ToQt(IntToText(file.Volume))});
+    const TFileColumns texts = FileColumns(section->GetFile(j));
+    auto* row = new QTreeWidgetItem(QStringList{ToQt(texts.name), ToQt(texts.size),
+                                                ToQt(texts.time), ToQt(texts.compression),
+                                                ToQt(texts.stored), ToQt(texts.volume)});
     row->setIcon(0, Glyph(IMGL, kTickedGlyph));
     for (int i = 0; i < static_cast<int>(std::size(kFileColumns)); ++i)
       if (kFileColumns[i].right) row->setTextAlignment(i, Qt::AlignRight | Qt::AlignVCenter);

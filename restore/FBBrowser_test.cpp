@@ -1,0 +1,160 @@
+// The backup browser: its columns and texts for a known catalogue, and switching sections.
+#include <QHeaderView>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include "backup/WindowTestKit.h"
+#include "definitions/TMyBackup.h"
+#include "restore/FBBrowser.h"
+#include "routines/Wrotinas.h"
+
+using namespace salvor;
+
+namespace {
+
+TFileItem File(const std::string& name, int32_t size, int32_t stored, uint8_t compressed,
+               int32_t time = 0) {
+  TFileItem item;
+  item.Name = name;
+  item.Size = size;
+  item.StoredSize = stored;
+  item.Compressed = compressed;
+  item.Time = time;
+  return item;
+}
+
+}  // namespace
+
+class TestBackupBrowser : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { InstallPortugueseNames(); }
+
+  void init() {
+    catalogue_ = std::make_unique<TMyBackup>();
+    const int32_t dos = DateTimeToDosTime(EncodeDateTime(2023, 12, 7, 14, 3, 22));
+    AddSection("/dados/contas", {File("balan\xE7o.xls", 1048576, 1048576, 0, dos),
+                                 File("notas.txt", 1000, 400, 1, dos),
+                                 File("maior.bin", 1000, 1125, 1, dos),
+                                 File("vazio.txt", 0, 0, 1, dos)});
+    AddSection("/dados/cartas", {File("carta.doc", 2048, 1024, 1, dos)});
+    AddSection("/dados/fotos", {File("a.jpg", 10, 10, 0, dos), File("b.jpg", 20, 20, 0, dos)});
+  }
+  void cleanup() { catalogue_.reset(); }
+
+  void ShowsSectionsAndTheFirstSectionsFiles() {
+    TFormBackupBrowser browser;
+    QStringList dirs, headers;
+    QList<QStringList> rows;
+    int selected = -1;
+    QList<int> widths, alignments;
+    test::WhenShown(browser, [&]() {
+      auto* dir_list = Find(browser, "DirList");
+      dirs = Column(*dir_list, 0);
+      selected = dir_list->selectedItems().size();
+      auto* files = Find(browser, "ListView1");
+      for (int c = 0; c < files->columnCount(); ++c) {
+        headers << files->headerItem()->text(c);
+        widths << files->columnWidth(c);
+        alignments << (files->topLevelItem(0)->textAlignment(c) & Qt::AlignHorizontal_Mask);
+      }
+      rows = Rows(*files);
+      test::SaveScreenshot(browser, "FBBrowser");
+      browser.close();
+    });
+    browser.ShowContents(*catalogue_);
+
+    QCOMPARE(browser.windowTitle(), QStringLiteral("Reposição de Seguranças"));
+    QCOMPARE(browser.size(), QSize(693, 304));
+    QCOMPARE(dirs, (QStringList{"/dados/contas", "/dados/cartas", "/dados/fotos"}));
+    QCOMPARE(selected, 0);
+    QCOMPARE(headers, (QStringList{"Nome", "Tamanho", "Data, hora", "Compressão", "Comprimido",
+                                   "Vol"}));
+    QCOMPARE(widths, (QList<int>{126, 70, 120, 75, 70, 30}));
+    const int left = Qt::AlignLeft, right = Qt::AlignRight;
+    QCOMPARE(alignments, (QList<int>{left, right, left, left, right, right}));
+    QCOMPARE(rows.size(), 4);
+    QCOMPARE(rows[0], (QStringList{"balanço.xls", "1,048,576", "07 Dez 2023,14:03:22", "nenhuma",
+                                   "1,048,576", "0"}));
+    QCOMPARE(rows[1][3], QStringLiteral("normal (60%)"));
+    QCOMPARE(rows[1][4], QStringLiteral("400"));
+    QCOMPARE(rows[2][3], QStringLiteral("normal (-12%)"));
+    QCOMPARE(rows[3][3], QStringLiteral("normal (0%)"));
+  }
+
+  void SelectingASectionListsItsFiles() {
+    TFormBackupBrowser browser;
+    QStringList third, first_again;
+    test::WhenShown(browser, [&]() {
+      auto* dir_list = Find(browser, "DirList");
+      auto* files = Find(browser, "ListView1");
+      dir_list->setCurrentItem(dir_list->topLevelItem(2));
+      third = Column(*files, 0);
+      QTest::mouseClick(dir_list->viewport(), Qt::LeftButton, {},
+                        dir_list->visualItemRect(dir_list->topLevelItem(0)).center());
+      first_again = Column(*files, 0);
+      browser.close();
+    });
+    browser.ShowContents(*catalogue_);
+    QCOMPARE(third, (QStringList{"a.jpg", "b.jpg"}));
+    QCOMPARE(first_again, (QStringList{"balanço.xls", "notas.txt", "maior.bin", "vazio.txt"}));
+  }
+
+  void EmptyCatalogueShowsEmptyLists() {
+    TMyBackup empty;
+    TFormBackupBrowser browser;
+    int dirs = -1, files = -1;
+    test::WhenShown(browser, [&]() {
+      dirs = Find(browser, "DirList")->topLevelItemCount();
+      files = Find(browser, "ListView1")->topLevelItemCount();
+      browser.close();
+    });
+    browser.ShowContents(empty);
+    QCOMPARE(dirs, 0);
+    QCOMPARE(files, 0);
+  }
+
+  void ShowSectionFilesOutOfRangeEmptiesTheList() {
+    TFormBackupBrowser browser;
+    int files = -1;
+    test::WhenShown(browser, [&]() {
+      browser.ShowSectionFiles(7);
+      files = Find(browser, "ListView1")->topLevelItemCount();
+      browser.close();
+    });
+    browser.ShowContents(*catalogue_);
+    QCOMPARE(files, 0);
+  }
+
+ private:
+  void AddSection(const std::string& path, const std::vector<TFileItem>& files) {
+    TBackupSection* section = catalogue_->Section(catalogue_->NewSection());
+    section->SetPath(path);
+    for (const TFileItem& f : files) section->PutFile(-1, f);
+  }
+  static QTreeWidget* Find(QWidget& window, const char* name) {
+    auto* w = window.findChild<QTreeWidget*>(QString::fromLatin1(name));
+    if (!w) qFatal("no control %s", name);
+    return w;
+  }
+  static QStringList Column(QTreeWidget& view, int column) {
+    QStringList texts;
+    for (int i = 0; i < view.topLevelItemCount(); ++i) texts << view.topLevelItem(i)->text(column);
+    return texts;
+  }
+  static QList<QStringList> Rows(QTreeWidget& view) {
+    QList<QStringList> rows;
+    for (int i = 0; i < view.topLevelItemCount(); ++i) {
+      QStringList row;
+      for (int c = 0; c < view.columnCount(); ++c) row << view.topLevelItem(i)->text(c);
+      rows << row;
+    }
+    return rows;
+  }
+
+  std::unique_ptr<TMyBackup> catalogue_;
+};
+
+QTEST_MAIN(TestBackupBrowser)
+#include "FBBrowser_test.moc"

@@ -1,0 +1,188 @@
+#include "restore/FDoRestore.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include "backup/DialogKit.h"
+#include "backup/MessageBoxes.h"
+#include "backup/SectionRows.h"
+#include "definitions/TMyBackup.h"
+#include "editors/fSeldir.h"
+#include "manager/QtText.h"
+#include "platform/Cp1252.h"
+#include "restore/CatalogueText.h"
+#include "restore/FBBrowser.h"
+#include "routines/Wrotinas.h"
+
+namespace salvor {
+
+TFormDoRestore::TFormDoRestore(TFormBackupBrowser& browser, TFormSelDir& picker, QWidget* parent)
+    : QDialog(parent), browser_(browser), picker_(picker), engine_(*this) {
+  setObjectName(QStringLiteral("FormDoRestore"));
+  SetFixedClientSize(*this, 431, 304);
+  setWindowTitle(QStringLiteral("Reposição de seguranças"));
+  BuildRunPanel(*this, 431, 304);
+  ProgDesc->setText(QStringLiteral("Inactivo"));
+
+  ButGo = Place<QPushButton>(this, "ButGo", 4, 128, 75, 25);
+  ButGo->setText(QStringLiteral("&Executar"));
+  ButVerFicheiros = Place<QPushButton>(this, "ButVerFicheiros", 84, 128, 75, 25);
+  ButVerFicheiros->setText(QStringLiteral("Ver &Ficheiros"));
+  DetButton = Place<QPushButton>(this, "DetButton", 164, 128, 77, 25);
+  DetButton->setText(QStringLiteral("&Detalhes"));
+  DetButton->setCheckable(true);
+  DetButton->setChecked(true);
+  DetButton->setAutoDefault(false);
+  BitBtn1 = Place<QPushButton>(this, "BitBtn1", 244, 128, 85, 25);
+  BitBtn1->setText(QStringLiteral("&Mudar destino"));
+  WidenToFit(BitBtn1, 348 - 4 - 244);
+  ButSair = Place<QPushButton>(this, "ButSair", 348, 128, 75, 25);
+  ButSair->setText(QStringLiteral("&Sair"));
+
+  connect(ButGo, &QPushButton::clicked, this, &TFormDoRestore::ButGoClick);
+  connect(ButVerFicheiros, &QPushButton::clicked, this, &TFormDoRestore::ButVerFicheirosClick);
+  connect(DetButton, &QPushButton::clicked, this, &TFormDoRestore::DetButtonClick);
+  connect(BitBtn1, &QPushButton::clicked, this, &TFormDoRestore::BitBtn1Click);
+  connect(ButSair, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+TFormDoRestore::~TFormDoRestore() = default;
+
+void TFormDoRestore::OpenBackup(const std::string& file_name, TRestoreMode mode) {
+  setWindowTitle(mode == rmVerify ? QStringLiteral("Verificação de Seguranças")
+                                  : QStringLiteral("Reposição de seguranças"));
+  if (!engine_.OpenArchive(file_name, mode)) {
+    engine_.CloseArchive();
+    TMessageBox::Show(parentWidget(), TBoxKind::Error,
+                      QStringLiteral("O ficheiro não é uma cópia de segurança Salvor."),
+                      {QMessageBox::Ok});
+    return;
+  }
+  const TMyBackup& catalogue = engine_.Catalogue();
+  SetFittedText(*BTitle, ToQt(TitleLine(catalogue.Title, engine_.Version())));
+  SetFittedText(*BAuthor, ToQt(catalogue.Author));
+  PTotal->setValue(0);
+  ProgDesc->setText(QStringLiteral("Inactivo"));
+  SecList->clear();
+  for (int32_t i = 0; i < catalogue.SectionCount(); ++i) {
+    const TBackupSection* section = catalogue.Section(i);
+    AddSectionRow(*SecList, NewSectionRow(section->FileCount, section->Path));
+  }
+  LSecc->setText(ToQt("1 de " + IntToText(catalogue.SectionCount())));
+  exec();
+  engine_.CloseArchive();
+}
+
+void TFormDoRestore::SetStage(const std::string& text) { ShowStage(text); }
+
+void TFormDoRestore::SetCurrentFile(const std::string& name) { ShowCurrentFile(name); }
+
+void TFormDoRestore::SetFileProgress(int32_t percent) { ShowFileProgress(percent); }
+
+void TFormDoRestore::SetTotalProgress(int32_t percent) { ShowTotalProgress(percent); }
+
+void TFormDoRestore::SetSectionCounter(int32_t i, int32_t n) { ShowSectionCounter(i, n); }
+
+void TFormDoRestore::SetSectionState(int32_t i, int32_t state) { ShowSectionState(i, state); }
+
+void TFormDoRestore::SetSectionDone(int32_t i, int32_t count) { ShowSectionDone(i, count); }
+
+bool TFormDoRestore::AskDiskette(int32_t k) {
+  return TMessageBox::Show(this, TBoxKind::Information,
+                           T("Introduza a diskette nº ") + IntToText(k) + ", por favor...",
+                           {QMessageBox::Ok, QMessageBox::Cancel}) == QMessageBox::Ok;
+}
+
+bool TFormDoRestore::ConfirmCancel() {
+  return TMessageBox::Show(this, TBoxKind::Confirmation, QStringLiteral("Quer mesmo cancelar ?"),
+                           {QMessageBox::Yes, QMessageBox::No}) == QMessageBox::Yes;
+}
+
+void TFormDoRestore::ShowError(const std::string& text) {
+  TMessageBox::Show(this, TBoxKind::Error, text, {QMessageBox::Cancel});
+}
+
+void TFormDoRestore::ProcessEvents() { QCoreApplication::processEvents(); }
+
+bool TFormDoRestore::DetailsShown() { return details_; }
+
+void TFormDoRestore::reject() {
+  if (engine_.Status() == TRestoreStatus::Idle) QDialog::reject();
+}
+
+void TFormDoRestore::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  CentreOnScreen(*this);
+  details_ = true;
+  ResetBusyCursor();
+}
+
+void TFormDoRestore::closeEvent(QCloseEvent* event) {
+  if (engine_.Status() != TRestoreStatus::Idle) {
+    event->ignore();
+    return;
+  }
+  QDialog::closeEvent(event);
+}
+
+void TFormDoRestore::ButGoClick() {
+  switch (engine_.Status()) {
+    case TRestoreStatus::Idle:
+      if (TMessageBox::Show(this, TBoxKind::Confirmation,
+                            QStringLiteral("Quer mesmo Fazer o Restore ?"),
+                            {QMessageBox::Yes, QMessageBox::No}) == QMessageBox::Yes)
+        Run();
+      break;
+    case TRestoreStatus::Running:
+      if (TMessageBox::Show(this, TBoxKind::Confirmation,
+                            QStringLiteral("Quer mesmo interromper ?"),
+                            {QMessageBox::Yes, QMessageBox::No}) == QMessageBox::Yes)
+        engine_.RequestCancel();
+      break;
+    default:
+      break;
+  }
+}
+
+void TFormDoRestore::Run() {
+  ButSair->setEnabled(false);
+  GroupProg->setTitle(QStringLiteral("Seguranças"));
+  ButGo->setText(QStringLiteral("&Cancelar"));
+  try {
+    engine_.Execute();
+  } catch (const std::exception& error) {
+    TMessageBox::ShowException(this, error);
+  }
+  ButSair->setEnabled(true);
+  ButGo->setText(QStringLiteral("&Executar"));
+  GroupProg->setTitle(QStringLiteral("Inactivo..."));
+}
+
+void TFormDoRestore::ButVerFicheirosClick() { browser_.ShowContents(engine_.Catalogue()); }
+
+void TFormDoRestore::DetButtonClick() { ToggleDetails(DetButton->isChecked()); }
+
+void TFormDoRestore::BitBtn1Click() {
+  TMyBackup& catalogue = engine_.Catalogue();
+  const TBackupSection* first = catalogue.Section(0);
+  if (!first) return;
+  const std::string chosen = picker_.SelectDirectory(first->Path);
+  if (chosen.empty()) return;
+  std::vector<std::string> before;
+  for (int32_t i = 0; i < catalogue.SectionCount(); ++i)
+    before.push_back(catalogue.Section(i)->Path);
+  engine_.MoveFirstSection(chosen);
+  // Row 1 shows the directory as chosen; the sections that moved with it show their new paths.
+  SetSectionRow(*SecList, 0, RowWithPath(SectionRow(*SecList, 0), chosen));
+  for (int32_t i = 1; i < catalogue.SectionCount(); ++i) {
+    const std::string& path = catalogue.Section(i)->Path;
+    if (path != before[i]) SetSectionRow(*SecList, i, RowWithPath(SectionRow(*SecList, i), path));
+  }
+}
+
+}  // namespace salvor

@@ -1,0 +1,78 @@
+// TFormDoRestore (namespace salvor): the window in which the user sees an opened backup (title
+// and version, author, a row per section), restores it, follows and cancels the run, moves the
+// first section to another directory ("&Mudar destino") and opens the backup browser. It shows
+// what its TRestoreEngine reports and holds no restore logic. One instance serves the whole
+// program; what it shows stays until the next backup replaces it.
+#pragma once
+
+#include <QDialog>
+#include <string>
+
+#include "backup/RunPanel.h"
+#include "restore/TRestoreEngine.h"
+#include "restore/TRestoreView.h"
+
+class QPushButton;
+
+namespace salvor {
+
+class TFormBackupBrowser;
+class TFormSelDir;
+
+class TFormDoRestore : public QDialog, public TRestoreView, private TRunPanel {
+  Q_OBJECT
+
+ public:
+  // The browser and the picker are the program's own instances; they must outlive the window.
+  TFormDoRestore(TFormBackupBrowser& browser, TFormSelDir& picker, QWidget* parent = nullptr);
+  ~TFormDoRestore() override;
+
+  // Opens the first volume of a backup and shows the window modally; the catalogue is dropped
+  // when it closes. The caption follows the mode. Errors of reading the archive propagate to the
+  // caller (the window is then not shown); a file that is not an archive gets the message
+  // "O ficheiro não é uma cópia de segurança Salvor." and the window is not shown.
+  void OpenBackup(const std::string& file_name, TRestoreMode mode);
+
+  // TRestoreView
+  void SetStage(const std::string& text) override;
+  void SetCurrentFile(const std::string& name) override;
+  void SetFileProgress(int32_t percent) override;
+  void SetTotalProgress(int32_t percent) override;
+  void SetSectionCounter(int32_t i, int32_t n) override;
+  void SetSectionState(int32_t i, int32_t state) override;
+  void SetSectionDone(int32_t i, int32_t count) override;
+  bool AskDiskette(int32_t k) override;
+  bool ConfirmCancel() override;
+  void ShowError(const std::string& text) override;
+  void ProcessEvents() override;
+  bool DetailsShown() override;
+
+ public slots:
+  // Refused while a run is going (the exit button is disabled then).
+  void reject() override;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private slots:
+  void ButGoClick();
+  void ButVerFicheirosClick();
+  void DetButtonClick();
+  void BitBtn1Click();
+
+ private:
+  void Run();
+
+  QPushButton* ButGo;
+  QPushButton* ButVerFicheiros;
+  QPushButton* DetButton;
+  QPushButton* BitBtn1;
+  QPushButton* ButSair;
+
+  TFormBackupBrowser& browser_;
+  TFormSelDir& picker_;
+  TRestoreEngine engine_;
+};
+
+}  // namespace salvor

@@ -1,0 +1,352 @@
+// The restore window over a backup made on a temporary tree: what it shows, a full restore in
+// both modes, "&Mudar destino", cancelling, the browser, and files that cannot be opened.
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include "backup/MessageBoxes.h"
+#include "backup/TBackupEngine.h"
+#include "backup/WindowTestKit.h"
+#include "editors/fSeldir.h"
+#include "platform/Errors.h"
+#include "restore/FBBrowser.h"
+#include "restore/FDoRestore.h"
+#include "routines/Wrotinas.h"
+#include "tests/support/TestSupport.h"
+
+using namespace salvor;
+
+namespace {
+
+// A backup view that shows nothing and answers every question with yes.
+class TSilentBackupView : public TBackupView {
+ public:
+  void SetRunning(bool) override {}
+  void SetGroupText(const std::string&) override {}
+  void SetStage(const std::string&) override {}
+  void SetCurrentFile(const std::string&) override {}
+  void SetFileProgress(int32_t) override {}
+  void SetTotalProgress(int32_t) override {}
+  void SetSectionCounter(int32_t, int32_t) override {}
+  void SetSectionState(int32_t, int32_t) override {}
+  void SetSectionDone(int32_t, int32_t) override {}
+  void ShowDefinition(const TMyBackup&) override {}
+  bool DetailsShown() override { return true; }
+  bool FormatWanted() override { return false; }
+  bool AskDiskette(const std::string&) override { return true; }
+  bool ConfirmCancel() override { return true; }
+  void ShowError(const std::string&) override {}
+  void ProcessEvents() override {}
+};
+
+std::string Content(int size, int seed) {
+  std::string text;
+  uint32_t x = 88172645u + seed;
+  for (int i = 0; i < size; ++i) {
+    x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+    text += "aeiou rstln\n"[x % 12];
+  }
+  return text;
+}
+
+}  // namespace
+
+class TestDoRestore : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    TMessageBox::SetScripted(true);
+    TMessageBox::ClearAsked();
+    tmp_ = std::make_unique<test::TTempDir>();
+    files_ = {{"src/um.txt", Content(120000, 1)},    {"src/dois.txt", Content(3000, 2)},
+              {"src/sub/tres.txt", Content(80000, 3)}, {"outro/quatro.txt", Content(500, 4)},
+              {"outro/vazio.txt", ""}};
+    for (const auto& [name, content] : files_) test::WriteFile(*tmp_ / name, content);
+    QDir().mkpath(QString::fromStdString(*tmp_ / "novo"));
+    MakeBackup();
+    archive_ = *tmp_ / "dest/CONTAS.ZPV";
+    QVERIFY(test::Exists(archive_));
+  }
+  void cleanup() {
+    TMessageBox::SetScripted(false);
+    tmp_.reset();
+  }
+
+  void ShowsTheOpenedBackup() {
+    TFormBackupBrowser browser;
+    TFormSelDir picker;
+    TFormDoRestore form(browser, picker);
+    QString caption, title, author, counter, stage, group;
+    QStringList rows;
+    test::WhenShown(form, [&]() {
+      caption = form.windowTitle();
+      title = Label(form, "BTitle");
+      author = Label(form, "BAuthor");
+      counter = Label(form, "LSecc");
+      stage = Label(form, "ProgDesc");
+      group = form.findChild<QGroupBox*>("GroupProg")->title();
+      rows = Rows(form);
+      test::SaveScreenshot(form, "FDoRestore");
+      Button(form, "ButSair")->click();
+    });
+    form.OpenBackup(archive_, rmRestore);
+    QCOMPARE(caption, QStringLiteral("Reposição de seguranças"));
+    QCOMPARE(title, QStringLiteral("Contabilidade (V.102)"));
+    QCOMPARE(author, QStringLiteral("Secretaria"));
+    QCOMPARE(counter, QStringLiteral("1 de 3"));
+    QCOMPARE(stage, QStringLiteral("Inactivo"));
+    QCOMPARE(group, QStringLiteral("Progresso"));
+    QCOMPARE(rows, (QStringList{Row("0    0    2", "src"), Row("0    0    1", "src/sub"),
+                                Row("0    0    2", "outro")}));
+  }
+
+  void VerifyRestoresEveryFileToIdenticalBytes() {
+    Spoil();
+    TFormBackupBrowser browser;
+    TFormSelDir picker;
+    TFormDoRestore form(browser, picker);
+    QString caption, stage, group, go;
+    QString stage_during, group_during, go_during, counter;
+    bool sair_during = true, sair = false;
+    QStringList rows;
+    TMessageBox::SetNextAnswer(QMessageBox::Yes);
+    test::WhenShown(form, [&]() {
+      caption = form.windowTitle();
+      QTimer::singleShot(0, [&]() {
+        sair_during = Button(form, "ButSair")->isEnabled();
+        go_during = Button(form, "ButGo")->text();
+        group_during = form.findChild<QGroupBox*>("GroupProg")->title();
+      });
+      Button(form, "ButGo")->click();
+      stage = Label(form, "ProgDesc");
+      group = form.findChild<QGroupBox*>("GroupProg")->title();
+      go = Button(form, "ButGo")->text();
+      sair = Button(form, "ButSair")->isEnabled();
+      counter = Label(form, "LSecc");
+      rows = Rows(form);
+      test::SaveScreenshot(form, "FDoRestore-terminado");
+      Button(form, "ButSair")->click();
+    });
+    form.OpenBackup(archive_, rmVerify);
+    QCOMPARE(caption, QStringLiteral("Verificação de Seguranças"));
+    QCOMPARE(Asked(), QStringList{QStringLiteral("Quer mesmo Fazer o Restore ?")});
+    QVERIFY(!sair_during);
+    QCOMPARE(go_during, QStringLiteral("&Cancelar"));
+    QCOMPARE(group_during, QStringLiteral("Seguranças"));
+    QCOMPARE(stage, QStringLiteral("Terminado"));
+    QCOMPARE(group, QStringLiteral("Inactivo..."));
+    QCOMPARE(go, QStringLiteral("&Executar"));
+    QVERIFY(sair);
+    QCOMPARE(counter, QStringLiteral("3 de 3"));
+    QCOMPARE(rows, (QStringList{Row("2    2    2", "src"), Row("2    1    1", "src/sub"),
+                                Row("2    2    2", "outro")}));
+    for (const auto& [name, content] : files_)
+      QVERIFY2(test::ReadFile(*tmp_ / name) == content, name.c_str());
+  }
+
+  void AnsweringNoRestoresNothing() {
+    Spoil();
+    TFormBackupBrowser browser;
+    TFormSelDir picker;
+    TFormDoRestore form(browser, picker);
+    QString stage;
+    TMessageBox::SetNextAnswer(QMessageBox::No);
+    test::WhenShown(form, [&]() {
+      Button(form, "ButGo")->click();
+      stage = Label(form, "ProgDesc");
+      form.close();
+    });
+    form.OpenBackup(archive_, rmRestore);
+    QCOMPARE(stage, QStringLiteral("Inactivo"));
+    QCOMPARE(test::ReadFile(*tmp_ / "src/um.txt"), std::string("estragado"));
+  }
+
+  void MudarDestinoMovesTheFirstSectionAndThoseBelowIt() {
+    Spoil();
+    TFormBackupBrowser browser;
+    TFormSelDir picker;
+    TFormDoRestore form(browser, picker);
+    QStringList rows_before, rows_after;
+    QString picker_start;
+    QString stage;
+    TMessageBox::SetNextAnswer(QMessageBox::Yes);
+    test::WhenShown(form, [&]() {
+      rows_before = Rows(form);
+      test::WhenShown(picker, [&]() {
+        picker_start = QString::fromStdString(picker.CurrentDirectory());
+        OpenLine(picker, QString::fromStdString(tmp_->Path()).section('/', -1));
+        OpenLine(picker, QStringLiteral("novo"));
+        picker.findChild<QPushButton*>("BitBtn2")->click();
+      });
+      Button(form, "BitBtn1")->click();
+      rows_after = Rows(form);
+      Button(form, "ButGo")->click();
+      stage = Label(form, "ProgDesc");
+      Button(form, "ButSair")->click();
+    });
+    form.OpenBackup(archive_, rmRestore);
+    QCOMPARE(picker_start, QString::fromStdString(*tmp_ / "src"));
+    QCOMPARE(rows_after[0], Row("0    0    2", "novo"));
+    QCOMPARE(rows_after[1], Row("0    0    1", "novo/sub"));
+    QCOMPARE(rows_after[2], rows_before[2]);
+    QCOMPARE(stage, QStringLiteral("Terminado"));
+    // The moved sections land below the chosen directory; the recorded ones are left alone.
+    QCOMPARE(test::ReadFile(*tmp_ / "novo/um.txt"), files_.at("src/um.txt"));
+    QCOMPARE(test::ReadFile(*tmp_ / "novo/sub/tres.txt"), files_.at("src/sub/tres.txt"));
+    QCOMPARE(test::ReadFile(*tmp_ / "src/um.txt"), std::string("estragado"));
+    QVERIFY(!test::Exists(*tmp_ / "src/sub/tres.txt"));
+    QCOMPARE(test::ReadFile(*tmp_ / "outro/quatro.txt"), files_.at("outro/quatro.txt"));
+  }
+
+  void MudarDestinoCancelledChangesNothing() {
+    TFormBackupBrowser browser;
+    TFormSelDir picker;
+    TFormDoRestore form(browser, picker);
+    QStringList rows_before, rows_after;
+    test::WhenShown(form, [&]() {
+      rows_before = Rows(form);
+      test::WhenShown(picker, [&]() { picker.findChild<QPushButton*>("BitBtn1")->click(); });
+      Button(form, "BitBtn1")->click();
+      rows_after = Rows(form);
+      form.close();
+    });
+    form.OpenBackup(archive_, rmRestore);
+    QCOMPARE(rows_after, rows_before);
+  }
+
+  void CancelDuringTheRunEndsCancelado() {
+    Spoil();
+    TFormBackupBrowser browser;
+    TFormSelDir picker;
+    TFormDoRestore form(browser, picker);
+    QString stage;
+    TMessageBox::SetNextAnswer(QMessageBox::Yes);  // Quer mesmo Fazer o Restore ?
+    TMessageBox::SetNextAnswer(QMessageBox::Yes);  // Quer mesmo interromper ?
+    test::WhenShown(form, [&]() {
+      QTimer::singleShot(0, [&]() { Button(form, "ButGo")->click(); });
+      Button(form, "ButGo")->click();
+      stage = Label(form, "ProgDesc");
+      form.close();
+    });
+    form.OpenBackup(archive_, rmRestore);
+    QCOMPARE(stage, QStringLiteral("Cancelado"));
+    QCOMPARE(Asked(), (QStringList{QStringLiteral("Quer mesmo Fazer o Restore ?"),
+                                   QStringLiteral("Quer mesmo interromper ?")}));
+    // The file being expanded is finished; nothing after it.
+    QCOMPARE(test::ReadFile(*tmp_ / "src/um.txt"), files_.at("src/um.txt"));
+    QCOMPARE(test::ReadFile(*tmp_ / "outro/quatro.txt"), std::string("estragado"));
+  }
+
+  void VerFicheirosOpensTheBrowserOnTheCatalogue() {
+    TFormBackupBrowser browser;
+    TFormSelDir picker;
+    TFormDoRestore form(browser, picker);
+    QStringList dirs;
+    test::WhenShown(form, [&]() {
+      test::WhenShown(browser, [&]() {
+        auto* list = browser.findChild<QTreeWidget*>("DirList");
+        for (int i = 0; i < list->topLevelItemCount(); ++i) dirs << list->topLevelItem(i)->text(0);
+        browser.close();
+      });
+      Button(form, "ButVerFicheiros")->click();
+      form.close();
+    });
+    form.OpenBackup(archive_, rmRestore);
+    QCOMPARE(dirs, (QStringList{QString::fromStdString(*tmp_ / "src"),
+                                QString::fromStdString(*tmp_ / "src/sub"),
+                                QString::fromStdString(*tmp_ / "outro")}));
+  }
+
+  void NotAnArchiveIsRefusedWithoutShowing() {
+    test::WriteFile(*tmp_ / "texto.ZPV", "isto não é uma cópia");
+    TFormBackupBrowser browser;
+    TFormSelDir picker;
+    TFormDoRestore form(browser, picker);
+    bool shown = false;
+    test::WhenShown(form, [&]() {
+      shown = true;
+      form.close();
+    });
+    form.OpenBackup(*tmp_ / "texto.ZPV", rmRestore);
+    QVERIFY(!shown);
+    QCOMPARE(Asked(), QStringList{QStringLiteral("O ficheiro não é uma cópia de segurança Salvor.")});
+  }
+
+  void MissingFileReachesTheCaller() {
+    TFormBackupBrowser browser;
+    TFormSelDir picker;
+    TFormDoRestore form(browser, picker);
+    bool thrown = false;
+    try {
+      form.OpenBackup(*tmp_ / "nada.ZPV", rmRestore);
+    } catch (const TFileError& error) {
+      thrown = error.Code() == kErrFileNotFound;
+    }
+    QVERIFY(thrown);
+    QVERIFY(!form.isVisible());
+  }
+
+ private:
+  void MakeBackup() {
+    std::string text =
+        "[Info]\r\nTitle=Contabilidade\r\nAuthor=Secretaria\r\nLabel=CONTAS\r\nDestination=" +
+        (*tmp_ / "dest") + "\r\nSections=3\r\nOptions=6\r\n";
+    int i = 0;
+    for (const char* dir : {"src", "src/sub", "outro"}) {
+      text += "[Section" + std::to_string(++i) + "]\r\nPath=" + (*tmp_ / dir) +
+              "\r\nInclude=*.*\r\nExclude=\r\nRecurse=0\r\n";
+    }
+    test::WriteFile(*tmp_ / "contas.zdf", text);
+    TSilentBackupView view;
+    TBackupEngine engine(view);
+    QVERIFY(engine.Open(*tmp_ / "contas.zdf"));
+    engine.PrepareList();
+    engine.Run();
+    QVERIFY(engine.Completed());
+  }
+  // Overwrites or removes the backed-up files.
+  void Spoil() {
+    for (const auto& [name, content] : files_) test::WriteFile(*tmp_ / name, "estragado");
+    std::remove((*tmp_ / "src/sub/tres.txt").c_str());
+  }
+  static void OpenLine(QWidget& picker, const QString& line) {
+    auto* list = picker.findChild<QListWidget*>("DirList");
+    QListWidgetItem* item = list->findItems(line, Qt::MatchExactly).value(0);
+    QVERIFY2(item, qPrintable(line));
+    list->scrollToItem(item);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+  }
+  QString Row(const char* head, const char* dir) const {
+    return QString::fromLatin1(head) + QString::fromStdString(*tmp_ / dir);
+  }
+  static QStringList Rows(QWidget& form) {
+    auto* list = form.findChild<QListWidget*>("SecList");
+    QStringList rows;
+    for (int i = 0; i < list->count(); ++i) rows << list->item(i)->text();
+    return rows;
+  }
+  static QString Label(QWidget& form, const char* name) {
+    return form.findChild<QLabel*>(QString::fromLatin1(name))->text();
+  }
+  static QPushButton* Button(QWidget& form, const char* name) {
+    auto* button = form.findChild<QPushButton*>(QString::fromLatin1(name));
+    if (!button) qFatal("no button %s", name);
+    return button;
+  }
+  static QStringList Asked() {
+    QStringList texts;
+    for (const auto& record : TMessageBox::Asked()) texts << record.text;
+    return texts;
+  }
+
+  std::unique_ptr<test::TTempDir> tmp_;
+  std::map<std::string, std::string> files_;
+  std::string archive_;
+};
+
+QTEST_MAIN(TestDoRestore)
+#include "FDoRestore_test.moc"

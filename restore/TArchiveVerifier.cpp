@@ -1,0 +1,211 @@
+// Verification of a backup.
+#include "restore/TArchiveVerifier.h"
+
+#include <algorithm>
+#include <exception>
+#include <memory>
+
+#include "backup/ArchiveFormat.h"
+#include "compression/LZSS32.h"
+#include "definitions/TMyBackup.h"
+#include "platform/Cp1252.h"
+#include "platform/Errors.h"
+#include "platform/TempFile.h"
+#include "restore/CatalogueReader.h"
+#include "restore/RestorePaths.h"
+#include "restore/TArchiveReader.h"
+#include "restore/VolumeJoiner.h"
+#include "routines/Wrotinas.h"
+
+namespace salvor {
+
+namespace {
+
+std::string N(int64_t value) { return IntToText(value); }
+
+std::string ErrorLine(const std::exception& e) {
+  std::string text = e.what();
+  if (const auto* fe = dynamic_cast<const TFileError*>(&e); fe && !fe->FileName().empty()) {
+    text += " (" + fe->FileName() + ")";
+  }
+  return text;
+}
+
+struct TLzssRun {
+  TLzssRun() { LzssStartup(); }
+  ~TLzssRun() { LzssShutdown(); }
+};
+
+// The walk over one archive stream.
+class TWalk {
+ public:
+  TWalk(TRestoreView& view, const bool& cancel, TMyBackup& catalogue,
+        const TArchiveHeader& header, const std::vector<int64_t>& records, TVerifyReport& report)
+      : view_(view), cancel_(cancel), catalogue_(catalogue), header_(header), records_(records),
+        report_(report) {}
+
+  void Run(TArchiveReader& stream);
+
+ private:
+  void Problem(const std::string& text) { report_.problems.push_back(text); }
+  // False when the walk cannot go on.
+  bool CheckEntry(TArchiveReader& stream, const std::string& where, const TFileItem& item,
+                  int64_t record_offset);
+  void CheckMagic(TArchiveReader& stream, int64_t position);
+
+  TRestoreView& view_;
+  const bool& cancel_;
+  TMyBackup& catalogue_;
+  const TArchiveHeader& header_;
+  const std::vector<int64_t>& records_;
+  TVerifyReport& report_;
+};
+
+void TWalk::CheckMagic(TArchiveReader& stream, int64_t position) {
+  std::string magic(kArchiveMagic.size(), '\0');
+  stream.Seek(position);
+  stream.Read(magic.data(), static_cast<int64_t>(magic.size()));
+  if (magic != header_.magic) Problem(T("Marca ZDFK em falta na posição ") + N(position));
+}
+
+bool TWalk::CheckEntry(TArchiveReader& stream, const std::string& where, const TFileItem& item,
+                       int64_t record_offset) {
+  if (item.InfoPos != record_offset) {
+    Problem(where + ": InfoPos " + N(item.InfoPos) + T(" difere da posição do registo ") +
+            N(record_offset));
+  }
+  const int64_t position = stream.Position();
+  if (item.DataPos != position) {
+    Problem(where + ": DataPos " + N(item.DataPos) + T(" difere da posição dos dados ") +
+            N(position));
+  }
+  const std::string name = stream.ReadShortString();
+  const uint8_t compressed = stream.ReadByte();
+  const int32_t length = stream.ReadInt32();
+  if (name != item.Name) {
+    Problem(where + ": " + T("Discrepância entre nomes de ficheiros no directório e nos dados!") +
+            " ('" + name + "')");
+  }
+  if (!IsSafeEntryName(item.Name)) Problem(where + T(": nome que não pode ser reposto"));
+  if (compressed != item.Compressed) {
+    Problem(where + T(": indicação de compressão ") + N(compressed) + T(" difere do catálogo ") +
+            N(item.Compressed));
+  }
+  if ((item.StoredSize != item.Size) != (item.Compressed != 0)) {
+    Problem(where + T(": indicação de compressão ") + N(item.Compressed) +
+            T(" não corresponde aos tamanhos"));
+  }
+  if (length != item.StoredSize) {
+    Problem(where + T(": tamanho guardado ") + N(length) + T(" difere do catálogo ") +
+            N(item.StoredSize));
+  }
+  if (length < 0 || length > stream.Remaining()) {
+    Problem(where + T(": tamanho guardado ") + N(length) + T(" passa o fim dos dados"));
+    return false;
+  }
+  int64_t remaining = length, expanded = 0;
+  LzssResetStream(
+      [&](uint8_t* block) -> int32_t {
+        const int32_t want = static_cast<int32_t>(std::min<int64_t>(remaining, kLzssBlockSize));
+        if (want == 0) return 0;
+        stream.Read(block, want);
+        remaining -= want;
+        view_.ProcessEvents();
+        return want;
+      },
+      [&](const uint8_t*, int32_t count) { expanded += count; });
+  LzssExpand();
+  if (expanded != item.Size) {
+    Problem(where + T(": tamanho expandido ") + N(expanded) + T(" difere do tamanho registado ") +
+            N(item.Size));
+  }
+  ++report_.files_checked;
+  return true;
+}
+
+void TWalk::Run(TArchiveReader& stream) {
+  if (header_.total_length != stream.Size()) {
+    Problem(T("Comprimento total ") + N(header_.total_length) + T(" difere do tamanho dos dados ") +
+            N(stream.Size()));
+  }
+  CheckMagic(stream, header_.catalogue_end);
+  size_t record = 0;
+  const int32_t sections = catalogue_.SectionCount();
+  for (int32_t i = 0; i < sections; ++i) {
+    const TBackupSection& section = *catalogue_.Section(i);
+    view_.SetSectionCounter(i + 1, sections);
+    for (int32_t j = 0; j < section.FileCount; ++j, ++record) {
+      const TFileItem item = section.GetFile(j);
+      const std::string where = T("Secção ") + N(i + 1) + ", ficheiro " + N(j + 1) + " '" +
+                                item.Name + "'";
+      view_.SetCurrentFile(item.Name);
+      if (!CheckEntry(stream, where, item, records_[record])) return;
+      if (header_.total_length > 0) {
+        view_.SetTotalProgress(static_cast<int32_t>(
+            std::clamp<int64_t>(stream.Position() * 100 / header_.total_length, 0, 100)));
+      }
+      if (cancel_) return;
+    }
+  }
+  const int64_t closing = stream.Size() - static_cast<int64_t>(kArchiveMagic.size());
+  if (stream.Position() != closing) {
+    Problem(T("A última entrada acaba na posição ") + N(stream.Position()) +
+            T(", a marca final está na posição ") + N(closing));
+  }
+  if (closing >= stream.Position()) CheckMagic(stream, closing);
+}
+
+}  // namespace
+
+TArchiveVerifier::TArchiveVerifier(TRestoreView& view) : view_(view) {}
+
+TVerifyReport TArchiveVerifier::Verify(const std::string& first_volume) {
+  TVerifyReport report;
+  cancel_ = false;
+  try {
+    TMyBackup catalogue;
+    TArchiveHeader header;
+    std::vector<int64_t> records;
+    {
+      TArchiveReader first(first_volume);
+      if (!ReadCatalogue(first, catalogue, header, &records)) {
+        report.problems.push_back(T("O ficheiro não é uma cópia de segurança Salvor."));
+        return report;
+      }
+    }
+    if (header.cat_size != header.catalogue_end) {
+      report.problems.push_back("CatSize " + N(header.cat_size) +
+                                T(" difere do fim do catálogo ") + N(header.catalogue_end));
+    }
+    TLzssRun lzss;
+    std::vector<uint8_t> buffer(kCopyChunk);
+    std::string stream_name = first_volume;
+    TTempFile joined_name;
+    if (HasFlags(catalogue.Options, kOptDiskettes) ||
+        !HasFlags(catalogue.Options, kOptSingleVolume)) {
+      view_.SetStage("Reconstruindo dados");
+      joined_name = TTempFile(CreateTempFile("", "SLV"));
+      TByteFile joined(joined_name.Name(), TOpenMode::Create);
+      const TJoinResult result = JoinVolumes(first_volume, catalogue, header.volume_count, view_,
+                                             joined, buffer, [this] { return !cancel_; });
+      joined.Close();
+      if (result.outcome == TJoinResult::Missing) {
+        report.problems.push_back(MissingVolumeText(result.volume));
+        return report;
+      }
+      if (result.outcome == TJoinResult::Cancelled) {
+        report.cancelled = true;
+        return report;
+      }
+      stream_name = joined_name.Name();
+    }
+    TArchiveReader stream(stream_name);
+    TWalk(view_, cancel_, catalogue, header, records, report).Run(stream);
+    report.cancelled = cancel_;
+  } catch (const std::exception& e) {
+    report.problems.push_back(ErrorLine(e));
+  }
+  return report;
+}
+
+}  // namespace salvor

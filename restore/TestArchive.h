@@ -1,0 +1,228 @@
+// Test helpers of the restore side: an archive written byte by byte (TTestArchive), with hooks
+// to make it inconsistent or hostile, and a TRestoreView that records what the engine shows and
+// answers its questions from a script.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "backup/ArchiveFormat.h"
+#include "compression/LZSS32.h"
+#include "restore/TRestoreView.h"
+#include "tests/support/TestSupport.h"
+
+namespace salvor::test {
+
+// The LZSS stream of data.
+inline std::string Compress(const std::string& data) {
+  LzssStartup();
+  size_t at = 0;
+  std::string out;
+  LzssResetStream(
+      [&](uint8_t* block) -> int32_t {
+        const size_t n = std::min<size_t>(data.size() - at, kLzssBlockSize);
+        std::memcpy(block, data.data() + at, n);
+        at += n;
+        return static_cast<int32_t>(n);
+      },
+      [&](const uint8_t* block, int32_t count) {
+        out.append(reinterpret_cast<const char*>(block), count);
+      });
+  LzssCompress();
+  LzssShutdown();
+  return out;
+}
+
+// A packed DOS date-time.
+inline int32_t DosTime(int year, int month, int day, int hour, int minute, int second) {
+  const uint32_t date = (year - 1980) << 9 | month << 5 | day;
+  const uint32_t time = hour << 11 | minute << 5 | second / 2;
+  return static_cast<int32_t>(date << 16 | time);
+}
+
+struct TTestFile {
+  TTestFile(std::string n, std::string c = "") : name(std::move(n)), content(std::move(c)) {}
+  std::string name;  // Windows-1252
+  std::string content;
+  int32_t time = DosTime(2003, 1, 5, 14, 30, 8);
+  int32_t attr = 32;
+  // Hostile variations: a different name in the data entry, a different stored size in the
+  // entry head, a different recorded Size.
+  std::optional<std::string> entry_name;
+  std::optional<int32_t> entry_stored_size;
+  std::optional<int32_t> recorded_size;
+};
+
+struct TTestSection {
+  TTestSection(std::string p, std::vector<TTestFile> f = {})
+      : path(std::move(p)), files(std::move(f)) {}
+  std::string path;
+  std::vector<TTestFile> files;
+  std::string include = "*.*";
+  std::string exclude;
+  int32_t parent_index = -1;
+};
+
+struct TTestArchive {
+  std::string magic = std::string(kArchiveMagic);
+  std::string label = "TESTE";
+  int32_t volume_count = 1;
+  std::string title = "Contabilidade";
+  std::string author = "Secretaria";
+  double date = 37622.5;
+  std::string notes = "Notas";
+  int32_t options = 6;
+  int32_t volsizes = 1440;
+  std::vector<TTestSection> sections;
+  std::optional<int32_t> section_count;  // overrides the real count
+  std::optional<int32_t> cat_size;       // overrides the computed CatSize
+  std::optional<int32_t> total_length;   // overrides the computed total length
+
+  // The whole stream.
+  std::string Bytes() const {
+    std::vector<std::vector<std::string>> stored;
+    for (const auto& s : sections) {
+      stored.emplace_back();
+      for (const auto& f : s.files) stored.back().push_back(Compress(f.content));
+    }
+    std::string header_part;
+    header_part += magic;
+    header_part += LabelField(label);
+    std::string rest;
+    PutShortString(rest, title);
+    PutShortString(rest, author);
+    PutDouble(rest, date);
+    PutShortString(rest, notes);
+    PutInt32(rest, options);
+    PutInt32(rest, volsizes);
+    PutInt32(rest, section_count.value_or(static_cast<int32_t>(sections.size())));
+    // CatSize first: the header, then every section and file record.
+    int64_t size = static_cast<int64_t>(header_part.size()) + 12 + rest.size();
+    for (const auto& s : sections) {
+      size += ShortStringSize(s.path) + ShortStringSize(s.include) + ShortStringSize(s.exclude) + 8;
+      for (const auto& f : s.files) size += kFileRecordFixed + ShortStringSize(f.name);
+    }
+    const int32_t real_cat_size = static_cast<int32_t>(size);
+    std::string catalogue = rest, data = std::string(kArchiveMagic);
+    for (size_t i = 0; i < sections.size(); ++i) {
+      const auto& s = sections[i];
+      PutShortString(catalogue, s.path);
+      PutShortString(catalogue, s.include);
+      PutShortString(catalogue, s.exclude);
+      PutInt32(catalogue, s.parent_index);
+      PutInt32(catalogue, static_cast<int32_t>(s.files.size()));
+      for (size_t j = 0; j < s.files.size(); ++j) {
+        const auto& f = s.files[j];
+        const std::string& bytes = stored[i][j];
+        const int32_t stored_size = static_cast<int32_t>(bytes.size());
+        const int32_t file_size = f.recorded_size.value_or(static_cast<int32_t>(f.content.size()));
+        const uint8_t compressed = stored_size != static_cast<int32_t>(f.content.size()) ? 1 : 0;
+        const int32_t info_pos = static_cast<int32_t>(header_part.size() + 12 + catalogue.size());
+        const int32_t data_pos = real_cat_size + static_cast<int32_t>(data.size());
+        PutShortString(data, f.entry_name.value_or(f.name));
+        data += static_cast<char>(compressed);
+        PutInt32(data, f.entry_stored_size.value_or(stored_size));
+        data += bytes;
+        PutInt32(catalogue, 0);
+        PutInt32(catalogue, info_pos);
+        PutInt32(catalogue, data_pos);
+        PutInt32(catalogue, file_size);
+        PutInt32(catalogue, f.time);
+        PutInt32(catalogue, f.attr);
+        PutInt32(catalogue, stored_size);
+        catalogue += static_cast<char>(compressed);
+        PutShortString(catalogue, f.name);
+      }
+    }
+    data += std::string(kArchiveMagic);
+    const int32_t total = real_cat_size + static_cast<int32_t>(data.size());
+    std::string out = header_part;
+    PutInt32(out, volume_count);
+    PutInt32(out, cat_size.value_or(real_cat_size));
+    PutInt32(out, total_length.value_or(total));
+    return out + catalogue + data;
+  }
+
+  void WriteTo(const std::string& path) const { WriteFile(path, Bytes()); }
+
+  // Cuts the stream into volumes of capacity bytes named base + ".ZPV", ".002", ...; writes the
+  // number of volumes at offset 16 of the first. Returns the names.
+  std::vector<std::string> WriteVolumes(const std::string& base, size_t capacity) const {
+    std::string bytes = Bytes();
+    const int32_t count = static_cast<int32_t>((bytes.size() + capacity - 1) / capacity);
+    std::string n;
+    PutInt32(n, count);
+    bytes.replace(kVolumeCountOffset, 4, n);
+    std::vector<std::string> names;
+    for (int32_t k = 1; k <= count; ++k) {
+      names.push_back(base + "." + VolumeExtension(k));
+      WriteFile(names.back(), bytes.substr((k - 1) * capacity, capacity));
+    }
+    return names;
+  }
+};
+
+// Records every call of the engine; answers its questions from queues (OK / Yes when empty).
+class TRecordingView : public TRestoreView {
+ public:
+  std::vector<std::string> stages, errors, files;
+  std::vector<int32_t> diskettes_asked;
+  std::vector<std::string> section_calls;  // "state i s", "done i n", "counter i n"
+  std::deque<bool> diskette_answers, confirm_answers;
+  std::function<void(int32_t k)> on_diskette;  // runs before the answer is given
+  std::function<void()> on_events;
+  int32_t events = 0, confirms = 0;
+  bool details = true;
+  int32_t last_total = 0;
+
+  std::string FinalStage() const { return stages.empty() ? "" : stages.back(); }
+
+  void SetStage(const std::string& text) override { stages.push_back(text); }
+  void SetCurrentFile(const std::string& name) override {
+    if (!name.empty()) files.push_back(name);
+  }
+  void SetFileProgress(int32_t p) override { EXPECT_TRUE(p >= 0 && p <= 100) << p; }
+  void SetTotalProgress(int32_t p) override {
+    EXPECT_TRUE(p >= 0 && p <= 100) << p;
+    last_total = p;
+  }
+  void SetSectionCounter(int32_t i, int32_t n) override {
+    section_calls.push_back("counter " + std::to_string(i) + " " + std::to_string(n));
+  }
+  void SetSectionState(int32_t i, int32_t s) override {
+    section_calls.push_back("state " + std::to_string(i) + " " + std::to_string(s));
+  }
+  void SetSectionDone(int32_t i, int32_t n) override {
+    section_calls.push_back("done " + std::to_string(i) + " " + std::to_string(n));
+  }
+  bool AskDiskette(int32_t k) override {
+    diskettes_asked.push_back(k);
+    if (on_diskette) on_diskette(k);
+    if (diskette_answers.empty()) return true;
+    const bool answer = diskette_answers.front();
+    diskette_answers.pop_front();
+    return answer;
+  }
+  bool ConfirmCancel() override {
+    ++confirms;
+    if (confirm_answers.empty()) return true;
+    const bool answer = confirm_answers.front();
+    confirm_answers.pop_front();
+    return answer;
+  }
+  void ShowError(const std::string& text) override { errors.push_back(text); }
+  void ProcessEvents() override {
+    ++events;
+    if (on_events) on_events();
+  }
+  bool DetailsShown() override { return details; }
+};
+
+}  // namespace salvor::test
