@@ -65,20 +65,6 @@ int32_t SectionGroupBound(const TIniFile& ini) {
   return static_cast<int32_t>(std::min<int64_t>(highest, lines));
 }
 
-// A value as it must be written so that it reads back unchanged: one line (line breaks become
-// blanks) and, when the reader would trim blanks or remove quotes from it, enclosed in quotes.
-std::string ValueText(const std::string& value) {
-  std::string text = value;
-  std::replace(text.begin(), text.end(), '\r', ' ');
-  std::replace(text.begin(), text.end(), '\n', ' ');
-  if (text.empty()) return text;
-  const bool blank_edge = IsBlank(text.front()) || IsBlank(text.back());
-  const bool quoted = text.size() >= 2 && (text.front() == '"' || text.front() == '\'') &&
-                      text.back() == text.front();
-  if (blank_edge || quoted) return "\"" + text + "\"";
-  return text;
-}
-
 }  // namespace
 
 void TMyBackup::Load(const std::string& file_name) {
@@ -126,12 +112,12 @@ void TMyBackup::Save(const std::string& file_name) {
       throw TIniWriteError(file_name);
     }
   }();
-  ini.WriteString(kInfo, "Title", ValueText(Title));
-  ini.WriteString(kInfo, "Author", ValueText(Author));
+  ini.WriteString(kInfo, "Title", Title);
+  ini.WriteString(kInfo, "Author", Author);
   ini.WriteString(kInfo, "Date", FloatToText(Date));
-  ini.WriteString(kInfo, "Notes", ValueText(Notes));
-  ini.WriteString(kInfo, "Label", ValueText(Label));
-  ini.WriteString(kInfo, "Destination", ValueText(Destination));
+  ini.WriteString(kInfo, "Notes", Notes);
+  ini.WriteString(kInfo, "Label", Label);
+  ini.WriteString(kInfo, "Destination", Destination);
   ini.WriteInteger(kInfo, "Sections", Definitions.Count());
   ini.WriteInteger(kInfo, "Options", Options);
   ini.WriteInteger(kInfo, "VolSizes", VolSizes);
@@ -139,9 +125,9 @@ void TMyBackup::Save(const std::string& file_name) {
     TSecDefinition definition;
     Definitions.Get(i, definition);
     const std::string group = SectionGroup(i + 1);
-    ini.WriteString(group, "Path", ValueText(definition.Path));
-    ini.WriteString(group, "Include", ValueText(definition.Include));
-    ini.WriteString(group, "Exclude", ValueText(definition.Exclude));
+    ini.WriteString(group, "Path", definition.Path);
+    ini.WriteString(group, "Include", definition.Include);
+    ini.WriteString(group, "Exclude", definition.Exclude);
     ini.WriteInteger(group, "Recurse", definition.Recurse);
   }
   ini.Commit();
