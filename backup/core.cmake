@@ -6,3 +6,8 @@ target_sources(salvor_core PRIVATE
   TBackupEngine.cpp
   TBackupEngineVolumes.cpp
 )
+
+salvor_add_gtest(backup_test
+  BackupTestSupport.cpp
+  ArchiveFormat_test.cpp
+)
