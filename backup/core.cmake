@@ -10,4 +10,5 @@ target_sources(salvor_core PRIVATE
 salvor_add_gtest(backup_test
   BackupTestSupport.cpp
   ArchiveFormat_test.cpp
+  TBackupEngine_test.cpp
 )

@@ -1,0 +1,315 @@
+// The backup run as the window sees it: its calls, cancelling, failures, refusals and what is
+// left on disk afterwards.
+#include "backup/TBackupEngine.h"
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <random>
+
+#include "backup/BackupTestSupport.h"
+#include "backup/TBackupEngineImpl.h"
+#include "platform/Cp1252.h"
+#include "platform/Errors.h"
+#include "platform/FaultSeam.h"
+#include "platform/Locale.h"
+
+namespace salvor::test {
+namespace {
+
+std::string RandomBytes(size_t n, unsigned seed) {
+  std::mt19937 gen(seed);
+  std::string out(n, '\0');
+  for (auto& c : out) c = static_cast<char>(gen() & 0xFF);
+  return out;
+}
+
+// True when the calls hold `expected` in this order (other calls may come between).
+bool InOrder(const std::vector<std::string>& calls, const std::vector<std::string>& expected) {
+  auto at = calls.begin();
+  for (const auto& e : expected) {
+    at = std::find(at, calls.end(), e);
+    if (at == calls.end()) {
+      ADD_FAILURE() << "missing, or out of order: " << e;
+      return false;
+    }
+    ++at;
+  }
+  return true;
+}
+
+class EngineTest : public TBackupTest {
+ protected:
+  void FiveFiles() {
+    for (char c = 'a'; c <= 'e'; ++c) {
+      WriteFile(Src(std::string(1, c) + ".txt"), std::string(1000, c) + "fim");
+    }
+  }
+  void OldArchive() { WriteFile(Out("COPIA.ZPV"), "the previous archive"); }
+  std::string OldArchiveBytes() { return ReadFile(Out("COPIA.ZPV")); }
+};
+
+TEST_F(EngineTest, OpenOfAMissingDefinitionReturnsFalse) {
+  TRecordingView view;
+  TBackupEngine engine(view);
+  EXPECT_FALSE(engine.Open(root_ / "nada.zdf"));
+  EXPECT_EQ(engine.Definition(), nullptr);
+  EXPECT_TRUE(view.calls.empty());
+}
+
+TEST_F(EngineTest, RunReportsEveryStepInOrder) {
+  WriteFile(Src("a.txt"), "conteudo");
+  TRecordingView view;
+  ASSERT_EQ(Backup(Spec(), view), "");
+  InOrder(view.calls, {T("Group Executando seguranças"), "File ", "FileProgress 0", "Running on",
+                       "Stage Construindo lista...", "Show 1", T("Stage Operação em curso..."),
+                       "TotalProgress 0", "Counter 1 de 1", "State 1 1", "File a.txt",
+                       "FileProgress 0", "Stage Comprimindo", "Stage Copiando", "Done 1 1",
+                       "State 1 2", "TotalProgress 100", "Stage Finalizando", "Running off",
+                       "Stage Terminado", "Group Inactivo..."});
+  EXPECT_EQ(view.calls.back(), "Group Inactivo...");
+  EXPECT_GE(view.process_events, 2) << "while reading and after the file";
+  EXPECT_TRUE(Leftovers().empty());
+}
+
+TEST_F(EngineTest, PerFileProgressOnlyWhileDetailsAreShown) {
+  WriteFile(Src("a.txt"), std::string(100000, 'x'));
+  TRecordingView view;
+  view.details = false;
+  ASSERT_EQ(Backup(Spec(), view), "");
+  EXPECT_FALSE(view.Called("FileProgress 100"));
+  TRecordingView shown;
+  ASSERT_EQ(Backup(Spec(), shown), "");
+  EXPECT_TRUE(shown.Called("FileProgress 100"));
+}
+
+TEST_F(EngineTest, CancelDuringTheThirdFileStoresItAndStops) {
+  FiveFiles();
+  WriteFile(Src("outra/f.txt"), "f");
+  OldArchive();
+  TDefinitionSpec spec = Spec();
+  spec.sections.push_back({Src("outra"), "*.*", "", 0});
+  WriteDefinition(DefinitionFile(), spec);
+
+  TRecordingView view;
+  TBackupEngine engine(view);
+  bool third = false;
+  view.on_current_file = [&](const std::string& name) { third = name == "c.txt"; };
+  view.on_process_events = [&] {
+    if (third) engine.RequestCancel();
+  };
+  ASSERT_TRUE(engine.Open(DefinitionFile()));
+  engine.Run();
+
+  EXPECT_TRUE(view.Called("Done 1 3"));
+  EXPECT_FALSE(view.Called("File d.txt"));
+  EXPECT_TRUE(view.Called("State 1 2"));
+  EXPECT_FALSE(view.Called("Counter 2 de 2"));
+  EXPECT_FALSE(view.Called("Stage Finalizando"));
+  EXPECT_EQ(view.stages.back(), "Cancelado");
+  EXPECT_EQ(engine.Status(), TBackupStatus::Idle);
+  EXPECT_FALSE(engine.Completed());
+  EXPECT_EQ(LastDateText(DefinitionFile()), "");
+  EXPECT_EQ(OldArchiveBytes(), "the previous archive");
+  EXPECT_TRUE(Leftovers().empty());
+}
+
+TEST_F(EngineTest, SourceDeletedAfterTheListWasBuiltEndsWithTheFileSystemError) {
+  FiveFiles();
+  OldArchive();
+  WriteDefinition(DefinitionFile(), Spec());
+  TRecordingView view;
+  view.on_show = [&](const TMyBackup&) { std::filesystem::remove(Src("b.txt")); };
+  TBackupEngine engine(view);
+  ASSERT_TRUE(engine.Open(DefinitionFile()));
+  try {
+    engine.Run();
+    FAIL() << "the run went on";
+  } catch (const TFileError& e) {
+    EXPECT_EQ(e.Code(), kErrFileNotFound);
+    EXPECT_STREQ(e.what(), "File not found");
+    EXPECT_EQ(e.FileName(), Src("b.txt"));
+  }
+  EXPECT_EQ(engine.Status(), TBackupStatus::Idle);
+  EXPECT_FALSE(engine.Completed());
+  EXPECT_TRUE(view.Called("Running off"));
+  EXPECT_EQ(view.stages.back(), "Comprimindo") << "the stage is left as it was";
+  EXPECT_EQ(view.calls.back(), "Group Inactivo...");
+  EXPECT_EQ(OldArchiveBytes(), "the previous archive");
+  EXPECT_EQ(LastDateText(DefinitionFile()), "");
+  EXPECT_TRUE(Leftovers().empty());
+}
+
+TEST_F(EngineTest, FullDiskKeepsThePreviousArchiveAndLeavesNoTemporaryFile) {
+  WriteFile(Src("grande.bin"), RandomBytes(300000, 3));
+  OldArchive();
+  FaultPlan().write_budget = 200000;
+  const std::string error = Backup(Spec());
+  FaultPlan() = {};
+  EXPECT_EQ(error, "Disk full");
+  EXPECT_EQ(OldArchiveBytes(), "the previous archive");
+  EXPECT_TRUE(Leftovers().empty());
+  EXPECT_EQ(ListDir(Out()), std::vector<std::string>{"COPIA.ZPV"});
+}
+
+TEST_F(EngineTest, ReadOnlySourceFilesAreBackedUp) {
+  WriteFile(Src("leitura.txt"), "so de leitura");
+  ::chmod(Src("leitura.txt").c_str(), 0444);
+  // A running program cannot be opened for writing, even by root.
+  std::filesystem::copy_file("/bin/sleep", Src("prog"));
+  ::chmod(Src("prog").c_str(), 0555);
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(ready[0]);
+    ::fcntl(ready[1], F_SETFD, FD_CLOEXEC);
+    const std::string prog = Src("prog");
+    ::execl(prog.c_str(), "prog", "30", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(ready[1]);
+  char byte;
+  (void)::read(ready[0], &byte, 1);  // returns once the exec happened (the pipe closed)
+  ::close(ready[0]);
+
+  TRecordingView view;
+  const std::string error = Backup(Spec(), view);
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+  ASSERT_EQ(error, "");
+  const TParsedArchive a = ParseArchive(ReadFile(Out("COPIA.ZPV")));
+  ASSERT_EQ(a.entries.size(), 2u);
+  for (const auto& e : a.entries) EXPECT_EQ(Expand(e.bytes), ReadFile(Src(e.name)));
+}
+
+TEST_F(EngineTest, AllEmptyFilesKeepTheProgressDefined) {
+  for (const char* name : {"a", "b", "c"}) WriteFile(Src(name), "");
+  TRecordingView view;
+  ASSERT_EQ(Backup(Spec(), view), "");
+  EXPECT_EQ(view.stages.back(), "Terminado");
+  for (int32_t p : view.total_progress) {
+    EXPECT_GE(p, 0);
+    EXPECT_LE(p, 100);
+  }
+  EXPECT_EQ(view.total_progress.back(), 100);
+  const TParsedArchive a = ParseArchive(ReadFile(Out("COPIA.ZPV")));
+  ASSERT_EQ(a.entries.size(), 3u);
+  for (const auto& e : a.entries) {
+    EXPECT_EQ(e.stored, 0);
+    EXPECT_EQ(e.compressed, 0);
+  }
+}
+
+TEST_F(EngineTest, LastDateIsWrittenOnSuccessOnly) {
+  WriteFile(Src("a.txt"), "a");
+  TDefinitionSpec refused = Spec();
+  refused.label = "";
+  EXPECT_NE(Backup(refused), "");
+  EXPECT_EQ(LastDateText(DefinitionFile()), "");
+
+  const double before = Now();
+  ASSERT_EQ(Backup(Spec()), "");
+  double written = 0;
+  ASSERT_TRUE(TextToFloat(LastDateText(DefinitionFile()), written));
+  EXPECT_GE(written, before - 1.0 / 86400);
+  EXPECT_LE(written, Now() + 1.0 / 86400);
+}
+
+TEST_F(EngineTest, ASecondRunOfTheSameOpeningBuildsAnew) {
+  WriteFile(Src("a.txt"), "a");
+  WriteDefinition(DefinitionFile(), Spec());
+  TRecordingView view;
+  TBackupEngine engine(view);
+  ASSERT_TRUE(engine.Open(DefinitionFile()));
+  engine.Run();
+  ASSERT_TRUE(engine.Completed());
+  WriteFile(Src("b.txt"), "b");
+  engine.Run();
+  const TParsedArchive a = ParseArchive(ReadFile(Out("COPIA.ZPV")));
+  EXPECT_EQ(a.entries.size(), 2u);
+  EXPECT_EQ(engine.FirstVolumeName(), Out("COPIA.ZPV"));
+  engine.Close();
+  EXPECT_EQ(engine.Definition(), nullptr);
+}
+
+TEST_F(EngineTest, ASuccessfulRunRemovesStaleVolumesOfTheSameLabel) {
+  WriteFile(Src("a.txt"), "a");
+  for (const char* name : {"COPIA.ZPV", "COPIA.002", "COPIA.003", "COPIA.005", "OUTRA.002"}) {
+    WriteFile(Out(name), "old");
+  }
+  ASSERT_EQ(Backup(Spec()), "");
+  EXPECT_EQ(ListDir(Out()), (std::vector<std::string>{"COPIA.005", "COPIA.ZPV", "OUTRA.002"}));
+}
+
+struct TRefusal {
+  const char* what;
+  std::function<void(TDefinitionSpec&)> change;
+};
+
+TEST_F(EngineTest, UnusableDefinitionsAreRefusedBeforeAnythingIsWritten) {
+  WriteFile(Src("a.txt"), "a");
+  const TRefusal refusals[] = {
+      {"empty label", [](TDefinitionSpec& s) { s.label = ""; }},
+      {"label with a separator", [](TDefinitionSpec& s) { s.label = "a/b"; }},
+      {"label with a backslash", [](TDefinitionSpec& s) { s.label = "a\\b"; }},
+      {"label with a colon", [](TDefinitionSpec& s) { s.label = "C:X"; }},
+      {"label with a wildcard", [](TDefinitionSpec& s) { s.label = "A*"; }},
+      {"label with a control character", [](TDefinitionSpec& s) { s.label = "A\tB"; }},
+      {"fixed volumes of 0 KB", [](TDefinitionSpec& s) { s.options = 18, s.vol_sizes = 0; }},
+      {"volumes of -5 KB", [](TDefinitionSpec& s) { s.options = 10, s.vol_sizes = -5; }},
+      {"volumes too large for 32 bits",
+       [](TDefinitionSpec& s) { s.options = 18, s.vol_sizes = 3000000; }},
+      {"diskette destination without volumes",
+       [](TDefinitionSpec& s) { s.destination = "A:", s.options = 5; }},
+      {"empty destination", [](TDefinitionSpec& s) { s.destination = ""; }},
+      {"section path over 255 bytes",
+       [this](TDefinitionSpec& s) { s.sections.push_back({Src(std::string(250, 'p')), "*.*"}); }},
+  };
+  for (const auto& r : refusals) {
+    SCOPED_TRACE(r.what);
+    TDefinitionSpec spec = Spec();
+    r.change(spec);
+    WriteDefinition(DefinitionFile(), spec);
+    TRecordingView view;
+    TBackupEngine engine(view);
+    ASSERT_TRUE(engine.Open(DefinitionFile()));
+    EXPECT_THROW(engine.Run(), TRefusedError);
+    EXPECT_EQ(view.stages, std::vector<std::string>{"Construindo lista..."});
+    EXPECT_TRUE(view.Called("Running off"));
+    EXPECT_EQ(engine.Status(), TBackupStatus::Idle);
+    EXPECT_FALSE(Exists(Out())) << "nothing written, not even the destination";
+    EXPECT_TRUE(Leftovers().empty());
+    EXPECT_EQ(LastDateText(DefinitionFile()), "");
+  }
+}
+
+TEST_F(EngineTest, RefusalTextsArePortuguese) {
+  TDefinitionSpec spec = Spec();
+  spec.label = "";
+  EXPECT_EQ(Backup(spec),
+            T("A definição não tem etiqueta (Label): os volumes da cópia não têm nome."));
+  spec = Spec();
+  spec.destination = "A:";
+  EXPECT_EQ(Backup(spec), T("Uma cópia para disquetes (A:) tem de ser dividida em volumes: "
+                            "escolha volumes de tamanho fixo ou pelo espaço livre."));
+}
+
+TEST(AddSizeTest, DetectsOverflowOfThirtyTwoBits) {
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  EXPECT_EQ(AddSize(kMax - 10, 10), kMax);
+  EXPECT_EQ(AddSize(5, 0), 5);
+  EXPECT_THROW(AddSize(kMax, 1), TOverflowError);
+  EXPECT_THROW(AddSize(0, int64_t{kMax} + 1), TOverflowError);
+}
+
+}  // namespace
+}  // namespace salvor::test
