@@ -51,6 +51,13 @@ TOverflowError::TOverflowError() : TSalvorError("Arithmetic overflow") {}
 TIniWriteError::TIniWriteError(const std::string& file_name)
     : TSalvorError("Unable to write to " + file_name), file_name_(file_name) {}
 
+namespace {
+
+constexpr int32_t kErrNetwork = 59;     // ERROR_UNEXP_NET_ERR
+constexpr int32_t kErrIoDevice = 1117;  // ERROR_IO_DEVICE
+
+}  // namespace
+
 int32_t CodeFromErrno(int err) {
   switch (err) {
     case ENOENT:
@@ -62,8 +69,15 @@ int32_t CodeFromErrno(int err) {
     case EACCES:
     case EPERM:
     case EROFS: return kErrAccessDenied;
+    case EISDIR: return kErrAccessDenied;  // a directory opened as a file, as on Windows
     case ENOSPC:
     case EDQUOT: return kErrDiskFull;
+    // errno values that are also program codes get the Windows code of the same failure, so
+    // that a device error is not reported as "File access denied" nor a network one as
+    // "Disk full".
+    case EIO: return kErrIoDevice;
+    case ENETDOWN:
+    case ENETUNREACH: return kErrNetwork;
     default: return err;
   }
 }

@@ -61,10 +61,7 @@ void TByteFile::Open(const std::string& name, TOpenMode mode) {
   do {
     fd = ::open(os_name.c_str(), FlagsOf(mode) | O_CLOEXEC | O_NONBLOCK, 0666);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) {
-    if (errno == EISDIR) throw TFileError(kErrAccessDenied, name);
-    ThrowErrno(errno, name);
-  }
+  if (fd < 0) ThrowErrno(errno, name);
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);

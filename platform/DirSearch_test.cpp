@@ -1,0 +1,171 @@
+// Masks and directory searches.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include "platform/Cp1252.h"
+#include "platform/DirSearch.h"
+#include "platform/DosTime.h"
+#include "platform/FileSystem.h"
+#include "tests/support/TestSupport.h"
+
+namespace salvor {
+namespace {
+
+TEST(MatchesMask, Table) {
+  struct TCase {
+    const char* name;
+    const char* mask;
+    bool match;
+  };
+  const TCase cases[] = {
+      {"report.doc", "*.doc", true},     {"REPORT.DOC", "*.doc", true},
+      {"report.docx", "*.doc", false},   {"report.doc", "*.*", true},
+      {"README", "*.*", true},           {".hidden", "*.*", true},
+      {"README", "*", true},             {"", "*", true},
+      {"a.b.c", "*.c", true},            {"abc", "a?c", true},
+      {"ac", "a?c", false},              {"abbc", "a?c", false},
+      {"~temp.doc", "~*.*", true},       {"temp~.doc", "~*.*", false},
+      {"abc", "ABC", true},              {"abc", "abd", false},
+      {"data2003.xls", "data*.xls", true}, {"data.xls", "data*.xls", true},
+      {"aXbXc", "*b*c", true},           {"aaaaaaaaaaaaaaaaaaaaaaaaaaaab", "*a*a*a*a*a*c", false},
+      {"x", "", false},                  {"", "", true},
+      {"\xC7\xC3O.txt", "\xE7\xE3o.*", true},  // ÇÃO.txt matches ção.*
+      {"file.", "*.", true},             {"a", "??", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.match, MatchesMask(c.name, c.mask)) << c.name << " / " << c.mask;
+  }
+}
+
+class DirSearchTest : public ::testing::Test {
+ protected:
+  std::vector<std::string> Names(const std::string& mask, bool with_directories) {
+    std::vector<std::string> names;
+    for (const auto& e : FindEntries(dir_ / mask, with_directories)) names.push_back(e.Name);
+    return names;
+  }
+  const TSearchEntry* Find(const std::string& name, bool with_directories = true) {
+    entries_ = FindEntries(dir_ / "*", with_directories);
+    for (const auto& e : entries_) {
+      if (e.Name == name) return &e;
+    }
+    return nullptr;
+  }
+  test::TTempDir dir_;
+  std::vector<TSearchEntry> entries_;
+};
+
+TEST_F(DirSearchTest, CaseInsensitiveOrder) {
+  for (const char* name : {"b.txt", "A.txt", "c.TXT", "a2.txt", "\xC9" "t\xE9.txt", "e.txt"}) {
+    test::WriteFile(ToUtf8(dir_ / name), name);
+  }
+  const std::vector<std::string> expected = {"A.txt", "a2.txt", "b.txt", "c.TXT", "e.txt",
+                                             "\xC9t\xE9.txt"};
+  EXPECT_EQ(expected, Names("*.txt", false));
+  EXPECT_EQ(expected, Names("*.*", false));
+  EXPECT_EQ(std::vector<std::string>{"b.txt"}, Names("B.*", false));
+}
+
+TEST_F(DirSearchTest, SameNameInTwoCasesIsStable) {
+  test::WriteFile(dir_ / "a", "1");
+  test::WriteFile(dir_ / "A", "2");
+  EXPECT_EQ((std::vector<std::string>{"A", "a"}), Names("*", false));
+}
+
+TEST_F(DirSearchTest, OnlyRegularFilesAndLinksToThem) {
+  test::WriteFile(dir_ / "file", "12345");
+  ASSERT_EQ(0, mkdir((dir_ / "sub").c_str(), 0755));
+  ASSERT_EQ(0, mkfifo((dir_ / "fifo").c_str(), 0600));
+  ASSERT_EQ(0, symlink("file", (dir_ / "link-to-file").c_str()));
+  ASSERT_EQ(0, symlink("sub", (dir_ / "link-to-dir").c_str()));
+  ASSERT_EQ(0, symlink("nowhere", (dir_ / "broken").c_str()));
+  ASSERT_EQ(0, symlink("link-b", (dir_ / "link-a").c_str()));  // a loop of links
+  ASSERT_EQ(0, symlink("link-a", (dir_ / "link-b").c_str()));
+  const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  const std::string sock_name = dir_ / "sock";
+  if (sock >= 0 && sock_name.size() < sizeof addr.sun_path) {
+    sock_name.copy(addr.sun_path, sock_name.size());
+    ASSERT_EQ(0, bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr));
+  }
+
+  EXPECT_EQ((std::vector<std::string>{"file", "link-to-file"}), Names("*", false));
+  EXPECT_EQ((std::vector<std::string>{"file", "link-to-file", "sub"}), Names("*", true));
+  const TSearchEntry* link = Find("link-to-file");
+  ASSERT_NE(nullptr, link);
+  EXPECT_EQ(5, link->Size);
+  EXPECT_EQ(kAttrArchive, link->Attr);
+  if (sock >= 0) close(sock);
+}
+
+TEST_F(DirSearchTest, Attributes) {
+  test::WriteFile(dir_ / "plain", "abc");
+  test::WriteFile(dir_ / ".hidden", "");
+  test::WriteFile(dir_ / "locked", "");
+  ASSERT_EQ(0, chmod((dir_ / "locked").c_str(), 0444));
+  ASSERT_EQ(0, mkdir((dir_ / "sub").c_str(), 0755));
+  ASSERT_EQ(0, mkdir((dir_ / ".git").c_str(), 0755));
+  struct TCase {
+    const char* name;
+    int32_t attr;
+  };
+  const TCase cases[] = {{"plain", kAttrArchive},
+                         {".hidden", kAttrArchive | kAttrHidden},
+                         {"locked", kAttrArchive | kAttrReadOnly},
+                         {"sub", kAttrDirectory},
+                         {".git", kAttrDirectory | kAttrHidden}};
+  for (const auto& c : cases) {
+    const TSearchEntry* e = Find(c.name);
+    ASSERT_NE(nullptr, e) << c.name;
+    EXPECT_EQ(c.attr, e->Attr) << c.name;
+  }
+  EXPECT_EQ(3, Find("plain")->Size);
+}
+
+TEST_F(DirSearchTest, TimeIsTheLastWriteClamped) {
+  const std::string name = dir_ / "dated";
+  test::WriteFile(name, "x");
+  const int32_t when = PackDosTime({2003, 1, 8, 18, 0, 0});
+  SetFileDosTime(name, when);
+  EXPECT_EQ(when, Find("dated")->Time);
+  SetFileDosTime(name, PackDosTime({1980, 1, 1, 0, 0, 0}));
+  EXPECT_EQ(FileDosTime(name), Find("dated")->Time);
+
+  // Before 1980 and after 2107: the ends of the range.
+  struct timespec times[2] = {{0, UTIME_OMIT}, {86400 * 365, 0}};  // 1971
+  ASSERT_EQ(0, utimensat(AT_FDCWD, name.c_str(), times, 0));
+  EXPECT_EQ(PackDosTime({1980, 1, 1, 0, 0, 0}), Find("dated")->Time);
+  times[1].tv_sec = 4500000000;  // 2112
+  ASSERT_EQ(0, utimensat(AT_FDCWD, name.c_str(), times, 0));
+  EXPECT_EQ(PackDosTime({2107, 12, 31, 23, 59, 58}), Find("dated")->Time);
+}
+
+TEST_F(DirSearchTest, NamesWindows1252CannotHoldAreLeftOut) {
+  test::WriteFile(dir_ / "ok", "");
+  test::WriteFile(dir_ / "\xFF\xFE", "");     // not UTF-8
+  test::WriteFile(dir_ / "日本.txt", "");     // no Windows-1252 form
+  test::WriteFile(dir_ / "Março", "");
+  EXPECT_EQ((std::vector<std::string>{"Mar\xE7o", "ok"}), Names("*", false));
+}
+
+TEST_F(DirSearchTest, MissingOrUnreadableDirectoryGivesNothing) {
+  EXPECT_TRUE(FindEntries(dir_ / "missing/*", true).empty());
+  test::WriteFile(dir_ / "file", "");
+  EXPECT_TRUE(FindEntries(dir_ / "file/*", true).empty());
+  EXPECT_TRUE(FindEntries(std::string("bad\0dir/*", 9), true).empty());
+}
+
+TEST_F(DirSearchTest, SearchForOneName) {
+  test::WriteFile(dir_ / "exact.txt", "");
+  test::WriteFile(dir_ / "exact.txt2", "");
+  EXPECT_EQ(std::vector<std::string>{"exact.txt"}, Names("EXACT.TXT", false));
+}
+
+}  // namespace
+}  // namespace salvor

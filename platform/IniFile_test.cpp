@@ -1,0 +1,297 @@
+// INI profiles: the reading rules on hand-written files, in-place updates, commits.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/Cp1252.h"
+#include "platform/Errors.h"
+#include "platform/FaultSeam.h"
+#include "platform/IniFile.h"
+#include "tests/support/TestSupport.h"
+
+namespace salvor {
+namespace {
+
+TIniFile Ini(const std::string& bytes) { return TIniFile::FromBytes("mem.ini", bytes); }
+
+TEST(IniRead, ValueRules) {
+  const TIniFile ini = Ini(
+      "[Info]\r\n"
+      "Title=Contabilidade\r\n"
+      "Spaced =   some text   \r\n"
+      "Tabbed=\tx\t\r\n"
+      "Double=\"  quoted  \"\r\n"
+      "Single='it'\r\n"
+      "Mixed=\"not matching'\r\n"
+      "Inner=a \"b\" c\r\n"
+      "OnlyQuotes=\"\"\r\n"
+      "OneQuote=\"\r\n"
+      "Equals=a=b=c\r\n"
+      "Empty=\r\n"
+      "Blank=    \r\n"
+      "  Indented  = yes\r\n"
+      ";Comment=no\r\n"
+      "NoEquals\r\n");
+  const std::pair<std::string, std::string> cases[] = {
+      {"Title", "Contabilidade"}, {"Spaced", "some text"},        {"Tabbed", "x"},
+      {"Double", "  quoted  "},   {"Single", "it"},               {"Mixed", "\"not matching'"},
+      {"Inner", "a \"b\" c"},     {"OnlyQuotes", ""},             {"OneQuote", "\""},
+      {"Equals", "a=b=c"},        {"Empty", ""},                  {"Blank", ""},
+      {"Indented", "yes"},        {"Comment", "<default>"},       {";Comment", "<default>"},
+      {"NoEquals", "<default>"},  {"Missing", "<default>"},
+  };
+  for (const auto& [key, value] : cases) {
+    EXPECT_EQ(value, ini.ReadString("Info", key, "<default>")) << key;
+  }
+}
+
+TEST(IniRead, MissingKeyVersusEmptyValue) {
+  const TIniFile ini = Ini("[Info]\nTitle=\n");
+  EXPECT_TRUE(ini.HasKey("Info", "Title"));
+  EXPECT_EQ("", ini.ReadString("Info", "Title", "No title"));
+  EXPECT_FALSE(ini.HasKey("Info", "Author"));
+  EXPECT_EQ("No author", ini.ReadString("Info", "Author", "No author"));
+  EXPECT_EQ("x", ini.ReadString("Other", "Title", "x"));
+}
+
+TEST(IniRead, GroupsAndKeysIgnoreCase) {
+  const TIniFile ini = Ini("[SECTION1]\r\npath=/dados\r\n[  Info  ]\r\nTITLE=t\r\n");
+  EXPECT_EQ("/dados", ini.ReadString("Section1", "Path", ""));
+  EXPECT_EQ("/dados", ini.ReadString("section1", "PATH", ""));
+  EXPECT_EQ("t", ini.ReadString("info", "title", ""));
+  // Accented letters too.
+  const TIniFile accented = Ini(T("[SECÇÃO]\r\nNOTAÇÃO=1\r\n"));
+  EXPECT_EQ("1", accented.ReadString(T("secção"), T("notação"), ""));
+}
+
+TEST(IniRead, KeysBelongToTheirGroupOnly) {
+  const TIniFile ini = Ini("Title=outside\r\n[A]\r\nKey=a\r\n[B]\r\nKey=b\r\n[A]\r\nOther=x\r\n");
+  EXPECT_EQ("a", ini.ReadString("A", "Key", ""));
+  EXPECT_EQ("b", ini.ReadString("B", "Key", ""));
+  EXPECT_EQ("none", ini.ReadString("", "Title", "none"));
+  // The first group of a name is the one read.
+  EXPECT_EQ("none", ini.ReadString("A", "Other", "none"));
+}
+
+TEST(IniRead, LineEnds) {
+  for (const std::string& bytes :
+       {std::string("[G]\nA=1\nB=2"), std::string("[G]\r\nA=1\r\nB=2\r\n"),
+        std::string("[G]\nA=1\r\nB=2\n")}) {
+    const TIniFile ini = Ini(bytes);
+    EXPECT_EQ("1", ini.ReadString("G", "A", ""));
+    EXPECT_EQ("2", ini.ReadString("G", "B", ""));
+  }
+}
+
+TEST(IniRead, LongValuesAreCut) {
+  const std::string value(3000, 'v');
+  const TIniFile ini = Ini("[G]\r\nLong=" + value + "\r\nAfter=ok\r\n");
+  EXPECT_EQ(std::string(2047, 'v'), ini.ReadString("G", "Long", ""));
+  EXPECT_EQ("ok", ini.ReadString("G", "After", ""));
+}
+
+TEST(IniRead, Integers) {
+  const TIniFile ini = Ini(
+      "[I]\r\nDec=18\r\nNeg=-1\r\nHex=0x12\r\nHexUp=0X1f\r\nDollar=$FF\r\nAllBits=$FFFFFFFF\r\n"
+      "Max=2147483647\r\nMin=-2147483648\r\nOver=2147483648\r\nHexOver=0x100000000\r\n"
+      "Text=abc\r\nEmpty=\r\nSpaced= 42 \r\nPlus=+5\r\nFloat=1.5\r\nBareHex=0x\r\n"
+      "Quoted=\"7\"\r\nMinusHex=-$10\r\n");
+  const std::pair<std::string, int32_t> cases[] = {
+      {"Dec", 18},        {"Neg", -1},         {"Hex", 18},          {"HexUp", 31},
+      {"Dollar", 255},    {"AllBits", -1},     {"Max", INT32_MAX},   {"Min", INT32_MIN},
+      {"Over", 99},       {"HexOver", 99},     {"Text", 99},         {"Empty", 99},
+      {"Spaced", 42},     {"Plus", 99},        {"Float", 99},        {"BareHex", 99},
+      {"Quoted", 7},      {"MinusHex", 99},    {"Missing", 99},
+  };
+  for (const auto& [key, value] : cases) EXPECT_EQ(value, ini.ReadInteger("I", key, 99)) << key;
+}
+
+TEST(IniWrite, ReplacesTheKeysLineKeepingEverythingElse) {
+  const std::string before =
+      "; made by hand\r\n"
+      "[Info]\r\n"
+      "Title=Old\r\n"
+      "Foreign=kept  \r\n"
+      "\r\n"
+      "[Mine]\r\n"
+      "x = 1\r\n";
+  TIniFile ini = Ini(before);
+  ini.WriteString("INFO", "title", "New");
+  EXPECT_EQ(
+      "; made by hand\r\n"
+      "[Info]\r\n"
+      "title=New\r\n"
+      "Foreign=kept  \r\n"
+      "\r\n"
+      "[Mine]\r\n"
+      "x = 1\r\n",
+      ini.Bytes());
+}
+
+TEST(IniWrite, MissingKeyGoesAtTheEndOfItsGroup) {
+  TIniFile ini = Ini("[Info]\r\nTitle=t\r\n\r\n[Section1]\r\nPath=/x\r\n");
+  ini.WriteString("Info", "LastDate", "37629,75");
+  ini.WriteInteger("Section1", "Recurse", -1);
+  EXPECT_EQ("[Info]\r\nTitle=t\r\nLastDate=37629,75\r\n\r\n[Section1]\r\nPath=/x\r\nRecurse=-1\r\n",
+            ini.Bytes());
+}
+
+TEST(IniWrite, MissingGroupGoesAtTheEndOfTheFile) {
+  TIniFile ini = Ini("[Info]\r\nTitle=t");  // no line end on the last line
+  ini.WriteString("Section2", "Path", "*1*Modelos");
+  EXPECT_EQ("[Info]\r\nTitle=t\r\n[Section2]\r\nPath=*1*Modelos\r\n", ini.Bytes());
+  TIniFile empty = Ini("");
+  empty.WriteString("Info", "Title", "t");
+  EXPECT_EQ("[Info]\r\nTitle=t\r\n", empty.Bytes());
+}
+
+TEST(IniWrite, UnchangedLinesKeepTheirBytes) {
+  // An LF-only file: rewriting a key with its own value changes nothing.
+  const std::string before = "[Info]\nTitle=t\nNotes=n\n";
+  TIniFile ini = Ini(before);
+  ini.WriteString("Info", "Title", "t");
+  EXPECT_EQ(before, ini.Bytes());
+  ini.WriteString("Info", "Notes", "m");
+  EXPECT_EQ("[Info]\nTitle=t\nNotes=m\r\n", ini.Bytes());
+}
+
+TEST(IniWrite, ValuesReadBackAsWritten) {
+  const std::string values[] = {"plain", "  leading", "trailing  ", "'quoted'", "\"dq\"",
+                                "", "a=b", "\"", "Sec\xE7\xE3o", std::string(100, 'x')};
+  TIniFile ini = Ini("");
+  int i = 0;
+  for (const std::string& v : values) ini.WriteString("G", "K" + std::to_string(i++), v);
+  const TIniFile back = Ini(ini.Bytes());
+  i = 0;
+  for (const std::string& v : values) {
+    EXPECT_EQ(v, back.ReadString("G", "K" + std::to_string(i++), "<missing>"));
+  }
+}
+
+TEST(IniWrite, LineBreaksCannotMakeNewKeys) {
+  TIniFile ini = Ini("[Info]\r\n");
+  ini.WriteString("Info", "Notes", "one\r\nOptions=0\nthree");
+  const TIniFile back = Ini(ini.Bytes());
+  EXPECT_EQ("one  Options=0 three", back.ReadString("Info", "Notes", ""));
+  EXPECT_FALSE(back.HasKey("Info", "Options"));
+}
+
+TEST(IniWrite, EraseGroupRemovesAllItsLines) {
+  TIniFile ini = Ini("[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n[a]\r\nz=3\r\n[C]\r\n");
+  ini.EraseGroup("A");
+  EXPECT_EQ("[B]\r\ny=2\r\n[C]\r\n", ini.Bytes());
+  ini.EraseGroup("missing");
+  EXPECT_EQ("[B]\r\ny=2\r\n[C]\r\n", ini.Bytes());
+}
+
+class IniFileTest : public ::testing::Test {
+ protected:
+  void TearDown() override { FaultPlan() = {}; }
+  test::TTempDir dir_;
+};
+
+TEST_F(IniFileTest, Windows1252FileRoundTripsByteForByte) {
+  const std::string bytes =
+      "[Info]\r\n"
+      "Title=Contabilidade\r\n"
+      "Notes=C\xF3pia semanal \x80 \x93\x94\r\n"
+      "Odd\x81=\xFF\xFE\r\n"
+      "\r\n"
+      "; coment\xE1rio\n"
+      "[Sec\xE7\xE3o]\n"
+      "Path=/dados/Mar\xE7o\r\n"
+      "garbage line\r\n"
+      "  [  spaced ]  \r\n"
+      "last=no newline";
+  const std::string name = dir_ / "def.zdf";
+  test::WriteFile(name, bytes);
+  TIniFile ini(name);
+  EXPECT_EQ(bytes, ini.Bytes());
+  EXPECT_EQ("/dados/Mar\xE7o", ini.ReadString("SEC\xC7\xC3O", "path", ""));
+  ini.WriteString("Info", "Title", "Contabilidade");  // the same value
+  ini.Commit();
+  EXPECT_EQ(bytes, test::ReadFile(name));
+  EXPECT_EQ(std::vector<std::string>{"def.zdf"}, test::ListDir(dir_.Path()));
+}
+
+TEST_F(IniFileTest, WritesCreateAMissingFile) {
+  const std::string name = dir_ / "new.ini";
+  WriteProfileString(name, "Info", "Title", "t");
+  WriteProfileString(name, "Info", "Author", "a");
+  EXPECT_EQ("[Info]\r\nTitle=t\r\nAuthor=a\r\n", test::ReadFile(name));
+  EXPECT_EQ("a", ReadProfileString(name, "info", "author", ""));
+  EraseProfileGroup(name, "Info");
+  EXPECT_EQ("", test::ReadFile(name));
+  EXPECT_EQ("d", ReadProfileString(dir_ / "missing.ini", "Info", "Title", "d"));
+}
+
+TEST_F(IniFileTest, CommitKeepsTheFilesMode) {
+  const std::string name = dir_ / "mode.ini";
+  test::WriteFile(name, "[G]\r\n");
+  ASSERT_EQ(0, chmod(name.c_str(), 0640));
+  WriteProfileString(name, "G", "k", "v");
+  struct stat st;
+  ASSERT_EQ(0, stat(name.c_str(), &st));
+  EXPECT_EQ(0640u, st.st_mode & 0777);
+}
+
+TEST_F(IniFileTest, CommitReplacesTheTargetOfALink) {
+  const std::string real = dir_ / "real.ini";
+  const std::string link = dir_ / "link.ini";
+  test::WriteFile(real, "[G]\r\nk=1\r\n");
+  ASSERT_EQ(0, symlink("real.ini", link.c_str()));
+  WriteProfileString(link, "G", "k", "2");
+  char target[64] = {};
+  ASSERT_GT(readlink(link.c_str(), target, sizeof target - 1), 0);
+  EXPECT_STREQ("real.ini", target);
+  EXPECT_EQ("[G]\r\nk=2\r\n", test::ReadFile(real));
+}
+
+TEST_F(IniFileTest, FailedWritesNameTheFileAndLeaveItWhole) {
+  const std::string name = dir_ / "def.zdf";
+  const std::string before = "[Info]\r\nTitle=old\r\n";
+  test::WriteFile(name, before);
+  const auto expect_refused = [&](const std::string& file) {
+    try {
+      WriteProfileString(file, "Info", "Title", std::string(500, 'n'));
+      ADD_FAILURE() << "written";
+    } catch (const TIniWriteError& e) {
+      EXPECT_EQ("Unable to write to " + file, std::string(e.what()));
+      EXPECT_EQ(file, e.FileName());
+    }
+  };
+  FaultPlan().write_budget = 10;  // the disk fills during the write
+  expect_refused(name);
+  FaultPlan() = {};
+  EXPECT_EQ(before, test::ReadFile(name));
+  EXPECT_EQ(std::vector<std::string>{"def.zdf"}, test::ListDir(dir_.Path()));
+
+  ASSERT_EQ(0, chmod(name.c_str(), 0444));  // a read-only file is not replaced
+  expect_refused(name);
+  EXPECT_EQ(before, test::ReadFile(name));
+
+  expect_refused(dir_ / "missing/def.zdf");
+  EXPECT_FALSE(test::Exists(dir_ / "missing"));
+}
+
+TEST_F(IniFileTest, UnreadableFileIsAnErrorNotAnEmptyProfile) {
+  // Reading a directory fails; a later write must not replace what could not be read.
+  const std::string name = dir_ / "dir.ini";
+  ASSERT_EQ(0, mkdir(name.c_str(), 0755));
+  EXPECT_THROW(TIniFile{name}, TFileError);
+  EXPECT_EQ("d", ReadProfileString(name, "G", "k", "d"));
+  EXPECT_THROW(WriteProfileString(name, "G", "k", "v"), TIniWriteError);
+}
+
+TEST(IniWrite, ManyGroupsEachFoundByName) {
+  TIniFile ini = Ini("");
+  for (int i = 1; i <= 2000; ++i) {
+    ini.WriteString("Section" + std::to_string(i), "Path", "/p" + std::to_string(i));
+  }
+  const TIniFile back = Ini(ini.Bytes());
+  EXPECT_EQ("/p1999", back.ReadString("section1999", "path", ""));
+}
+
+}  // namespace
+}  // namespace salvor
