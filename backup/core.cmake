@@ -11,4 +11,5 @@ salvor_add_gtest(backup_test
   BackupTestSupport.cpp
   ArchiveFormat_test.cpp
   TBackupEngine_test.cpp
+  BackupVolumes_test.cpp
 )

@@ -1,0 +1,159 @@
+// Hard-disk volumes: sizes, the count in volume 1, and the joined volumes against the single
+// file of the same definition.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "backup/ArchiveFormat.h"
+#include "backup/BackupTestSupport.h"
+#include "platform/Cp1252.h"
+#include "platform/Errors.h"
+#include "platform/FaultSeam.h"
+
+namespace salvor::test {
+namespace {
+
+constexpr int32_t kOptionsSingle = 2 + 4;
+constexpr int32_t kOptionsFixed = 2 + 16;
+
+class VolumesTest : public TBackupTest {
+ protected:
+  // A one-file definition whose single-file stream is exactly `target` bytes long: random
+  // (incompressible) contents, with Notes taking up the last few bytes.
+  TDefinitionSpec StreamOfLength(int64_t target) {
+    std::mt19937 gen(11);
+    std::string pool(static_cast<size_t>(target), '\0');
+    for (auto& c : pool) c = static_cast<char>(gen() & 0xFF);
+    int64_t n = target * 8 / 9 - 600;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+      WriteFile(Src("dados.bin"), pool.substr(0, static_cast<size_t>(n)));
+      TDefinitionSpec spec = Spec();
+      spec.options = kOptionsSingle;
+      EXPECT_EQ(Backup(spec), "");
+      const auto length = static_cast<int64_t>(ReadFile(Out("COPIA.ZPV")).size());
+      const int64_t gap = target - length;
+      if (gap >= 0 && gap <= 255) {
+        spec.notes = std::string(static_cast<size_t>(gap), 'n');
+        return spec;
+      }
+      n += (gap - 120) * 8 / 9;
+    }
+    ADD_FAILURE() << "no stream of " << target << " bytes";
+    return Spec();
+  }
+
+  std::string Volume(const std::string& ext) { return ReadFile(Out("COPIA." + ext)); }
+};
+
+TEST_F(VolumesTest, ThreeMillionBytesInVolumesOf1440KB) {
+  TDefinitionSpec spec = StreamOfLength(3000000);
+  ASSERT_EQ(Backup(spec), "");
+  ASSERT_EQ(ReadFile(Out("COPIA.ZPV")).size(), 3000000u);
+  const std::string single = ReadFile(Out("COPIA.ZPV"));
+
+  spec.options = kOptionsFixed;
+  spec.vol_sizes = 1440;
+  TRecordingView view;
+  ASSERT_EQ(Backup(spec, view), "");
+  EXPECT_EQ(ListDir(Out()), (std::vector<std::string>{"COPIA.002", "COPIA.003", "COPIA.ZPV"}));
+  const std::string v1 = Volume("ZPV"), v2 = Volume("002"), v3 = Volume("003");
+  EXPECT_EQ(v1.size(), 1474560u);
+  EXPECT_EQ(v2.size(), 1474560u);
+  EXPECT_EQ(v3.size(), 50880u);
+  EXPECT_EQ(ReadInt32At(v1, 16), 3);
+  EXPECT_TRUE(view.Called(T("Stage Geração de Volumes...")));
+  EXPECT_TRUE(view.Called(T("Stage Actualização da Informação")));
+  EXPECT_TRUE(view.prompts.empty()) << "no question for hard-disk volumes";
+  EXPECT_EQ(view.stages.back(), "Terminado");
+
+  // The joined volumes are the single-file stream, but for the volume count and the options.
+  std::string expected = single;
+  const TParsedArchive a = ParseArchive(single);
+  const size_t options_at = static_cast<size_t>(a.header_size) - 12;
+  std::string patch;
+  PutInt32(patch, 3);
+  expected.replace(16, 4, patch);
+  patch.clear();
+  PutInt32(patch, kOptionsFixed);
+  expected.replace(options_at, 4, patch);
+  EXPECT_TRUE(v1 + v2 + v3 == expected);
+  EXPECT_TRUE(Leftovers().empty());
+}
+
+TEST_F(VolumesTest, AnExactMultipleOfTheCapacityLeavesNoEmptyVolume) {
+  TDefinitionSpec spec = StreamOfLength(2 * 4096);
+  spec.options = kOptionsFixed;
+  spec.vol_sizes = 4;
+  ASSERT_EQ(Backup(spec), "");
+  EXPECT_EQ(ListDir(Out()), (std::vector<std::string>{"COPIA.002", "COPIA.ZPV"}));
+  EXPECT_EQ(Volume("ZPV").size(), 4096u);
+  EXPECT_EQ(Volume("002").size(), 4096u);
+  EXPECT_EQ(ReadInt32At(Volume("ZPV"), 16), 2);
+}
+
+TEST_F(VolumesTest, FreeSpaceVolumesOnAHardDiskUseTheVolumeSize) {
+  TDefinitionSpec spec = StreamOfLength(10000);
+  spec.options = 2 + 8;
+  spec.vol_sizes = 4;
+  ASSERT_EQ(Backup(spec), "");
+  EXPECT_EQ(Volume("ZPV").size(), 4096u);
+  EXPECT_EQ(Volume("002").size(), 4096u);
+  EXPECT_EQ(Volume("003").size(), 10000u - 8192u);
+  EXPECT_EQ(ReadInt32At(Volume("ZPV"), 16), 3);
+}
+
+TEST_F(VolumesTest, AStreamThatFitsGivesOneVolumeCountedOne) {
+  WriteFile(Src("a.txt"), "pequeno");
+  TDefinitionSpec spec = Spec();
+  spec.options = kOptionsFixed;
+  ASSERT_EQ(Backup(spec), "");
+  EXPECT_EQ(ListDir(Out()), std::vector<std::string>{"COPIA.ZPV"});
+  EXPECT_EQ(ReadInt32At(Volume("ZPV"), 16), 1);
+  EXPECT_EQ(ParseArchive(Volume("ZPV")).entries.size(), 1u);
+}
+
+TEST_F(VolumesTest, AFailedVolumeRunKeepsThePreviousVolumes) {
+  TDefinitionSpec spec = StreamOfLength(10000);
+  spec.options = kOptionsFixed;
+  spec.vol_sizes = 4;
+  ASSERT_EQ(Backup(spec), "");
+  const std::string old1 = Volume("ZPV"), old2 = Volume("002"), old3 = Volume("003");
+
+  WriteFile(Src("mais.txt"), "mais um ficheiro");
+  FaultPlan().fail_open_matching = Out("ZDF");
+  FaultPlan().fail_creates_only = true;
+  EXPECT_EQ(Backup(spec), "File access denied");
+  FaultPlan() = {};
+  EXPECT_EQ(Volume("ZPV"), old1);
+  EXPECT_EQ(Volume("002"), old2);
+  EXPECT_EQ(Volume("003"), old3);
+  EXPECT_TRUE(Leftovers().empty());
+}
+
+TEST_F(VolumesTest, AFullDiskWhileCuttingLeavesNoPartialVolume) {
+  TDefinitionSpec spec = StreamOfLength(10000);
+  spec.options = kOptionsFixed;
+  spec.vol_sizes = 4;
+  const std::string old = Volume("ZPV");
+  // Enough for the stream (catalogue, compressed copy, data) but not for all the volumes.
+  FaultPlan().write_budget = 2 * 10000 + 5000;
+  EXPECT_EQ(Backup(spec), "Disk full");
+  FaultPlan() = {};
+  EXPECT_EQ(ListDir(Out()), std::vector<std::string>{"COPIA.ZPV"}) << "the earlier single file";
+  EXPECT_EQ(Volume("ZPV"), old);
+  EXPECT_TRUE(Leftovers().empty());
+}
+
+TEST_F(VolumesTest, MoreThan999VolumesAreRefused) {
+  TDefinitionSpec spec = StreamOfLength(1100 * 1024);
+  spec.options = kOptionsFixed;
+  spec.vol_sizes = 1;
+  TRecordingView view;
+  EXPECT_EQ(Backup(spec, view), T("A cópia precisa de mais de 999 volumes: escolha volumes maiores."));
+  EXPECT_EQ(ListDir(Out()), std::vector<std::string>{"COPIA.ZPV"});
+  EXPECT_TRUE(Leftovers().empty());
+  EXPECT_NE(view.stages.back(), "Terminado");
+}
+
+}  // namespace
+}  // namespace salvor::test
