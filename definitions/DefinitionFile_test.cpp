@@ -356,6 +356,16 @@ TEST_F(DefinitionFileTest, SectionCountIsBoundedByTheGroupsPresent) {
   }
 }
 
+// A far group number makes no more empty definitions than the file has lines.
+TEST_F(DefinitionFileTest, FarGroupNumberIsBoundedByTheLengthOfTheFile) {
+  std::vector<std::string> lines = {"[Info]", "Sections=2147483647", "[Section5000000]",
+                                    "Path=/far"};
+  lines.resize(1000);  // empty lines
+  TMyBackup b;
+  b.Load(Write("far.zdf", lines));
+  EXPECT_EQ(1000, b.Definitions.Count());
+}
+
 TEST_F(DefinitionFileTest, MissingGroupsGiveEmptyDefinitionsThatBuildSkips) {
   TMyBackup b;
   b.Load(Write("g.zdf", {"[Info]", "Sections=3", "[Section3]", "Path=" + dir_.Path(),

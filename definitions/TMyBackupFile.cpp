@@ -16,6 +16,8 @@ namespace salvor {
 namespace {
 
 constexpr const char* kInfo = "Info";
+// Far beyond any real definition (each costs a hundred bytes or so when empty).
+constexpr int64_t kMostDefinitions = 1 << 20;
 
 std::string SectionGroup(int32_t i) { return "Section" + IntToText(i); }
 
@@ -47,9 +49,11 @@ int32_t SectionGroupNumber(const std::string& line) {
   return static_cast<int32_t>(number);
 }
 
-// How many section groups a file can really describe: no more than the highest "SectionN" group
-// present, and no more than the file has lines, so a hand-edited count cannot make the reading
-// loop run (or allocate) beyond what the file holds.
+// How many section definitions a file can really describe: no more than the highest "SectionN"
+// group present, than the file has lines, nor than kMostDefinitions, so that a hand-edited count
+// or group number can make the reading neither run nor allocate beyond what the file holds.
+// Groups missing below the highest one still read as empty definitions, keeping the numbers
+// that path references use.
 int32_t SectionGroupBound(const TIniFile& ini) {
   const std::string bytes = ini.Bytes();
   int32_t highest = 0;
@@ -62,7 +66,7 @@ int32_t SectionGroupBound(const TIniFile& ini) {
     highest = std::max(highest, SectionGroupNumber(bytes.substr(start, end - start)));
     start = end + 1;
   }
-  return static_cast<int32_t>(std::min<int64_t>(highest, lines));
+  return static_cast<int32_t>(std::min<int64_t>({highest, lines, kMostDefinitions}));
 }
 
 }  // namespace
