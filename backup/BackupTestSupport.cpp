@@ -238,6 +238,16 @@ std::vector<std::string> TempFilesIn(const std::string& dir) {
   return found;
 }
 
+TTempDirIn::TTempDirIn(const std::string& base) {
+  std::string pattern = base + "/salvor-test-XXXXXX";
+  if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+}
+
+TTempDirIn::~TTempDirIn() {
+  std::error_code ec;
+  if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+}
+
 // --- Fixture --------------------------------------------------------------------------------
 
 void TBackupTest::SetUp() {

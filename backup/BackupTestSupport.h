@@ -127,6 +127,21 @@ std::string Expand(const std::string& stored);
 // The names of a directory that look like temporary files ("*.TMP").
 std::vector<std::string> TempFilesIn(const std::string& dir);
 
+// A fresh directory below base, removed with its contents; Made() is false when base has no room
+// for one.
+class TTempDirIn {
+ public:
+  explicit TTempDirIn(const std::string& base);
+  ~TTempDirIn();
+  TTempDirIn(const TTempDirIn&) = delete;
+  TTempDirIn& operator=(const TTempDirIn&) = delete;
+  bool Made() const { return !path_.empty(); }
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
 // A fixture with a root directory holding src/, out/ and tmp/ ($TMPDIR during the test) and a
 // definition file; resets the fault plan and the environment afterwards.
 class TBackupTest : public ::testing::Test {

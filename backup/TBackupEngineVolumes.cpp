@@ -96,7 +96,6 @@ void TBackupEngine::TImpl::GetVolume(int32_t k, bool is_new) {
 }
 
 bool TBackupEngine::TImpl::AskForDiskette(int32_t k, bool is_new) {
-  const std::string drive = DriveADirectory();
   const std::string text = std::string(is_new ? "Introduza " : "Re-introduza ") +
                            T(" a diskette nº ") + IntToText(k) + ", por favor...";
   for (;;) {
@@ -107,6 +106,7 @@ bool TBackupEngine::TImpl::AskForDiskette(int32_t k, bool is_new) {
       }
       continue;
     }
+    const std::string drive = DriveADirectory();
     if (is_new) {
       if (view.FormatWanted()) {
         for (const auto& entry : FindEntries(JoinPath(drive, "*.*"), false)) {

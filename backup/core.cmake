@@ -12,4 +12,5 @@ salvor_add_gtest(backup_test
   ArchiveFormat_test.cpp
   TBackupEngine_test.cpp
   BackupVolumes_test.cpp
+  Diskettes_test.cpp
 )

@@ -1,0 +1,193 @@
+// Diskette volumes with drive A: as a directory: the prompts, cancelling at a prompt, clearing
+// diskettes, the free-space checks and the check that diskette 1 is back in the drive.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+
+#include "backup/BackupTestSupport.h"
+#include "platform/Cp1252.h"
+#include "platform/FaultSeam.h"
+#include "platform/FileSystem.h"
+
+namespace salvor::test {
+namespace {
+
+constexpr int32_t kDiskettesFixed = 1 + 16;
+constexpr int32_t kDiskettesFree = 1 + 8;
+
+std::string Prompt(const char* verb, int k) {
+  return std::string(verb) + T(" a diskette nº ") + std::to_string(k) + ", por favor...";
+}
+
+class DiskettesTest : public TBackupTest {
+ protected:
+  void SetUp() override {
+    TBackupTest::SetUp();
+    std::filesystem::create_directories(Drive());
+    ::setenv("SALVOR_DRIVE_A", Drive().c_str(), 1);
+    std::mt19937 gen(5);
+    std::string data(10000, '\0');
+    for (auto& c : data) c = static_cast<char>(gen() & 0xFF);
+    WriteFile(Src("dados.bin"), data);
+  }
+
+  std::string Drive(const std::string& name = "") const {
+    return name.empty() ? root_ / "drive" : root_ / ("drive/" + name);
+  }
+
+  // About 11 KB of stream on diskettes of 4 KB volumes: three diskettes.
+  TDefinitionSpec DisketteSpec(int32_t options = kDiskettesFixed) const {
+    TDefinitionSpec spec = Spec();
+    spec.destination = "A:";
+    spec.options = options;
+    spec.vol_sizes = 4;
+    return spec;
+  }
+};
+
+TEST_F(DiskettesTest, EveryDisketteIsAskedForAndDiskette1Again) {
+  TRecordingView view;
+  WriteDefinition(DefinitionFile(), DisketteSpec());
+  TBackupEngine engine(view);
+  ASSERT_TRUE(engine.Open(DefinitionFile()));
+  engine.Run();
+
+  EXPECT_EQ(view.prompts, (std::vector<std::string>{
+                              Prompt("Introduza ", 1), Prompt("Introduza ", 2),
+                              Prompt("Introduza ", 3), Prompt("Re-introduza ", 1)}));
+  EXPECT_NE(view.prompts[0].find("Introduza  a diskette"), std::string::npos) << "two blanks";
+  EXPECT_EQ(view.stages.back(), "Terminado");
+  EXPECT_EQ(ListDir(Drive()), (std::vector<std::string>{"COPIA.002", "COPIA.003", "COPIA.ZPV"}));
+  const std::string v1 = ReadFile(Drive("COPIA.ZPV"));
+  const std::string v2 = ReadFile(Drive("COPIA.002"));
+  const std::string v3 = ReadFile(Drive("COPIA.003"));
+  EXPECT_EQ(v1.size(), 4096u);
+  EXPECT_EQ(v2.size(), 4096u);
+  EXPECT_EQ(ReadInt32At(v1, 16), 3);
+  const TParsedArchive a = ParseArchive(v1 + v2 + v3);
+  EXPECT_EQ(a.total_length, static_cast<int32_t>(v1.size() + v2.size() + v3.size()));
+  EXPECT_EQ(Expand(a.entries.at(0).bytes), ReadFile(Src("dados.bin")));
+  EXPECT_EQ(engine.FirstVolumeName(), Drive("COPIA.ZPV"));
+  EXPECT_TRUE(Leftovers().empty());
+  EXPECT_FALSE(Exists(Out()));
+}
+
+TEST_F(DiskettesTest, CancelThenNoAsksForTheSameDisketteAgain) {
+  TRecordingView view;
+  view.diskette_answers = {true, false, true};
+  view.confirm_answers = {false};
+  ASSERT_EQ(Backup(DisketteSpec(), view), "");
+  EXPECT_EQ(view.prompts, (std::vector<std::string>{
+                              Prompt("Introduza ", 1), Prompt("Introduza ", 2),
+                              Prompt("Introduza ", 2), Prompt("Introduza ", 3),
+                              Prompt("Re-introduza ", 1)}));
+  EXPECT_EQ(std::count(view.calls.begin(), view.calls.end(), "ConfirmCancel"), 1);
+  EXPECT_EQ(view.stages.back(), "Terminado");
+  EXPECT_EQ(ReadInt32At(ReadFile(Drive("COPIA.ZPV")), 16), 3);
+}
+
+TEST_F(DiskettesTest, CancelThenYesEndsCancelledWithoutTheCount) {
+  TRecordingView view;
+  view.diskette_answers = {true, false};
+  view.confirm_answers = {true};
+  ASSERT_EQ(Backup(DisketteSpec(), view), "");
+  EXPECT_EQ(view.prompts, (std::vector<std::string>{Prompt("Introduza ", 1),
+                                                    Prompt("Introduza ", 2),
+                                                    Prompt("Re-introduza ", 1)}));
+  EXPECT_EQ(view.stages.back(), "Cancelado");
+  EXPECT_FALSE(view.Called(T("Stage Actualização da Informação")));
+  EXPECT_EQ(ReadInt32At(ReadFile(Drive("COPIA.ZPV")), 16), 1) << "the count is not written";
+  EXPECT_FALSE(Exists(Drive("COPIA.002")));
+  EXPECT_EQ(LastDateText(DefinitionFile()), "");
+  EXPECT_TRUE(Leftovers().empty());
+}
+
+TEST_F(DiskettesTest, CancelAtTheFirstDisketteStillAsksForItAgain) {
+  TRecordingView view;
+  view.diskette_answers = {false};
+  view.confirm_answers = {true};
+  ASSERT_EQ(Backup(DisketteSpec(), view), "");
+  EXPECT_EQ(view.prompts,
+            (std::vector<std::string>{Prompt("Introduza ", 1), Prompt("Re-introduza ", 1)}));
+  EXPECT_EQ(view.stages.back(), "Cancelado");
+  EXPECT_TRUE(ListDir(Drive()).empty());
+}
+
+TEST_F(DiskettesTest, FormatClearsEachNewDiskette) {
+  WriteFile(Drive("velho.txt"), "velho");
+  WriteFile(Drive("outro.dat"), "outro");
+  TDefinitionSpec spec = DisketteSpec();
+  spec.vol_sizes = 1440;
+  TRecordingView keep;
+  ASSERT_EQ(Backup(spec, keep), "");
+  EXPECT_EQ(ListDir(Drive()), (std::vector<std::string>{"COPIA.ZPV", "outro.dat", "velho.txt"}));
+
+  TRecordingView view;
+  view.format = true;
+  ASSERT_EQ(Backup(spec, view), "");
+  EXPECT_EQ(ListDir(Drive()), std::vector<std::string>{"COPIA.ZPV"});
+  EXPECT_EQ(view.stages.back(), "Terminado");
+}
+
+TEST_F(DiskettesTest, TooLittleFreeSpaceAsksForTheDisketteAgain) {
+  FaultPlan().free_space_override = 2047;
+  TRecordingView view;
+  view.on_error = [](const std::string&) { FaultPlan().free_space_override = -1; };
+  ASSERT_EQ(Backup(DisketteSpec(), view), "");
+  EXPECT_EQ(view.errors,
+            std::vector<std::string>{T("Esta diskette não tem espaço livre suficiente!")});
+  EXPECT_EQ(view.prompts.at(0), Prompt("Introduza ", 1));
+  EXPECT_EQ(view.prompts.at(1), Prompt("Introduza ", 1));
+  EXPECT_EQ(view.stages.back(), "Terminado");
+}
+
+TEST_F(DiskettesTest, LessFreeSpaceThanTheVolumeSizeAsksAgain) {
+  FaultPlan().free_space_override = 4095;
+  TRecordingView view;
+  view.on_error = [](const std::string&) { FaultPlan().free_space_override = -1; };
+  ASSERT_EQ(Backup(DisketteSpec(), view), "");
+  EXPECT_EQ(view.errors, std::vector<std::string>{T(
+                             "Esta diskette não tem espaço suficiente para o tamanho de volume "
+                             "especificado!")});
+  EXPECT_EQ(view.stages.back(), "Terminado");
+}
+
+TEST_F(DiskettesTest, FreeSpaceVolumesTakeTheFreeSpaceOfEachDiskette) {
+  FaultPlan().free_space_override = 5000;
+  TRecordingView view;
+  ASSERT_EQ(Backup(DisketteSpec(kDiskettesFree), view), "");
+  const std::string v1 = ReadFile(Drive("COPIA.ZPV"));
+  const std::string v2 = ReadFile(Drive("COPIA.002"));
+  const std::string v3 = ReadFile(Drive("COPIA.003"));
+  EXPECT_EQ(v1.size(), 5000u);
+  EXPECT_EQ(v2.size(), 5000u);
+  EXPECT_LT(v3.size(), 5000u);
+  EXPECT_EQ(ReadInt32At(v1, 16), 3);
+  EXPECT_TRUE(view.errors.empty());
+}
+
+TEST_F(DiskettesTest, AnotherDisketteInTheDriveIsNotTheFirst) {
+  TTempDirIn other("/dev/shm");
+  if (!other.Made() || MediumIdentity(other.Path()) == MediumIdentity(Drive())) {
+    GTEST_SKIP() << "no second file system to stand for another diskette";
+  }
+  TRecordingView view;
+  bool swapped = false;
+  view.on_ask = [&](const std::string& text) {
+    if (text == Prompt("Re-introduza ", 1) && !swapped) {
+      swapped = true;
+      ::setenv("SALVOR_DRIVE_A", other.Path().c_str(), 1);
+    }
+  };
+  view.on_error = [&](const std::string&) { ::setenv("SALVOR_DRIVE_A", Drive().c_str(), 1); };
+  ASSERT_EQ(Backup(DisketteSpec(), view), "");
+  EXPECT_EQ(view.errors, std::vector<std::string>{T("Esta nao é a primeira diskette!")});
+  EXPECT_EQ(std::count(view.prompts.begin(), view.prompts.end(), Prompt("Re-introduza ", 1)), 2);
+  EXPECT_EQ(ReadInt32At(ReadFile(Drive("COPIA.ZPV")), 16), 3);
+  EXPECT_TRUE(ListDir(other.Path()).empty());
+}
+
+}  // namespace
+}  // namespace salvor::test
