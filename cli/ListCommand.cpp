@@ -1,11 +1,141 @@
+// salvor-cli list FIRST_VOLUME [--json]: the catalogue of a backup as the backup browser shows it:
+// the title with its format version, author, date and notes, then each section's path and its
+// files in the browser's columns (Nome, Tamanho, Data, hora, Compressão, Comprimido, Vol). With
+// --json, one JSON object with the header fields, the sections and their files (raw values).
+// Exit codes: 0 listed, 1 not an archive or an error, 2 wrong usage.
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "backup/ArchiveFormat.h"
 #include "cli/Command.h"
 #include "cli/Terminal.h"
+#include "platform/Cp1252.h"
+#include "restore/CatalogueReader.h"
+#include "restore/CatalogueText.h"
+#include "restore/TArchiveReader.h"
+#include "routines/Wrotinas.h"
 
 namespace salvor::cli {
 
-int RunList(const std::vector<std::string>& /*args*/) {
-  PrintError("salvor-cli: this command is not available yet");
-  return kExitError;
+namespace {
+
+using TJson = nlohmann::ordered_json;
+
+TJson CatalogueJson(const TMyBackup& c, const TArchiveHeader& h) {
+  TJson sections = TJson::array();
+  for (const auto& s : c.Sections) {
+    TJson files = TJson::array();
+    for (int32_t j = 0; j < s->FileCount; ++j) {
+      const TFileItem f = s->GetFile(j);
+      files.push_back({{"name", ToUtf8(f.Name)},
+                       {"size", f.Size},
+                       {"time", f.Time},
+                       {"attr", f.Attr},
+                       {"stored_size", f.StoredSize},
+                       {"compressed", f.Compressed},
+                       {"volume", f.Volume},
+                       {"info_pos", f.InfoPos},
+                       {"data_pos", f.DataPos}});
+    }
+    sections.push_back({{"path", ToUtf8(s->Path)},
+                        {"include", ToUtf8(s->IncludeText())},
+                        {"exclude", ToUtf8(s->ExcludeText())},
+                        {"parent_index", s->ParentIndex},
+                        {"file_count", s->FileCount},
+                        {"files", std::move(files)}});
+  }
+  return {{"version", h.version},
+          {"label", ToUtf8(c.Label)},
+          {"volume_count", h.volume_count},
+          {"cat_size", h.cat_size},
+          {"total_length", h.total_length},
+          {"title", ToUtf8(c.Title)},
+          {"author", ToUtf8(c.Author)},
+          {"date", c.Date},
+          {"notes", ToUtf8(c.Notes)},
+          {"options", c.Options},
+          {"volsizes", c.VolSizes},
+          {"sections", std::move(sections)}};
+}
+
+// Pads a Windows-1252 text (one byte per character) to width, on the left or the right.
+std::string Cell(const std::string& text, size_t width, bool right) {
+  if (text.size() >= width) return text;
+  const std::string fill(width - text.size(), ' ');
+  return right ? fill + text : text + fill;
+}
+
+void PrintSectionFiles(const TBackupSection& s) {
+  const std::vector<std::string> heads = {"Nome", "Tamanho", "Data, hora", T("Compressão"),
+                                          "Comprimido", "Vol"};
+  const bool right[] = {false, true, false, false, true, true};
+  std::vector<std::vector<std::string>> rows;
+  for (int32_t j = 0; j < s.FileCount; ++j) {
+    const TFileColumns c = FileColumns(s.GetFile(j));
+    rows.push_back({c.name, c.size, c.time, c.compression, c.stored, c.volume});
+  }
+  std::vector<size_t> widths;
+  for (const auto& h : heads) widths.push_back(h.size());
+  for (const auto& r : rows) {
+    for (size_t k = 0; k < r.size(); ++k) widths[k] = std::max(widths[k], r[k].size());
+  }
+  auto line = [&](const std::vector<std::string>& cells) {
+    std::string out = " ";
+    for (size_t k = 0; k < cells.size(); ++k) out += "  " + Cell(cells[k], widths[k], right[k]);
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    PrintLine(out);
+  };
+  line(heads);
+  for (const auto& r : rows) line(r);
+}
+
+void PrintCatalogue(const TMyBackup& c, const TArchiveHeader& h) {
+  PrintLine(TitleLine(c.Title, h.version));
+  PrintLine(c.Author);
+  PrintLine("Data: " + FormatDatePattern("dd mmm yyyy,hh:mm:ss", c.Date));
+  PrintLine("Notas: " + c.Notes);
+  for (int32_t i = 0; i < c.SectionCount(); ++i) {
+    const TBackupSection& s = *c.Section(i);
+    PrintLine("");
+    PrintLine(T("Secção ") + IntToText(i + 1) + ": " + s.Path + " (" + IntToText(s.FileCount) +
+              (s.FileCount == 1 ? " ficheiro)" : " ficheiros)"));
+    if (s.FileCount > 0) PrintSectionFiles(s);
+  }
+}
+
+}  // namespace
+
+int RunList(const std::vector<std::string>& args) {
+  std::string volume;
+  bool json = false;
+  for (const auto& arg : args) {
+    if (arg == "--json") {
+      json = true;
+    } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
+      return UsageError("list");
+    } else if (volume.empty()) {
+      volume = arg;
+    } else {
+      return UsageError("list");
+    }
+  }
+  if (volume.empty()) return UsageError("list");
+
+  TArchiveReader in(FromUtf8(volume));
+  TMyBackup catalogue;
+  TArchiveHeader header;
+  if (!ReadCatalogue(in, catalogue, header)) {
+    PrintError(T("O ficheiro não é uma cópia de segurança Salvor."));
+    return kExitError;
+  }
+  if (json) {
+    const std::string text = CatalogueJson(catalogue, header).dump(2);
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fputc('\n', stdout);
+  } else {
+    PrintCatalogue(catalogue, header);
+  }
+  return kExitOk;
 }
 
 }  // namespace salvor::cli

@@ -26,6 +26,10 @@ constexpr TColumn kFileColumns[] = {{"Nome", 126, false},      {"Tamanho", 70, t
                                     {"Data, hora", 120, false}, {"Compressão", 75, false},
                                     {"Comprimido", 70, true},   {"Vol", 30, true}};
 
+Qt::Alignment Alignment(const TColumn& column) {
+  return (column.right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+}
+
 QIcon Glyph(const std::vector<QPixmap>& glyphs, int index) {
   return index < static_cast<int>(glyphs.size()) ? QIcon(glyphs[index]) : QIcon();
 }
@@ -66,8 +70,7 @@ TFormBackupBrowser::TFormBackupBrowser(QWidget* parent) : QDialog(parent) {
   ListView1->setHeaderLabels(titles);
   for (int i = 0; i < static_cast<int>(std::size(kFileColumns)); ++i) {
     ListView1->setColumnWidth(i, kFileColumns[i].width);
-    if (kFileColumns[i].right)
-      ListView1->headerItem()->setTextAlignment(i, Qt::AlignRight | Qt::AlignVCenter);
+    ListView1->headerItem()->setTextAlignment(i, Alignment(kFileColumns[i]));
   }
 
   connect(DirList, &QTreeWidget::itemSelectionChanged, this,
@@ -107,7 +110,7 @@ void TFormBackupBrowser::ShowSectionFiles(int index) {
                                                 ToQt(texts.stored), ToQt(texts.volume)});
     row->setIcon(0, Glyph(IMGL, kTickedGlyph));
     for (int i = 0; i < static_cast<int>(std::size(kFileColumns)); ++i)
-      if (kFileColumns[i].right) row->setTextAlignment(i, Qt::AlignRight | Qt::AlignVCenter);
+      row->setTextAlignment(i, Alignment(kFileColumns[i]));
     rows << row;
   }
   ListView1->addTopLevelItems(rows);

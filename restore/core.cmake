@@ -13,4 +13,7 @@ salvor_add_gtest(restore_core_test
   ${CMAKE_CURRENT_LIST_DIR}/RestorePaths_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CatalogueText_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TRestoreEngine_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RestoreHostile_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RestoreDepartures_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TArchiveVerifier_test.cpp
 )

@@ -1,0 +1,155 @@
+#include "cli/TTerminalRestoreView.h"
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "cli/TTerminalBackupView.h"
+#include "cli/Terminal.h"
+#include "definitions/TMyBackup.h"
+#include "platform/Cp1252.h"
+#include "routines/Wrotinas.h"
+
+namespace salvor::cli {
+
+namespace {
+
+void WriteErr(const std::string& text) {
+  const std::string out = ToUtf8(text);
+  std::fwrite(out.data(), 1, out.size(), stderr);
+  std::fflush(stderr);
+}
+
+int TerminalColumns() {
+  struct winsize size;
+  if (::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
+  return 80;
+}
+
+bool IsFinalStage(const std::string& text) {
+  return text == "Terminado" || text == "Cancelado" || text == "Erro!";
+}
+
+}  // namespace
+
+void TTerminalRestoreView::ClearLine() {
+  if (tty_ && line_shown_) WriteErr("\r\x1b[K");
+  line_shown_ = false;
+}
+
+void TTerminalRestoreView::SetStage(const std::string& text) {
+  PassOnInterrupt();
+  if (text == stage_) return;
+  stage_ = text;
+  if (IsFinalStage(text) || text == "Reconstruindo dados") {
+    ClearLine();
+    PrintError(text);
+  } else {
+    Draw(true);
+  }
+}
+
+void TTerminalRestoreView::SetCurrentFile(const std::string& name) {
+  file_ = name;
+  Draw(false);
+}
+
+void TTerminalRestoreView::SetTotalProgress(int32_t percent) {
+  percent_ = percent;
+  Draw(false);
+}
+
+void TTerminalRestoreView::SetSectionCounter(int32_t i, int32_t n) {
+  section_ = i;
+  sections_ = n;
+  if (tty_) {
+    Draw(true);
+    return;
+  }
+  std::string line = T("Secção ") + IntToText(i) + " de " + IntToText(n);
+  if (catalogue_ != nullptr) {
+    if (const TBackupSection* s = catalogue_->Section(i - 1)) {
+      line += ": " + s->Path + " (" + IntToText(s->FileCount) +
+              (s->FileCount == 1 ? " ficheiro)" : " ficheiros)");
+    }
+  }
+  PrintError(line);
+}
+
+bool TTerminalRestoreView::ReadAnswer(const std::string& question, std::string& answer) {
+  ClearLine();
+  WriteErr(question);
+  answer.clear();
+  if (TInterruptGuard::Interrupted()) {
+    WriteErr("\n");
+    return false;
+  }
+  char buffer[256];
+  for (;;) {
+    errno = 0;
+    if (std::fgets(buffer, sizeof buffer, stdin) == nullptr) {
+      std::clearerr(stdin);
+      WriteErr("\n");
+      return false;  // end of input, or an interrupt
+    }
+    answer += buffer;
+    if (!answer.empty() && answer.back() == '\n') break;
+  }
+  while (!answer.empty() &&
+         (answer.back() == '\n' || answer.back() == '\r' || answer.back() == ' ')) {
+    answer.pop_back();
+  }
+  return true;
+}
+
+bool TTerminalRestoreView::AskDiskette(int32_t k) {
+  std::string answer;
+  const std::string text = T("Introduza a diskette nº ") + IntToText(k) + ", por favor...";
+  if (!ReadAnswer(text + " [Enter = OK, c = Cancelar] ", answer)) return false;
+  return !(answer == "c" || answer == "C");
+}
+
+bool TTerminalRestoreView::ConfirmCancel() {
+  std::string answer;
+  if (!ReadAnswer("Quer mesmo cancelar ? [s/n] ", answer)) return true;
+  return answer == "s" || answer == "S" || answer == "sim" || answer == "Sim";
+}
+
+void TTerminalRestoreView::ShowError(const std::string& text) {
+  ClearLine();
+  PrintError(text);
+}
+
+void TTerminalRestoreView::ProcessEvents() {
+  PassOnInterrupt();
+  Draw(false);
+}
+
+void TTerminalRestoreView::PassOnInterrupt() {
+  if (!TInterruptGuard::Interrupted() || cancel_passed_on_ || !cancel_) return;
+  cancel_passed_on_ = true;
+  cancel_();
+  ClearLine();
+  PrintError(T("A interromper: o ficheiro actual é terminado e a reposição cancelada..."));
+}
+
+void TTerminalRestoreView::Draw(bool force) {
+  if (!tty_) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (!force && line_shown_ && now - last_draw_ < std::chrono::milliseconds(100)) return;
+  last_draw_ = now;
+  char head[16];
+  std::snprintf(head, sizeof head, "%3d%% | ", static_cast<int>(percent_));
+  std::string line = head;
+  if (sections_ > 0) line += T("Secção ") + IntToText(section_) + " de " + IntToText(sections_);
+  if (!stage_.empty()) line += " | " + stage_;
+  if (!file_.empty()) line += " | " + file_;
+  const auto width = static_cast<size_t>(TerminalColumns() - 1);
+  if (line.size() > width) line.resize(width);
+  WriteErr("\r" + line + "\x1b[K");
+  line_shown_ = true;
+}
+
+}  // namespace salvor::cli

@@ -1,0 +1,64 @@
+// The restore engine's view on a terminal (also used by verify). Progress goes to standard
+// error: on a terminal one updating line (overall percentage, section i de n, the current
+// file); otherwise a plain line per section and per stage. Diskette prompts are asked on
+// standard error and answered on standard input (Enter = OK, "c" = Cancelar; the end of input,
+// or Ctrl-C, cancels). With a TInterruptGuard installed, Ctrl-C asks the engine to cancel after
+// the current file (ProcessEvents turns it into RequestCancel).
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "restore/TRestoreView.h"
+
+namespace salvor {
+class TMyBackup;
+}
+
+namespace salvor::cli {
+
+class TTerminalRestoreView : public TRestoreView {
+ public:
+  // tty: standard error is a terminal (one updating line); otherwise plain lines.
+  explicit TTerminalRestoreView(bool tty) : tty_(tty) {}
+  // What an interrupt calls (the engine's or the verifier's RequestCancel).
+  void SetCancel(std::function<void()> cancel) { cancel_ = std::move(cancel); }
+  // The catalogue whose section paths the section lines show.
+  void SetCatalogue(const TMyBackup* catalogue) { catalogue_ = catalogue; }
+  // Clears the progress line (before other text is written).
+  void ClearLine();
+
+  void SetStage(const std::string& text) override;
+  void SetCurrentFile(const std::string& name) override;
+  void SetFileProgress(int32_t) override {}
+  void SetTotalProgress(int32_t percent) override;
+  void SetSectionCounter(int32_t i, int32_t n) override;
+  void SetSectionState(int32_t, int32_t) override {}
+  void SetSectionDone(int32_t, int32_t) override {}
+  bool AskDiskette(int32_t k) override;
+  bool ConfirmCancel() override;
+  void ShowError(const std::string& text) override;
+  void ProcessEvents() override;
+  bool DetailsShown() override { return false; }
+
+ private:
+  void Draw(bool force);
+  bool ReadAnswer(const std::string& question, std::string& answer);
+  void PassOnInterrupt();
+
+  bool tty_;
+  std::function<void()> cancel_;
+  const TMyBackup* catalogue_ = nullptr;
+  bool cancel_passed_on_ = false;
+  bool line_shown_ = false;
+  int32_t percent_ = 0;
+  int32_t section_ = 0;
+  int32_t sections_ = 0;
+  std::string stage_;
+  std::string file_;
+  std::chrono::steady_clock::time_point last_draw_;
+};
+
+}  // namespace salvor::cli
