@@ -14,3 +14,9 @@ salvor_add_gtest(backup_test
   BackupVolumes_test.cpp
   Diskettes_test.cpp
 )
+
+# Drives the salvor-cli executable, which must be built first.
+salvor_add_gtest(backup_cli_test BackupTestSupport.cpp BackupCli_test.cpp)
+if(TARGET backup_cli_test)
+  add_dependencies(backup_cli_test salvor-cli)
+endif()

@@ -1,0 +1,192 @@
+// salvor-cli backup from the outside: exit codes, the first volume on standard output, warnings,
+// the diskette prompts on the terminal and Ctrl-C.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "backup/BackupTestSupport.h"
+#include "platform/Cp1252.h"
+
+namespace salvor::test {
+namespace {
+
+bool Has(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+class BackupCliTest : public TBackupTest {
+ protected:
+  TRunResult Cli(const TDefinitionSpec& spec, const std::string& input = "",
+                 std::vector<std::string> extra = {}) {
+    WriteDefinition(DefinitionFile(), spec);
+    std::vector<std::string> args = {"backup", DefinitionFile()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return RunCli(args, input, {"SALVOR_DRIVE_A=" + Drive()});
+  }
+  std::string Drive() const { return root_ / "drive"; }
+  TDefinitionSpec DisketteSpec() const {
+    TDefinitionSpec spec = Spec();
+    spec.destination = "A:";
+    spec.options = 1 + 16;
+    return spec;
+  }
+  void SetUp() override {
+    TBackupTest::SetUp();
+    WriteFile(Src("a.txt"), "um ficheiro");
+    std::filesystem::create_directories(Drive());
+  }
+};
+
+TEST_F(BackupCliTest, SuccessPrintsTheFirstVolumeAndExitsZero) {
+  const TRunResult r = Cli(Spec());
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out, Out("COPIA.ZPV") + "\n");
+  EXPECT_TRUE(Exists(Out("COPIA.ZPV")));
+  EXPECT_TRUE(Has(r.err, "Terminado"));
+  EXPECT_TRUE(Has(r.err, "Secção 1 de 1: " + Src())) << r.err;
+  EXPECT_NE(LastDateText(DefinitionFile()), "");
+}
+
+TEST_F(BackupCliTest, AMissingSectionDirectoryIsWarnedAndTheRunGoesOn) {
+  TDefinitionSpec spec = Spec();
+  spec.sections.push_back({root_ / "desmontado", "*.*", "", 0});
+  const TRunResult r = Cli(spec);
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_TRUE(Has(r.err, "aviso: a pasta da secção não existe: " + (root_ / "desmontado")))
+      << r.err;
+  EXPECT_EQ(r.out, Out("COPIA.ZPV") + "\n");
+}
+
+TEST_F(BackupCliTest, WrongUsageExitsTwo) {
+  EXPECT_EQ(RunCli({"backup"}).exit_code, 2);
+  EXPECT_EQ(RunCli({"backup", "a.zdf", "b.zdf"}).exit_code, 2);
+  EXPECT_EQ(RunCli({"backup", "--depressa", "a.zdf"}).exit_code, 2);
+}
+
+TEST_F(BackupCliTest, AMissingDefinitionIsAnError) {
+  const TRunResult r = RunCli({"backup", root_ / "nada.zdf"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_TRUE(Has(r.err, root_ / "nada.zdf"));
+  EXPECT_EQ(r.out, "");
+}
+
+TEST_F(BackupCliTest, ARefusedDefinitionShowsWhy) {
+  TDefinitionSpec spec = Spec();
+  spec.label = "a/b";
+  const TRunResult r = Cli(spec);
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_TRUE(Has(r.err, "A etiqueta \"a/b\" tem um carácter")) << r.err;
+  EXPECT_FALSE(Exists(Out()));
+}
+
+TEST_F(BackupCliTest, AFileSystemErrorNamesTheFileConcerned) {
+  WriteFile(root_ / "ficheiro", "not a directory");
+  TDefinitionSpec spec = Spec();
+  spec.destination = root_ / "ficheiro/copias";
+  const TRunResult r = Cli(spec);
+  EXPECT_EQ(r.exit_code, 1);
+  // The destination cannot be made: the error's text, then the file concerned on its own line.
+  EXPECT_TRUE(Has(r.err, "salvor-cli: I/O error 17\n" + (root_ / "ficheiro") + "\n")) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_TRUE(Leftovers().empty());
+}
+
+TEST_F(BackupCliTest, DisketteQuestionsAreAnsweredOnTheTerminal) {
+  const TRunResult r = Cli(DisketteSpec(), "\n\n");
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out, Drive() + "/COPIA.ZPV\n");
+  EXPECT_TRUE(Has(r.err, "Introduza  a diskette nº 1, por favor..."));
+  EXPECT_TRUE(Has(r.err, "Re-introduza  a diskette nº 1, por favor..."));
+}
+
+TEST_F(BackupCliTest, CancelAndNoAsksAgain) {
+  const TRunResult r = Cli(DisketteSpec(), "c\nn\n\n\n");
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_TRUE(Has(r.err, "Quer mesmo cancelar ?"));
+  const auto first = r.err.find("Introduza  a diskette nº 1");
+  EXPECT_NE(r.err.find("Introduza  a diskette nº 1", first + 1), std::string::npos);
+}
+
+TEST_F(BackupCliTest, TheEndOfInputCancels) {
+  const TRunResult r = Cli(DisketteSpec(), "");
+  EXPECT_EQ(r.exit_code, 3) << r.err;
+  EXPECT_TRUE(Has(r.err, "Cancelado"));
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(LastDateText(DefinitionFile()), "");
+  EXPECT_TRUE(Leftovers().empty());
+}
+
+TEST_F(BackupCliTest, FormatClearsTheDiskette) {
+  WriteFile(Drive() + "/velho.txt", "velho");
+  EXPECT_EQ(Cli(DisketteSpec(), "\n\n", {"--format"}).exit_code, 0);
+  EXPECT_EQ(ListDir(Drive()), std::vector<std::string>{"COPIA.ZPV"});
+}
+
+// Starts salvor-cli with a standard input that stays open and a standard error to read.
+struct TChild {
+  pid_t pid = -1;
+  int in = -1;
+  int err = -1;
+};
+
+TChild Start(const std::vector<std::string>& args, const std::string& drive) {
+  int in[2], err[2];
+  if (::pipe(in) != 0 || ::pipe(err) != 0) return {};
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(in[0], 0);
+    ::dup2(err[1], 2);
+    const int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, 1);
+    ::close(in[1]);
+    ::close(err[0]);
+    ::setenv("SALVOR_DRIVE_A", drive.c_str(), 1);
+    std::vector<char*> argv;
+    std::string prog = SALVOR_CLI_PATH;
+    argv.push_back(prog.data());
+    std::vector<std::string> copy = args;
+    for (auto& a : copy) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::execv(prog.c_str(), argv.data());
+    ::_exit(127);
+  }
+  ::close(in[0]);
+  ::close(err[1]);
+  return {pid, in[1], err[0]};
+}
+
+TEST_F(BackupCliTest, CtrlCAtAPromptCancelsAndCleansUp) {
+  WriteDefinition(DefinitionFile(), DisketteSpec());
+  TChild child = Start({"backup", DefinitionFile()}, Drive());
+  ASSERT_GT(child.pid, 0);
+  std::string err;
+  char buffer[256];
+  while (!Has(err, "por favor...")) {
+    const ssize_t n = ::read(child.err, buffer, sizeof buffer);
+    if (n <= 0) break;
+    err.append(buffer, static_cast<size_t>(n));
+  }
+  ASSERT_TRUE(Has(err, "Introduza  a diskette nº 1")) << err;
+  ::kill(child.pid, SIGINT);
+  for (;;) {
+    const ssize_t n = ::read(child.err, buffer, sizeof buffer);
+    if (n <= 0) break;
+    err.append(buffer, static_cast<size_t>(n));
+    if (Has(err, "Re-introduza")) ::kill(child.pid, SIGINT);
+  }
+  int status = 0;
+  ::waitpid(child.pid, &status, 0);
+  ::close(child.in);
+  ::close(child.err);
+  ASSERT_TRUE(WIFEXITED(status)) << err;
+  EXPECT_EQ(WEXITSTATUS(status), 3) << err;
+  EXPECT_TRUE(Has(err, "Cancelado")) << err;
+  EXPECT_TRUE(Leftovers().empty());
+}
+
+}  // namespace
+}  // namespace salvor::test
