@@ -101,8 +101,9 @@ void TTerminalBackupView::SetCurrentFile(const std::string& name) {
 }
 
 void TTerminalBackupView::SetTotalProgress(int32_t percent) {
+  const bool changed = percent != percent_;
   percent_ = percent;
-  Draw(percent == 100);
+  Draw(changed);
 }
 
 void TTerminalBackupView::SetSectionCounter(int32_t i, int32_t n) {
@@ -208,7 +209,7 @@ void TTerminalBackupView::Draw(bool force) {
   std::snprintf(head, sizeof head, "%3d%% | ", static_cast<int>(percent_));
   std::string line = head;
   line += T("Secção ") + IntToText(section_) + " de " + IntToText(sections_);
-  if (elapsed > 0.2) {
+  if (elapsed > 0.2 && percent_ > 0) {
     const double bytes = static_cast<double>(total_size_) * percent_ / 100.0;
     char speed[32];
     std::snprintf(speed, sizeof speed, " | %.1f MB/s", bytes / elapsed / 1e6);
