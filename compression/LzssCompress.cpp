@@ -8,7 +8,7 @@ void TLzssCodec::Compress() {
   RequireAllocated();
   uint8_t* const ring = work_->encoder.ring;
   TLzssTree& tree = tree_;
-  tree.Bind(ring, work_->encoder.node);
+  tree.Bind(ring, &work_->encoder.links);
   tree.TreeReset();
   units_[0] = 0;
   unit_next_ = 1;
@@ -18,7 +18,7 @@ void TLzssCodec::Compress() {
   uint32_t r = kStartPosition;  // the position being coded
   uint32_t len = 0;              // bytes of look-ahead held at r
   uint8_t c;
-  while (len < kMaxMatch && ReadByte(c)) ring[r + len++] = c;
+  while (len < kMaxMatch && ReadByte(c)) ring[r + len++] = c;  // r + 17 < 4096: no mirror
   if (len == 0) {
     write_(output_.get(), output_count_);
     output_count_ = 0;
@@ -37,42 +37,59 @@ void TLzssCodec::Compress() {
     r = (r + 1) & kRingMask;
   };
 
+  // The input block is read through locals: the ring's byte stores would otherwise make the
+  // compiler reload the members after each one.
+  const uint8_t* in = input_.get() + input_index_;
+  const uint8_t* in_end = input_.get() + input_count_;
+  auto read_byte = [&](uint8_t& byte) {
+    if (__builtin_expect(in >= in_end, 0)) {
+      input_index_ = static_cast<int32_t>(in - input_.get());
+      if (!Refill()) return false;
+      in = input_.get();
+      in_end = in + input_count_;
+    }
+    byte = *in++;
+    return true;
+  };
+
+  uint32_t unit_next = 1, unit_mask = 1;
   do {
+    // The unit for the string at r, written without branches: a pair when the match (cut to
+    // the look-ahead) is longer than 2 bytes, else a literal.
     uint32_t match_length = static_cast<uint32_t>(tree.MatchLength);
     if (match_length > len) match_length = len;
-    if (match_length <= kThreshold) {
-      match_length = 1;
-      units_[0] |= static_cast<uint8_t>(unit_mask_);
-      units_[unit_next_++] = ring[r];
-    } else {
-      const uint32_t position = static_cast<uint32_t>(tree.MatchPosition);
-      units_[unit_next_++] = static_cast<uint8_t>(position);
-      units_[unit_next_++] = static_cast<uint8_t>(((position >> 8) << 4) | (match_length - 3));
-    }
+    const bool pair = match_length > kThreshold;
+    const uint32_t position = static_cast<uint32_t>(tree.MatchPosition);
+    units_[unit_next] = pair ? static_cast<uint8_t>(position) : ring[r];
+    units_[unit_next + 1] = static_cast<uint8_t>(((position >> 8) << 4) | (match_length - 3));
+    unit_next += 1 + pair;
+    units_[0] |= static_cast<uint8_t>(pair ? 0 : unit_mask);
+    match_length = pair ? match_length : 1;
     tree.MatchLength = static_cast<int32_t>(match_length);
-    unit_mask_ = (unit_mask_ << 1) & 0xFF;
-    if (unit_mask_ == 0) {
+    unit_mask <<= 1;
+    if (unit_mask == 0x100) {
+      unit_next_ = unit_next;
       WriteUnits();
       units_[0] = 0;
-      unit_next_ = 1;
-      unit_mask_ = 1;
+      unit_next = 1;
+      unit_mask = 1;
     }
     const uint32_t last = match_length;
     last_match_length_ = static_cast<int32_t>(last);
-    uint32_t i = 0;
     // Strings inside the match only have to enter the trees; the last one's match is the next
     // unit's.
+    uint32_t i = 0;
     for (; i + 1 < last; ++i) {
-      if (!ReadByte(c)) break;
+      if (!read_byte(c)) goto end_of_input;
       shift_in(c);
       tree.TreeInsert<false>(r);
     }
-    if (i + 1 == last && ReadByte(c)) {
-      shift_in(c);
-      tree.TreeInsert<true>(r);
-      ++i;
-    }
-    // End of input: the look-ahead shrinks instead.
+    if (!read_byte(c)) goto end_of_input;
+    shift_in(c);
+    tree.TreeInsert<true>(r);
+    continue;
+  end_of_input:
+    // The look-ahead shrinks instead.
     while (i < last) {
       ++i;
       tree.TreeRemove(s);
@@ -81,6 +98,9 @@ void TLzssCodec::Compress() {
       if (--len != 0) tree.TreeInsert<true>(r);
     }
   } while (len > 0);
+  input_index_ = static_cast<int32_t>(in - input_.get());
+  unit_next_ = unit_next;
+  unit_mask_ = unit_mask & 0xFF;
 
   WriteUnits();  // the last group, even when it holds no unit
   write_(output_.get(), output_count_);

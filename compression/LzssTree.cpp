@@ -5,10 +5,11 @@
 namespace salvor::lzss {
 
 void TLzssTree::TreeSplay(uint32_t r) {
-  TLzssNode* const node = node_;
-  auto left = [node](uint32_t n) -> uint16_t& { return node[n].child[0]; };
-  auto right = [node](uint32_t n) -> uint16_t& { return node[n].child[1]; };
-  auto parent = [node](uint32_t n) -> uint16_t& { return node[n].parent; };
+  uint16_t(*const child)[2] = child_;
+  uint16_t* const up = parent_;
+  auto left = [child](uint32_t n) -> uint16_t& { return child[n][0]; };
+  auto right = [child](uint32_t n) -> uint16_t& { return child[n][1]; };
+  auto parent = [up](uint32_t n) -> uint16_t& { return up[n]; };
   auto link = [](uint32_t n) { return static_cast<uint16_t>(n); };
 
   for (;;) {

@@ -1,7 +1,8 @@
 // The encoder's match finder: 256 binary search trees over the strings of the ring, one per first
 // byte, with 16-bit links so that the ring and every tree stay in the first-level cache. Each node
-// is keyed on the 18 bytes that start at its ring position; a search compares the 17 bytes after
-// the first with two 8-byte loads and one byte. Header-only so that the encoder's loop inlines it.
+// is keyed on the 18 bytes that start at its ring position; as every node of a tree shares the
+// first byte, a search compares the next 16 as one 128-bit big-endian number and the 18th apart.
+// Header-only so that the encoder's loop inlines it.
 #pragma once
 
 #include <cstdint>
@@ -11,10 +12,12 @@
 
 namespace salvor::lzss {
 
-// One tree node: child[0] the left link, child[1] the right link. The roots use only child[1].
-struct TLzssNode {
-  uint16_t child[2];
-  uint16_t parent;
+// The links of every node (0..4095), of the NIL slot (4096) and of the roots (4097..4352).
+// child[n][0] is the left link, child[n][1] the right link; a root uses only its right link.
+// The NIL slot takes the writes made through an absent link; nothing reads them.
+struct TLzssLinks {
+  uint16_t child[kNodeCount][2];
+  uint16_t parent[kNodeCount];
 };
 
 // Ring bytes reserved: the ring, its mirror of the first 17 positions and room for 8-byte loads.
@@ -28,67 +31,90 @@ class TLzssTree {
   int32_t MatchLength = 0;
   int32_t SearchDepth = 0;
 
-  // ring: kRingBytes bytes; nodes: kNodeCount entries. Both outlive the tree's use.
-  void Bind(uint8_t* ring, TLzssNode* nodes) {
+  // ring: kRingBytes bytes. Both outlive the tree's use.
+  void Bind(uint8_t* ring, TLzssLinks* links) {
     ring_ = ring;
-    node_ = nodes;
+    child_ = links->child;
+    parent_ = links->parent;
   }
 
   // Empties every tree: no node has a parent, no root has a child.
   void TreeReset() {
-    for (uint32_t i = 0; i <= kNil; ++i) node_[i].parent = kNil;
-    for (uint32_t i = kRootBase; i < kNodeCount; ++i) node_[i].child[1] = kNil;
+    for (uint32_t i = 0; i <= kNil; ++i) parent_[i] = kNil;
+    for (uint32_t i = kRootBase; i < kNodeCount; ++i) child_[i][1] = kNil;
   }
 
   // Inserts ring position r into the tree of ring[r]. With kFindMatch the longest match found on
   // the way is stored in MatchPosition / MatchLength; without it only the tree changes (used
   // where the match would be discarded). A node whose 18 bytes equal r's is replaced by r.
   template <bool kFindMatch>
-  void TreeInsert(uint32_t r) {
-    uint8_t* const ring = ring_;
-    TLzssNode* const node = node_;
-    const uint64_t key1 = LoadBigEndian64(ring + r + 1);
-    const uint64_t key2 = LoadBigEndian64(ring + r + 9);
-    const uint32_t key3 = ring[r + 17];
-    uint32_t p = kRootBase + ring[r];
-    uint32_t dir = 1;  // the first step from a root goes right
-    int32_t depth = 0;
+  __attribute__((always_inline)) void TreeInsert(uint32_t r) {
+    const uint8_t* const ring = ring_;
+    uint16_t(*const child)[2] = child_;
+    const uint64_t key_high = LoadBigEndian64(ring + r + 1);
+    const uint64_t key_low = LoadBigEndian64(ring + r + 9);
+    const unsigned __int128 key = (static_cast<unsigned __int128>(key_high) << 64) | key_low;
+    const uint32_t root = kRootBase + ring[r];
+    int32_t depth = 1;
     int32_t best_length = 0;
     uint32_t best_position = static_cast<uint32_t>(MatchPosition);
-    node[r].child[0] = node[r].child[1] = static_cast<uint16_t>(kNil);
-    for (;;) {
-      ++depth;
-      const uint32_t next = node[p].child[dir];
-      if (next == kNil) {
-        node[p].child[dir] = static_cast<uint16_t>(r);
-        node[r].parent = static_cast<uint16_t>(p);
-        break;
-      }
-      p = next;
-      const uint64_t word1 = LoadBigEndian64(ring + p + 1);
-      int32_t length;
-      if (__builtin_expect(word1 != key1, 1)) {
-        length = 1 + (__builtin_clzll(word1 ^ key1) >> 3);
-        dir = key1 > word1;
-      } else {
-        const uint64_t word2 = LoadBigEndian64(ring + p + 9);
-        if (word2 != key2) {
-          length = 9 + (__builtin_clzll(word2 ^ key2) >> 3);
-          dir = key2 > word2;
-        } else if (ring[p + 17] != key3) {
-          length = 17;
-          dir = key3 > ring[p + 17];
-        } else {
-          // All 18 bytes equal: r takes p's place. Nothing on the path was longer.
-          best_position = p;
-          best_length = kMaxMatch;
-          Replace(p, r);
+    StoreChildren(r, kNil | (kNil << 16));
+    uint32_t p = child[root][1];
+    if (p == kNil) {
+      child[root][1] = static_cast<uint16_t>(r);
+      parent_[r] = static_cast<uint16_t>(root);
+    } else {
+      // Each step compares p while the keys and links of both its children are already being
+      // loaded, so that the loads of one level overlap the comparison of the level above. The
+      // choice of the child is branch-free: it is as good as random.
+      uint64_t high = LoadBigEndian64(ring + p + 1);
+      uint64_t low = LoadBigEndian64(ring + p + 9);
+      uint32_t children = LoadChildren(p);
+      for (;;) {
+        const uint32_t left = children & 0xFFFF, right = children >> 16;
+        uint64_t next_high = LoadBigEndian64(ring + left + 1);
+        uint64_t next_low = LoadBigEndian64(ring + left + 9);
+        uint32_t next_children = LoadChildren(left);
+        const uint64_t right_high = LoadBigEndian64(ring + right + 1);
+        const uint64_t right_low = LoadBigEndian64(ring + right + 9);
+        const uint32_t right_children = LoadChildren(right);
+        const unsigned __int128 theirs = (static_cast<unsigned __int128>(high) << 64) | low;
+        uint32_t dir = key > theirs;
+        if (__builtin_expect(key == theirs, 0)) {
+          if (ring[p + 17] == ring[r + 17]) {
+            // All 18 bytes equal: r takes p's place. Nothing on the path was longer.
+            best_position = p;
+            best_length = kMaxMatch;
+            Replace(p, r);
+            break;
+          }
+          dir = ring[r + 17] > ring[p + 17];
+          if (kFindMatch && best_length < 17) {
+            best_position = p;
+            best_length = 17;
+          }
+        } else if (kFindMatch) {
+          const uint64_t differ_high = high ^ key_high, differ_low = low ^ key_low;
+          const int32_t length = differ_high != 0 ? 1 + (__builtin_clzll(differ_high) >> 3)
+                                                  : 9 + (__builtin_clzll(differ_low) >> 3);
+          if (length > best_length) {
+            best_position = p;
+            best_length = length;
+          }
+        }
+        ++depth;
+        uint32_t next = left;
+        SelectIf(dir, right, right_high, right_low, right_children, next, next_high, next_low,
+                 next_children);
+        if (next == kNil) {
+          child[p][dir] = static_cast<uint16_t>(r);
+          parent_[r] = static_cast<uint16_t>(p);
           break;
         }
-      }
-      if (kFindMatch && length > best_length) {
-        best_position = p;
-        best_length = length;
+        p = next;
+        high = next_high;
+        low = next_low;
+        children = next_children;
       }
     }
     SearchDepth = depth;
@@ -96,43 +122,42 @@ class TLzssTree {
       MatchPosition = static_cast<int32_t>(best_position);
       MatchLength = best_length;
     }
-    if (depth >= static_cast<int32_t>(kSplayDepth)) {
+    if (__builtin_expect(depth >= static_cast<int32_t>(kSplayDepth), 0)) {
       ++deep_inserts_;
       if (splay_enabled_) TreeSplay(r);
     }
   }
 
   // Takes ring position p out of its tree (nothing when it is in none).
-  void TreeRemove(uint32_t p) {
-    TLzssNode* const node = node_;
-    const uint32_t parent = node[p].parent;
-    if (parent == kNil) return;
-    const uint32_t left = node[p].child[0];
-    const uint32_t right = node[p].child[1];
+  __attribute__((always_inline)) void TreeRemove(uint32_t p) {
+    uint16_t(*const child)[2] = child_;
+    uint16_t* const parent = parent_;
+    const uint32_t up = parent[p];
+    if (up == kNil) return;
+    const uint32_t left = child[p][0];
+    const uint32_t right = child[p][1];
     uint32_t q;
-    if (right == kNil) {
-      q = left;
-    } else if (left == kNil) {
-      q = right;
+    if (left == kNil || right == kNil) {
+      q = left ^ right ^ kNil;  // the one child, or NIL for a leaf
     } else {
       q = left;
-      if (node[q].child[1] != kNil) {
+      if (child[q][1] != kNil) {
         do {
-          q = node[q].child[1];
-        } while (node[q].child[1] != kNil);
-        const uint32_t q_parent = node[q].parent;
-        const uint32_t q_left = node[q].child[0];
-        node[q_parent].child[1] = static_cast<uint16_t>(q_left);
-        node[q_left].parent = static_cast<uint16_t>(q_parent);
-        node[q].child[0] = static_cast<uint16_t>(left);
-        node[left].parent = static_cast<uint16_t>(q);
+          q = child[q][1];
+        } while (child[q][1] != kNil);
+        const uint32_t q_parent = parent[q];
+        const uint32_t q_left = child[q][0];
+        child[q_parent][1] = static_cast<uint16_t>(q_left);
+        parent[q_left] = static_cast<uint16_t>(q_parent);
+        child[q][0] = static_cast<uint16_t>(left);
+        parent[left] = static_cast<uint16_t>(q);
       }
-      node[q].child[1] = static_cast<uint16_t>(right);
-      node[right].parent = static_cast<uint16_t>(q);
+      child[q][1] = static_cast<uint16_t>(right);
+      parent[right] = static_cast<uint16_t>(q);
     }
-    node[q].parent = static_cast<uint16_t>(parent);
-    node[parent].child[node[parent].child[1] == p ? 1 : 0] = static_cast<uint16_t>(q);
-    node[p].parent = static_cast<uint16_t>(kNil);
+    parent[q] = static_cast<uint16_t>(up);
+    child[up][child[up][1] == p ? 1 : 0] = static_cast<uint16_t>(q);
+    parent[p] = static_cast<uint16_t>(kNil);
   }
 
   // Splays r up to just below its root, two levels at a time.
@@ -144,6 +169,38 @@ class TLzssTree {
   uint64_t deep_inserts_ = 0;
 
  private:
+  // When condition is nonzero, replaces the four values of the left child by those of the right
+  // one, without a branch.
+  static void SelectIf(uint32_t condition, uint32_t index, uint64_t high, uint64_t low,
+                       uint32_t children, uint32_t& out_index, uint64_t& out_high,
+                       uint64_t& out_low, uint32_t& out_children) {
+#if defined(__x86_64__)
+    __asm__(
+        "test %[c], %[c]\n\t"
+        "cmovne %[i], %[oi]\n\t"
+        "cmovne %[h], %[oh]\n\t"
+        "cmovne %[l], %[ol]\n\t"
+        "cmovne %[ch], %[och]"
+        : [oi] "+r"(out_index), [oh] "+r"(out_high), [ol] "+r"(out_low), [och] "+r"(out_children)
+        : [c] "r"(condition), [i] "r"(index), [h] "r"(high), [l] "r"(low), [ch] "r"(children)
+        : "cc");
+#else
+    const uint64_t mask = 0 - static_cast<uint64_t>(condition != 0);
+    out_index = static_cast<uint32_t>((index & mask) | (out_index & ~mask));
+    out_high = (high & mask) | (out_high & ~mask);
+    out_low = (low & mask) | (out_low & ~mask);
+    out_children = static_cast<uint32_t>((children & mask) | (out_children & ~mask));
+#endif
+  }
+
+  // Both child links of n: left in the low half, right in the high half.
+  uint32_t LoadChildren(uint32_t n) const {
+    uint32_t v;
+    std::memcpy(&v, child_[n], sizeof v);
+    return v;
+  }
+  void StoreChildren(uint32_t n, uint32_t v) { std::memcpy(child_[n], &v, sizeof v); }
+
   static uint64_t LoadBigEndian64(const uint8_t* bytes) {
     uint64_t v;
     std::memcpy(&v, bytes, sizeof v);
@@ -152,21 +209,23 @@ class TLzssTree {
 
   // r takes the place of p (same links, same parent); p leaves the tree.
   void Replace(uint32_t p, uint32_t r) {
-    TLzssNode* const node = node_;
-    const uint32_t parent = node[p].parent;
-    const uint32_t left = node[p].child[0];
-    const uint32_t right = node[p].child[1];
-    node[r].parent = static_cast<uint16_t>(parent);
-    node[r].child[0] = static_cast<uint16_t>(left);
-    node[r].child[1] = static_cast<uint16_t>(right);
-    node[left].parent = static_cast<uint16_t>(r);
-    node[right].parent = static_cast<uint16_t>(r);
-    node[parent].child[node[parent].child[1] == p ? 1 : 0] = static_cast<uint16_t>(r);
-    node[p].parent = static_cast<uint16_t>(kNil);
+    uint16_t(*const child)[2] = child_;
+    uint16_t* const parent = parent_;
+    const uint32_t up = parent[p];
+    const uint32_t left = child[p][0];
+    const uint32_t right = child[p][1];
+    parent[r] = static_cast<uint16_t>(up);
+    child[r][0] = static_cast<uint16_t>(left);
+    child[r][1] = static_cast<uint16_t>(right);
+    parent[left] = static_cast<uint16_t>(r);
+    parent[right] = static_cast<uint16_t>(r);
+    child[up][child[up][1] == p ? 1 : 0] = static_cast<uint16_t>(r);
+    parent[p] = static_cast<uint16_t>(kNil);
   }
 
   uint8_t* ring_ = nullptr;
-  TLzssNode* node_ = nullptr;
+  uint16_t (*child_)[2] = nullptr;
+  uint16_t* parent_ = nullptr;
 };
 
 }  // namespace salvor::lzss

@@ -23,7 +23,7 @@ constexpr uint32_t kWindowBytes = kRingSize + kLzssBlockSize + kGroupOutput + 64
 union TLzssWorkArea {
   struct {
     alignas(64) uint8_t ring[kRingBytes];
-    TLzssNode node[kNodeCount];
+    TLzssLinks links;
   } encoder;
   alignas(64) uint8_t window[kWindowBytes];
 };
@@ -82,7 +82,7 @@ class TLzssCodec {
   int32_t last_match_length_ = 0;
   TLzssTree tree_;
   // The pending group: flag byte, then up to 16 code bytes; next free byte (1..17); mask bit.
-  uint8_t units_[kUnitBufferSize] = {};
+  uint8_t units_[kUnitBufferSize + 1] = {};  // one spare byte for the branch-free unit writes
   uint32_t unit_next_ = 1;
   uint32_t unit_mask_ = 1;
 };
