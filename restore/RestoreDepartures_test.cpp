@@ -24,7 +24,7 @@ int RestoreWithoutPrivileges(const std::string& first_volume) {
   const pid_t pid = fork();
   if (pid == 0) {
     if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
-    TRecordingView view;
+    TRestoreRecorder view;
     TRestoreEngine engine(view);
     try {
       if (!engine.OpenArchive(first_volume, rmRestore)) _exit(2);

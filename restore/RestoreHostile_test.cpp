@@ -48,7 +48,7 @@ TEST_F(RestoreHostileTest, TruncatedAtEveryOffset) {
   for (size_t cut = 0; cut < bytes.size(); ++cut) {
     SCOPED_TRACE(cut);
     WriteFile(At("T.ZPV"), bytes.substr(0, cut));
-    TRecordingView view;
+    TRestoreRecorder view;
     TRestoreEngine engine(view);
     bool opened = false;
     try {
@@ -126,7 +126,7 @@ TEST_F(RestoreHostileTest, StoredSizePastTheEndEndsTheRun) {
     TTestArchive a;
     a.sections = {{At("out"), {{"antes", "1"}, {"longo", "abc"}, {"depois", "2"}}}};
     a.sections[0].files[1].entry_stored_size = stored;
-    TRecordingView view;
+    TRestoreRecorder view;
     TRestoreEngine engine(view);
     a.WriteTo(At("S.ZPV"));
     ASSERT_TRUE(engine.OpenArchive(At("S.ZPV"), rmRestore));

@@ -64,7 +64,7 @@ class RestoreFixture : public ::testing::Test {
   bool had_tmpdir_ = false;
   std::string old_tmpdir_;
   TTempDir dir_;
-  TRecordingView view_;
+  TRestoreRecorder view_;
   TRestoreEngine engine_{view_};
 };
 

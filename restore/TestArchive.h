@@ -170,7 +170,7 @@ struct TTestArchive {
 };
 
 // Records every call of the engine; answers its questions from queues (OK / Yes when empty).
-class TRecordingView : public TRestoreView {
+class TRestoreRecorder : public TRestoreView {
  public:
   std::vector<std::string> stages, errors, files;
   std::vector<int32_t> diskettes_asked;
