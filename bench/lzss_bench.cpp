@@ -1,0 +1,207 @@
+// lzss_bench: speed and size of the LZSS codec next to zlib levels 6 and 1 on the same bytes.
+// Builds its corpora from the machine's own files: C headers (text), shared libraries and
+// programs (executables), compressed files (incompressible), plus counter text that makes deep
+// search trees. Usage: lzss_bench [MEGABYTES_PER_CORPUS] (default 20).
+#include <zlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "compression/LZSS32.h"
+#include "compression/TLzssCodec.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Appends the files below root that pass keep(path) until target bytes are gathered; files are
+// taken in sorted order so that runs are comparable.
+void Gather(std::string& out, const std::string& root, size_t target,
+            bool (*keep)(const fs::path&)) {
+  std::vector<fs::path> files;
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied,
+                                           ec),
+       end;
+       it != end; it.increment(ec)) {
+    if (ec) break;
+    std::error_code sec;
+    if (it->is_regular_file(sec) && !it->is_symlink(sec) && keep(it->path())) {
+      files.push_back(it->path());
+    }
+  }
+  std::sort(files.begin(), files.end());
+  for (const auto& f : files) {
+    if (out.size() >= target) break;
+    std::ifstream in(f, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    out += bytes;
+  }
+  if (out.size() > target) out.resize(target);
+}
+
+bool IsHeader(const fs::path& p) { return p.extension() == ".h" || p.extension() == ".hpp"; }
+
+bool IsExecutable(const fs::path& p) {
+  const std::string name = p.filename().string();
+  if (name.find(".so") == std::string::npos) return false;
+  std::ifstream in(p, std::ios::binary);
+  char magic[4] = {};
+  in.read(magic, 4);
+  return std::memcmp(magic, "\x7f" "ELF", 4) == 0;
+}
+
+bool IsCompressed(const fs::path& p) {
+  const auto ext = p.extension();
+  return ext == ".gz" || ext == ".xz" || ext == ".bz2" || ext == ".png" || ext == ".jpg" ||
+         ext == ".zip" || ext == ".jar";
+}
+
+std::string CounterText(size_t target) {
+  std::string s;
+  char buf[16];
+  for (int i = 0; s.size() < target; ++i) {
+    std::snprintf(buf, sizeof buf, "A%07d", i % 10000000);
+    s += buf;
+  }
+  s.resize(target);
+  return s;
+}
+
+// Tops up data with deflated copies of filler until it holds target bytes.
+void TopUpCompressed(std::string& data, const std::string& filler, size_t target) {
+  size_t from = 0;
+  while (data.size() < target && !filler.empty()) {
+    const size_t n = std::min<size_t>(1 << 20, filler.size() - from);
+    uLongf size = compressBound(n);
+    std::string packed(size, '\0');
+    compress2(reinterpret_cast<Bytef*>(packed.data()), &size,
+              reinterpret_cast<const Bytef*>(filler.data() + from), n, 9);
+    data.append(packed.data(), size);
+    from = (from + n) % filler.size();
+  }
+  data.resize(std::min(data.size(), target));
+}
+
+std::string RunLzss(const std::string& input, bool compress) {
+  std::string out;
+  out.reserve(compress ? input.size() / 2 : input.size() * 4);
+  size_t next = 0;
+  salvor::LzssResetStream(
+      [&](uint8_t* block) {
+        const size_t n = std::min<size_t>(salvor::kLzssBlockSize, input.size() - next);
+        std::memcpy(block, input.data() + next, n);
+        next += n;
+        return static_cast<int32_t>(n);
+      },
+      [&](const uint8_t* block, int32_t count) {
+        out.append(reinterpret_cast<const char*>(block), static_cast<size_t>(count));
+      });
+  if (compress) {
+    salvor::LzssCompress();
+  } else {
+    salvor::LzssExpand();
+  }
+  return out;
+}
+
+std::string ZlibCompress(const std::string& input, int level) {
+  uLongf size = compressBound(input.size());
+  std::string out(size, '\0');
+  compress2(reinterpret_cast<Bytef*>(out.data()), &size,
+            reinterpret_cast<const Bytef*>(input.data()), input.size(), level);
+  out.resize(size);
+  return out;
+}
+
+std::string ZlibExpand(const std::string& input, size_t original) {
+  uLongf size = original;
+  std::string out(original, '\0');
+  uncompress(reinterpret_cast<Bytef*>(out.data()), &size,
+             reinterpret_cast<const Bytef*>(input.data()), input.size());
+  out.resize(size);
+  return out;
+}
+
+template <typename F>
+double Seconds(F&& f) {
+  const auto start = Clock::now();
+  f();
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+struct TFigures {
+  double compress_s, expand_s;
+  size_t size;
+};
+
+void Report(const char* who, const TFigures& f, size_t original, double zlib6_compress_s) {
+  const double mb = original / 1e6;
+  std::printf("  %-7s compress %7.1f MB/s  expand %7.1f MB/s  size %10zu (%5.1f%%)", who,
+              mb / f.compress_s, mb / f.expand_s, f.size, 100.0 * f.size / original);
+  if (zlib6_compress_s > 0) std::printf("  time/zlib-6 %.2fx", f.compress_s / zlib6_compress_s);
+  std::printf("\n");
+}
+
+bool Bench(const char* name, const std::string& data) {
+  std::printf("%s: %zu bytes\n", name, data.size());
+  std::string packed, unpacked;
+  TFigures ours{}, z6{}, z1{};
+  // Best of two runs each.
+  ours.compress_s = ours.expand_s = z6.compress_s = z6.expand_s = z1.compress_s = z1.expand_s =
+      1e9;
+  for (int round = 0; round < 2; ++round) {
+    ours.compress_s = std::min(ours.compress_s, Seconds([&] { packed = RunLzss(data, true); }));
+    ours.expand_s = std::min(ours.expand_s, Seconds([&] { unpacked = RunLzss(packed, false); }));
+  }
+  ours.size = packed.size();
+  const bool ok = unpacked == data;
+  for (int round = 0; round < 2; ++round) {
+    z6.compress_s = std::min(z6.compress_s, Seconds([&] { packed = ZlibCompress(data, 6); }));
+    z6.expand_s =
+        std::min(z6.expand_s, Seconds([&] { unpacked = ZlibExpand(packed, data.size()); }));
+  }
+  z6.size = packed.size();
+  for (int round = 0; round < 2; ++round) {
+    z1.compress_s = std::min(z1.compress_s, Seconds([&] { packed = ZlibCompress(data, 1); }));
+    z1.expand_s =
+        std::min(z1.expand_s, Seconds([&] { unpacked = ZlibExpand(packed, data.size()); }));
+  }
+  z1.size = packed.size();
+  Report("lzss", ours, data.size(), z6.compress_s);
+  Report("zlib-6", z6, data.size(), 0);
+  Report("zlib-1", z1, data.size(), z6.compress_s);
+  if (!ok) std::printf("  ERROR: the LZSS round trip did not give the input back\n");
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const size_t target = (argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 20) * 1000 * 1000;
+  std::string text, exec, packed;
+  Gather(text, "/usr/include", target, IsHeader);
+  Gather(exec, "/usr/lib", target, IsExecutable);
+  Gather(packed, "/usr/share", target, IsCompressed);
+  TopUpCompressed(packed, exec, target);
+  std::printf("LZSS work area %zu bytes + two blocks of %d bytes = %zu bytes per run\n\n",
+              sizeof(salvor::lzss::TLzssWorkArea), salvor::kLzssBlockSize,
+              sizeof(salvor::lzss::TLzssWorkArea) + 2 * salvor::kLzssBlockSize);
+  if (!salvor::LzssStartup()) return 1;
+  bool ok = true;
+  ok &= Bench("text (/usr/include headers)", text);
+  ok &= Bench("executables (/usr/lib shared objects)", exec);
+  ok &= Bench("compressed (/usr/share .gz .xz .png ...)", packed);
+  ok &= Bench("counter text (A0000000 A0000001 ...)", CounterText(target));
+  salvor::LzssShutdown();
+  return ok ? 0 : 1;
+}
