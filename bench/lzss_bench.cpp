@@ -1,11 +1,14 @@
 // lzss_bench: speed and size of the LZSS codec next to zlib levels 6 and 1 on the same bytes.
 // Builds its corpora from the machine's own files: C headers (text), shared libraries and
 // programs (executables), compressed files (incompressible), plus counter text that makes deep
-// search trees. Usage: lzss_bench [MEGABYTES_PER_CORPUS] (default 20).
+// search trees. Usage: lzss_bench [MEGABYTES_PER_CORPUS] (default 20). Times are the thread's CPU
+// time, best of two runs, into output buffers allocated and touched beforehand, so that other
+// processes on the machine and page faults weigh as little as possible.
 #include <zlib.h>
 
 #include <algorithm>
-#include <chrono>
+#include <time.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,7 +24,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+constexpr int kRounds = 2;
+
+double CpuSeconds() {
+  timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 // Appends the files below root that pass keep(path) until target bytes are gathered; files are
 // taken in sorted order so that runs are comparable.
@@ -92,9 +101,9 @@ void TopUpCompressed(std::string& data, const std::string& filler, size_t target
   data.resize(std::min(data.size(), target));
 }
 
-std::string RunLzss(const std::string& input, bool compress) {
-  std::string out;
-  out.reserve(compress ? input.size() / 2 : input.size() * 4);
+// Runs input through the codec into out (whose capacity is kept from run to run).
+void RunLzss(const std::string& input, bool compress, std::string& out) {
+  out.clear();
   size_t next = 0;
   salvor::LzssResetStream(
       [&](uint8_t* block) {
@@ -111,32 +120,33 @@ std::string RunLzss(const std::string& input, bool compress) {
   } else {
     salvor::LzssExpand();
   }
-  return out;
 }
 
-std::string ZlibCompress(const std::string& input, int level) {
-  uLongf size = compressBound(input.size());
-  std::string out(size, '\0');
+// out must hold compressBound(input) bytes; returns the compressed size.
+size_t ZlibCompress(const std::string& input, int level, std::string& out) {
+  uLongf size = out.size();
   compress2(reinterpret_cast<Bytef*>(out.data()), &size,
             reinterpret_cast<const Bytef*>(input.data()), input.size(), level);
-  out.resize(size);
-  return out;
+  return size;
 }
 
-std::string ZlibExpand(const std::string& input, size_t original) {
-  uLongf size = original;
-  std::string out(original, '\0');
+// out must hold the original size; returns the expanded size.
+size_t ZlibExpand(const std::string& input, size_t input_size, std::string& out) {
+  uLongf size = out.size();
   uncompress(reinterpret_cast<Bytef*>(out.data()), &size,
-             reinterpret_cast<const Bytef*>(input.data()), input.size());
-  out.resize(size);
-  return out;
+             reinterpret_cast<const Bytef*>(input.data()), input_size);
+  return size;
 }
 
 template <typename F>
 double Seconds(F&& f) {
-  const auto start = Clock::now();
-  f();
-  return std::chrono::duration<double>(Clock::now() - start).count();
+  double best = 1e30;
+  for (int round = 0; round < kRounds; ++round) {
+    const double start = CpuSeconds();
+    f();
+    best = std::min(best, CpuSeconds() - start);
+  }
+  return best;
 }
 
 struct TFigures {
@@ -146,7 +156,7 @@ struct TFigures {
 
 void Report(const char* who, const TFigures& f, size_t original, double zlib6_compress_s) {
   const double mb = original / 1e6;
-  std::printf("  %-7s compress %7.1f MB/s  expand %7.1f MB/s  size %10zu (%5.1f%%)", who,
+  std::printf("  %-7s compress %6.1f MB/s  expand %7.1f MB/s  size %9zu (%5.1f%%)", who,
               mb / f.compress_s, mb / f.expand_s, f.size, 100.0 * f.size / original);
   if (zlib6_compress_s > 0) std::printf("  time/zlib-6 %.2fx", f.compress_s / zlib6_compress_s);
   std::printf("\n");
@@ -155,28 +165,21 @@ void Report(const char* who, const TFigures& f, size_t original, double zlib6_co
 bool Bench(const char* name, const std::string& data) {
   std::printf("%s: %zu bytes\n", name, data.size());
   std::string packed, unpacked;
+  packed.reserve(compressBound(data.size()) + data.size() / 8);
+  unpacked.reserve(data.size());
+  RunLzss(data, true, packed);  // touches the buffers
+  RunLzss(packed, false, unpacked);
   TFigures ours{}, z6{}, z1{};
-  // Best of two runs each.
-  ours.compress_s = ours.expand_s = z6.compress_s = z6.expand_s = z1.compress_s = z1.expand_s =
-      1e9;
-  for (int round = 0; round < 2; ++round) {
-    ours.compress_s = std::min(ours.compress_s, Seconds([&] { packed = RunLzss(data, true); }));
-    ours.expand_s = std::min(ours.expand_s, Seconds([&] { unpacked = RunLzss(packed, false); }));
-  }
+  ours.compress_s = Seconds([&] { RunLzss(data, true, packed); });
+  ours.expand_s = Seconds([&] { RunLzss(packed, false, unpacked); });
   ours.size = packed.size();
   const bool ok = unpacked == data;
-  for (int round = 0; round < 2; ++round) {
-    z6.compress_s = std::min(z6.compress_s, Seconds([&] { packed = ZlibCompress(data, 6); }));
-    z6.expand_s =
-        std::min(z6.expand_s, Seconds([&] { unpacked = ZlibExpand(packed, data.size()); }));
+
+  std::string zpacked(compressBound(data.size()), '\0'), zunpacked(data.size(), '\0');
+  for (auto [level, figures] : {std::pair{6, &z6}, std::pair{1, &z1}}) {
+    figures->compress_s = Seconds([&] { figures->size = ZlibCompress(data, level, zpacked); });
+    figures->expand_s = Seconds([&] { ZlibExpand(zpacked, figures->size, zunpacked); });
   }
-  z6.size = packed.size();
-  for (int round = 0; round < 2; ++round) {
-    z1.compress_s = std::min(z1.compress_s, Seconds([&] { packed = ZlibCompress(data, 1); }));
-    z1.expand_s =
-        std::min(z1.expand_s, Seconds([&] { unpacked = ZlibExpand(packed, data.size()); }));
-  }
-  z1.size = packed.size();
   Report("lzss", ours, data.size(), z6.compress_s);
   Report("zlib-6", z6, data.size(), 0);
   Report("zlib-1", z1, data.size(), z6.compress_s);
