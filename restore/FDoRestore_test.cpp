@@ -236,8 +236,9 @@ class TestDoRestore : public QObject {
     QCOMPARE(stage, QStringLiteral("Cancelado"));
     QCOMPARE(Asked(), (QStringList{QStringLiteral("Quer mesmo Fazer o Restore ?"),
                                    QStringLiteral("Quer mesmo interromper ?")}));
-    // The file being expanded is finished; nothing after it.
-    QCOMPARE(test::ReadFile(*tmp_ / "src/um.txt"), files_.at("src/um.txt"));
+    // The file being expanded (the first in catalogue order) is finished; nothing after it.
+    QCOMPARE(test::ReadFile(*tmp_ / "src/dois.txt"), files_.at("src/dois.txt"));
+    QCOMPARE(test::ReadFile(*tmp_ / "src/um.txt"), std::string("estragado"));
     QCOMPARE(test::ReadFile(*tmp_ / "outro/quatro.txt"), std::string("estragado"));
   }
 
@@ -318,7 +319,9 @@ class TestDoRestore : public QObject {
     QListWidgetItem* item = list->findItems(line, Qt::MatchExactly).value(0);
     QVERIFY2(item, qPrintable(line));
     list->scrollToItem(item);
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+    const QPoint at = list->visualItemRect(item).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);  // a double click starts so
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
   }
   QString Row(const char* head, const char* dir) const {
     return QString::fromLatin1(head) + QString::fromStdString(*tmp_ / dir);

@@ -68,18 +68,4 @@ class RestoreFixture : public ::testing::Test {
   TRestoreEngine engine_{view_};
 };
 
-// A text of n bytes that compresses a little, different for every seed.
-inline std::string Content(size_t n, unsigned seed) {
-  std::string s;
-  s.reserve(n);
-  unsigned x = seed * 2654435761u + 1;
-  while (s.size() < n) {
-    x = x * 1103515245u + 12345u;
-    s += (x >> 16) % 3 == 0 ? std::string("linha ") + std::to_string(x % 1000) + "\n"
-                            : std::string(1, static_cast<char>(x >> 8));
-  }
-  s.resize(n);
-  return s;
-}
-
 }  // namespace salvor::test

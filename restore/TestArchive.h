@@ -40,6 +40,20 @@ inline std::string Compress(const std::string& data) {
   return out;
 }
 
+// A text of n bytes that compresses a little, different for every seed.
+inline std::string Content(size_t n, unsigned seed) {
+  std::string s;
+  s.reserve(n);
+  unsigned x = seed * 2654435761u + 1;
+  while (s.size() < n) {
+    x = x * 1103515245u + 12345u;
+    s += (x >> 16) % 3 == 0 ? std::string("linha ") + std::to_string(x % 1000) + "\n"
+                            : std::string(1, static_cast<char>(x >> 8));
+  }
+  s.resize(n);
+  return s;
+}
+
 // A packed DOS date-time.
 inline int32_t DosTime(int year, int month, int day, int hour, int minute, int second) {
   const uint32_t date = (year - 1980) << 9 | month << 5 | day;
@@ -58,7 +72,20 @@ struct TTestFile {
   std::optional<std::string> entry_name;
   std::optional<int32_t> entry_stored_size;
   std::optional<int32_t> recorded_size;
+  // The stored LZSS stream, when the test makes it itself (content then only gives the Size).
+  std::optional<std::string> stored;
 };
+
+// The LZSS stream of n zero bytes written directly (n a multiple of 144): groups of eight pairs
+// that copy 18 bytes of the zero-filled ring.
+inline std::string StoredZeros(size_t n) {
+  std::string group(1, '\0');
+  for (int i = 0; i < 8; ++i) group += std::string("\x00\x0F", 2);
+  std::string out;
+  out.reserve(n / 144 * group.size());
+  for (size_t done = 0; done < n; done += 144) out += group;
+  return out;
+}
 
 struct TTestSection {
   TTestSection(std::string p, std::vector<TTestFile> f = {})
@@ -90,7 +117,7 @@ struct TTestArchive {
     std::vector<std::vector<std::string>> stored;
     for (const auto& s : sections) {
       stored.emplace_back();
-      for (const auto& f : s.files) stored.back().push_back(Compress(f.content));
+      for (const auto& f : s.files) stored.back().push_back(f.stored ? *f.stored : Compress(f.content));
     }
     std::string header_part;
     header_part += magic;

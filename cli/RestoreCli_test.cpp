@@ -1,0 +1,337 @@
+// salvor-cli restore, list and verify end to end, on archives written byte by byte and on one
+// made by salvor-cli backup.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "platform/Cp1252.h"
+#include "restore/TestArchive.h"
+#include "tests/support/TestSupport.h"
+
+namespace salvor::test {
+namespace {
+
+class RestoreCliTest : public ::testing::Test {
+ protected:
+  std::string At(const std::string& relative) const { return dir_ / relative; }
+  TTempDir dir_;
+};
+
+TTestArchive Docs(const std::string& root) {
+  TTestArchive a;
+  a.sections = {{root, {{"a.txt", "alfa"}, {T("Secção.doc"), Content(1234, 1)}}},
+                {root + "/sub", {{"b", "beta"}}},
+                {"/fora/dela", {{"c", "gama"}}}};
+  return a;
+}
+
+std::string Utf8(const std::string& cp1252) { return ToUtf8(cp1252); }
+
+TEST_F(RestoreCliTest, RestoreInPlace) {
+  TTestArchive a;
+  a.sections = {{At("out"), {{"a.txt", "alfa"}, {T("Secção.doc"), "s"}}}};
+  a.WriteTo(At("B.ZPV"));
+  const TRunResult r = RunCli({"restore", At("B.ZPV")});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_NE(r.err.find("Terminado"), std::string::npos);
+  EXPECT_EQ(ReadFile(At("out/a.txt")), "alfa");
+  EXPECT_EQ(ReadFile(At("out/Secção.doc")), "s");
+}
+
+TEST_F(RestoreCliTest, TargetKeepsRecordedPathsBelowIt) {
+  Docs("/home/ana/docs").WriteTo(At("B.ZPV"));
+  const TRunResult r = RunCli({"restore", At("B.ZPV"), "--target", At("alvo")});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(ReadFile(At("alvo/home/ana/docs/a.txt")), "alfa");
+  EXPECT_EQ(ReadFile(At("alvo/home/ana/docs/sub/b")), "beta");
+  EXPECT_EQ(ReadFile(At("alvo/fora/dela/c")), "gama");
+}
+
+TEST_F(RestoreCliTest, FirstSectionMovesItsNestedSections) {
+  Docs("/home/ana/docs").WriteTo(At("B.ZPV"));
+  const TRunResult r = RunCli({"restore", At("B.ZPV"), "--target", At("alvo"),
+                               "--first-section=" + At("primeira")});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(ReadFile(At("primeira/a.txt")), "alfa");
+  EXPECT_EQ(ReadFile(At("primeira/sub/b")), "beta");
+  EXPECT_EQ(ReadFile(At("alvo/fora/dela/c")), "gama");
+  EXPECT_FALSE(Exists(At("alvo/home")));
+}
+
+TEST_F(RestoreCliTest, WindowsPathsRestoreUnderATargetOnly) {
+  TTestArchive a;
+  a.sections = {{"C:\\DADOS\\Modelos", {{"carta.doc", "carta"}}}};
+  a.WriteTo(At("W.ZPV"));
+  TRunResult r = RunCli({"restore", At("W.ZPV")});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.err.find("Erro!"), std::string::npos);
+  EXPECT_NE(r.err.find("escolha um destino"), std::string::npos);
+  r = RunCli({"restore", At("W.ZPV"), "--target", At("alvo")});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(ReadFile(At("alvo/C/DADOS/Modelos/carta.doc")), "carta");
+}
+
+TEST_F(RestoreCliTest, MissingVolume) {
+  TTestArchive a = Docs(At("out"));
+  a.options = 2 | 16;
+  const auto names = a.WriteVolumes(At("V"), 500);
+  ASSERT_GE(names.size(), 3u);
+  std::remove(names[1].c_str());
+  const TRunResult r = RunCli({"restore", names[0]});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.err.find("O volume 2 não foi encontrado!"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("Erro!"), std::string::npos);
+  EXPECT_FALSE(Exists(At("out/a.txt")));
+}
+
+TEST_F(RestoreCliTest, NotAnArchiveAndUsage) {
+  WriteFile(At("x.ZPV"), "nada disto");
+  for (const char* command : {"restore", "list", "verify"}) {
+    const TRunResult r = RunCli({command, At("x.ZPV")});
+    if (std::string(command) == "verify") {
+      EXPECT_NE(r.out.find("O ficheiro não é uma cópia de segurança Salvor."), std::string::npos);
+    } else {
+      EXPECT_NE(r.err.find("O ficheiro não é uma cópia de segurança Salvor."), std::string::npos);
+    }
+    EXPECT_EQ(r.exit_code, 1) << command;
+    EXPECT_EQ(RunCli({command}).exit_code, 2) << command;
+    EXPECT_EQ(RunCli({command, At("x.ZPV"), "--nada"}).exit_code, 2) << command;
+  }
+  EXPECT_EQ(RunCli({"restore", At("x.ZPV"), "--target"}).exit_code, 2);
+  const TRunResult missing = RunCli({"restore", At("nao-existe.ZPV")});
+  EXPECT_EQ(missing.exit_code, 1);
+  EXPECT_NE(missing.err.find("File not found"), std::string::npos);
+}
+
+class DisketteCliTest : public RestoreCliTest {
+ protected:
+  void SetUp() override {
+    TTestArchive a;
+    a.sections = {{At("out"), {{"a", Content(3000, 1)}, {"b", Content(3000, 2)}}}};
+    a.options = 1 | 8;
+    a.label = "DISCO";
+    names_ = a.WriteVolumes(At("A/DISCO"), 2000);
+    env_ = {"SALVOR_DRIVE_A=" + At("A")};
+  }
+  std::vector<std::string> names_;
+  std::vector<std::string> env_;
+};
+
+TEST_F(DisketteCliTest, EnterAnswersOk) {
+  const TRunResult r = RunCli({"restore", names_[0]}, std::string(names_.size(), '\n'), env_);
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_NE(r.err.find("Introduza a diskette nº 2, por favor..."), std::string::npos);
+  EXPECT_EQ(ReadFile(At("out/a")), Content(3000, 1));
+}
+
+TEST_F(DisketteCliTest, CancelNeedsConfirmation) {
+  // c, then n (asked again), then c and s.
+  const TRunResult r = RunCli({"restore", names_[0]}, "c\nn\nc\ns\n", env_);
+  EXPECT_EQ(r.exit_code, 3) << r.err;
+  EXPECT_NE(r.err.find("Quer mesmo cancelar ?"), std::string::npos);
+  EXPECT_NE(r.err.find("Cancelado"), std::string::npos);
+  EXPECT_FALSE(Exists(At("out/a")));
+}
+
+TEST_F(DisketteCliTest, EndOfInputCancels) {
+  const TRunResult r = RunCli({"restore", names_[0]}, "\n", env_);
+  EXPECT_EQ(r.exit_code, 3) << r.err;
+  EXPECT_FALSE(Exists(At("out/a")));
+}
+
+// Starts salvor-cli with a pipe on standard input that stays open; returns its pid.
+pid_t Start(const std::vector<std::string>& args, const std::string& err_file, int& input) {
+  int fds[2];
+  if (pipe(fds) != 0) return -1;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(fds[0], 0);
+    close(fds[1]);
+    if (!freopen(err_file.c_str(), "wb", stderr) || !freopen("/dev/null", "wb", stdout)) _exit(127);
+    std::vector<std::string> copy = args;
+    std::vector<char*> argv;
+    std::string prog = SALVOR_CLI_PATH;
+    argv.push_back(prog.data());
+    for (auto& a : copy) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(prog.c_str(), argv.data());
+    _exit(127);
+  }
+  close(fds[0]);
+  input = fds[1];
+  return pid;
+}
+
+// Waits until the file holds text (at most 20 s).
+bool WaitFor(const std::string& file, const std::string& text) {
+  for (int i = 0; i < 2000; ++i) {
+    if (Exists(file) && ReadFile(file).find(text) != std::string::npos) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+int Finish(pid_t pid, int input) {
+  close(input);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+TEST_F(DisketteCliTest, InterruptAtAPromptCancels) {
+  int input = -1;
+  const std::string err = At("err.txt");
+  const pid_t pid = Start({"restore", names_[0]}, err, input);
+  ASSERT_GT(pid, 0);
+  ASSERT_TRUE(WaitFor(err, "Introduza a diskette"));
+  kill(pid, SIGINT);
+  EXPECT_EQ(Finish(pid, input), 3);
+  EXPECT_NE(ReadFile(err).find("Cancelado"), std::string::npos);
+}
+
+TEST_F(RestoreCliTest, InterruptDuringARunStopsAfterTheCurrentFile) {
+  // Three sections of one 43 MB file each: the interrupt arrives while the first is written.
+  const size_t n = 144 * 300000;
+  TTestArchive a;
+  for (const char* s : {"s1", "s2", "s3"}) {
+    TTestFile f("zeros");
+    f.stored = StoredZeros(n);
+    f.recorded_size = static_cast<int32_t>(n);
+    a.sections.push_back({At(std::string("out/") + s), {f}});
+  }
+  a.WriteTo(At("Z.ZPV"));
+  int input = -1;
+  const std::string err = At("err.txt");
+  const pid_t pid = Start({"restore", At("Z.ZPV")}, err, input);
+  ASSERT_GT(pid, 0);
+  ASSERT_TRUE(WaitFor(err, "1 de 3"));
+  kill(pid, SIGINT);
+  const int code = Finish(pid, input);
+  const std::string text = ReadFile(err);
+  EXPECT_EQ(code, 3) << text;
+  EXPECT_NE(text.find("Cancelado"), std::string::npos);
+  EXPECT_FALSE(Exists(At("out/s3/zeros")));
+}
+
+TEST_F(RestoreCliTest, ListShowsTheBrowserColumns) {
+  TTestArchive a = Docs("/home/ana/docs");
+  a.sections[0].files[1].time = DosTime(2003, 1, 5, 14, 30, 8);
+  a.sections[1].files.emplace_back("vazio", "");
+  a.WriteTo(At("B.ZPV"));
+  const TRunResult r = RunCli({"list", At("B.ZPV")});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out.rfind("Contabilidade (V.102)\nSecretaria\n", 0), 0u) << r.out;
+  EXPECT_NE(r.out.find("Notas: Notas"), std::string::npos);
+  EXPECT_NE(r.out.find(Utf8(T("Secção 1: /home/ana/docs (2 ficheiros)"))), std::string::npos);
+  // The column heads, in the browser's order.
+  const size_t head = r.out.find("Nome");
+  ASSERT_NE(head, std::string::npos);
+  const std::string heads = r.out.substr(head, r.out.find('\n', head) - head);
+  size_t last = 0;
+  for (const char* h : {"Tamanho", "Data, hora", "Compressão", "Comprimido", "Vol"}) {
+    const size_t at = heads.find(h);
+    ASSERT_NE(at, std::string::npos) << h;
+    EXPECT_GT(at, last) << h;
+    last = at;
+  }
+  // The accented file's row: grouped size, date text, compression figure, stored size, volume.
+  const std::string row_start = Utf8(T("Secção.doc"));
+  const size_t at = r.out.find(row_start);
+  ASSERT_NE(at, std::string::npos);
+  const std::string row = r.out.substr(at, r.out.find('\n', at) - at);
+  EXPECT_NE(row.find("1,234"), std::string::npos) << row;
+  EXPECT_NE(row.find(" 2003,14:30:08"), std::string::npos) << row;
+  EXPECT_NE(row.find("normal ("), std::string::npos) << row;
+  EXPECT_EQ(row.back(), '0');
+  // An empty file stores nothing: no compression.
+  const size_t empty = r.out.find(" vazio ");
+  ASSERT_NE(empty, std::string::npos) << r.out;
+  EXPECT_NE(r.out.substr(empty, r.out.find('\n', empty) - empty).find("nenhuma"),
+            std::string::npos);
+}
+
+TEST_F(RestoreCliTest, ListJsonHasExactlyTheKeys) {
+  TTestArchive a = Docs("/home/ana/docs");
+  a.label = "DISCO";
+  a.WriteTo(At("B.ZPV"));
+  const std::string bytes = a.Bytes();
+  const TRunResult r = RunCli({"list", At("B.ZPV"), "--json"});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const auto j = nlohmann::json::parse(r.out);
+  std::vector<std::string> keys;
+  for (const auto& [k, v] : j.items()) keys.push_back(k);
+  std::sort(keys.begin(), keys.end());
+  EXPECT_EQ(keys, (std::vector<std::string>{"author", "cat_size", "date", "label", "notes",
+                                            "options", "sections", "title", "total_length",
+                                            "version", "volsizes", "volume_count"}));
+  EXPECT_EQ(j["version"], 102);
+  EXPECT_EQ(j["label"], "DISCO");
+  EXPECT_EQ(j["cat_size"], ReadInt32At(bytes, 20));
+  EXPECT_EQ(j["total_length"], static_cast<int>(bytes.size()));
+  EXPECT_EQ(j["date"], 37622.5);
+  ASSERT_EQ(j["sections"].size(), 3u);
+  const auto& s = j["sections"][0];
+  std::vector<std::string> skeys;
+  for (const auto& [k, v] : s.items()) skeys.push_back(k);
+  std::sort(skeys.begin(), skeys.end());
+  EXPECT_EQ(skeys, (std::vector<std::string>{"exclude", "file_count", "files", "include",
+                                             "parent_index", "path"}));
+  EXPECT_EQ(s["path"], "/home/ana/docs");
+  EXPECT_EQ(s["file_count"], 2);
+  const auto& f = s["files"][1];
+  std::vector<std::string> fkeys;
+  for (const auto& [k, v] : f.items()) fkeys.push_back(k);
+  std::sort(fkeys.begin(), fkeys.end());
+  EXPECT_EQ(fkeys, (std::vector<std::string>{"attr", "compressed", "data_pos", "info_pos", "name",
+                                             "size", "stored_size", "time", "volume"}));
+  EXPECT_EQ(f["name"], "Secção.doc");
+  EXPECT_EQ(f["size"], 1234);
+  EXPECT_EQ(ReadInt32At(bytes, f["info_pos"].get<int>() + 4), f["info_pos"].get<int>());
+}
+
+TEST_F(RestoreCliTest, VerifySoundAndDamaged) {
+  TTestArchive a = Docs("/home/ana/docs");
+  a.WriteTo(At("B.ZPV"));
+  TRunResult r = RunCli({"verify", At("B.ZPV")});
+  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_EQ(r.out, "OK: 4 ficheiros verificados\n");
+  a.sections[1].files[0].recorded_size = 3;
+  a.total_length = 1;
+  a.WriteTo(At("D.ZPV"));
+  r = RunCli({"verify", At("D.ZPV")});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.out.find("Comprimento total 1"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("tamanho expandido 4 difere do tamanho registado 3"), std::string::npos);
+  EXPECT_NE(r.out.find("\nERRO: 2 problemas\n"), std::string::npos) << r.out;
+  EXPECT_FALSE(Exists("/home/ana/docs/a.txt"));
+}
+
+TEST_F(RestoreCliTest, BackupThenListVerifyRestore) {
+  WriteFile(At("src/a.txt"), "alfa");
+  WriteFile(At("src/sub/b.bin"), Content(200000, 3));
+  WriteFile(At("def.zdf"),
+            "[Info]\r\nTitle=Teste\r\nLabel=COPIA\r\nDestination=" + At("dest") +
+                "\r\nOptions=18\r\nVolSizes=40\r\nSections=1\r\n[Section1]\r\nPath=" + At("src") +
+                "\r\nInclude=*.*\r\nRecurse=-1\r\n");
+  TRunResult r = RunCli({"backup", At("def.zdf")});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const std::string first = At("dest/COPIA.ZPV");
+  ASSERT_TRUE(Exists(At("dest/COPIA.002")));
+  r = RunCli({"verify", first});
+  EXPECT_EQ(r.out, "OK: 2 ficheiros verificados\n") << r.err;
+  r = RunCli({"list", first});
+  EXPECT_NE(r.out.find("Teste (V.102)"), std::string::npos);
+  EXPECT_NE(r.out.find("b.bin"), std::string::npos);
+  r = RunCli({"restore", first, "--first-section", At("copia")});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(ReadFile(At("copia/a.txt")), "alfa");
+  EXPECT_EQ(ReadFile(At("copia/sub/b.bin")), Content(200000, 3));
+}
+
+}  // namespace
+}  // namespace salvor::test
