@@ -108,8 +108,8 @@ TEST_F(ArchiveBytesTest, TwoSectionsParseBackFieldByField) {
   EXPECT_EQ(a.options, 6);
   EXPECT_EQ(a.vol_sizes, 1440);
   ASSERT_EQ(a.section_count, 2);
-  EXPECT_EQ(a.header_size, 16 + 12 + (a.title.size() + 1) + (a.author.size() + 1) + 8 +
-                               (a.notes.size() + 1) + 12);
+  EXPECT_EQ(a.header_size,
+            16 + 12 + (a.title.size() + 1) + (a.author.size() + 1) + 8 + (a.notes.size() + 1) + 12);
 
   EXPECT_EQ(a.sections[0].path, Src("a"));
   EXPECT_EQ(a.sections[0].include, "*.*");

@@ -18,7 +18,15 @@ constexpr int32_t kMaxVolSizes = INT32_MAX / 1024;
 bool AllowedInFileName(unsigned char c) {
   if (c < 0x20 || c == 0x7F) return false;
   switch (c) {
-    case '/': case '\\': case ':': case '*': case '?': case '"': case '<': case '>': case '|':
+    case '/':
+    case '\\':
+    case ':':
+    case '*':
+    case '?':
+    case '"':
+    case '<':
+    case '>':
+    case '|':
       return false;
     default:
       return true;
@@ -88,8 +96,7 @@ void CheckDefinitionUsable(const TMyBackup& definition) {
 
 void CheckVolumeNumber(int64_t volume_number) {
   if (volume_number > kMaxVolumes) {
-    throw TRefusedError(
-        T("A cópia precisa de mais de 999 volumes: escolha volumes maiores."));
+    throw TRefusedError(T("A cópia precisa de mais de 999 volumes: escolha volumes maiores."));
   }
 }
 

@@ -3,6 +3,8 @@
 // reader that takes an archive stream apart field by field.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -13,8 +15,6 @@
 #include "backup/TBackupView.h"
 #include "definitions/Backunit.h"
 #include "tests/support/TestSupport.h"
-
-#include <gtest/gtest.h>
 
 namespace salvor::test {
 

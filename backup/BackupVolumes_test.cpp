@@ -149,7 +149,8 @@ TEST_F(VolumesTest, MoreThan999VolumesAreRefused) {
   spec.options = kOptionsFixed;
   spec.vol_sizes = 1;
   TRecordingView view;
-  EXPECT_EQ(Backup(spec, view), T("A cópia precisa de mais de 999 volumes: escolha volumes maiores."));
+  EXPECT_EQ(Backup(spec, view),
+            T("A cópia precisa de mais de 999 volumes: escolha volumes maiores."));
   EXPECT_EQ(ListDir(Out()), std::vector<std::string>{"COPIA.ZPV"});
   EXPECT_TRUE(Leftovers().empty());
   EXPECT_NE(view.stages.back(), "Terminado");

@@ -54,9 +54,9 @@ TEST_F(DiskettesTest, EveryDisketteIsAskedForAndDiskette1Again) {
   ASSERT_TRUE(engine.Open(DefinitionFile()));
   engine.Run();
 
-  EXPECT_EQ(view.prompts, (std::vector<std::string>{
-                              Prompt("Introduza ", 1), Prompt("Introduza ", 2),
-                              Prompt("Introduza ", 3), Prompt("Re-introduza ", 1)}));
+  EXPECT_EQ(view.prompts,
+            (std::vector<std::string>{Prompt("Introduza ", 1), Prompt("Introduza ", 2),
+                                      Prompt("Introduza ", 3), Prompt("Re-introduza ", 1)}));
   EXPECT_NE(view.prompts[0].find("Introduza  a diskette"), std::string::npos) << "two blanks";
   EXPECT_EQ(view.stages.back(), "Terminado");
   EXPECT_EQ(ListDir(Drive()), (std::vector<std::string>{"COPIA.002", "COPIA.003", "COPIA.ZPV"}));
@@ -79,10 +79,10 @@ TEST_F(DiskettesTest, CancelThenNoAsksForTheSameDisketteAgain) {
   view.diskette_answers = {true, false, true};
   view.confirm_answers = {false};
   ASSERT_EQ(Backup(DisketteSpec(), view), "");
-  EXPECT_EQ(view.prompts, (std::vector<std::string>{
-                              Prompt("Introduza ", 1), Prompt("Introduza ", 2),
-                              Prompt("Introduza ", 2), Prompt("Introduza ", 3),
-                              Prompt("Re-introduza ", 1)}));
+  EXPECT_EQ(view.prompts,
+            (std::vector<std::string>{Prompt("Introduza ", 1), Prompt("Introduza ", 2),
+                                      Prompt("Introduza ", 2), Prompt("Introduza ", 3),
+                                      Prompt("Re-introduza ", 1)}));
   EXPECT_EQ(std::count(view.calls.begin(), view.calls.end(), "ConfirmCancel"), 1);
   EXPECT_EQ(view.stages.back(), "Terminado");
   EXPECT_EQ(ReadInt32At(ReadFile(Drive("COPIA.ZPV")), 16), 3);
@@ -93,9 +93,9 @@ TEST_F(DiskettesTest, CancelThenYesEndsCancelledWithoutTheCount) {
   view.diskette_answers = {true, false};
   view.confirm_answers = {true};
   ASSERT_EQ(Backup(DisketteSpec(), view), "");
-  EXPECT_EQ(view.prompts, (std::vector<std::string>{Prompt("Introduza ", 1),
-                                                    Prompt("Introduza ", 2),
-                                                    Prompt("Re-introduza ", 1)}));
+  EXPECT_EQ(view.prompts,
+            (std::vector<std::string>{Prompt("Introduza ", 1), Prompt("Introduza ", 2),
+                                      Prompt("Re-introduza ", 1)}));
   EXPECT_EQ(view.stages.back(), "Cancelado");
   EXPECT_FALSE(view.Called(T("Stage Actualização da Informação")));
   EXPECT_EQ(ReadInt32At(ReadFile(Drive("COPIA.ZPV")), 16), 1) << "the count is not written";
@@ -148,9 +148,9 @@ TEST_F(DiskettesTest, LessFreeSpaceThanTheVolumeSizeAsksAgain) {
   TRecordingView view;
   view.on_error = [](const std::string&) { FaultPlan().free_space_override = -1; };
   ASSERT_EQ(Backup(DisketteSpec(), view), "");
-  EXPECT_EQ(view.errors, std::vector<std::string>{T(
-                             "Esta diskette não tem espaço suficiente para o tamanho de volume "
-                             "especificado!")});
+  EXPECT_EQ(view.errors, std::vector<std::string>{
+                             T("Esta diskette não tem espaço suficiente para o tamanho de volume "
+                               "especificado!")});
   EXPECT_EQ(view.stages.back(), "Terminado");
 }
 

@@ -22,10 +22,10 @@ struct TBackupRunFiles {
     std::string final_name;  // its name once the run is complete
   };
 
-  TTempFile catalogue;        // the catalogue, in the system's temporary directory
-  TTempFile data;             // the stream: system temporary directory, or the destination
-  std::string archive_name;   // the single-file archive's name ("" when volumes are cut)
-  TTempFile copy;             // the compressed copy of the file being stored (one per run)
+  TTempFile catalogue;               // the catalogue, in the system's temporary directory
+  TTempFile data;                    // the stream: system temporary directory, or the destination
+  std::string archive_name;          // the single-file archive's name ("" when volumes are cut)
+  TTempFile copy;                    // the compressed copy of the file being stored (one per run)
   std::vector<TVolumeFile> volumes;  // hard-disk volumes; diskette volumes are written in place
   std::unique_ptr<TArchiveWriter> writer;
   TByteFile copy_file;

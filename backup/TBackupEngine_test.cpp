@@ -2,8 +2,8 @@
 // left on disk afterwards.
 #include "backup/TBackupEngine.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -68,12 +68,27 @@ TEST_F(EngineTest, RunReportsEveryStepInOrder) {
   WriteFile(Src("a.txt"), "conteudo");
   TRecordingView view;
   ASSERT_EQ(Backup(Spec(), view), "");
-  InOrder(view.calls, {T("Group Executando seguranças"), "File ", "FileProgress 0", "Running on",
-                       "Stage Construindo lista...", "Show 1", T("Stage Operação em curso..."),
-                       "TotalProgress 0", "Counter 1 de 1", "State 1 1", "File a.txt",
-                       "FileProgress 0", "Stage Comprimindo", "Stage Copiando", "Done 1 1",
-                       "State 1 2", "TotalProgress 100", "Stage Finalizando", "Running off",
-                       "Stage Terminado", "Group Inactivo..."});
+  InOrder(view.calls, {T("Group Executando seguranças"),
+                       "File ",
+                       "FileProgress 0",
+                       "Running on",
+                       "Stage Construindo lista...",
+                       "Show 1",
+                       T("Stage Operação em curso..."),
+                       "TotalProgress 0",
+                       "Counter 1 de 1",
+                       "State 1 1",
+                       "File a.txt",
+                       "FileProgress 0",
+                       "Stage Comprimindo",
+                       "Stage Copiando",
+                       "Done 1 1",
+                       "State 1 2",
+                       "TotalProgress 100",
+                       "Stage Finalizando",
+                       "Running off",
+                       "Stage Terminado",
+                       "Group Inactivo..."});
   EXPECT_EQ(view.calls.back(), "Group Inactivo...");
   EXPECT_GE(view.process_events, 2) << "while reading and after the file";
   EXPECT_TRUE(Leftovers().empty());
@@ -272,7 +287,9 @@ TEST_F(EngineTest, UnusableDefinitionsAreRefusedBeforeAnythingIsWritten) {
        [](TDefinitionSpec& s) { s.destination = "A:", s.options = 5; }},
       {"empty destination", [](TDefinitionSpec& s) { s.destination = ""; }},
       {"section path over 255 bytes",
-       [this](TDefinitionSpec& s) { s.sections.push_back({Src(std::string(250, 'p')), "*.*"}); }},
+       [this](TDefinitionSpec& s) {
+         s.sections.push_back({Src(std::string(250, 'p')), "*.*"});
+       }},
   };
   for (const auto& r : refusals) {
     SCOPED_TRACE(r.what);

@@ -56,8 +56,7 @@ class TQuietView : public salvor::TBackupView {
 std::string Gather(const std::string& root, size_t target, bool (*keep)(const fs::path&)) {
   std::vector<fs::path> files;
   std::error_code ec;
-  for (fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied,
-                                           ec),
+  for (fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec),
        end;
        it != end; it.increment(ec)) {
     if (ec) break;
@@ -78,14 +77,13 @@ std::string Gather(const std::string& root, size_t target, bool (*keep)(const fs
 }
 
 bool IsHeader(const fs::path& p) { return p.extension() == ".h"; }
-bool IsLibrary(const fs::path& p) {
-  return p.filename().string().find(".so") != std::string::npos;
-}
+bool IsLibrary(const fs::path& p) { return p.filename().string().find(".so") != std::string::npos; }
 
 // Generated stand-ins when the machine has too little of its own.
 std::string Words(size_t n, unsigned seed) {
-  static const char* kWords[] = {"salvor", "copia", "ficheiro", "seguranca", "int", "return",
-                                 "const", "std::string", "volume", "secção", "{", "}", ";\n"};
+  static const char* kWords[] = {"salvor", "copia", "ficheiro",    "seguranca", "int",
+                                 "return", "const", "std::string", "volume",    "secção",
+                                 "{",      "}",     ";\n"};
   std::mt19937 gen(seed);
   std::string out;
   while (out.size() < n) {
@@ -99,7 +97,8 @@ std::string Words(size_t n, unsigned seed) {
 std::string Binary(size_t n, unsigned seed) {
   std::mt19937 gen(seed);
   std::string out(n, '\0');
-  for (size_t i = 0; i < n; ++i) out[i] = static_cast<char>((gen() % 4 == 0) ? gen() & 0xFF : i % 7);
+  for (size_t i = 0; i < n; ++i)
+    out[i] = static_cast<char>((gen() % 4 == 0) ? gen() & 0xFF : i % 7);
   return out;
 }
 
@@ -131,9 +130,9 @@ TTree MixedTree(const fs::path& root, size_t megabytes) {
     std::string& from = is_text ? text : code;
     size_t& at = is_text ? at_text : at_code;
     const size_t n = std::min<size_t>(from.size() - at, 20000 + gen() % 120000);
-    const fs::path file = t.dir / ("d" + std::to_string(i % 8)) /
-                          ((is_text ? "texto" : "prog") + std::to_string(i) +
-                           (is_text ? ".h" : ".so"));
+    const fs::path file =
+        t.dir / ("d" + std::to_string(i % 8)) /
+        ((is_text ? "texto" : "prog") + std::to_string(i) + (is_text ? ".h" : ".so"));
     Write(file, from.data() + at, n);
     t.all.append(from, at, n);
     at += n;
@@ -252,14 +251,14 @@ void Report(const TTree& tree, const fs::path& root) {
   const TTiming codec = Program({SALVOR_CLI_PATH, "codec", "compress", joined.string(),
                                  (root / "out" / (tree.name + ".lz")).string()});
   if (ours.status != 0 || tar.status != 0 || codec.status != 0) {
-    std::printf("%s: a run failed (backup %d, tar %d, codec %d)\n", tree.name.c_str(),
-                ours.status, tar.status, codec.status);
+    std::printf("%s: a run failed (backup %d, tar %d, codec %d)\n", tree.name.c_str(), ours.status,
+                tar.status, codec.status);
   }
   const double mb = static_cast<double>(tree.bytes) / 1e6;
   const auto archive = fs::file_size(root / "out" / (tree.name + ".ZPV"));
   const auto tgz = fs::file_size(root / "out" / (tree.name + ".tgz"));
-  std::printf("%-6s %6lld files %7.1f MB\n", tree.name.c_str(),
-              static_cast<long long>(tree.files), mb);
+  std::printf("%-6s %6lld files %7.1f MB\n", tree.name.c_str(), static_cast<long long>(tree.files),
+              mb);
   std::printf("  backup  %6.2f s %8.0f files/s %6.2f MB/s  peak %6ld KB  size %5.1f%%\n",
               ours.seconds, tree.files / ours.seconds, mb / ours.seconds, ours.peak_kb,
               100.0 * static_cast<double>(archive) / static_cast<double>(tree.bytes));
@@ -284,8 +283,9 @@ int main(int argc, char** argv) {
   std::printf("backup_bench in %s\n", root.c_str());
   Report(MixedTree(root, megabytes), root);
   Report(SmallTree(root), root);
-  std::printf("goals: ours/codec >= 0.80; ours/tar >= 0.50 (mixed); files/s >= 0.70 of tar's "
-              "(small, the same ratio); peak memory grows with the file count only\n");
+  std::printf(
+      "goals: ours/codec >= 0.80; ours/tar >= 0.50 (mixed); files/s >= 0.70 of tar's "
+      "(small, the same ratio); peak memory grows with the file count only\n");
   std::error_code ec;
   fs::remove_all(root, ec);
   return 0;

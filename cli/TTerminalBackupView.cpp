@@ -161,8 +161,8 @@ bool TTerminalBackupView::ReadAnswer(const std::string& question, std::string& a
     answer += buffer;
     if (!answer.empty() && answer.back() == '\n') break;
   }
-  while (!answer.empty() && (answer.back() == '\n' || answer.back() == '\r' ||
-                             answer.back() == ' ')) {
+  while (!answer.empty() &&
+         (answer.back() == '\n' || answer.back() == '\r' || answer.back() == ' ')) {
     answer.pop_back();
   }
   return true;
