@@ -81,16 +81,28 @@ constexpr std::array<std::array<unsigned char, 2>, 4> kExtraPairs = {
 unsigned char BaseLetter(unsigned char lower) {
   if (lower < 0x80) return (lower >= 'a' && lower <= 'z') ? lower : 0;
   switch (lower) {
-    case 0x83: return 'f';
-    case 0x9A: case 0xDF: return 's';
-    case 0x9C: return 'o';
-    case 0x9E: return 'z';
-    case 0xFF: case 0xFD: return 'y';
-    case 0xE7: return 'c';
-    case 0xF0: return 'd';
-    case 0xF1: return 'n';
-    case 0xFE: return 't';
-    default: break;
+    case 0x83:
+      return 'f';
+    case 0x9A:
+    case 0xDF:
+      return 's';
+    case 0x9C:
+      return 'o';
+    case 0x9E:
+      return 'z';
+    case 0xFF:
+    case 0xFD:
+      return 'y';
+    case 0xE7:
+      return 'c';
+    case 0xF0:
+      return 'd';
+    case 0xF1:
+      return 'n';
+    case 0xFE:
+      return 't';
+    default:
+      break;
   }
   if (lower >= 0xE0 && lower <= 0xE6) return 'a';
   if (lower >= 0xE8 && lower <= 0xEB) return 'e';

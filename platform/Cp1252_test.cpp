@@ -1,10 +1,11 @@
 // Windows-1252 <-> UTF-8, case mapping and the order of names.
+#include "platform/Cp1252.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <stdexcept>
 
-#include "platform/Cp1252.h"
 #include "platform/Errors.h"
 
 namespace salvor {
@@ -21,7 +22,10 @@ TEST(Cp1252, EveryByteRoundTrips) {
 TEST(Cp1252, KnownCharacters) {
   const std::pair<std::string, std::string> cases[] = {
       {"abc", "abc"},
-      {"\xE7\xE3\xE9", "ç" "ã" "é"},
+      {"\xE7\xE3\xE9",
+       "ç"
+       "ã"
+       "é"},
       {"Mar\xE7o", "Março"},
       {"\x80", "€"},
       {"\x8A\x9A\x9F", "ŠšŸ"},
@@ -41,16 +45,16 @@ TEST(Cp1252, KnownCharacters) {
 
 TEST(Cp1252, RejectsWhatItCannotHold) {
   const std::string bad[] = {
-      "日本",            // no Windows-1252 byte
-      "\xC5\xB7",        // ŷ
-      "\xC2\x80",        // U+0080 (0x80 is the euro sign)
-      "\xFF",            // not UTF-8
-      "\xC3",            // truncated sequence
-      "\xC0\xA7",        // overlong "'"
-      "\xE0\x80\xA7",    // overlong
-      "\xED\xA0\x80",    // surrogate
+      "日本",              // no Windows-1252 byte
+      "\xC5\xB7",          // ŷ
+      "\xC2\x80",          // U+0080 (0x80 is the euro sign)
+      "\xFF",              // not UTF-8
+      "\xC3",              // truncated sequence
+      "\xC0\xA7",          // overlong "'"
+      "\xE0\x80\xA7",      // overlong
+      "\xED\xA0\x80",      // surrogate
       "\xF4\x90\x80\x80",  // beyond U+10FFFF
-      "a\x80",           // lone continuation byte
+      "a\x80",             // lone continuation byte
   };
   for (const std::string& utf8 : bad) {
     std::string text = "unchanged";
@@ -102,12 +106,11 @@ TEST(CompareTextNoCase, IgnoresCaseAndSortsAccentsWithTheirLetter) {
   EXPECT_GT(CompareTextNoCase("B", "a"), 0);
   EXPECT_EQ(0, CompareTextNoCase("", ""));
 
-  std::vector<std::string> names = {T("Zé"), "apple", T("Éclair"), "Banana", "eclipse", T("ábaco"),
-                                    "abc"};
-  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-    return CompareTextNoCase(a, b) < 0;
-  });
-  const std::vector<std::string> expected = {T("ábaco"),  "abc", "apple", "Banana",
+  std::vector<std::string> names = {T("Zé"),   "apple",    T("Éclair"), "Banana",
+                                    "eclipse", T("ábaco"), "abc"};
+  std::sort(names.begin(), names.end(),
+            [](const std::string& a, const std::string& b) { return CompareTextNoCase(a, b) < 0; });
+  const std::vector<std::string> expected = {T("ábaco"),  "abc",     "apple", "Banana",
                                              T("Éclair"), "eclipse", T("Zé")};
   EXPECT_EQ(expected, names);
 }

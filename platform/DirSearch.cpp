@@ -75,8 +75,8 @@ std::vector<TSearchEntry> FindEntries(const std::string& pattern, bool with_dire
   std::vector<TSearchEntry> entries;
   const size_t slash = pattern.rfind(kPathSeparator);
   const std::string dir = slash == std::string::npos ? std::string(".")
-                         : slash == 0                 ? std::string(1, kPathSeparator)
-                                                      : pattern.substr(0, slash);
+                          : slash == 0               ? std::string(1, kPathSeparator)
+                                                     : pattern.substr(0, slash);
   const std::string mask = slash == std::string::npos ? pattern : pattern.substr(slash + 1);
   if (dir.find('\0') != std::string::npos) return entries;
 
@@ -98,4 +98,3 @@ std::vector<TSearchEntry> FindEntries(const std::string& pattern, bool with_dire
 }
 
 }  // namespace salvor
-

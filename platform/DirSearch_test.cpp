@@ -1,14 +1,14 @@
 // Masks and directory searches.
-#include <gtest/gtest.h>
+#include "platform/DirSearch.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include "platform/Cp1252.h"
-#include "platform/DirSearch.h"
 #include "platform/DosTime.h"
 #include "platform/FileSystem.h"
 #include "tests/support/TestSupport.h"
@@ -23,19 +23,31 @@ TEST(MatchesMask, Table) {
     bool match;
   };
   const TCase cases[] = {
-      {"report.doc", "*.doc", true},     {"REPORT.DOC", "*.doc", true},
-      {"report.docx", "*.doc", false},   {"report.doc", "*.*", true},
-      {"README", "*.*", true},           {".hidden", "*.*", true},
-      {"README", "*", true},             {"", "*", true},
-      {"a.b.c", "*.c", true},            {"abc", "a?c", true},
-      {"ac", "a?c", false},              {"abbc", "a?c", false},
-      {"~temp.doc", "~*.*", true},       {"temp~.doc", "~*.*", false},
-      {"abc", "ABC", true},              {"abc", "abd", false},
-      {"data2003.xls", "data*.xls", true}, {"data.xls", "data*.xls", true},
-      {"aXbXc", "*b*c", true},           {"aaaaaaaaaaaaaaaaaaaaaaaaaaaab", "*a*a*a*a*a*c", false},
-      {"x", "", false},                  {"", "", true},
+      {"report.doc", "*.doc", true},
+      {"REPORT.DOC", "*.doc", true},
+      {"report.docx", "*.doc", false},
+      {"report.doc", "*.*", true},
+      {"README", "*.*", true},
+      {".hidden", "*.*", true},
+      {"README", "*", true},
+      {"", "*", true},
+      {"a.b.c", "*.c", true},
+      {"abc", "a?c", true},
+      {"ac", "a?c", false},
+      {"abbc", "a?c", false},
+      {"~temp.doc", "~*.*", true},
+      {"temp~.doc", "~*.*", false},
+      {"abc", "ABC", true},
+      {"abc", "abd", false},
+      {"data2003.xls", "data*.xls", true},
+      {"data.xls", "data*.xls", true},
+      {"aXbXc", "*b*c", true},
+      {"aaaaaaaaaaaaaaaaaaaaaaaaaaaab", "*a*a*a*a*a*c", false},
+      {"x", "", false},
+      {"", "", true},
       {"\xC7\xC3O.txt", "\xE7\xE3o.*", true},  // ÇÃO.txt matches ção.*
-      {"file.", "*.", true},             {"a", "??", false},
+      {"file.", "*.", true},
+      {"a", "??", false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.match, MatchesMask(c.name, c.mask)) << c.name << " / " << c.mask;
@@ -61,11 +73,14 @@ class DirSearchTest : public ::testing::Test {
 };
 
 TEST_F(DirSearchTest, CaseInsensitiveOrder) {
-  for (const char* name : {"b.txt", "A.txt", "c.TXT", "a2.txt", "\xC9" "t\xE9.txt", "e.txt"}) {
+  for (const char* name : {"b.txt", "A.txt", "c.TXT", "a2.txt",
+                           "\xC9"
+                           "t\xE9.txt",
+                           "e.txt"}) {
     test::WriteFile(ToUtf8(dir_ / name), name);
   }
-  const std::vector<std::string> expected = {"A.txt", "a2.txt", "b.txt", "c.TXT", "e.txt",
-                                             "\xC9t\xE9.txt"};
+  const std::vector<std::string> expected = {"A.txt", "a2.txt", "b.txt",
+                                             "c.TXT", "e.txt",  "\xC9t\xE9.txt"};
   EXPECT_EQ(expected, Names("*.txt", false));
   EXPECT_EQ(expected, Names("*.*", false));
   EXPECT_EQ(std::vector<std::string>{"b.txt"}, Names("B.*", false));
@@ -148,8 +163,8 @@ TEST_F(DirSearchTest, TimeIsTheLastWriteClamped) {
 
 TEST_F(DirSearchTest, NamesWindows1252CannotHoldAreLeftOut) {
   test::WriteFile(dir_ / "ok", "");
-  test::WriteFile(dir_ / "\xFF\xFE", "");     // not UTF-8
-  test::WriteFile(dir_ / "日本.txt", "");     // no Windows-1252 form
+  test::WriteFile(dir_ / "\xFF\xFE", "");  // not UTF-8
+  test::WriteFile(dir_ / "日本.txt", "");  // no Windows-1252 form
   test::WriteFile(dir_ / "Março", "");
   EXPECT_EQ((std::vector<std::string>{"Mar\xE7o", "ok"}), Names("*", false));
 }

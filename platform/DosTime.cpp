@@ -29,8 +29,8 @@ int32_t PackDosTime(const TDosFields& f) {
   if (c.year < 1980) c = TDosFields{};
   if (c.year > 2107) c = TDosFields{2107, 12, 31, 23, 59, 58};
   const uint32_t v = (static_cast<uint32_t>(c.year - 1980) << 25) |
-                     (static_cast<uint32_t>(c.month) << 21) |
-                     (static_cast<uint32_t>(c.day) << 16) | (static_cast<uint32_t>(c.hour) << 11) |
+                     (static_cast<uint32_t>(c.month) << 21) | (static_cast<uint32_t>(c.day) << 16) |
+                     (static_cast<uint32_t>(c.hour) << 11) |
                      (static_cast<uint32_t>(c.minute) << 5) | static_cast<uint32_t>(c.second / 2);
   return static_cast<int32_t>(v);
 }

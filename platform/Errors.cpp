@@ -7,13 +7,20 @@ namespace salvor {
 
 std::string FileErrorText(int32_t code) {
   switch (code) {
-    case kErrFileNotFound: return "File not found";
-    case kErrInvalidFilename: return "Invalid filename";
-    case kErrTooManyOpenFiles: return "Too many open files";
-    case kErrAccessDenied: return "File access denied";
-    case kErrReadBeyondEnd: return "Read beyond end of file";
-    case kErrDiskFull: return "Disk full";
-    case kErrInvalidNumericInput: return "Invalid numeric input";
+    case kErrFileNotFound:
+      return "File not found";
+    case kErrInvalidFilename:
+      return "Invalid filename";
+    case kErrTooManyOpenFiles:
+      return "Too many open files";
+    case kErrAccessDenied:
+      return "File access denied";
+    case kErrReadBeyondEnd:
+      return "Read beyond end of file";
+    case kErrDiskFull:
+      return "Disk full";
+    case kErrInvalidNumericInput:
+      return "Invalid numeric input";
     default: {
       char text[32];
       std::snprintf(text, sizeof text, "I/O error %d", static_cast<int>(code));
@@ -61,24 +68,33 @@ constexpr int32_t kErrIoDevice = 1117;  // ERROR_IO_DEVICE
 int32_t CodeFromErrno(int err) {
   switch (err) {
     case ENOENT:
-    case ENOTDIR: return kErrFileNotFound;
+    case ENOTDIR:
+      return kErrFileNotFound;
     case ENAMETOOLONG:
-    case EILSEQ: return kErrInvalidFilename;
+    case EILSEQ:
+      return kErrInvalidFilename;
     case EMFILE:
-    case ENFILE: return kErrTooManyOpenFiles;
+    case ENFILE:
+      return kErrTooManyOpenFiles;
     case EACCES:
     case EPERM:
-    case EROFS: return kErrAccessDenied;
-    case EISDIR: return kErrAccessDenied;  // a directory opened as a file, as on Windows
+    case EROFS:
+      return kErrAccessDenied;
+    case EISDIR:
+      return kErrAccessDenied;  // a directory opened as a file, as on Windows
     case ENOSPC:
-    case EDQUOT: return kErrDiskFull;
+    case EDQUOT:
+      return kErrDiskFull;
     // errno values that are also program codes get the Windows code of the same failure, so
     // that a device error is not reported as "File access denied" nor a network one as
     // "Disk full".
-    case EIO: return kErrIoDevice;
+    case EIO:
+      return kErrIoDevice;
     case ENETDOWN:
-    case ENETUNREACH: return kErrNetwork;
-    default: return err;
+    case ENETUNREACH:
+      return kErrNetwork;
+    default:
+      return err;
   }
 }
 

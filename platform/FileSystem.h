@@ -20,15 +20,15 @@ std::string JoinPath(const std::string& a, const std::string& b);
 std::string DirectoryOf(const std::string& path);
 std::string NameOf(const std::string& path);
 
-bool FileExists(const std::string& name);        // a regular file (or a link to one)
-bool DirectoryExists(const std::string& path);   // a directory (or a link to one)
-bool DirectoryReadable(const std::string& path); // a directory whose entries can be listed
-bool PathExists(const std::string& path);        // anything, a broken link included (lstat)
+bool FileExists(const std::string& name);         // a regular file (or a link to one)
+bool DirectoryExists(const std::string& path);    // a directory (or a link to one)
+bool DirectoryReadable(const std::string& path);  // a directory whose entries can be listed
+bool PathExists(const std::string& path);         // anything, a broken link included (lstat)
 bool IsSymbolicLink(const std::string& path);
-void CreateDirectory(const std::string& path);   // one level; throws on failure
-bool DeleteFile(const std::string& name);        // true when deleted; never throws
+void CreateDirectory(const std::string& path);                    // one level; throws on failure
+bool DeleteFile(const std::string& name);                         // true when deleted; never throws
 void RenameFile(const std::string& from, const std::string& to);  // replaces `to`; throws
-int64_t FileSizeOf(const std::string& name);     // throws when missing
+int64_t FileSizeOf(const std::string& name);                      // throws when missing
 // Sets a file's last-write time from a packed DOS date-time (local time).
 void SetFileDosTime(const std::string& name, int32_t dos_time);
 int32_t FileDosTime(const std::string& name);

@@ -1,6 +1,7 @@
 // File-system services: names, existence, renames, times, free space, drive A:.
-#include <gtest/gtest.h>
+#include "platform/FileSystem.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,7 +9,6 @@
 
 #include "platform/DosTime.h"
 #include "platform/Errors.h"
-#include "platform/FileSystem.h"
 #include "tests/support/TestSupport.h"
 
 namespace salvor {
@@ -19,10 +19,16 @@ class TScopedEnv {
  public:
   TScopedEnv(const char* name, const char* value) : name_(name) {
     if (const char* old = std::getenv(name)) old_ = old, had_ = true;
-    if (value) setenv(name, value, 1); else unsetenv(name);
+    if (value)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
   }
   ~TScopedEnv() {
-    if (had_) setenv(name_, old_.c_str(), 1); else unsetenv(name_);
+    if (had_)
+      setenv(name_, old_.c_str(), 1);
+    else
+      unsetenv(name_);
   }
 
  private:
@@ -55,8 +61,8 @@ TEST(Existence, KindsOfEntries) {
     bool file, directory, exists, link;
   };
   const TCase cases[] = {
-      {"file", true, false, true, false},  {"sub", false, true, true, false},
-      {"lfile", true, false, true, true},  {"ldir", false, true, true, true},
+      {"file", true, false, true, false},   {"sub", false, true, true, false},
+      {"lfile", true, false, true, true},   {"ldir", false, true, true, true},
       {"broken", false, false, true, true}, {"none", false, false, false, false},
   };
   for (const auto& c : cases) {
@@ -106,8 +112,9 @@ TEST(FileTimes, DosTimeRoundTrip) {
   test::TTempDir dir;
   const std::string name = dir / "f";
   test::WriteFile(name, "");
-  for (const TDosFields& f : {TDosFields{2003, 1, 8, 18, 0, 0}, TDosFields{1980, 1, 1, 0, 0, 0},
-                              TDosFields{2026, 7, 15, 13, 59, 58}, TDosFields{2107, 12, 31, 23, 59, 58}}) {
+  for (const TDosFields& f :
+       {TDosFields{2003, 1, 8, 18, 0, 0}, TDosFields{1980, 1, 1, 0, 0, 0},
+        TDosFields{2026, 7, 15, 13, 59, 58}, TDosFields{2107, 12, 31, 23, 59, 58}}) {
     SetFileDosTime(name, PackDosTime(f));
     EXPECT_EQ(PackDosTime(f), FileDosTime(name)) << f.year;
   }

@@ -97,8 +97,8 @@ bool ParseInteger(const std::string& text, int32_t& result) {
   const bool negative = !text.empty() && text[0] == '-';
   const uint64_t limit = negative ? uint64_t{1} << 31 : INT32_MAX;
   if (!ParseDigits(text.substr(negative ? 1 : 0), 10, limit, value)) return false;
-  result = static_cast<int32_t>(negative ? -static_cast<int64_t>(value)
-                                         : static_cast<int64_t>(value));
+  result =
+      static_cast<int32_t>(negative ? -static_cast<int64_t>(value) : static_cast<int64_t>(value));
   return true;
 }
 
@@ -163,7 +163,8 @@ void TIniFile::Parse(const std::string& bytes) {
       continue;
     }
     const size_t equals = content.find('=');
-    if (groups_.back().has_header && !trimmed.empty() && trimmed[0] != ';' && equals != std::string::npos) {
+    if (groups_.back().has_header && !trimmed.empty() && trimmed[0] != ';' &&
+        equals != std::string::npos) {
       line.is_key = true;
       line.key = LowerText(Trimmed(content.substr(0, equals)));
     }

@@ -1,13 +1,13 @@
 // INI profiles: the reading rules on hand-written files, in-place updates, commits.
-#include <gtest/gtest.h>
+#include "platform/IniFile.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/Cp1252.h"
 #include "platform/Errors.h"
 #include "platform/FaultSeam.h"
-#include "platform/IniFile.h"
 #include "tests/support/TestSupport.h"
 
 namespace salvor {
@@ -16,30 +16,41 @@ namespace {
 TIniFile Ini(const std::string& bytes) { return TIniFile::FromBytes("mem.ini", bytes); }
 
 TEST(IniRead, ValueRules) {
-  const TIniFile ini = Ini(
-      "[Info]\r\n"
-      "Title=Contabilidade\r\n"
-      "Spaced =   some text   \r\n"
-      "Tabbed=\tx\t\r\n"
-      "Double=\"  quoted  \"\r\n"
-      "Single='it'\r\n"
-      "Mixed=\"not matching'\r\n"
-      "Inner=a \"b\" c\r\n"
-      "OnlyQuotes=\"\"\r\n"
-      "OneQuote=\"\r\n"
-      "Equals=a=b=c\r\n"
-      "Empty=\r\n"
-      "Blank=    \r\n"
-      "  Indented  = yes\r\n"
-      ";Comment=no\r\n"
-      "NoEquals\r\n");
+  const TIniFile ini =
+      Ini("[Info]\r\n"
+          "Title=Contabilidade\r\n"
+          "Spaced =   some text   \r\n"
+          "Tabbed=\tx\t\r\n"
+          "Double=\"  quoted  \"\r\n"
+          "Single='it'\r\n"
+          "Mixed=\"not matching'\r\n"
+          "Inner=a \"b\" c\r\n"
+          "OnlyQuotes=\"\"\r\n"
+          "OneQuote=\"\r\n"
+          "Equals=a=b=c\r\n"
+          "Empty=\r\n"
+          "Blank=    \r\n"
+          "  Indented  = yes\r\n"
+          ";Comment=no\r\n"
+          "NoEquals\r\n");
   const std::pair<std::string, std::string> cases[] = {
-      {"Title", "Contabilidade"}, {"Spaced", "some text"},        {"Tabbed", "x"},
-      {"Double", "  quoted  "},   {"Single", "it"},               {"Mixed", "\"not matching'"},
-      {"Inner", "a \"b\" c"},     {"OnlyQuotes", ""},             {"OneQuote", "\""},
-      {"Equals", "a=b=c"},        {"Empty", ""},                  {"Blank", ""},
-      {"Indented", "yes"},        {"Comment", "<default>"},       {";Comment", "<default>"},
-      {"NoEquals", "<default>"},  {"Missing", "<default>"},
+      {"Title", "Contabilidade"},
+      {"Spaced", "some text"},
+      {"Tabbed", "x"},
+      {"Double", "  quoted  "},
+      {"Single", "it"},
+      {"Mixed", "\"not matching'"},
+      {"Inner", "a \"b\" c"},
+      {"OnlyQuotes", ""},
+      {"OneQuote", "\""},
+      {"Equals", "a=b=c"},
+      {"Empty", ""},
+      {"Blank", ""},
+      {"Indented", "yes"},
+      {"Comment", "<default>"},
+      {";Comment", "<default>"},
+      {"NoEquals", "<default>"},
+      {"Missing", "<default>"},
   };
   for (const auto& [key, value] : cases) {
     EXPECT_EQ(value, ini.ReadString("Info", key, "<default>")) << key;
@@ -92,17 +103,16 @@ TEST(IniRead, LongValuesAreCut) {
 }
 
 TEST(IniRead, Integers) {
-  const TIniFile ini = Ini(
-      "[I]\r\nDec=18\r\nNeg=-1\r\nHex=0x12\r\nHexUp=0X1f\r\nDollar=$FF\r\nAllBits=$FFFFFFFF\r\n"
-      "Max=2147483647\r\nMin=-2147483648\r\nOver=2147483648\r\nHexOver=0x100000000\r\n"
-      "Text=abc\r\nEmpty=\r\nSpaced= 42 \r\nPlus=+5\r\nFloat=1.5\r\nBareHex=0x\r\n"
-      "Quoted=\"7\"\r\nMinusHex=-$10\r\n");
+  const TIniFile ini =
+      Ini("[I]\r\nDec=18\r\nNeg=-1\r\nHex=0x12\r\nHexUp=0X1f\r\nDollar=$FF\r\nAllBits=$FFFFFFFF\r\n"
+          "Max=2147483647\r\nMin=-2147483648\r\nOver=2147483648\r\nHexOver=0x100000000\r\n"
+          "Text=abc\r\nEmpty=\r\nSpaced= 42 \r\nPlus=+5\r\nFloat=1.5\r\nBareHex=0x\r\n"
+          "Quoted=\"7\"\r\nMinusHex=-$10\r\n");
   const std::pair<std::string, int32_t> cases[] = {
-      {"Dec", 18},        {"Neg", -1},         {"Hex", 18},          {"HexUp", 31},
-      {"Dollar", 255},    {"AllBits", -1},     {"Max", INT32_MAX},   {"Min", INT32_MIN},
-      {"Over", 99},       {"HexOver", 99},     {"Text", 99},         {"Empty", 99},
-      {"Spaced", 42},     {"Plus", 99},        {"Float", 99},        {"BareHex", 99},
-      {"Quoted", 7},      {"MinusHex", 99},    {"Missing", 99},
+      {"Dec", 18},     {"Neg", -1},        {"Hex", 18},        {"HexUp", 31},   {"Dollar", 255},
+      {"AllBits", -1}, {"Max", INT32_MAX}, {"Min", INT32_MIN}, {"Over", 99},    {"HexOver", 99},
+      {"Text", 99},    {"Empty", 99},      {"Spaced", 42},     {"Plus", 99},    {"Float", 99},
+      {"BareHex", 99}, {"Quoted", 7},      {"MinusHex", 99},   {"Missing", 99},
   };
   for (const auto& [key, value] : cases) EXPECT_EQ(value, ini.ReadInteger("I", key, 99)) << key;
 }
@@ -157,8 +167,9 @@ TEST(IniWrite, UnchangedLinesKeepTheirBytes) {
 }
 
 TEST(IniWrite, ValuesReadBackAsWritten) {
-  const std::string values[] = {"plain", "  leading", "trailing  ", "'quoted'", "\"dq\"",
-                                "", "a=b", "\"", "Sec\xE7\xE3o", std::string(100, 'x')};
+  const std::string values[] = {
+      "plain", "  leading", "trailing  ", "'quoted'",     "\"dq\"",
+      "",      "a=b",       "\"",         "Sec\xE7\xE3o", std::string(100, 'x')};
   TIniFile ini = Ini("");
   int i = 0;
   for (const std::string& v : values) ini.WriteString("G", "K" + std::to_string(i++), v);

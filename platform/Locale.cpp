@@ -84,8 +84,8 @@ bool TextToFloat(const std::string& text, double& value) {
   for (char& c : t) {
     if (c == ',') c = '.';
     // from_chars would also take "inf" and "nan": only digits, sign, point and exponent count.
-    const bool allowed = (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' ||
-                         c == 'E';
+    const bool allowed =
+        (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E';
     if (!allowed) return false;
   }
   double parsed;

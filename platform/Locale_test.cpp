@@ -1,12 +1,12 @@
 // Real-number texts and the local time.
-#include <gtest/gtest.h>
+#include "platform/Locale.h"
 
+#include <gtest/gtest.h>
 #include <time.h>
 
 #include <cmath>
 #include <cstdlib>
 
-#include "platform/Locale.h"
 #include "routines/Wrotinas.h"
 
 namespace salvor {
@@ -19,7 +19,7 @@ TEST(FloatText, GeneralForm) {
       {37622.5, "37622,5"},
       {37629.75, "37629,75"},
       {-1.25, "-1,25"},
-      {0.1 + 0.2, "0,3"},                      // 15 significant digits
+      {0.1 + 0.2, "0,3"},  // 15 significant digits
       {1.0 / 3, "0,333333333333333"},
       {123456789012345.0, "123456789012345"},
       {1234567890123456.0, "1,23456789012346E15"},
@@ -28,7 +28,7 @@ TEST(FloatText, GeneralForm) {
       {0.000001, "1E-6"},
       {-0.0000025, "-2,5E-6"},
       {2.0 / 3 * 1e-7, "6,66666666666667E-8"},
-      {999999999999999.9, "1E15"},             // rounding carries into the exponent
+      {999999999999999.9, "1E15"},  // rounding carries into the exponent
       {-0.0, "0"},
   };
   for (const auto& [value, text] : cases) {
@@ -41,9 +41,17 @@ TEST(FloatText, GeneralForm) {
 
 TEST(FloatText, ReadsEitherSeparator) {
   const std::pair<std::string, double> cases[] = {
-      {"37622,5", 37622.5}, {"37622.5", 37622.5}, {"0", 0},       {"-1,25", -1.25},
-      {" 7 ", 7},           {"1E20", 1e20},       {"2,5E-6", 2.5e-6}, {"1e+3", 1000},
-      {"+4", 4},            {",5", 0.5},          {"5.", 5},
+      {"37622,5", 37622.5},
+      {"37622.5", 37622.5},
+      {"0", 0},
+      {"-1,25", -1.25},
+      {" 7 ", 7},
+      {"1E20", 1e20},
+      {"2,5E-6", 2.5e-6},
+      {"1e+3", 1000},
+      {"+4", 4},
+      {",5", 0.5},
+      {"5.", 5},
   };
   for (const auto& [text, expected] : cases) {
     double value = -99;
@@ -78,7 +86,10 @@ TEST(DecimalSeparator, FollowsTheUsersLocale) {
   EXPECT_EQ('.', DecimalSeparator());
   setenv("LC_ALL", "pt_PT.UTF-8", 1);
   const char separator = DecimalSeparator();
-  if (old) setenv("LC_ALL", saved.c_str(), 1); else unsetenv("LC_ALL");
+  if (old)
+    setenv("LC_ALL", saved.c_str(), 1);
+  else
+    unsetenv("LC_ALL");
   if (newlocale(LC_NUMERIC_MASK, "pt_PT.UTF-8", static_cast<locale_t>(0)) == nullptr) {
     GTEST_SKIP() << "no pt_PT locale on this machine";
   }

@@ -21,10 +21,14 @@ constexpr int32_t kErrFileNotOpen = 103;
 
 int FlagsOf(TOpenMode mode) {
   switch (mode) {
-    case TOpenMode::Read: return O_RDONLY;
-    case TOpenMode::ReadWrite: return O_RDWR;
-    case TOpenMode::Create: return O_RDWR | O_CREAT | O_TRUNC;
-    case TOpenMode::CreateNew: return O_RDWR | O_CREAT | O_EXCL;
+    case TOpenMode::Read:
+      return O_RDONLY;
+    case TOpenMode::ReadWrite:
+      return O_RDWR;
+    case TOpenMode::Create:
+      return O_RDWR | O_CREAT | O_TRUNC;
+    case TOpenMode::CreateNew:
+      return O_RDWR | O_CREAT | O_EXCL;
   }
   return O_RDONLY;
 }

@@ -1,6 +1,7 @@
 // Byte files: opening modes, the error codes and texts, and the fault seam.
-#include <gtest/gtest.h>
+#include "platform/TByteFile.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,7 +9,6 @@
 
 #include "platform/Errors.h"
 #include "platform/FaultSeam.h"
-#include "platform/TByteFile.h"
 #include "tests/support/TestSupport.h"
 
 namespace salvor {
@@ -40,15 +40,23 @@ TEST(FileErrors, ErrnoMapping) {
     const char* text;
   };
   const TCase cases[] = {
-      {ENOENT, 2, "File not found"},        {ENOTDIR, 2, "File not found"},
-      {ENAMETOOLONG, 3, "Invalid filename"}, {EILSEQ, 3, "Invalid filename"},
-      {EMFILE, 4, "Too many open files"},    {ENFILE, 4, "Too many open files"},
-      {EACCES, 5, "File access denied"},     {EPERM, 5, "File access denied"},
-      {EROFS, 5, "File access denied"},      {ENOSPC, 101, "Disk full"},
-      {EDQUOT, 101, "Disk full"},            {EEXIST, 17, "I/O error 17"},
-      {EISDIR, 5, "File access denied"},     {EINVAL, 22, "I/O error 22"},
+      {ENOENT, 2, "File not found"},
+      {ENOTDIR, 2, "File not found"},
+      {ENAMETOOLONG, 3, "Invalid filename"},
+      {EILSEQ, 3, "Invalid filename"},
+      {EMFILE, 4, "Too many open files"},
+      {ENFILE, 4, "Too many open files"},
+      {EACCES, 5, "File access denied"},
+      {EPERM, 5, "File access denied"},
+      {EROFS, 5, "File access denied"},
+      {ENOSPC, 101, "Disk full"},
+      {EDQUOT, 101, "Disk full"},
+      {EEXIST, 17, "I/O error 17"},
+      {EISDIR, 5, "File access denied"},
+      {EINVAL, 22, "I/O error 22"},
       // errno values equal to program codes keep their own meaning.
-      {EIO, 1117, "I/O error 1117"},         {ENETUNREACH, 59, "I/O error 59"},
+      {EIO, 1117, "I/O error 1117"},
+      {ENETUNREACH, 59, "I/O error 59"},
   };
   for (const auto& c : cases) {
     try {

@@ -1,16 +1,24 @@
 // Temporary files and their owner.
+#include "platform/TempFile.h"
+
 #include <gtest/gtest.h>
 
-#include <regex>
 
 #include "platform/Errors.h"
 #include "platform/FaultSeam.h"
 #include "platform/FileSystem.h"
-#include "platform/TempFile.h"
 #include "tests/support/TestSupport.h"
 
 namespace salvor {
 namespace {
+
+// True when name is prefix, one to four upper-case hexadecimal digits and ".TMP".
+bool IsTempName(const std::string& name, const std::string& prefix) {
+  if (name.rfind(prefix, 0) != 0 || name.size() < prefix.size() + 5) return false;
+  const std::string number = name.substr(prefix.size(), name.size() - prefix.size() - 4);
+  return number.size() <= 4 && name.substr(name.size() - 4) == ".TMP" &&
+         number.find_first_not_of("0123456789ABCDEF") == std::string::npos;
+}
 
 class TempFileTest : public ::testing::Test {
  protected:
@@ -19,21 +27,18 @@ class TempFileTest : public ::testing::Test {
 };
 
 TEST_F(TempFileTest, NamedLikeGetTempFileName) {
-  const std::regex pattern("ZPV[0-9A-F]{1,4}\\.TMP");
   for (const char* prefix : {"ZPV", "ZPVCAT", "ZPVDATA"}) {
     const std::string name = CreateTempFile(dir_.Path(), prefix);
     EXPECT_EQ(dir_.Path(), DirectoryOf(name));
-    EXPECT_TRUE(std::regex_match(NameOf(name), pattern)) << name;
+    EXPECT_TRUE(IsTempName(NameOf(name), "ZPV")) << name;
     EXPECT_TRUE(FileExists(name));
     EXPECT_EQ(0, FileSizeOf(name));
   }
 }
 
 TEST_F(TempFileTest, ShortPrefixAndSeparators) {
-  EXPECT_TRUE(std::regex_match(NameOf(CreateTempFile(dir_.Path() + "/", "a")),
-                               std::regex("a[0-9A-F]{1,4}\\.TMP")));
-  EXPECT_TRUE(std::regex_match(NameOf(CreateTempFile(dir_.Path(), "")),
-                               std::regex("[0-9A-F]{1,4}\\.TMP")));
+  EXPECT_TRUE(IsTempName(NameOf(CreateTempFile(dir_.Path() + "/", "a")), "a"));
+  EXPECT_TRUE(IsTempName(NameOf(CreateTempFile(dir_.Path(), "")), ""));
   // A separator in the prefix never leads out of the directory.
   const std::string name = CreateTempFile(dir_.Path(), "../x");
   EXPECT_EQ(dir_.Path(), DirectoryOf(name));

@@ -78,9 +78,9 @@ std::string Number(int value, int digits) {
 }  // namespace
 
 void InstallPortugueseNames() {
-  const std::string months = T(
-      "Janeiro  FevereiroMarço    Abril    Maio     Junho    Julho    Agosto   Setembro Outubro  "
-      "Novembro Dezembro ");
+  const std::string months =
+      T("Janeiro  FevereiroMarço    Abril    Maio     Junho    Julho    Agosto   Setembro Outubro  "
+        "Novembro Dezembro ");
   const std::string days = T("DomingoSegundaTerça  Quarta Quinta Sexta  Sábado ");
   TNames& names = Names();
   for (size_t i = 0; i < 12; ++i) {
@@ -160,18 +160,31 @@ std::string FormatDatePattern(const std::string& pattern, double value) {
     i += count;
     switch (letter) {
       case 'd':
-        if (count <= 2) out += Number(day, static_cast<int>(count));
-        else out += count == 3 ? names.short_days[weekday - 1] : names.long_days[weekday - 1];
+        if (count <= 2)
+          out += Number(day, static_cast<int>(count));
+        else
+          out += count == 3 ? names.short_days[weekday - 1] : names.long_days[weekday - 1];
         break;
       case 'm':
-        if (count <= 2 && last_letter == 'h') out += Number(minute, static_cast<int>(count));
-        else if (count <= 2) out += Number(month, static_cast<int>(count));
-        else out += count == 3 ? names.short_months[month - 1] : names.long_months[month - 1];
+        if (count <= 2 && last_letter == 'h')
+          out += Number(minute, static_cast<int>(count));
+        else if (count <= 2)
+          out += Number(month, static_cast<int>(count));
+        else
+          out += count == 3 ? names.short_months[month - 1] : names.long_months[month - 1];
         break;
-      case 'y': out += count <= 2 ? Number(year % 100, 2) : Number(year, 4); break;
-      case 'h': out += Number(hour, static_cast<int>(count)); break;
-      case 'n': out += Number(minute, static_cast<int>(count)); break;
-      case 's': out += Number(second, static_cast<int>(count)); break;
+      case 'y':
+        out += count <= 2 ? Number(year % 100, 2) : Number(year, 4);
+        break;
+      case 'h':
+        out += Number(hour, static_cast<int>(count));
+        break;
+      case 'n':
+        out += Number(minute, static_cast<int>(count));
+        break;
+      case 's':
+        out += Number(second, static_cast<int>(count));
+        break;
     }
     last_letter = letter;
   }

@@ -41,8 +41,8 @@ TEST_F(DatePatternTest, EveryLetterOnOneMoment) {
       {"ss", "09"},
       {"DD/MM/YYYY HH:NN", "07/12/2026 14:05"},  // letters in any case
       {"h:m", "14:5"},
-      {"hh mmm", "14 Dez"},                      // names are never minutes
-      {"hh, dd/mm", "14, 07/12"},                // a day between: month again
+      {"hh mmm", "14 Dez"},        // names are never minutes
+      {"hh, dd/mm", "14, 07/12"},  // a day between: month again
       {"[x]", "[x]"},
       {"", ""},
   };
@@ -71,8 +71,9 @@ TEST_F(DatePatternTest, ZeroIsTheLastDaysOf1899) {
 TEST_F(DatePatternTest, MonthNames) {
   const char* short_names[] = {"Jan", "Fev", "Mar", "Abr", "Mai", "Jun",
                                "Jul", "Ago", "Set", "Out", "Nov", "Dez"};
-  const char* long_names[] = {"Janeiro", "Fevereiro", "Março",    "Abril",   "Maio",     "Junho",
-                              "Julho",   "Agosto",    "Setembro", "Outubro", "Novembro", "Dezembro"};
+  const char* long_names[] = {"Janeiro",  "Fevereiro", "Março",    "Abril",
+                              "Maio",     "Junho",     "Julho",    "Agosto",
+                              "Setembro", "Outubro",   "Novembro", "Dezembro"};
   for (int m = 1; m <= 12; ++m) {
     const double t = EncodeDateTime(2003, m, 10, 0, 0, 0);
     EXPECT_EQ(short_names[m - 1], FormatDatePattern("mmm", t));
@@ -83,8 +84,7 @@ TEST_F(DatePatternTest, MonthNames) {
 
 TEST_F(DatePatternTest, DayNames) {
   const char* short_names[] = {"Dom", "Seg", "Ter", "Qua", "Qui", "Sex", "Sáb"};
-  const char* long_names[] = {"Domingo", "Segunda", "Terça", "Quarta",
-                              "Quinta",  "Sexta",   "Sábado"};
+  const char* long_names[] = {"Domingo", "Segunda", "Terça", "Quarta", "Quinta", "Sexta", "Sábado"};
   // 6 December 2026 is a Sunday.
   for (int d = 0; d < 7; ++d) {
     const double t = EncodeDateTime(2026, 12, 6 + d, 12, 0, 0);
@@ -108,11 +108,11 @@ TEST(DateTime, RoundTripOverTheWholeRange) {
   struct TMoment {
     int y, mo, d, h, mi, s;
   };
-  const TMoment moments[] = {{1899, 12, 30, 0, 0, 0}, {1900, 2, 28, 23, 59, 59},
-                             {1900, 3, 1, 0, 0, 1},   {1980, 1, 1, 0, 0, 0},
-                             {2000, 2, 29, 12, 30, 30}, {2026, 12, 7, 14, 5, 9},
+  const TMoment moments[] = {{1899, 12, 30, 0, 0, 0},    {1900, 2, 28, 23, 59, 59},
+                             {1900, 3, 1, 0, 0, 1},      {1980, 1, 1, 0, 0, 0},
+                             {2000, 2, 29, 12, 30, 30},  {2026, 12, 7, 14, 5, 9},
                              {2107, 12, 31, 23, 59, 58}, {9999, 12, 31, 23, 59, 59},
-                             {1, 1, 1, 0, 0, 0},      {1600, 2, 29, 6, 0, 0}};
+                             {1, 1, 1, 0, 0, 0},         {1600, 2, 29, 6, 0, 0}};
   for (const auto& m : moments) {
     int y, mo, d, h, mi, s;
     DecodeDateTime(EncodeDateTime(m.y, m.mo, m.d, m.h, m.mi, m.s), y, mo, d, h, mi, s);
@@ -164,8 +164,8 @@ TEST(DateTime, TimeOfDayRoundsToTheNearestMillisecond) {
 
 TEST(DosTime, PacksLocalFields) {
   // 07/12/2026 14:05:08: year 46, month 12, day 7; 14 h, 5 min, 4 two-second steps.
-  const int32_t packed = static_cast<int32_t>((46u << 25) | (12u << 21) | (7u << 16) |
-                                              (14u << 11) | (5u << 5) | 4u);
+  const int32_t packed =
+      static_cast<int32_t>((46u << 25) | (12u << 21) | (7u << 16) | (14u << 11) | (5u << 5) | 4u);
   EXPECT_EQ(packed, DateTimeToDosTime(EncodeDateTime(2026, 12, 7, 14, 5, 9)));
   EXPECT_DOUBLE_EQ(EncodeDateTime(2026, 12, 7, 14, 5, 8), DosTimeToDateTime(packed));
 }
@@ -184,8 +184,8 @@ TEST(DosTime, FieldsOutOfRangeStillGiveADate) {
   EXPECT_DOUBLE_EQ(EncodeDateTime(1980, 1, 1, 0, 0, 0), DosTimeToDateTime(0));
   EXPECT_DOUBLE_EQ(EncodeDateTime(2107, 12, 31, 23, 59, 58), DosTimeToDateTime(-1));
   // 31 February 2001, 25:61:62.
-  const int32_t odd = static_cast<int32_t>((21u << 25) | (2u << 21) | (31u << 16) | (25u << 11) |
-                                           (61u << 5) | 31u);
+  const int32_t odd =
+      static_cast<int32_t>((21u << 25) | (2u << 21) | (31u << 16) | (25u << 11) | (61u << 5) | 31u);
   EXPECT_DOUBLE_EQ(EncodeDateTime(2001, 2, 28, 23, 59, 58), DosTimeToDateTime(odd));
 }
 

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <regex>
 
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
@@ -11,6 +10,14 @@
 
 namespace salvor {
 namespace {
+
+// True when name is prefix, one to four upper-case hexadecimal digits and ".TMP".
+bool IsTempName(const std::string& name, const std::string& prefix) {
+  if (name.rfind(prefix, 0) != 0 || name.size() < prefix.size() + 5) return false;
+  const std::string number = name.substr(prefix.size(), name.size() - prefix.size() - 4);
+  return number.size() <= 4 && name.substr(name.size() - 4) == ".TMP" &&
+         number.find_first_not_of("0123456789ABCDEF") == std::string::npos;
+}
 
 TEST(ProgramDirectory, IsTheExecutablesDirectory) {
   const std::string dir = ProgramDirectory();
@@ -89,7 +96,6 @@ TEST_F(MakePathTest, LevelsMadeBeforeAFailureStay) {
 class TempNameTest : public ::testing::Test {
  protected:
   test::TTempDir dir_;
-  const std::regex pattern_{"[0-9A-F]{1,4}\\.TMP"};
 };
 
 TEST_F(TempNameTest, NewEmptyFilesFromThreeCharacters) {
@@ -101,7 +107,7 @@ TEST_F(TempNameTest, NewEmptyFilesFromThreeCharacters) {
   for (const std::string& name : {a, b}) {
     EXPECT_EQ(dir_.Path(), DirectoryOf(name));
     EXPECT_EQ("sal", NameOf(name).substr(0, 3));
-    EXPECT_TRUE(std::regex_match(NameOf(name).substr(3), pattern_)) << name;
+    EXPECT_TRUE(IsTempName(NameOf(name), "sal")) << name;
     EXPECT_EQ("", test::ReadFile(name));
   }
 }
@@ -120,7 +126,10 @@ TEST_F(TempNameTest, EmptyDirectoryMeansTheTemporaryDirectory) {
   setenv("TMPDIR", dir_.Path().c_str(), 1);
   EXPECT_EQ(dir_.Path() + "/", TempDirectory());
   const std::string name = MakeTempFileName("", "abc");
-  if (old) setenv("TMPDIR", saved.c_str(), 1); else unsetenv("TMPDIR");
+  if (old)
+    setenv("TMPDIR", saved.c_str(), 1);
+  else
+    unsetenv("TMPDIR");
   EXPECT_EQ(dir_ / NameOf(name), name);
   EXPECT_TRUE(test::Exists(name));
 }

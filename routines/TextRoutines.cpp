@@ -40,11 +40,15 @@ std::string PadTextWith(int mode, const std::string& text, int width, char fill)
   const size_t w = static_cast<size_t>(std::clamp(width, 0, kMaxWidth));
   const size_t k = w > text.size() ? w - text.size() : 0;
   switch (mode) {
-    case 1: return text.size() > w ? text.substr(0, w) : text + std::string(k, fill);
-    case 2: return text.size() > w ? text.substr(text.size() - w) : std::string(k, fill) + text;
+    case 1:
+      return text.size() > w ? text.substr(0, w) : text + std::string(k, fill);
+    case 2:
+      return text.size() > w ? text.substr(text.size() - w) : std::string(k, fill) + text;
     case 3:
-    case 4: return std::string(k / 2, fill) + text + std::string(k - k / 2, fill);
-    default: return text;
+    case 4:
+      return std::string(k / 2, fill) + text + std::string(k - k / 2, fill);
+    default:
+      return text;
   }
 }
 

@@ -16,12 +16,12 @@ struct TTrimCase {
 
 TEST(TrimChar, EveryMode) {
   const TTrimCase cases[] = {
-      {1, "  ab  ", ' ', "ab  "},       {2, "  ab  ", ' ', "  ab"},
-      {3, "  ab  ", ' ', "ab"},         {4, "1,234,567", ',', "1234567"},
-      {3, "   ", ' ', ""},              {1, "", ' ', ""},
-      {2, "xxxx", 'x', ""},             {4, "xxxx", 'x', ""},
-      {3, "xaxbx", 'x', "axb"},         {5, "  ab  ", ' ', "  ab  "},
-      {0, "--a--", '-', "--a--"},       {4, std::string("\0L\0", 3), '\0', "L"},
+      {1, "  ab  ", ' ', "ab  "}, {2, "  ab  ", ' ', "  ab"},
+      {3, "  ab  ", ' ', "ab"},   {4, "1,234,567", ',', "1234567"},
+      {3, "   ", ' ', ""},        {1, "", ' ', ""},
+      {2, "xxxx", 'x', ""},       {4, "xxxx", 'x', ""},
+      {3, "xaxbx", 'x', "axb"},   {5, "  ab  ", ' ', "  ab  "},
+      {0, "--a--", '-', "--a--"}, {4, std::string("\0L\0", 3), '\0', "L"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.expected, TrimChar(c.mode, c.text, c.ch)) << c.mode << " '" << c.text << "'";
@@ -38,11 +38,14 @@ struct TPadCase {
 
 TEST(PadTextWith, JustifiesAndCentres) {
   const TPadCase cases[] = {
-      {1, "ab", 5, '.', "ab..."},  {2, "7", 3, '0', "007"},     {3, "ab", 5, '*', "*ab**"},
-      {1, "abcdef", 3, ' ', "abc"}, {2, "abcdef", 3, ' ', "def"}, {2, "12345", 5, ' ', "12345"},
-      {2, "123456", 5, ' ', "23456"}, {1, "", 3, ' ', "   "},     {3, "a", 4, '-', "-a--"},
-      {4, "a", 4, '-', "-a--"},    {3, "abcdef", 3, '*', "abcdef"}, {4, "ab", 4, '*', "*ab*"},
-      {9, "ab", 5, '*', "ab"},     {2, "7", 5, ' ', "    7"},     {1, "ab", 0, '.', ""},
+      {1, "ab", 5, '.', "ab..."},      {2, "7", 3, '0', "007"},
+      {3, "ab", 5, '*', "*ab**"},      {1, "abcdef", 3, ' ', "abc"},
+      {2, "abcdef", 3, ' ', "def"},    {2, "12345", 5, ' ', "12345"},
+      {2, "123456", 5, ' ', "23456"},  {1, "", 3, ' ', "   "},
+      {3, "a", 4, '-', "-a--"},        {4, "a", 4, '-', "-a--"},
+      {3, "abcdef", 3, '*', "abcdef"}, {4, "ab", 4, '*', "*ab*"},
+      {9, "ab", 5, '*', "ab"},         {2, "7", 5, ' ', "    7"},
+      {1, "ab", 0, '.', ""},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.expected, PadTextWith(c.mode, c.text, c.width, c.fill))
@@ -57,8 +60,14 @@ TEST(PadText, FillsWithBlanks) {
 
 TEST(TextToInt, ReadsTrimmedDecimals) {
   const std::pair<std::string, int32_t> cases[] = {
-      {" 7 ", 7},           {"", 0},         {"   ", 0},   {"-12", -12},
-      {"2147483647", 2147483647}, {"-2147483648", INT32_MIN}, {"+5", 5}, {"007", 7},
+      {" 7 ", 7},
+      {"", 0},
+      {"   ", 0},
+      {"-12", -12},
+      {"2147483647", 2147483647},
+      {"-2147483648", INT32_MIN},
+      {"+5", 5},
+      {"007", 7},
   };
   for (const auto& [text, value] : cases) EXPECT_EQ(value, TextToInt(text)) << "'" << text << "'";
 }
@@ -130,10 +139,10 @@ TEST(FormatValue, GroupsThousandsWithoutSign) {
       {"-5", "5"},
       {"-1234", "1,234"},
       {" 42 ", "42"},
-      {"1,234", "1,234"},           // existing separators are dropped first
-      {"50%", "50"},                // so are percent signs
-      {"12$6", "13"},               // "$" is the decimal point; rounded
-      {"2.5", "3"},                 // halves round away from zero
+      {"1,234", "1,234"},  // existing separators are dropped first
+      {"50%", "50"},       // so are percent signs
+      {"12$6", "13"},      // "$" is the decimal point; rounded
+      {"2.5", "3"},        // halves round away from zero
       {"9999999999999", "9,999,999,999,999"},
       {"abc", "0"},
       {"", "0"},
