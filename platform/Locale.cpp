@@ -19,12 +19,6 @@ namespace {
 
 constexpr int kDigits = 15;
 
-std::string Trimmed(const std::string& text) {
-  const size_t first = text.find_first_not_of(" \t");
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
 }  // namespace
 
 char DecimalSeparator() {
@@ -78,7 +72,7 @@ std::string FloatToTextWith(double value, char separator) {
 }
 
 bool TextToFloat(const std::string& text, double& value) {
-  std::string t = Trimmed(text);
+  std::string t = TrimChar(3, text, ' ');
   if (!t.empty() && t[0] == '+') t.erase(0, 1);
   if (t.empty() || t[0] == '+') return false;
   for (char& c : t) {
