@@ -288,7 +288,7 @@ TEST_F(EngineTest, UnusableDefinitionsAreRefusedBeforeAnythingIsWritten) {
       {"empty destination", [](TDefinitionSpec& s) { s.destination = ""; }},
       {"section path over 255 bytes",
        [this](TDefinitionSpec& s) {
-         s.sections.push_back({Src(std::string(250, 'p')), "*.*"});
+         s.sections.push_back({Src(std::string(250, 'p')), "*.*", "", 0});
        }},
   };
   for (const auto& r : refusals) {
