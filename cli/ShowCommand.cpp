@@ -69,9 +69,12 @@ std::string GroupedBytes(int64_t value) {
 
 std::string KindText(int32_t kind) {
   switch (kind) {
-    case 0: return "definida";
-    case 2: return "derivada";
-    default: return "tipo " + IntToText(kind);
+    case 0:
+      return "definida";
+    case 2:
+      return "derivada";
+    default:
+      return "tipo " + IntToText(kind);
   }
 }
 

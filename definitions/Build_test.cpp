@@ -246,13 +246,21 @@ TEST_F(BuildTest, SelfReferenceIsADeadlock) {
   EXPECT_EQ((Strings{"/A:0"}), Layout());
   EXPECT_EQ(0, b.TotalFiles);
   EXPECT_EQ(0, b.TotalSize);
+  // A caller that does not know the stop still ends its operation cleanly.
+  try {
+    b.Build();
+    FAIL();
+  } catch (const std::exception& e) {
+    EXPECT_STREQ("Deadlock recursivo em GetFullPath... verifique definicoes...", e.what());
+  }
 }
 
 // A chain of n definitions, each referring to the next, the last plain: resolving the first
 // takes n nested calls.
 std::vector<TSecDefinition> Chain(int n, const std::string& base) {
   std::vector<TSecDefinition> defs;
-  for (int i = 1; i < n; ++i) defs.push_back(Def("*" + std::to_string(i + 1) + "*d" + std::to_string(i)));
+  for (int i = 1; i < n; ++i)
+    defs.push_back(Def("*" + std::to_string(i + 1) + "*d" + std::to_string(i)));
   defs.push_back(Def(base));
   return defs;
 }

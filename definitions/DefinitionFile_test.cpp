@@ -142,8 +142,11 @@ TEST_F(DefinitionFileTest, DatesAreReadWhole) {
   const struct {
     const char* text;
     double value;
-  } cases[] = {{"37622", 37622}, {"37622,5", 37622.5}, {"37622.75", 37622.75},
-               {"45000,123456789", 45000.123456789}, {"-1,5", -1.5}};
+  } cases[] = {{"37622", 37622},
+               {"37622,5", 37622.5},
+               {"37622.75", 37622.75},
+               {"45000,123456789", 45000.123456789},
+               {"-1,5", -1.5}};
   for (const auto& c : cases) {
     TMyBackup b;
     b.Load(Write("d.zdf", {"[Info]", std::string("Date=") + c.text}));
@@ -155,12 +158,12 @@ TEST_F(DefinitionFileTest, IntegerKeysAcceptHexAndFallBackOnGarbage) {
   const struct {
     const char* text;
     int32_t options;
-  } cases[] = {{"0x12", 18}, {"0X12", 18}, {"$12", 18}, {"18", 18}, {"-3", -3},
+  } cases[] = {{"0x12", 18}, {"0X12", 18}, {"$12", 18}, {"18", 18},        {"-3", -3},
                {"abc", 6},   {"", 6},      {"1.5", 6},  {"99999999999", 6}};
   for (const auto& c : cases) {
     TMyBackup b;
-    b.Load(Write("o.zdf", {"[Info]", std::string("Options=") + c.text,
-                           std::string("VolSizes=") + c.text}));
+    b.Load(Write("o.zdf",
+                 {"[Info]", std::string("Options=") + c.text, std::string("VolSizes=") + c.text}));
     EXPECT_EQ(c.options, b.Options) << c.text;
     EXPECT_EQ(c.options == 6 ? 1440 : c.options, b.VolSizes) << c.text;
   }
@@ -176,7 +179,10 @@ TEST_F(DefinitionFileTest, SaveThenLoadGivesTheSameDefinition) {
   a.SetDestination("/srv/c\xf3pias");
   a.SetOptions(kOptHardDisk | kOptFixedVolumes | kOptVolumeDirs);
   a.SetVolSizes(2880);
-  a.Definitions.Add(Def("/home/j/Finan\xe7" "as", "*.ods;*.pdf", "~*.*;*.bak", -1));
+  a.Definitions.Add(
+      Def("/home/j/Finan\xe7"
+          "as",
+          "*.ods;*.pdf", "~*.*;*.bak", -1));
   a.Definitions.Add(Def("*1*Relat\xf3rios", "", "", 0));
   a.Definitions.Add(Def("/x", "*.*", "", 5));
   const std::string file = dir_ / "f.zdf";
@@ -228,9 +234,9 @@ TEST_F(DefinitionFileTest, SaveWritesTheDefinitionsNotTheBuiltSections) {
 }
 
 TEST_F(DefinitionFileTest, SavingFewerDefinitionsLeavesOldGroupsUnread) {
-  const std::string file = Write("f.zdf", {"[Info]", "Sections=3", "LastDate=40000,25", "Extra=1",
-                                           "[Section1]", "Path=/1", "[Section2]", "Path=/2",
-                                           "[Section3]", "Path=/3", "[Other]", "Kept=yes"});
+  const std::string file = Write(
+      "f.zdf", {"[Info]", "Sections=3", "LastDate=40000,25", "Extra=1", "[Section1]", "Path=/1",
+                "[Section2]", "Path=/2", "[Section3]", "Path=/3", "[Other]", "Kept=yes"});
   TMyBackup a;
   a.Load(file);
   ASSERT_EQ(3, a.Definitions.Count());
@@ -251,8 +257,8 @@ TEST_F(DefinitionFileTest, SavingFewerDefinitionsLeavesOldGroupsUnread) {
 }
 
 TEST_F(DefinitionFileTest, ValuesThatTheReaderWouldAlterReadBackUnchanged) {
-  const std::string texts[] = {" leading", "trailing ", "'quoted'", "\"double\"", "\"",
-                               "'", "a=b=c", "x'"};
+  const std::string texts[] = {" leading", "trailing ", "'quoted'", "\"double\"",
+                               "\"",       "'",         "a=b=c",    "x'"};
   for (const std::string& text : texts) {
     TMyBackup a;
     a.SetTitle(text);
@@ -368,8 +374,8 @@ TEST_F(DefinitionFileTest, FarGroupNumberIsBoundedByTheLengthOfTheFile) {
 
 TEST_F(DefinitionFileTest, MissingGroupsGiveEmptyDefinitionsThatBuildSkips) {
   TMyBackup b;
-  b.Load(Write("g.zdf", {"[Info]", "Sections=3", "[Section3]", "Path=" + dir_.Path(),
-                         "Include=*.zdf"}));
+  b.Load(Write("g.zdf",
+               {"[Info]", "Sections=3", "[Section3]", "Path=" + dir_.Path(), "Include=*.zdf"}));
   ASSERT_EQ(3, b.Definitions.Count());
   TSecDefinition d;
   b.Definitions.Get(0, d);

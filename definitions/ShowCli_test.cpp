@@ -21,10 +21,11 @@ class ShowCliTest : public ::testing::Test {
   }
   // A definition in Windows-1252 with CR LF line ends.
   std::string Definition(const std::string& extra_info, const std::string& sections) {
-    const std::string bytes = "[Info]\r\nTitle=C\xf3pia di\xe1ria\r\nAuthor=Jo\xe3o\r\n"
-                              "Date=45658,5\r\nNotes=notas\r\nLabel=DIARIA\r\n"
-                              "Destination=/srv/c\xf3pias\r\nOptions=18\r\nVolSizes=2880\r\n" +
-                              extra_info + sections;
+    const std::string bytes =
+        "[Info]\r\nTitle=C\xf3pia di\xe1ria\r\nAuthor=Jo\xe3o\r\n"
+        "Date=45658,5\r\nNotes=notas\r\nLabel=DIARIA\r\n"
+        "Destination=/srv/c\xf3pias\r\nOptions=18\r\nVolSizes=2880\r\n" +
+        extra_info + sections;
     const std::string path = dir_ / "def.zdf";
     test::WriteFile(path, bytes);
     return path;
@@ -169,14 +170,10 @@ TEST_F(ShowCliTest, ExitCodes) {
     std::vector<std::string> args;
     int code;
   } cases[] = {
-      {{"show"}, 2},
-      {{"show", "--json"}, 2},
-      {{"show", def, def}, 2},
-      {{"show", def, "--bogus"}, 2},
-      {{"show", missing}, 1},
-      {{"show", dir_.Path()}, 1},
-      {{"show", def}, 0},
-      {{"show", "--", def}, 0},
+      {{"show"}, 2},           {{"show", "--json"}, 2},
+      {{"show", def, def}, 2}, {{"show", def, "--bogus"}, 2},
+      {{"show", missing}, 1},  {{"show", dir_.Path()}, 1},
+      {{"show", def}, 0},      {{"show", "--", def}, 0},
   };
   for (const auto& c : cases) {
     const test::TRunResult r = test::RunCli(c.args);

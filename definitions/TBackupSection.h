@@ -17,9 +17,9 @@ class TBackupSection {
 
   TMyBackup* Owner;  // not owned; receives the Modified mark
   bool Modified = false;
-  int32_t Kind = 0;         // 0 defined, 2 derived
-  int32_t ParentIndex = 0;  // index of the referenced definition, -1 for a plain path
-  std::string Path;         // without a trailing separator
+  int32_t Kind = 0;                // 0 defined, 2 derived
+  int32_t ParentIndex = 0;         // index of the referenced definition, -1 for a plain path
+  std::string Path;                // without a trailing separator
   std::vector<std::string> Files;  // packed entries
   int32_t FileCount = 0;
   int64_t TotalSize = 0;

@@ -33,8 +33,7 @@ TEST_F(TBackupSectionTest, SetPathRemovesOneTrailingSeparator) {
   const struct {
     const char* given;
     const char* stored;
-  } cases[] = {
-      {"/dados/", "/dados"}, {"/dados", "/dados"}, {"/", ""}, {"/a//", "/a/"}, {"", ""}};
+  } cases[] = {{"/dados/", "/dados"}, {"/dados", "/dados"}, {"/", ""}, {"/a//", "/a/"}, {"", ""}};
   for (const auto& c : cases) {
     TBackupSection s(nullptr);
     s.SetPath(c.given);
@@ -172,7 +171,8 @@ TEST_F(TBackupSectionTest, SortFilesMovesWholeEntries) {
     s.AddFile(name, i, i * 3, i * 7, 1);
   }
   std::vector<std::pair<std::string, int32_t>> before;
-  for (int32_t i = 0; i < s.FileCount; ++i) before.emplace_back(s.GetFile(i).Name, s.GetFile(i).Size);
+  for (int32_t i = 0; i < s.FileCount; ++i)
+    before.emplace_back(s.GetFile(i).Name, s.GetFile(i).Size);
   s.SortFiles();
   std::vector<std::pair<std::string, int32_t>> after;
   for (int32_t i = 0; i < s.FileCount; ++i) {

@@ -9,8 +9,8 @@
 namespace salvor {
 namespace {
 
-TFileItem Item(int32_t volume, int32_t info, int32_t data, int32_t size, int32_t time,
-               int32_t attr, int32_t stored, uint8_t compressed, std::string name) {
+TFileItem Item(int32_t volume, int32_t info, int32_t data, int32_t size, int32_t time, int32_t attr,
+               int32_t stored, uint8_t compressed, std::string name) {
   TFileItem item;
   item.Volume = volume;
   item.InfoPos = info;

@@ -12,6 +12,8 @@ namespace salvor {
 namespace {
 
 constexpr int32_t kMaxReferenceDepth = 50;
+constexpr const char* kDeadlockText =
+    "Deadlock recursivo em GetFullPath... verifique definicoes...";
 
 // Splits a reference "*N*rest" into N and rest. Throws TConvertError when the number is not an
 // integer or the second "*" is missing.
@@ -39,6 +41,8 @@ class TDepthGuard {
 
 }  // namespace
 
+const char* TBuildStopped::what() const noexcept { return kDeadlockText; }
+
 void TSecDefinitionList::Get(int32_t index, TSecDefinition& out) const {
   if (index < 0 || index >= Count()) return;
   out = items_[static_cast<size_t>(index)];
@@ -47,7 +51,7 @@ void TSecDefinitionList::Get(int32_t index, TSecDefinition& out) const {
 std::string TSecDefinitionList::GetFullPath(const std::string& path) {
   TDepthGuard guard(depth_);
   if (depth_ > kMaxReferenceDepth) {
-    ShowModelError("Deadlock recursivo em GetFullPath... verifique definicoes...");
+    ShowModelError(kDeadlockText);
     throw TBuildStopped{};
   }
   if (!IsReference(path)) return path;

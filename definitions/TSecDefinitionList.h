@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,13 @@ struct TSecDefinition {
   int32_t Recurse = 0;  // -1: with every subdirectory; anything else: this directory only
 };
 
-// Thrown (after the message was sent) to stop a Build on a reference cycle.
-struct TBuildStopped {};
+// Thrown (after the message was sent) to stop a Build on a reference cycle. The stop is meant to
+// be silent: callers catch it before std::exception and show nothing more. It still derives from
+// std::exception, so that a caller that does not know it ends the operation instead of the
+// program; what() repeats the message.
+struct TBuildStopped : std::exception {
+  const char* what() const noexcept override;
+};
 
 class TSecDefinitionList {
  public:
