@@ -312,6 +312,16 @@ TEST_F(BuildTest, EmptyResolvedPathIsSkipped) {
   EXPECT_TRUE(messages_.messages.empty());
 }
 
+// No directory can have a name longer than the system allows; such a definition is skipped, so
+// that long reference chains cannot multiply a definition file's size in memory.
+TEST_F(BuildTest, PathLongerThanAnyDirectoryNameIsSkipped) {
+  const std::string part(2040, 'x');
+  Build({Def(P("A")), Def("*1*" + part), Def("*2*" + part), Def("*3*" + part)});
+  ASSERT_EQ(2, backup_.SectionCount());
+  EXPECT_EQ(P("A") + "/" + part, backup_.Section(1)->Path);
+  EXPECT_TRUE(messages_.messages.empty());
+}
+
 TEST_F(BuildTest, MasksNamingAnotherDirectorySelectNothing) {
   File("A/a.txt");
   File("A/S/s.txt");
