@@ -1,1 +1,25 @@
-target_sources(salvor PRIVATE main.cpp)
+# The main window and its parts (salvor_windows), start-up (salvor), the desktop files and their
+# installation, and the window tests.
+target_sources(salvor_windows PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/AppIcon.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BackGest.h
+  ${CMAKE_CURRENT_LIST_DIR}/BackGest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TEntryDelegate.h
+  ${CMAKE_CURRENT_LIST_DIR}/TEntryDelegate.cpp
+)
+target_sources(salvor PRIVATE ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
+
+include(GNUInstallDirs)
+install(TARGETS salvor salvor-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/salvor.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/salvor.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/salvor-mime.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME salvor.xml)
+
+if(COMMAND salvor_add_window_test)
+  salvor_add_window_test(BackGest_test ${CMAKE_CURRENT_LIST_DIR}/BackGest_test.cpp)
+else()
+  salvor_add_qtest(BackGest_test ${CMAKE_CURRENT_LIST_DIR}/BackGest_test.cpp)
+endif()

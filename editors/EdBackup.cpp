@@ -1,0 +1,477 @@
+// The definition editor window.
+#include "editors/EdBackup.h"
+
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QValidator>
+#include <exception>
+
+#include "backup/DialogKit.h"
+#include "backup/MessageBoxes.h"
+#include "manager/ListEntry.h"
+#include "manager/QtText.h"
+#include "platform/Cp1252.h"
+#include "platform/FileSystem.h"
+#include "platform/IniFile.h"
+#include "routines/Wrotinas.h"
+
+namespace salvor {
+
+namespace {
+
+constexpr int kWidth = 441;
+constexpr int kHeight = 453;
+constexpr int kLabelLength = 8;
+// The largest volume, in kilobytes, whose size in bytes still fits the archive's 32-bit sizes.
+constexpr int64_t kLargestVolume = 2097151;
+constexpr const char* kTag = "Tag";
+
+// Typed text in upper case, letter by letter as Windows-1252 maps it.
+class TUpperCaseValidator : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& input, int&) const override {
+    for (QChar& ch : input) {
+      std::string byte;
+      if (!TryFromUtf8(QString(ch).toStdString(), byte) || byte.size() != 1) continue;
+      const QString upper = ToQt(UpperText(byte));
+      if (upper.size() == 1) ch = upper.front();
+    }
+    return Acceptable;
+  }
+};
+
+// A whole number of decimal digits, at most max_digits of them.
+bool Digits(const QString& text, int min_digits, int max_digits, int& value) {
+  if (text.size() < min_digits || text.size() > max_digits) return false;
+  value = 0;
+  for (QChar ch : text) {
+    if (ch < u'0' || ch > u'9') return false;
+    value = value * 10 + (ch.unicode() - u'0');
+  }
+  return true;
+}
+
+int DaysInMonth(int year, int month) {
+  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
+// "dd/mm/yyyy" (one-digit day and month accepted), years 1900 to 9999.
+bool ParseDate(const QString& text, int& year, int& month, int& day) {
+  const QStringList parts = text.trimmed().split(u'/');
+  if (parts.size() != 3 || !Digits(parts[0], 1, 2, day) || !Digits(parts[1], 1, 2, month) ||
+      !Digits(parts[2], 4, 4, year)) {
+    return false;
+  }
+  return year >= 1900 && month >= 1 && month <= 12 && day >= 1 &&
+         day <= DaysInMonth(year, month);
+}
+
+// "hh:mm" (one-digit hour accepted).
+bool ParseTime(const QString& text, int& hour, int& minute) {
+  const QStringList parts = text.trimmed().split(u':');
+  return parts.size() == 2 && Digits(parts[0], 1, 2, hour) && Digits(parts[1], 2, 2, minute) &&
+         hour <= 23 && minute <= 59;
+}
+
+// "0    0 ", the file count in 5 characters, the path and the masks.
+std::string SectionLine(const TBackupSection& section) {
+  return "0    0 " + PadText(2, IntToText(section.FileCount), 5) + " " + section.Path +
+         ", incluir: " + section.IncludeText() + ", excluir: " + section.ExcludeText();
+}
+
+// A label sized to its text.
+QLabel* NewLabel(QWidget* parent, const char* name, const QString& text, int x, int y,
+                 bool bold = false) {
+  auto* label = Place<QLabel>(parent, name, x, y, 0, 0, bold);
+  label->setText(text);
+  label->adjustSize();
+  return label;
+}
+
+QLineEdit* NewEdit(QWidget* parent, const char* name, int tag, int x, int y, int width) {
+  auto* edit = Place<QLineEdit>(parent, name, x, y, width, 21);
+  edit->setProperty(kTag, tag);
+  return edit;
+}
+
+QFrame* NewPanel(QWidget* parent, const char* name, int x, int y, int width, int height) {
+  auto* panel = Place<QFrame>(parent, name, x, y, width, height);
+  panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  return panel;
+}
+
+QGroupBox* NewGroup(QWidget* parent, const char* name, const QString& title, int x, int y,
+                    int width, int height) {
+  auto* group = Place<QGroupBox>(parent, name, x, y, width, height, true);
+  group->setTitle(title);
+  return group;
+}
+
+// An option control with its caption; its description is its tool tip.
+template <typename Button>
+Button* NewOption(QWidget* panel, const char* name, int tag, const char* caption,
+                  const char* description, int x, int y) {
+  auto* button = Place<Button>(panel, name, x, y, 0, 0);
+  button->setText(QString::fromUtf8(caption));
+  button->setProperty(kTag, tag);
+  button->setToolTip(QString::fromUtf8(description));
+  button->setStatusTip(button->toolTip());
+  button->adjustSize();
+  return button;
+}
+
+enum class TAnswer { Yes, No, None };
+
+// Warning box with Yes (the default) and No. None when the box was closed without an answer
+// (Escape or the frame): an invisible Cancel button takes those.
+TAnswer AskWarningYesNo(QWidget* parent, const std::string& text) {
+  QMessageBox box(QMessageBox::Warning, QStringLiteral("Aviso"), ToQt(text), QMessageBox::NoButton,
+                  parent);
+  QPushButton* yes = box.addButton(QMessageBox::Yes);
+  QPushButton* no = box.addButton(QMessageBox::No);
+  QPushButton* none = box.addButton(QMessageBox::Cancel);
+  none->hide();
+  box.setEscapeButton(none);
+  box.setDefaultButton(yes);
+  box.exec();
+  if (box.clickedButton() == yes) return TAnswer::Yes;
+  if (box.clickedButton() == no) return TAnswer::No;
+  return TAnswer::None;
+}
+
+// Checks or unchecks a radio button; Qt keeps one button of a group checked, so unchecking the
+// checked one lifts the exclusivity for the moment.
+void SetRadio(QRadioButton* button, bool on) {
+  if (button->isChecked() == on) return;
+  if (on) {
+    button->setChecked(true);
+  } else {
+    button->setAutoExclusive(false);
+    button->setChecked(false);
+    button->setAutoExclusive(true);
+  }
+}
+
+void SetUpFileDialog(QFileDialog* dialog, const char* name, const char* title) {
+  dialog->setObjectName(QString::fromLatin1(name));
+  dialog->setWindowTitle(QString::fromUtf8(title));
+  dialog->setOption(QFileDialog::DontUseNativeDialog);
+  dialog->setNameFilter(QStringLiteral("Backups (*.zdf)"));
+  dialog->setDefaultSuffix(QStringLiteral("zdf"));
+}
+
+// Resets a flag when leaving a scope, however it is left.
+class TFlagScope {
+ public:
+  explicit TFlagScope(bool& flag) : flag_(flag) { flag_ = true; }
+  ~TFlagScope() { flag_ = false; }
+  TFlagScope(const TFlagScope&) = delete;
+  TFlagScope& operator=(const TFlagScope&) = delete;
+
+ private:
+  bool& flag_;
+};
+
+}  // namespace
+
+TFormEditarBackups::TFormEditarBackups(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("FormEditarBackups"));
+  SetFixedClientSize(*this, kWidth, kHeight);
+  CreateControls();
+  UpdateCaption();
+}
+
+TFormEditarBackups::~TFormEditarBackups() = default;
+
+void TFormEditarBackups::CreateControls() {
+  GroupBox1 = NewGroup(this, "GroupBox1", QStringLiteral("Informações"), 4, 4, 433, 170);
+  NewLabel(GroupBox1, "LTitle", QStringLiteral("Título:"), 8, 20);
+  EdTitle = NewEdit(GroupBox1, "EdTitle", 1, 64, 16, 361);
+  NewLabel(GroupBox1, "LAuthor", QStringLiteral("Autor:"), 8, 44);
+  EdAuthor = NewEdit(GroupBox1, "EdAuthor", 2, 64, 40, 209);
+  EdDate = NewEdit(GroupBox1, "EdDate", 3, 280, 40, 81);
+  EdDate->setToolTip(QStringLiteral("Data (dd/mm/aaaa)"));
+  EdTime = NewEdit(GroupBox1, "EdTime", 4, 366, 40, 59);
+  EdTime->setToolTip(QStringLiteral("Hora (hh:mm)"));
+  NewLabel(GroupBox1, "LNotes", QStringLiteral("Notas:"), 8, 68);
+  EdNotes = NewEdit(GroupBox1, "EdNotes", 5, 64, 64, 361);
+  NewLabel(GroupBox1, "LLabel", QStringLiteral("Rótulo:"), 8, 92);
+  EdLabel = NewEdit(GroupBox1, "EdLabel", 6, 64, 88, 81);
+  EdLabel->setMaxLength(kLabelLength);
+  EdLabel->setValidator(new TUpperCaseValidator(EdLabel));
+  NewLabel(GroupBox1, "LDest", QStringLiteral("Destino:"), 156, 92);
+  EdDest = NewEdit(GroupBox1, "EdDest", 7, 208, 88, 217);
+  NewLabel(GroupBox1, "LVolSize", QStringLiteral("Volumes:"), 8, 116);
+  EdVolSize = NewEdit(GroupBox1, "EdVolSize", 8, 64, 112, 81);
+  NewLabel(GroupBox1, "LKbytes", QStringLiteral("kbytes"), 150, 116);
+  QLabel* last =
+      NewLabel(GroupBox1, "LLast", QStringLiteral("Última execução deste backup : "), 8, 144);
+  LLastPerf = NewLabel(GroupBox1, "LLastPerf", QStringLiteral("nunca..."), 8 + last->width(), 144,
+                       true);
+  LLastPerf->setFixedWidth(425 - LLastPerf->x());
+
+  GOptions = NewGroup(this, "GOptions", QStringLiteral("Opções"), 4, 178, 433, 158);
+  Panel1 = NewPanel(GOptions, "Panel1", 8, 18, 417, 28);
+  rbFloppy = NewOption<QRadioButton>(Panel1, "rbFloppy", 1, "Diskettes",
+                                     "Backup preparado para ser feito para diskettes", 8, 5);
+  rbFixed = NewOption<QRadioButton>(Panel1, "rbFixed", 2, "Disco Rígido",
+                                    "Backup preparado para ser feito para um disco rígido", 208, 5);
+  Panel2 = NewPanel(GOptions, "Panel2", 8, 50, 417, 70);
+  rbSingleFile = NewOption<QRadioButton>(Panel2, "rbSingleFile", 4, "Volume único",
+                                         "O backup consiste num único volume de dados", 8, 4);
+  rbDynamicVolumes = NewOption<QRadioButton>(
+      Panel2, "rbDynamicVolumes", 8, "Volumes de dimensão definida pelo espaço disponível",
+      "Cada volume do backup ocupa o espaço disponível de cada diskette", 8, 24);
+  rbFixedVolumes =
+      NewOption<QRadioButton>(Panel2, "rbFixedVolumes", 16, "Volumes de dimensão fixa",
+                              "Cada volume do backup ocupa o mesmo espaço", 8, 44);
+  Panel3 = NewPanel(GOptions, "Panel3", 8, 124, 417, 28);
+  rbVolumeDirs = NewOption<QCheckBox>(Panel3, "rbVolumeDirs", 32,
+                                      "Separação de Volumes por directórios",
+                                      "Cada volume do backup vai para um subdirectório do destino",
+                                      8, 5);
+
+  GroupBox3 = NewGroup(this, "GroupBox3", QStringLiteral("Detalhes"), 4, 340, 433, 109);
+  NewLabel(GroupBox3, "LOrigin", QStringLiteral("Origem"), 8, 18);
+  SecList = Place<QListWidget>(GroupBox3, "SecList", 8, 34, 417, 67);
+  SecList->setFocusPolicy(Qt::NoFocus);
+  SecList->setSelectionMode(QAbstractItemView::NoSelection);
+
+  OpenDial = new QFileDialog(this);
+  SetUpFileDialog(OpenDial, "OpenDial", "Escolha Ficheiro");
+  OpenDial->setAcceptMode(QFileDialog::AcceptOpen);
+  OpenDial->setFileMode(QFileDialog::AnyFile);
+  SaveDial = new QFileDialog(this);
+  SetUpFileDialog(SaveDial, "SaveDial", "Dê um nome ao ficheiro");
+  SaveDial->setAcceptMode(QFileDialog::AcceptSave);
+  SaveDial->setFileMode(QFileDialog::AnyFile);
+
+  for (QLineEdit* edit : {EdTitle, EdAuthor, EdDate, EdTime, EdNotes, EdLabel, EdDest, EdVolSize}) {
+    connect(edit, &QLineEdit::textChanged, this, &TFormEditarBackups::FieldsChange);
+  }
+  for (QRadioButton* button : {rbFloppy, rbFixed, rbSingleFile, rbDynamicVolumes, rbFixedVolumes}) {
+    connect(button, &QRadioButton::clicked, this, &TFormEditarBackups::OptionsClick);
+  }
+  connect(rbVolumeDirs, &QCheckBox::clicked, this, &TFormEditarBackups::OptionsClick);
+}
+
+void TFormEditarBackups::EditDefinition(const std::string& file_name) {
+  SetEditedFile(file_name);
+  if (!FormShow()) return;
+  CentreOnScreen(*this);
+  exec();
+}
+
+bool TFormEditarBackups::FormShow() {
+  definition_ = std::make_unique<TMyBackup>();
+  try {
+    LoadDefinition(edited_file_.empty());
+    return true;
+  } catch (const std::exception& error) {
+    TMessageBox::ShowException(parentWidget(), error);
+    return false;
+  }
+}
+
+void TFormEditarBackups::LoadDefinition(bool ask) {
+  {
+    TFlagScope loading(loading_);
+    bool chosen = true;
+    if (ask) {
+      const std::string name = AskOpenName();
+      chosen = !name.empty();
+      if (chosen) SetEditedFile(name);
+    }
+    std::string last_date = "0";
+    if (chosen) {
+      definition_->Load(edited_file_);
+      definition_->Build();
+      if (FileExists(edited_file_)) {
+        last_date = TIniFile(edited_file_).ReadString("Info", "LastDate", "0");
+      }
+    }
+    // Without a chosen file the window shows the new definition that stands behind it.
+    definition_->Modified = false;
+    FillControls(last_date);
+  }
+  UpdateCaption();
+}
+
+void TFormEditarBackups::FillControls(const std::string& last_date_text) {
+  const TMyBackup& d = *definition_;
+  SecList->clear();
+  for (const auto& section : d.Sections) SecList->addItem(ToQt(SectionLine(*section)));
+  EdTitle->setText(ToQt(d.Title));
+  EdAuthor->setText(ToQt(d.Author));
+  EdDate->setText(ToQt(FormatDatePattern("dd/mm/yyyy", d.Date)));
+  EdTime->setText(ToQt(FormatDatePattern("hh:mm", d.Date)));
+  EdNotes->setText(ToQt(d.Notes));
+  EdLabel->setText(ToQt(d.Label));
+  EdDest->setText(ToQt(d.Destination));
+  SetRadio(rbFloppy, HasFlags(d.Options, kOptDiskettes));
+  SetRadio(rbFixed, HasFlags(d.Options, kOptHardDisk));
+  SetRadio(rbSingleFile, HasFlags(d.Options, kOptSingleVolume));
+  SetRadio(rbDynamicVolumes, HasFlags(d.Options, kOptFreeSpaceVolumes));
+  SetRadio(rbFixedVolumes, HasFlags(d.Options, kOptFixedVolumes));
+  rbVolumeDirs->setChecked(HasFlags(d.Options, kOptVolumeDirs));
+  ApplyOptionRules(false);
+  EdVolSize->setText(ToQt(IntToText(d.VolSizes)));
+  LLastPerf->setText(ToQt(LastRunText(last_date_text)));
+}
+
+void TFormEditarBackups::FieldsChange() {
+  if (loading_ || !definition_) return;
+  auto* edit = qobject_cast<QLineEdit*>(sender());
+  if (edit == nullptr) return;
+  const std::string text = FromQt(edit->text());
+  switch (edit->property(kTag).toInt()) {
+    case 1:
+      definition_->SetTitle(text);
+      break;
+    case 2:
+      definition_->SetAuthor(text);
+      break;
+    case 3:
+    case 4:
+      TakeDate();
+      break;
+    case 5:
+      definition_->SetNotes(text);
+      break;
+    case 6:
+      definition_->SetLabel(text);
+      break;
+    case 7:
+      definition_->SetDestination(text);
+      break;
+    case 8:
+      TakeVolSize();
+      break;
+    default:
+      break;
+  }
+  UpdateCaption();
+}
+
+void TFormEditarBackups::TakeDate() {
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0;
+  if (!ParseDate(EdDate->text(), year, month, day) || !ParseTime(EdTime->text(), hour, minute)) {
+    return;
+  }
+  int y = 0, m = 0, d = 0, h = 0, n = 0, s = 0;
+  DecodeDateTime(definition_->Date, y, m, d, h, n, s);
+  if (y == year && m == month && d == day && h == hour && n == minute) return;
+  definition_->SetDate(EncodeDateTime(year, month, day, hour, minute, 0));
+}
+
+void TFormEditarBackups::TakeVolSize() {
+  int digits_value = 0;
+  const QString text = EdVolSize->text().trimmed();
+  if (!Digits(text, 1, 7, digits_value)) return;
+  if (digits_value < 1 || digits_value > kLargestVolume) return;
+  definition_->SetVolSizes(digits_value);
+}
+
+void TFormEditarBackups::OptionsClick() { ApplyOptionRules(!loading_); }
+
+void TFormEditarBackups::ApplyOptionRules(bool store) {
+  if (rbFloppy->isChecked()) {
+    rbDynamicVolumes->setEnabled(true);
+    if (rbSingleFile->isChecked()) SetRadio(rbDynamicVolumes, true);
+    rbSingleFile->setEnabled(false);
+    rbFixedVolumes->setEnabled(true);
+    rbVolumeDirs->setChecked(false);
+    rbVolumeDirs->setEnabled(false);
+  } else {
+    rbSingleFile->setEnabled(true);
+    if (rbDynamicVolumes->isChecked()) SetRadio(rbSingleFile, true);
+    rbDynamicVolumes->setEnabled(false);
+    rbFixedVolumes->setEnabled(true);
+    rbVolumeDirs->setEnabled(rbFixedVolumes->isChecked());
+  }
+  if (!store || !definition_) return;
+  int32_t options = 0;
+  for (QRadioButton* button : {rbFloppy, rbFixed, rbSingleFile, rbDynamicVolumes, rbFixedVolumes}) {
+    if (button->isEnabled() && button->isChecked()) options += button->property(kTag).toInt();
+  }
+  if (rbVolumeDirs->isEnabled() && rbVolumeDirs->isChecked()) options += kOptVolumeDirs;
+  definition_->SetOptions(options);
+  UpdateCaption();
+}
+
+void TFormEditarBackups::UpdateCaption() {
+  std::string caption = "Backup : " + (edited_file_.empty() ? std::string("(novo)") : edited_file_);
+  if (definition_ && definition_->Modified) caption += " [alterado]";
+  const QString text = ToQt(caption);
+  if (windowTitle() != text) setWindowTitle(text);
+}
+
+void TFormEditarBackups::SetEditedFile(const std::string& name) {
+  edited_file_ = name;
+  UpdateCaption();
+}
+
+std::string TFormEditarBackups::AskOpenName() {
+  for (;;) {
+    if (OpenDial->exec() != QDialog::Accepted || OpenDial->selectedFiles().isEmpty()) return {};
+    const QString chosen = OpenDial->selectedFiles().front();
+    if (QFileInfo(chosen).isFile()) return FileNameFromQt(chosen);
+    if (QFileInfo(chosen).exists()) continue;
+    const std::string name = FileNameFromQt(chosen);
+    if (TMessageBox::Show(this, TBoxKind::Confirmation,
+                          name + T("\nEste ficheiro não existe. Quer criá-lo ?"),
+                          {QMessageBox::Yes, QMessageBox::No}) == QMessageBox::Yes) {
+      return name;
+    }
+  }
+}
+
+std::string TFormEditarBackups::AskSaveName() {
+  SaveDial->selectFile(ToQt(edited_file_));
+  if (SaveDial->exec() != QDialog::Accepted || SaveDial->selectedFiles().isEmpty()) return {};
+  return FileNameFromQt(SaveDial->selectedFiles().front());
+}
+
+bool TFormEditarBackups::SaveDefinition(bool ask) {
+  if (edited_file_.empty() || ask) SetEditedFile(AskSaveName());
+  if (edited_file_.empty()) return false;
+  definition_->Save(edited_file_);
+  UpdateCaption();
+  return true;
+}
+
+bool TFormEditarBackups::ConfirmClose() {
+  if (!definition_ || !definition_->Modified) return true;
+  switch (AskWarningYesNo(this, T("Esta definição foi alterada. Quer gravar ?"))) {
+    case TAnswer::Yes:
+      try {
+        return SaveDefinition(false);
+      } catch (const std::exception& error) {
+        TMessageBox::ShowException(this, error);
+        return false;
+      }
+    case TAnswer::No:
+      return true;
+    case TAnswer::None:
+      break;
+  }
+  return false;
+}
+
+void TFormEditarBackups::reject() {
+  if (ConfirmClose()) QDialog::reject();
+}
+
+}  // namespace salvor

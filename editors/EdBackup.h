@@ -1,0 +1,97 @@
+// TFormEditarBackups: the modal window in which one definition's descriptive fields and storage
+// options are changed (its sections are shown, not edited). Changes go into the window's own
+// TMyBackup and are written to the definition file only when the user agrees on closing.
+#pragma once
+
+#include <QDialog>
+#include <memory>
+#include <string>
+
+#include "definitions/TMyBackup.h"
+
+class QCheckBox;
+class QFileDialog;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QRadioButton;
+
+namespace salvor {
+
+class TFormEditarBackups : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TFormEditarBackups(QWidget* parent = nullptr);
+  ~TFormEditarBackups() override;
+
+  // Shows the window modally on a definition file and returns when it closes. With an empty name
+  // the window first asks for a file (OpenDial). A definition that fails to load is reported and
+  // the window is not opened, so that nothing can be saved over it.
+  void EditDefinition(const std::string& file_name);
+
+  const std::string& EditedFile() const { return edited_file_; }
+  // The definition being edited (null before the first showing).
+  const TMyBackup* Definition() const { return definition_.get(); }
+
+  QGroupBox* GroupBox1;
+  QLineEdit* EdTitle;
+  QLineEdit* EdAuthor;
+  QLineEdit* EdDate;
+  QLineEdit* EdTime;
+  QLineEdit* EdNotes;
+  QLineEdit* EdLabel;
+  QLineEdit* EdDest;
+  QLineEdit* EdVolSize;
+  QLabel* LLastPerf;
+  QGroupBox* GOptions;
+  QFrame* Panel1;
+  QFrame* Panel2;
+  QFrame* Panel3;
+  QRadioButton* rbFloppy;
+  QRadioButton* rbFixed;
+  QRadioButton* rbSingleFile;
+  QRadioButton* rbDynamicVolumes;
+  QRadioButton* rbFixedVolumes;
+  QCheckBox* rbVolumeDirs;
+  QGroupBox* GroupBox3;
+  QListWidget* SecList;
+  QFileDialog* OpenDial;
+  QFileDialog* SaveDial;
+
+ public slots:
+  // Closing (the frame's close control or Escape) goes through ConfirmClose.
+  void reject() override;
+
+ private slots:
+  void FieldsChange();
+  void OptionsClick();
+
+ private:
+  void CreateControls();
+  // Creates the definition and loads it (asking for a file when EditedFile is empty). False when
+  // the definition could not be loaded (the error has been shown).
+  bool FormShow();
+  void LoadDefinition(bool ask);
+  void FillControls(const std::string& last_date_text);
+  void ApplyOptionRules(bool store);
+  void UpdateCaption();
+  void SetEditedFile(const std::string& name);
+  // Runs OpenDial; "" when cancelled. A name that does not exist is taken after the user
+  // confirms creating it.
+  std::string AskOpenName();
+  std::string AskSaveName();
+  bool SaveDefinition(bool ask);
+  bool ConfirmClose();
+  // The date typed in EdDate and EdTime, when both are valid and differ from the definition's.
+  void TakeDate();
+  void TakeVolSize();
+
+  std::unique_ptr<TMyBackup> definition_;
+  std::string edited_file_;
+  bool loading_ = false;
+};
+
+}  // namespace salvor

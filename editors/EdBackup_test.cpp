@@ -1,0 +1,389 @@
+// The definition editor over real definition files: option rules and the stored values, the
+// caption, the closing question, a new definition saved after Yes, the label, the typed date and
+// volume size, the last-run label and the section lines.
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+#include "backup/MessageBoxes.h"
+#include "backup/WindowTestKit.h"
+#include "editors/EdBackup.h"
+#include "manager/QtText.h"
+#include "platform/Cp1252.h"
+#include "platform/IniFile.h"
+#include "routines/Wrotinas.h"
+#include "tests/support/TestSupport.h"
+
+using namespace salvor;
+
+namespace {
+
+// Answers the next modal QMessageBox that appears (within about five seconds) with a button and
+// counts it; the watch ends after one box.
+struct TBoxWatch {
+  int seen = 0;
+  QString text;
+  bool stop = false;
+};
+
+void AnswerNextBox(std::shared_ptr<TBoxWatch> watch, QMessageBox::StandardButton answer) {
+  auto tries = std::make_shared<int>(0);
+  auto poll = std::make_shared<std::function<void()>>();
+  *poll = [watch, answer, tries, poll]() {
+    if (watch->stop) {
+      *poll = nullptr;
+      return;
+    }
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      ++watch->seen;
+      watch->text = box->text();
+      box->button(answer)->click();
+      *poll = nullptr;
+      return;
+    }
+    if (++*tries > 500) {
+      *poll = nullptr;
+      return;
+    }
+    QTimer::singleShot(10, [poll]() {
+      if (*poll) (*poll)();
+    });
+  };
+  QTimer::singleShot(0, [poll]() {
+    if (*poll) (*poll)();
+  });
+}
+
+QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// Types a text key by key (accented letters included) into a widget.
+void TypeText(QWidget* widget, const QString& text) {
+  for (QChar ch : text) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
+    QApplication::sendEvent(widget, &release);
+  }
+}
+
+// Records that a dialog was shown and rejects it.
+class TShowSpy : public QObject {
+ public:
+  explicit TShowSpy(QDialog* dialog) : QObject(dialog), dialog_(dialog) {
+    dialog->installEventFilter(this);
+  }
+  bool seen = false;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == dialog_ && event->type() == QEvent::Show) {
+      seen = true;
+      QTimer::singleShot(0, dialog_, &QDialog::reject);
+    }
+    return false;
+  }
+
+ private:
+  QDialog* dialog_;
+};
+
+}  // namespace
+
+class TestEdBackup : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { InstallPortugueseNames(); }
+
+  void init() {
+    TMessageBox::SetScripted(true);
+    TMessageBox::ClearAsked();
+    tmp_ = std::make_unique<test::TTempDir>();
+    test::WriteFile(*tmp_ / "dados/um.doc", "1");
+    test::WriteFile(*tmp_ / "dados/dois.doc", "22");
+    test::WriteFile(*tmp_ / "dados/tres.txt", "333");
+  }
+  void cleanup() {
+    TMessageBox::SetScripted(false);
+    tmp_.reset();
+  }
+
+  void OptionRulesStoreTheAllowedCombinations() {
+    const std::string file = Definition("Options=6\r\n");
+    TFormEditarBackups editor;
+    std::vector<int32_t> stored;
+    bool single_disabled_on_floppy = false, dirs_checked_after_single = false,
+         dirs_enabled_after_single = true;
+    auto answer = std::make_shared<TBoxWatch>();
+    test::WhenShown(editor, [&]() {
+      QVERIFY(editor.rbFixed->isChecked() && editor.rbSingleFile->isChecked());
+      QVERIFY(!editor.rbDynamicVolumes->isEnabled());
+      editor.rbFloppy->click();  // "Volume único" becomes free-space volumes
+      stored.push_back(editor.Definition()->Options);
+      single_disabled_on_floppy =
+          !editor.rbSingleFile->isEnabled() && editor.rbDynamicVolumes->isChecked();
+      editor.rbFixed->click();  // back to a single volume
+      stored.push_back(editor.Definition()->Options);
+      editor.rbFixedVolumes->click();
+      stored.push_back(editor.Definition()->Options);
+      editor.rbVolumeDirs->click();
+      stored.push_back(editor.Definition()->Options);
+      editor.rbSingleFile->click();  // the box is disabled but keeps its mark
+      stored.push_back(editor.Definition()->Options);
+      dirs_checked_after_single = editor.rbVolumeDirs->isChecked();
+      dirs_enabled_after_single = editor.rbVolumeDirs->isEnabled();
+      editor.rbFloppy->click();
+      editor.rbFixedVolumes->click();
+      stored.push_back(editor.Definition()->Options);
+      AnswerNextBox(answer, QMessageBox::No);
+      editor.close();
+    });
+    editor.EditDefinition(file);
+    QCOMPARE(stored, (std::vector<int32_t>{9, 6, 18, 50, 6, 17}));
+    QVERIFY(single_disabled_on_floppy);
+    QVERIFY(dirs_checked_after_single);
+    QVERIFY(!dirs_enabled_after_single);
+    QCOMPARE(answer->seen, 1);  // changed: the question came, No dropped the changes
+    QVERIFY(!editor.isVisible());
+    QCOMPARE(TIniFile(file).ReadString("Info", "Options", ""), std::string("6"));
+  }
+
+  void LoadingShowsStoredOptionsWithoutStoring() {
+    const std::string file = Definition("Options=50\r\n");
+    TFormEditarBackups editor;
+    bool fixed = false, dirs = false, modified = true;
+    test::WhenShown(editor, [&]() {
+      fixed = editor.rbFixed->isChecked() && editor.rbFixedVolumes->isChecked();
+      dirs = editor.rbVolumeDirs->isChecked() && editor.rbVolumeDirs->isEnabled();
+      modified = editor.Definition()->Modified;
+      editor.close();
+    });
+    editor.EditDefinition(file);
+    QVERIFY(fixed);
+    QVERIFY(dirs);
+    QVERIFY(!modified);
+  }
+
+  void UnchangedDefinitionClosesWithoutQuestion() {
+    const std::string file = Definition("");
+    TFormEditarBackups editor;
+    QString caption, section;
+    int lines = 0;
+    auto watch = std::make_shared<TBoxWatch>();
+    test::WhenShown(editor, [&]() {
+      caption = editor.windowTitle();
+      lines = editor.SecList->count();
+      section = lines > 0 ? editor.SecList->item(0)->text() : QString();
+      AnswerNextBox(watch, QMessageBox::No);  // would count a question
+      editor.close();
+    });
+    editor.EditDefinition(file);
+    QCOMPARE(caption, ToQt("Backup : " + file));
+    QCOMPARE(lines, 1);
+    QCOMPARE(section, ToQt("0    0     2 " + *tmp_ / "dados" + ", incluir: *.doc, excluir: "));
+    QVERIFY(!editor.isVisible());
+    QTest::qWait(50);
+    watch->stop = true;
+    QCOMPARE(watch->seen, 0);
+  }
+
+  void EditMarksTheCaptionAndYesSaves() {
+    const std::string file = Definition("");
+    TFormEditarBackups editor;
+    QString before, after;
+    auto answer = std::make_shared<TBoxWatch>();
+    test::WhenShown(editor, [&]() {
+      before = editor.windowTitle();
+      QTest::keyClicks(editor.EdTitle, "X");
+      after = editor.windowTitle();
+      AnswerNextBox(answer, QMessageBox::Yes);
+      editor.close();
+    });
+    editor.EditDefinition(file);
+    QCOMPARE(before, ToQt("Backup : " + file));
+    QCOMPARE(after, ToQt("Backup : " + file + " [alterado]"));
+    QCOMPARE(answer->seen, 1);
+    QCOMPARE(answer->text, Q("Esta definição foi alterada. Quer gravar ?"));
+    QCOMPARE(TIniFile(file).ReadString("Info", "Title", ""), std::string("ContasX"));
+    QCOMPARE(TIniFile(file).ReadString("Section1", "Include", ""), std::string("*.doc"));
+  }
+
+  void QuestionClosedWithoutAnswerKeepsTheWindowOpen() {
+    const std::string file = Definition("");
+    TFormEditarBackups editor;
+    bool open_after_escape = false;
+    auto answer = std::make_shared<TBoxWatch>();
+    test::WhenShown(editor, [&]() {
+      QTest::keyClicks(editor.EdNotes, "n");
+      QTimer::singleShot(20, [&]() {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+          QTest::keyClick(box, Qt::Key_Escape);
+        }
+      });
+      editor.close();
+      open_after_escape = editor.isVisible();
+      AnswerNextBox(answer, QMessageBox::No);
+      editor.close();
+    });
+    editor.EditDefinition(file);
+    QVERIFY(open_after_escape);
+    QCOMPARE(answer->seen, 1);
+    QCOMPARE(TIniFile(file).ReadString("Info", "Notes", ""), std::string(""));
+  }
+
+  void NewDefinitionIsSavedToTheNameOfTheOpenDialog() {
+    const std::string file = *tmp_ / "NOVA.ZDF";
+    TFormEditarBackups editor;
+    QString caption, marked;
+    auto* save_spy = new TShowSpy(editor.SaveDial);
+    auto answer = std::make_shared<TBoxWatch>();
+    test::WhenShown(*editor.OpenDial, [&]() {
+      editor.OpenDial->selectFile(ToQt(file));
+      QMetaObject::invokeMethod(editor.OpenDial, "accept");
+    });
+    TMessageBox::SetNextAnswer(QMessageBox::Yes);  // create the file
+    test::WhenShown(editor, [&]() {
+      caption = editor.windowTitle();
+      QTest::keyClicks(editor.EdTitle, " nova");
+      marked = editor.windowTitle();
+      AnswerNextBox(answer, QMessageBox::Yes);
+      editor.close();
+    });
+    editor.EditDefinition("");
+    QCOMPARE(caption, ToQt("Backup : " + file));
+    QCOMPARE(marked, ToQt("Backup : " + file + " [alterado]"));
+    QCOMPARE(answer->seen, 1);
+    QVERIFY(!save_spy->seen);
+    QVERIFY(!editor.isVisible());
+    QCOMPARE(TIniFile(file).ReadString("Info", "Title", ""), std::string("Novo backup nova"));
+    QCOMPARE(TMessageBox::Asked().size(), size_t(1));
+    QVERIFY(TMessageBox::Asked()[0].text.contains(Q("não existe")));
+  }
+
+  void CancelledOpenDialogShowsANewDefinition() {
+    TFormEditarBackups editor;
+    QString caption, title;
+    test::WhenShown(*editor.OpenDial, [&]() { editor.OpenDial->reject(); });
+    test::WhenShown(editor, [&]() {
+      caption = editor.windowTitle();
+      title = editor.EdTitle->text();
+      editor.close();
+    });
+    editor.EditDefinition("");
+    QCOMPARE(caption, Q("Backup : (novo)"));
+    QCOMPARE(title, Q("Novo backup"));
+  }
+
+  void LabelIsUpperCaseAndEightCharacters() {
+    const std::string file = Definition("");
+    TFormEditarBackups editor;
+    QString typed;
+    std::string stored;
+    test::WhenShown(editor, [&]() {
+      editor.EdLabel->clear();
+      TypeText(editor.EdLabel, Q("cópia-de-segurança"));
+      typed = editor.EdLabel->text();
+      stored = editor.Definition()->Label;
+      AnswerNextBox(std::make_shared<TBoxWatch>(), QMessageBox::No);
+      editor.close();
+    });
+    editor.EditDefinition(file);
+    QCOMPARE(typed, Q("CÓPIA-DE"));
+    QCOMPARE(stored, T("CÓPIA-DE"));
+  }
+
+  void TypedDateAndVolumeSizeFeedTheDefinition() {
+    const std::string file = Definition("VolSizes=1440\r\n");
+    TFormEditarBackups editor;
+    int32_t after_zero = 0, after_text = 0, after_valid = 0;
+    double date_after_bad = -1, date_after_valid = -1;
+    test::WhenShown(editor, [&]() {
+      editor.EdVolSize->setText("0");
+      after_zero = editor.Definition()->VolSizes;
+      editor.EdVolSize->setText("12k");
+      after_text = editor.Definition()->VolSizes;
+      editor.EdVolSize->setText("2048");
+      after_valid = editor.Definition()->VolSizes;
+      editor.EdDate->setText("31/02/2004");
+      date_after_bad = editor.Definition()->Date;
+      editor.EdDate->setText("02/03/2004");
+      editor.EdTime->setText("09:30");
+      date_after_valid = editor.Definition()->Date;
+      AnswerNextBox(std::make_shared<TBoxWatch>(), QMessageBox::Yes);
+      editor.close();
+    });
+    editor.EditDefinition(file);
+    QCOMPARE(after_zero, 1440);
+    QCOMPARE(after_text, 1440);
+    QCOMPARE(after_valid, 2048);
+    QCOMPARE(date_after_bad, 37622.0);
+    QCOMPARE(date_after_valid, EncodeDateTime(2004, 3, 2, 9, 30, 0));
+    QCOMPARE(TIniFile(file).ReadString("Info", "VolSizes", ""), std::string("2048"));
+  }
+
+  void LastRunLabelShowsTheLastDate() {
+    TFormEditarBackups editor;
+    QString with_date, without;
+    test::WhenShown(editor, [&]() {
+      with_date = editor.LLastPerf->text();
+      editor.close();
+    });
+    editor.EditDefinition(Definition("LastDate=37629.75\r\n"));
+    test::WhenShown(editor, [&]() {
+      without = editor.LLastPerf->text();
+      editor.close();
+    });
+    editor.EditDefinition(Definition(""));
+    QCOMPARE(with_date, Q("Qua, 08/Jan/2003, 18:00:00"));
+    QCOMPARE(without, Q("nunca..."));
+  }
+
+  void DefinitionThatFailsToLoadIsNotOpened() {
+    const std::string file = *tmp_ / "MAU.ZDF";
+    test::WriteFile(file, "[Info]\r\nDate=abc\r\n");
+    TFormEditarBackups editor;
+    auto* spy = new TShowSpy(&editor);
+    editor.EditDefinition(file);
+    QVERIFY(!spy->seen);
+    QCOMPARE(TMessageBox::Asked().size(), size_t(1));
+    QVERIFY(TMessageBox::Asked()[0].kind == TBoxKind::Error);
+  }
+
+  void Screenshot() {
+    const std::string file =
+        Definition("Notes=" + T("Cópia semanal dos documentos") + "\r\nLastDate=37629.75\r\n");
+    TFormEditarBackups editor;
+    QString saved;
+    test::WhenShown(editor, [&]() {
+      saved = test::SaveScreenshot(editor, "editor");
+      editor.close();
+    });
+    editor.EditDefinition(file);
+    QVERIFY(!saved.isEmpty());
+  }
+
+ private:
+  // A definition of one section over the "dados" directory (two .doc files), with extra [Info]
+  // lines.
+  std::string Definition(const std::string& extra) {
+    const std::string file = *tmp_ / ("D" + std::to_string(++count_) + ".ZDF");
+    test::WriteFile(file, "[Info]\r\nTitle=Contas\r\nAuthor=Secretaria\r\nDate=37622\r\n"
+                          "Label=CONTAS\r\nDestination=" + *tmp_ / "copias" +
+                              "\r\nSections=1\r\n" + extra + "[Section1]\r\nPath=" +
+                              *tmp_ / "dados" + "\r\nInclude=*.doc\r\nExclude=\r\nRecurse=0\r\n");
+    return file;
+  }
+
+  std::unique_ptr<test::TTempDir> tmp_;
+  int count_ = 0;
+};
+
+QTEST_MAIN(TestEdBackup)
+#include "EdBackup_test.moc"

@@ -1,0 +1,408 @@
+// The main window.
+#include "manager/BackGest.h"
+
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTabWidget>
+#include <exception>
+
+#include "backup/DialogKit.h"
+#include "backup/DoBackup.h"
+#include "backup/MessageBoxes.h"
+#include "editors/EdBackup.h"
+#include "manager/AppIcon.h"
+#include "manager/ListEntry.h"
+#include "manager/QtText.h"
+#include "manager/SettingsLocation.h"
+#include "manager/TEntryDelegate.h"
+#include "platform/Errors.h"
+#include "platform/FileSystem.h"
+#include "platform/IniFile.h"
+#include "restore/FDoRestore.h"
+#include "restore/TRestoreEngine.h"
+
+namespace salvor {
+
+namespace {
+
+constexpr int kWidth = 489;
+constexpr int kHeight = 382;
+constexpr const char* kTag = "Tag";
+
+std::string EntryOf(const QListWidgetItem* item) {
+  const QByteArray bytes = item->data(kEntryRole).toByteArray();
+  return std::string(bytes.constData(), bytes.size());
+}
+
+void SetEntry(QListWidgetItem* item, const std::string& entry) {
+  item->setData(kEntryRole, QByteArray(entry.data(), static_cast<qsizetype>(entry.size())));
+  // The title, for accessibility and keyboard search.
+  const std::vector<std::string> fields = SplitEntry(entry);
+  item->setText(ToQt(fields.size() > 1 ? fields[1] : fields[0]));
+}
+
+QListWidgetItem* NewItem(const std::string& entry) {
+  auto* item = new QListWidgetItem();
+  SetEntry(item, entry);
+  return item;
+}
+
+// Index of the selected entry, -1 for none.
+int SelectedRow(const QListWidget* list) {
+  const QList<QListWidgetItem*> items = list->selectedItems();
+  return items.isEmpty() ? -1 : list->row(items.front());
+}
+
+void SelectRow(QListWidget* list, int row) {
+  if (row >= 0 && row < list->count()) {
+    list->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+  } else {
+    list->clearSelection();
+    list->setCurrentItem(nullptr, QItemSelectionModel::Clear);
+  }
+}
+
+// The file of the selected entry; empty when nothing is selected.
+std::string SelectedFileName(const QListWidget* list) {
+  const int row = SelectedRow(list);
+  return row < 0 ? std::string() : EntryFileName(EntryOf(list->item(row)));
+}
+
+QListWidget* NewEntryList(QWidget* parent, const char* name, int tag) {
+  auto* list = Place<QListWidget>(parent, name, 8, 16, 409, 268);
+  list->setProperty(kTag, tag);
+  list->setItemDelegate(new TEntryDelegate(list));
+  list->setUniformItemSizes(true);
+  list->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+  list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  list->setSelectionMode(QAbstractItemView::SingleSelection);
+  return list;
+}
+
+QPushButton* NewButton(QWidget* parent, const char* name, const QString& caption, int x, int y,
+                       int tag) {
+  auto* button = Place<QPushButton>(parent, name, x, y, 75, 25);
+  button->setText(caption);
+  button->setAutoDefault(false);
+  if (tag != 0) button->setProperty(kTag, tag);
+  return button;
+}
+
+QLabel* NewImage(QWidget* parent, const char* name) {
+  auto* image = Place<QLabel>(parent, name, 4, 0, 32, 32);
+  image->setPixmap(SalvorPixmap(32));
+  return image;
+}
+
+QGroupBox* NewGroup(QWidget* parent, const char* name, const QString& title) {
+  auto* group = Place<QGroupBox>(parent, name, 44, 0, 425, 321, true);
+  group->setTitle(title);
+  return group;
+}
+
+QAction* NewAction(QMenu* menu, const char* name, const QString& caption, int tag) {
+  QAction* action = menu->addAction(caption);
+  action->setObjectName(QString::fromLatin1(name));
+  action->setProperty(kTag, tag);
+  return action;
+}
+
+QFileDialog* NewOpenDialog(QWidget* parent, const char* name, const QString& title,
+                           const QString& filter, const QString& suffix) {
+  auto* dialog = new QFileDialog(parent);
+  dialog->setObjectName(QString::fromLatin1(name));
+  dialog->setWindowTitle(title);
+  dialog->setOption(QFileDialog::DontUseNativeDialog);
+  dialog->setAcceptMode(QFileDialog::AcceptOpen);
+  dialog->setFileMode(QFileDialog::ExistingFiles);
+  dialog->setNameFilters({filter, QStringLiteral("Qualquer ficheiro (*.* *)")});
+  dialog->setDefaultSuffix(suffix);
+  return dialog;
+}
+
+// An error of an operation on a file: its text and, on a second line, the file concerned.
+void ShowFileError(QWidget* parent, const std::exception& error, const std::string& file_name) {
+  const auto* file_error = dynamic_cast<const TFileError*>(&error);
+  if (file_error != nullptr && !file_error->FileName().empty()) {
+    TMessageBox::ShowException(parent, error);
+    return;
+  }
+  TMessageBox::Show(parent, TBoxKind::Error, std::string(error.what()) + "\n" + file_name,
+                    {QMessageBox::Ok});
+}
+
+}  // namespace
+
+TFormBackupManager::TFormBackupManager(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("FormBackupManager"));
+  setWindowTitle(QStringLiteral("Salvor V6.0 (01-01-2003)"));
+  setWindowIcon(SalvorIcon());
+  setFont(DialogFont());
+  setFixedSize(kWidth, kHeight);
+  CreateControls();
+}
+
+TFormBackupManager::~TFormBackupManager() = default;
+
+void TFormBackupManager::CreateControls() {
+  PageControl1 = Place<QTabWidget>(this, "PageControl1", 4, 4, 481, 357);
+
+  TabSheet1 = new QWidget();
+  TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
+  PageControl1->addTab(TabSheet1, QStringLiteral("Criação de Seguranças"));
+  Image1 = NewImage(TabSheet1, "Image1");
+  BList = NewGroup(TabSheet1, "BList", QStringLiteral("Lista de Frequentes"));
+  BackList = NewEntryList(BList, "BackList", 2);
+  BitBtn1 = NewButton(BList, "BitBtn1", QStringLiteral("&Executar"), 264, 288, 1);
+  BitBtn2 = NewButton(BList, "BitBtn2", QStringLiteral("E&ditar"), 344, 288, 2);
+
+  TabSheet2 = new QWidget();
+  TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
+  PageControl1->addTab(TabSheet2, QStringLiteral("Reposição de Seguranças"));
+  Image3 = NewImage(TabSheet2, "Image3");
+  GroupBox1 = NewGroup(TabSheet2, "GroupBox1", QStringLiteral("Lista de Recentes"));
+  RestList = NewEntryList(GroupBox1, "RestList", 1);
+  ButOutro = NewButton(GroupBox1, "ButOutro", QStringLiteral("&Outro..."), 264, 288, 0);
+  ButDoRest = NewButton(GroupBox1, "ButDoRest", QStringLiteral("&Repôr"), 344, 288, 3);
+  PageControl1->setCurrentIndex(0);
+
+  NameLabel = Place<QLabel>(this, "NameLabel", 8, 364, kWidth - 16, 15);
+  NameLabel->setText(QStringLiteral("..."));
+
+  ListMenu = new QMenu(this);
+  ListMenu->setObjectName(QStringLiteral("ListMenu"));
+  LMExec = NewAction(ListMenu, "LMExec", QStringLiteral("Executar"), 1);
+  LMEdit = NewAction(ListMenu, "LMEdit", QStringLiteral("Editar"), 2);
+  ListMenu->addSeparator()->setObjectName(QStringLiteral("N1"));
+  LMAdd = NewAction(ListMenu, "LMAdd", QStringLiteral("Adicionar definição"), 11);
+  LMRem = NewAction(ListMenu, "LMRem", QStringLiteral("Remover definição"), 12);
+  ListMenu->setDefaultAction(LMExec);
+  for (QAction* action : {LMExec, LMEdit, LMAdd, LMRem}) {
+    connect(action, &QAction::triggered, this, &TFormBackupManager::ListMenuClick);
+  }
+  BackList->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(BackList, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+    ListMenuPopup();
+    ListMenu->popup(BackList->viewport()->mapToGlobal(pos));
+  });
+
+  OpenDialog1 = NewOpenDialog(this, "OpenDialog1",
+                              QStringLiteral("Indique ficheiros de definição de backup..."),
+                              QStringLiteral("Definições de Backup (*.zdf)"), "ZDF");
+  OpenDialog2 = NewOpenDialog(this, "OpenDialog2",
+                              QStringLiteral("Indique um ficheiro de backup..."),
+                              QStringLiteral("Backups (*.zpv)"), "ZPV");
+
+  for (QPushButton* button : {BitBtn1, BitBtn2, ButDoRest}) {
+    connect(button, &QPushButton::clicked, this, &TFormBackupManager::ListMenuClick);
+  }
+  connect(ButOutro, &QPushButton::clicked, this, &TFormBackupManager::ButOutroClick);
+  for (QListWidget* list : {BackList, RestList}) {
+    connect(list, &QListWidget::itemClicked, this, &TFormBackupManager::BackListClick);
+  }
+  connect(BackList, &QListWidget::itemDoubleClicked, this, &TFormBackupManager::BackListDblClick);
+  connect(RestList, &QListWidget::itemDoubleClicked, this, &TFormBackupManager::RestListDblClick);
+}
+
+void TFormBackupManager::SetWindows(TFormDoBackup* do_backup, TFormDoRestore* do_restore,
+                                    TFormEditarBackups* editor) {
+  do_backup_ = do_backup;
+  do_restore_ = do_restore;
+  editor_ = editor;
+}
+
+void TFormBackupManager::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (event->spontaneous() || shown_) return;
+  shown_ = true;
+  CentreOnScreen(*this);
+  FormShow();
+}
+
+void TFormBackupManager::closeEvent(QCloseEvent* event) {
+  FormHide();
+  shown_ = false;
+  event->accept();
+}
+
+void TFormBackupManager::FormShow() {
+  std::string dir;
+  try {
+    dir = SettingsDirectory();
+    SetCurrentDirectory(dir);
+  } catch (const std::exception& error) {
+    // Without its directory the settings file is not opened: the lists stay empty and nothing
+    // is written on closing.
+    TMessageBox::ShowException(this, error);
+    return;
+  }
+  const std::string file_name = SettingsFileIn(dir);
+  try {
+    settings_ = std::make_unique<TIniFile>(file_name);
+  } catch (const std::exception&) {
+    // An unreadable settings file reads as empty lists; the first write replaces it.
+    settings_ = std::make_unique<TIniFile>(TIniFile::FromBytes(file_name, ""));
+  }
+  SetLists(ReadLists(*settings_));
+  ResetBusyCursor();
+}
+
+void TFormBackupManager::FormHide() {
+  if (!settings_) return;
+  try {
+    WriteLists(Lists(), *settings_);
+    settings_->Commit();
+  } catch (const std::exception& error) {
+    TMessageBox::ShowException(this, error);
+  }
+  settings_.reset();
+}
+
+void TFormBackupManager::SetLists(const TSettingsLists& lists) {
+  BackList->clear();
+  for (const std::string& entry : lists.Definitions) BackList->addItem(NewItem(entry));
+  SelectRow(BackList, lists.Selected);
+  RestList->clear();
+  for (const std::string& entry : lists.Recent) RestList->addItem(NewItem(entry));
+  recent_limit_ = lists.RecentLimit;
+}
+
+TSettingsLists TFormBackupManager::Lists() const {
+  TSettingsLists lists;
+  for (int i = 0; i < BackList->count(); ++i) lists.Definitions.push_back(EntryOf(BackList->item(i)));
+  lists.Selected = SelectedRow(BackList);
+  for (int i = 0; i < RestList->count(); ++i) lists.Recent.push_back(EntryOf(RestList->item(i)));
+  lists.RecentLimit = recent_limit_;
+  return lists;
+}
+
+void TFormBackupManager::ListMenuClick() {
+  const QObject* control = sender();
+  Command(control == nullptr ? 0 : control->property(kTag).toInt());
+}
+
+void TFormBackupManager::Command(int tag) {
+  switch (tag) {
+    case 1:
+      ExecuteSelected();
+      break;
+    case 2:
+      EditSelected();
+      break;
+    case 3:
+      RestoreSelected(rmRestore);
+      break;
+    case 11:
+      AddDefinitions();
+      break;
+    case 12:
+      RemoveSelected();
+      break;
+    default:
+      break;
+  }
+}
+
+void TFormBackupManager::ListMenuPopup() {
+  const bool selected = SelectedRow(BackList) >= 0;
+  LMExec->setEnabled(selected);
+  LMEdit->setEnabled(selected);
+  LMRem->setEnabled(selected);
+  LMAdd->setEnabled(true);
+}
+
+void TFormBackupManager::BackListClick() {
+  auto* list = qobject_cast<QListWidget*>(sender());
+  if (list == nullptr) return;
+  const int row = SelectedRow(list);
+  if (row >= 0) NameLabel->setText(ToQt(EntryFilePart(EntryOf(list->item(row)))));
+}
+
+void TFormBackupManager::BackListDblClick() { ExecuteSelected(); }
+
+void TFormBackupManager::RestListDblClick() { RestoreSelected(rmVerify); }
+
+std::string TFormBackupManager::RebuildEntry(int index, const std::string& file_name) {
+  QListWidgetItem* item = BackList->item(index);
+  if (item == nullptr) return std::string();
+  const std::string entry = MakeEntry(file_name);
+  if (!entry.empty()) SetEntry(item, entry);
+  SelectRow(BackList, index);
+  return EntryOf(item);
+}
+
+void TFormBackupManager::ExecuteSelected() {
+  const int index = SelectedRow(BackList);
+  const std::string name = SelectedFileName(BackList);
+  if (name.empty() || do_backup_ == nullptr) return;
+  std::string first_volume = name;
+  bool completed = false;
+  try {
+    completed = do_backup_->Execute(first_volume);
+  } catch (const std::exception& error) {
+    ShowFileError(this, error, name);
+    return;
+  }
+  if (!completed) return;
+  const std::string entry = RebuildEntry(index, name);
+  RestList->insertItem(0, NewItem(MakeRecentEntry(first_volume, entry)));
+  if (RestList->count() > recent_limit_) delete RestList->takeItem(RestList->count() - 1);
+}
+
+void TFormBackupManager::EditSelected() {
+  if (editor_ == nullptr) return;
+  editor_->EditDefinition(SelectedFileName(BackList));
+  const int index = SelectedRow(BackList);
+  if (index >= 0) RebuildEntry(index, EntryFileName(EntryOf(BackList->item(index))));
+}
+
+void TFormBackupManager::RestoreSelected(int mode) {
+  const std::string name = SelectedFileName(RestList);
+  if (!name.empty()) OpenBackup(name, mode);
+}
+
+void TFormBackupManager::OpenBackup(const std::string& file_name, int mode) {
+  if (do_restore_ == nullptr) return;
+  try {
+    do_restore_->OpenBackup(file_name, static_cast<TRestoreMode>(mode));
+  } catch (const std::exception& error) {
+    ShowFileError(this, error, file_name);
+  }
+}
+
+void TFormBackupManager::ButOutroClick() {
+  if (OpenDialog2->exec() != QDialog::Accepted || OpenDialog2->selectedFiles().isEmpty()) return;
+  std::string name;
+  try {
+    name = FileNameFromQt(OpenDialog2->selectedFiles().front());
+  } catch (const std::exception& error) {
+    TMessageBox::ShowException(this, error);
+    return;
+  }
+  OpenBackup(name, rmRestore);
+}
+
+void TFormBackupManager::AddDefinitions() {
+  if (OpenDialog1->exec() != QDialog::Accepted) return;
+  for (const QString& chosen : OpenDialog1->selectedFiles()) {
+    try {
+      const std::string entry = MakeEntry(FileNameFromQt(chosen));
+      if (!entry.empty()) BackList->addItem(NewItem(entry));
+    } catch (const std::exception& error) {
+      TMessageBox::ShowException(this, error);
+    }
+  }
+}
+
+void TFormBackupManager::RemoveSelected() {
+  const int row = SelectedRow(BackList);
+  if (row >= 0) delete BackList->takeItem(row);
+}
+
+}  // namespace salvor

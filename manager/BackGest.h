@@ -1,0 +1,105 @@
+// TFormBackupManager: the main window. Two tab pages, the definitions ("Lista de Frequentes") and
+// the recent backups ("Lista de Recentes"), each an owner-drawn list of entries; from them the
+// user runs, edits, adds and removes definitions and opens backups for restoring. The lists are
+// read from the settings file when the window is shown and written back when it closes.
+#pragma once
+
+#include <QWidget>
+#include <memory>
+#include <string>
+
+#include "manager/TSettingsLists.h"
+
+class QAction;
+class QFileDialog;
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QPushButton;
+class QTabWidget;
+
+namespace salvor {
+
+class TFormDoBackup;
+class TFormDoRestore;
+class TFormEditarBackups;
+class TIniFile;
+
+class TFormBackupManager : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TFormBackupManager(QWidget* parent = nullptr);
+  ~TFormBackupManager() override;
+
+  // The windows this one opens (created after it at start-up; they outlive it).
+  void SetWindows(TFormDoBackup* do_backup, TFormDoRestore* do_restore,
+                  TFormEditarBackups* editor);
+
+  // The lists as they stand (entries as texts, the selected definition).
+  TSettingsLists Lists() const;
+
+  QTabWidget* PageControl1;
+  QWidget* TabSheet1;
+  QLabel* Image1;
+  QGroupBox* BList;
+  QListWidget* BackList;
+  QPushButton* BitBtn1;
+  QPushButton* BitBtn2;
+  QWidget* TabSheet2;
+  QLabel* Image3;
+  QGroupBox* GroupBox1;
+  QListWidget* RestList;
+  QPushButton* ButOutro;
+  QPushButton* ButDoRest;
+  QLabel* NameLabel;
+  QMenu* ListMenu;
+  QAction* LMExec;
+  QAction* LMEdit;
+  QAction* LMAdd;
+  QAction* LMRem;
+  QFileDialog* OpenDialog1;
+  QFileDialog* OpenDialog2;
+
+ public slots:
+  // Acts on the "Tag" of the control that sent it (buttons and menu items).
+  void ListMenuClick();
+  // Enables the menu items for the current selection (called before ListMenu opens).
+  void ListMenuPopup();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private slots:
+  void BackListClick();
+  void BackListDblClick();
+  void RestListDblClick();
+  void ButOutroClick();
+
+ private:
+  void CreateControls();
+  void FormShow();
+  void FormHide();
+  void Command(int tag);
+  void ExecuteSelected();
+  void EditSelected();
+  void RestoreSelected(int mode);
+  void OpenBackup(const std::string& file_name, int mode);
+  void AddDefinitions();
+  void RemoveSelected();
+  // Replaces definition entry index by a fresh MakeEntry of its file (kept when the file is no
+  // longer a definition) and selects it.
+  std::string RebuildEntry(int index, const std::string& file_name);
+  void SetLists(const TSettingsLists& lists);
+
+  TFormDoBackup* do_backup_ = nullptr;
+  TFormDoRestore* do_restore_ = nullptr;
+  TFormEditarBackups* editor_ = nullptr;
+  std::unique_ptr<TIniFile> settings_;
+  int32_t recent_limit_ = kDefaultRecentLimit;
+  bool shown_ = false;
+};
+
+}  // namespace salvor

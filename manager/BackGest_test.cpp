@@ -1,0 +1,348 @@
+// The main window with the program's real windows over a temporary tree: the first start, adding
+// and running a definition to "Terminado", the recent list and its limit, restoring from the
+// recent list, editing, removing, the popup menu, and screenshots.
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QtTest>
+#include <stdlib.h>
+
+#include "backup/DoBackup.h"
+#include "backup/MessageBoxes.h"
+#include "backup/WindowTestKit.h"
+#include "editors/EdBackup.h"
+#include "editors/fSeldir.h"
+#include "manager/BackGest.h"
+#include "manager/ListEntry.h"
+#include "manager/QtText.h"
+#include "manager/SettingsLocation.h"
+#include "platform/Cp1252.h"
+#include "platform/FileSystem.h"
+#include "platform/IniFile.h"
+#include "restore/FBBrowser.h"
+#include "restore/FDoRestore.h"
+#include "routines/Wrotinas.h"
+#include "tests/support/TestSupport.h"
+
+using namespace salvor;
+
+namespace {
+
+// Answers the next modal QMessageBox (within about five seconds) with a button.
+void AnswerNextBox(QMessageBox::StandardButton answer, int* seen) {
+  auto tries = std::make_shared<int>(0);
+  auto poll = std::make_shared<std::function<void()>>();
+  *poll = [answer, seen, tries, poll]() {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      ++*seen;
+      box->button(answer)->click();
+      *poll = nullptr;
+      return;
+    }
+    if (++*tries > 500) {
+      *poll = nullptr;
+      return;
+    }
+    QTimer::singleShot(10, [poll]() {
+      if (*poll) (*poll)();
+    });
+  };
+  QTimer::singleShot(0, [poll]() {
+    if (*poll) (*poll)();
+  });
+}
+
+const QRegularExpression kLastRun(
+    QStringLiteral("^(Dom|Seg|Ter|Qua|Qui|Sex|Sáb), \\d\\d/\\w{3}/\\d{4}, \\d\\d:\\d\\d:\\d\\d$"));
+
+}  // namespace
+
+class TestBackGest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    InstallPortugueseNames();
+    start_dir_ = CurrentDirectory();
+  }
+
+  void init() {
+    TMessageBox::SetScripted(true);
+    TMessageBox::ClearAsked();
+    tmp_ = std::make_unique<test::TTempDir>();
+    settings_dir_ = *tmp_ / "conf";
+    setenv(kSettingsDirVariable, settings_dir_.c_str(), 1);
+    test::WriteFile(*tmp_ / "dados/contas.txt", std::string(3000, 'c'));
+    test::WriteFile(*tmp_ / "dados/saldos.txt", "saldo\n");
+    MakePath(*tmp_ / "copias");
+    definition_ = *tmp_ / "defs/CONTAS.ZDF";
+    test::WriteFile(definition_,
+                    "[Info]\r\nTitle=Contabilidade\r\nAuthor=Secretaria\r\nDate=37622\r\n"
+                    "Notes=" + T("Cópia semanal dos documentos") + "\r\nLabel=CONTAS\r\n"
+                    "Destination=" + *tmp_ / "copias" + "\r\nSections=1\r\nOptions=6\r\n"
+                    "[Section1]\r\nPath=" + *tmp_ / "dados" + "\r\nInclude=*.*\r\nExclude=\r\n"
+                    "Recurse=0\r\n");
+    manager_ = std::make_unique<TFormBackupManager>();
+    browser_ = std::make_unique<TFormBackupBrowser>();
+    picker_ = std::make_unique<TFormSelDir>();
+    do_backup_ = std::make_unique<TFormDoBackup>();
+    do_restore_ = std::make_unique<TFormDoRestore>(*browser_, *picker_);
+    editor_ = std::make_unique<TFormEditarBackups>();
+    manager_->SetWindows(do_backup_.get(), do_restore_.get(), editor_.get());
+  }
+
+  void cleanup() {
+    if (manager_->isVisible()) manager_->close();
+    editor_.reset();
+    do_restore_.reset();
+    do_backup_.reset();
+    picker_.reset();
+    browser_.reset();
+    manager_.reset();
+    unsetenv(kSettingsDirVariable);
+    SetCurrentDirectory(start_dir_);
+    TMessageBox::SetScripted(false);
+    tmp_.reset();
+  }
+
+  void FirstStartWithoutSettings() {
+    manager_->show();
+    QCOMPARE(manager_->windowTitle(), QStringLiteral("Salvor V6.0 (01-01-2003)"));
+    QCOMPARE(manager_->PageControl1->currentIndex(), 0);
+    QCOMPARE(manager_->BackList->count(), 0);
+    QCOMPARE(manager_->RestList->count(), 0);
+    QVERIFY(manager_->BackList->selectedItems().isEmpty());
+    QCOMPARE(manager_->NameLabel->text(), QStringLiteral("..."));
+    QCOMPARE(CurrentDirectory(), settings_dir_);
+    QVERIFY(!test::Exists(Settings()));
+
+    manager_->close();
+    QCOMPARE(Value("BackupList", "Files"), std::string("0"));
+    QCOMPARE(Value("BackupList", "Selected"), std::string("-1"));
+    QCOMPARE(Value("RestoreList", "Files"), std::string("0"));
+    QCOMPARE(Value("RestoreList", "Maxfiles"), std::string("<missing>"));
+  }
+
+  void AddedDefinitionRunsAndBecomesARecentEntry() {
+    manager_->show();
+    AddThroughDialog(definition_);
+    QCOMPARE(manager_->BackList->count(), 1);
+    AddThroughDialog(*tmp_ / "dados/saldos.txt", true);  // not a definition: nothing added
+    QCOMPARE(manager_->BackList->count(), 1);
+    QCOMPARE(LastField(manager_->BackList, 0), QStringLiteral("nunca..."));
+
+    manager_->BackList->setCurrentRow(0);
+    QCOMPARE(RunSelected(), QStringLiteral("Terminado"));
+
+    QCOMPARE(manager_->BackList->count(), 1);
+    QVERIFY(manager_->BackList->item(0)->isSelected());
+    const QString last_run = LastField(manager_->BackList, 0);
+    QVERIFY2(kLastRun.match(last_run).hasMatch(), qPrintable(last_run));
+    QCOMPARE(manager_->RestList->count(), 1);
+    const std::string volume = *tmp_ / "copias/CONTAS.ZPV";
+    QVERIFY(test::Exists(volume));
+    QCOMPARE(Entry(manager_->RestList, 0),
+             volume + "\rContabilidade\rSecretaria\r" + T("Cópia semanal dos documentos") + "\r" +
+                 FromQt(last_run));
+
+    manager_->close();
+    QCOMPARE(Value("BackupList", "Files"), std::string("1"));
+    QCOMPARE(Value("BackupList", "Selected"), std::string("0"));
+    QCOMPARE(Value("BackupList", "File0"), definition_);
+    QCOMPARE(Value("RestoreList", "Files"), std::string("1"));
+    QCOMPARE(Value("RestoreFile0", "Filename"), volume);
+    QCOMPARE(Value("RestoreFile0", "Lastdate"), FromQt(last_run));
+
+    // The next start reads both lists back.
+    manager_->show();
+    QCOMPARE(manager_->BackList->count(), 1);
+    QVERIFY(manager_->BackList->item(0)->isSelected());
+    QCOMPARE(manager_->RestList->count(), 1);
+    QCOMPARE(LastField(manager_->BackList, 0), last_run);
+  }
+
+  void LimitOfEightKeepsEight() {
+    std::string text = "[BackupList]\r\nFiles=1\r\nSelected=0\r\nFile0=" + definition_ +
+                       "\r\n[RestoreList]\r\nFiles=8\r\n";
+    for (int i = 0; i < 8; ++i) {
+      text += "[RestoreFile" + std::to_string(i) + "]\r\nFilename=V" + std::to_string(i) +
+              ".ZPV\r\n";
+    }
+    test::WriteFile(Settings(), text);
+    manager_->show();
+    QCOMPARE(manager_->RestList->count(), 8);
+    QCOMPARE(RunSelected(), QStringLiteral("Terminado"));
+    QCOMPARE(manager_->RestList->count(), 8);
+    QCOMPARE(EntryFileName(Entry(manager_->RestList, 0)), *tmp_ / "copias/CONTAS.ZPV");
+    QCOMPARE(EntryFileName(Entry(manager_->RestList, 1)), std::string("V0.ZPV"));
+    QCOMPARE(EntryFileName(Entry(manager_->RestList, 7)), std::string("V6.ZPV"));
+  }
+
+  void RecentEntryOpensTheRestoreWindow() {
+    manager_->show();
+    AddThroughDialog(definition_);
+    manager_->BackList->setCurrentRow(0);
+    QCOMPARE(RunSelected(), QStringLiteral("Terminado"));
+    manager_->PageControl1->setCurrentIndex(1);
+
+    QString verify_caption, restore_caption;
+    test::WhenShown(*do_restore_, [&]() {
+      verify_caption = do_restore_->windowTitle();
+      do_restore_->reject();
+    });
+    const QRect rect = manager_->RestList->visualItemRect(manager_->RestList->item(0));
+    QTest::mouseClick(manager_->RestList->viewport(), Qt::LeftButton, {}, rect.center());
+    QCOMPARE(manager_->NameLabel->text(), ToQt(*tmp_ / "copias/CONTAS.ZPV"));
+    QTest::mouseDClick(manager_->RestList->viewport(), Qt::LeftButton, {}, rect.center());
+    QCOMPARE(verify_caption, QStringLiteral("Verificação de Seguranças"));
+
+    test::WhenShown(*do_restore_, [&]() {
+      restore_caption = do_restore_->windowTitle();
+      do_restore_->reject();
+    });
+    manager_->ButDoRest->click();
+    QCOMPARE(restore_caption, QStringLiteral("Reposição de seguranças"));
+    QCOMPARE(manager_->RestList->count(), 1);
+    QVERIFY(TMessageBox::Asked().empty());
+  }
+
+  void RestoreOfAMissingVolumeShowsTheErrorAndTheFile() {
+    test::WriteFile(Settings(), "[RestoreList]\r\nFiles=1\r\n[RestoreFile0]\r\nFilename=" +
+                                    *tmp_ / "copias/FALTA.ZPV" + "\r\n");
+    manager_->show();
+    manager_->RestList->setCurrentRow(0);
+    manager_->ButDoRest->click();
+    QVERIFY(!do_restore_->isVisible());
+    QCOMPARE(TMessageBox::Asked().size(), size_t(1));
+    QVERIFY(TMessageBox::Asked()[0].kind == TBoxKind::Error);
+    QVERIFY(TMessageBox::Asked()[0].text.contains(ToQt(*tmp_ / "copias/FALTA.ZPV")));
+    QCOMPARE(manager_->RestList->count(), 1);
+  }
+
+  void EditRebuildsTheSelectedEntry() {
+    test::WriteFile(Settings(), "[BackupList]\r\nFiles=1\r\nFile0=" + definition_ + "\r\n");
+    manager_->show();
+    QString caption;
+    int answered = 0;
+    test::WhenShown(*editor_, [&]() {
+      caption = editor_->windowTitle();
+      editor_->EdTitle->setText(QStringLiteral("Contas novas"));
+      AnswerNextBox(QMessageBox::Yes, &answered);
+      editor_->close();
+    });
+    manager_->BitBtn2->click();
+    QCOMPARE(caption, ToQt("Backup : " + definition_));
+    QCOMPARE(answered, 1);
+    QCOMPARE(SplitEntry(Entry(manager_->BackList, 0))[1], std::string("Contas novas"));
+    QVERIFY(manager_->BackList->item(0)->isSelected());
+  }
+
+  void PopupMenuAndRemove() {
+    test::WriteFile(Settings(), "[BackupList]\r\nFiles=2\r\nSelected=-1\r\nFile0=" + definition_ +
+                                    "\r\nFile1=" + definition_ + "\r\n");
+    manager_->show();
+    QCOMPARE(manager_->BackList->count(), 2);  // the same definition may be listed twice
+    manager_->ListMenuPopup();
+    QVERIFY(!manager_->LMExec->isEnabled());
+    QVERIFY(!manager_->LMEdit->isEnabled());
+    QVERIFY(!manager_->LMRem->isEnabled());
+    QVERIFY(manager_->LMAdd->isEnabled());
+    QCOMPARE(manager_->ListMenu->defaultAction(), manager_->LMExec);
+
+    // Executing with nothing selected does nothing.
+    manager_->BitBtn1->click();
+    QVERIFY(!do_backup_->isVisible());
+    QCOMPARE(manager_->RestList->count(), 0);
+
+    manager_->BackList->setCurrentRow(1);
+    manager_->ListMenuPopup();
+    QVERIFY(manager_->LMExec->isEnabled());
+    QVERIFY(manager_->LMEdit->isEnabled());
+    QVERIFY(manager_->LMRem->isEnabled());
+    manager_->LMRem->trigger();
+    QCOMPARE(manager_->BackList->count(), 1);
+    QVERIFY(test::Exists(definition_));
+  }
+
+  void Screenshots() {
+    test::WriteFile(*tmp_ / "defs/FOTOS.ZDF",
+                    "[Info]\r\nTitle=Fotografias\r\nAuthor=Ana Lopes\r\nDate=37622\r\n"
+                    "Notes=" + T("Álbuns de família, todos os anos") + "\r\nLastDate=37629.75\r\n");
+    std::string text = "[BackupList]\r\nFiles=2\r\nSelected=1\r\nFile0=" + definition_ +
+                       "\r\nFile1=" + *tmp_ / "defs/FOTOS.ZDF" +
+                       "\r\n[RestoreList]\r\nFiles=2\r\n[RestoreFile0]\r\nFilename=" +
+                       *tmp_ / "copias/FOTOS.ZPV" +
+                       "\r\nTitle=Fotografias\r\nAuthor=Ana Lopes\r\nNotes=" +
+                       T("Álbuns de família, todos os anos") +
+                       "\r\nLastdate=Qua, 08/Jan/2003, 18:00:00\r\n[RestoreFile1]\r\nFilename=" +
+                       *tmp_ / "copias/CONTAS.ZPV" + "\r\n";
+    test::WriteFile(Settings(), text);
+    manager_->show();
+    QVERIFY(!test::SaveScreenshot(*manager_, "main-definitions").isEmpty());
+    manager_->PageControl1->setCurrentIndex(1);
+    manager_->RestList->setCurrentRow(0);
+    QVERIFY(!test::SaveScreenshot(*manager_, "main-recent").isEmpty());
+  }
+
+ private:
+  std::string Settings() const { return SettingsFileIn(settings_dir_); }
+
+  std::string Value(const std::string& group, const std::string& key) const {
+    return TIniFile(Settings()).ReadString(group, key, "<missing>");
+  }
+
+  static std::string Entry(QListWidget* list, int row) {
+    const QByteArray bytes = list->item(row)->data(Qt::UserRole + 1).toByteArray();
+    return std::string(bytes.constData(), bytes.size());
+  }
+
+  static QString LastField(QListWidget* list, int row) {
+    return ToQt(SplitEntry(Entry(list, row)).back());
+  }
+
+  // "Adicionar definição" with the file chosen in OpenDialog1.
+  void AddThroughDialog(const std::string& file, bool any_file = false) {
+    test::WhenShown(*manager_->OpenDialog1, [&]() {
+      if (any_file) manager_->OpenDialog1->selectNameFilter(manager_->OpenDialog1->nameFilters()[1]);
+      // The dialog keeps its last choice in its name box; start from an empty one.
+      manager_->OpenDialog1->findChild<QLineEdit*>("fileNameEdit")->clear();
+      manager_->OpenDialog1->selectFile(ToQt(file));
+      QMetaObject::invokeMethod(manager_->OpenDialog1, "accept");
+    });
+    manager_->LMAdd->trigger();
+  }
+
+  // "&Executar" on the selected definition: runs the backup window to its end and leaves it.
+  QString RunSelected() {
+    QString stage;
+    test::WhenShown(*do_backup_, [&]() {
+      do_backup_->findChild<QPushButton*>("ButGo")->click();
+      stage = do_backup_->findChild<QLabel*>("ProgDesc")->text();
+      do_backup_->findChild<QPushButton*>("ButSair")->click();
+    });
+    manager_->BitBtn1->click();
+    return stage;
+  }
+
+  std::string start_dir_;
+  std::unique_ptr<test::TTempDir> tmp_;
+  std::string settings_dir_;
+  std::string definition_;
+  std::unique_ptr<TFormBackupManager> manager_;
+  std::unique_ptr<TFormBackupBrowser> browser_;
+  std::unique_ptr<TFormSelDir> picker_;
+  std::unique_ptr<TFormDoBackup> do_backup_;
+  std::unique_ptr<TFormDoRestore> do_restore_;
+  std::unique_ptr<TFormEditarBackups> editor_;
+};
+
+QTEST_MAIN(TestBackGest)
+#include "BackGest_test.moc"

@@ -1,0 +1,85 @@
+// Drawing the entries of the main window's lists.
+#include "manager/TEntryDelegate.h"
+
+#include <QPainter>
+#include <QPalette>
+#include <qdrawutil.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "manager/ListEntry.h"
+#include "manager/QtText.h"
+
+namespace salvor {
+
+namespace {
+
+constexpr int kTextLeft = 24;
+constexpr int kLastRunLeft = 114;
+constexpr int kLineHeight = 15;
+const QColor kNavy(0, 0, 128);
+
+// The text colour of a selected entry: the highlight-text colour, unless it cannot be read on
+// the button face (as with light styles), then the highlight colour itself.
+QColor SelectedTextColor(const QPalette& palette) {
+  const QColor text = palette.color(QPalette::HighlightedText);
+  const QColor face = palette.color(QPalette::Button);
+  if (std::abs(qGray(text.rgb()) - qGray(face.rgb())) >= 100) return text;
+  return palette.color(QPalette::Highlight).darker(140);
+}
+
+void DrawLine(QPainter* painter, const QFont& font, int left, int top, int right,
+              const QString& text) {
+  painter->setFont(font);
+  const QFontMetrics metrics(font);
+  const QRect box(left, top, std::max(0, right - left), kLineHeight);
+  painter->drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                    metrics.elidedText(text, Qt::ElideRight, box.width()));
+}
+
+}  // namespace
+
+void TEntryDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                           const QModelIndex& index) const {
+  const QRect r = option.rect;
+  const bool selected = option.state.testFlag(QStyle::State_Selected);
+  const QPalette& palette = option.palette;
+  painter->save();
+  painter->setClipRect(r);
+  const QBrush face = palette.brush(QPalette::Button);
+  painter->fillRect(r, face);
+  qDrawShadePanel(painter, r, palette, selected, 1, &face);
+
+  const QByteArray bytes = index.data(kEntryRole).toByteArray();
+  std::vector<std::string> fields = SplitEntry(std::string(bytes.constData(), bytes.size()));
+  fields.resize(5);
+
+  QFont regular = option.font;
+  regular.setBold(false);
+  QFont bold = regular;
+  bold.setBold(true);
+  const int left = r.left() + kTextLeft;
+  const int right = r.right() - 4;
+  const int top = r.top();
+
+  painter->setPen(selected ? SelectedTextColor(palette) : palette.color(QPalette::Text));
+  DrawLine(painter, bold, left, top + 4, right, ToQt(fields[1]));
+  DrawLine(painter, regular, left, top + 19, right, ToQt(fields[2]));
+  DrawLine(painter, regular, left, top + 34, right, ToQt(fields[3]));
+  if (!selected) painter->setPen(kNavy);
+  const QString caption = QStringLiteral("Última execução:");
+  DrawLine(painter, regular, left, top + 49, right, caption);
+  // The last-run text starts at its column, or after the caption when the font is wider.
+  const int caption_end = left + QFontMetrics(regular).horizontalAdvance(caption) + 4;
+  DrawLine(painter, bold, std::max(r.left() + kLastRunLeft, caption_end), top + 49, right,
+           ToQt(fields[4]));
+  painter->restore();
+}
+
+QSize TEntryDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
+  return QSize(option.rect.width(), kEntryHeight);
+}
+
+}  // namespace salvor

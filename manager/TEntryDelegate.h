@@ -1,0 +1,26 @@
+// Draws one entry of the main window's lists, 66 pixels high, on a button face: raised, or
+// pressed when selected; the title in bold, the author, the notes, and "Última execução:" with
+// the last-run text in bold (navy when not selected). The entry text (Windows-1252, fields joined
+// by carriage returns) is the item's kEntryRole data.
+#pragma once
+
+#include <QStyledItemDelegate>
+
+namespace salvor {
+
+// Item data role holding the entry's Windows-1252 bytes (QByteArray).
+constexpr int kEntryRole = Qt::UserRole + 1;
+constexpr int kEntryHeight = 66;
+
+class TEntryDelegate : public QStyledItemDelegate {
+  Q_OBJECT
+
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override;
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+};
+
+}  // namespace salvor
