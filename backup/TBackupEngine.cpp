@@ -105,6 +105,8 @@ void TBackupEngine::TImpl::PrepareList() {
 
 void TBackupEngine::TImpl::RunSteps() {
   view.SetStage(T("Construindo lista..."));
+  // Load leaves a definition whose file has gone as it was: never back up such a stale one.
+  if (!FileExists(definition_file)) throw TFileError(kErrFileNotFound, definition_file);
   PrepareList();
   CheckDefinitionUsable(*definition);
   view.SetStage(T("Operação em curso..."));

@@ -265,6 +265,52 @@ TEST_F(EngineTest, ASuccessfulRunRemovesStaleVolumesOfTheSameLabel) {
   EXPECT_EQ(ListDir(Out()), (std::vector<std::string>{"COPIA.005", "COPIA.ZPV", "OUTRA.002"}));
 }
 
+TEST_F(EngineTest, ADefinitionFileRemovedBeforeTheRunIsAnError) {
+  WriteFile(Src("a.txt"), "a");
+  WriteDefinition(DefinitionFile(), Spec());
+  TRecordingView view;
+  TBackupEngine engine(view);
+  ASSERT_TRUE(engine.Open(DefinitionFile()));
+  std::filesystem::remove(DefinitionFile());
+  EXPECT_THROW(engine.Run(), TFileError);
+  EXPECT_FALSE(Exists(Out()));
+  EXPECT_TRUE(Leftovers().empty());
+}
+
+TEST_F(EngineTest, TheFirstVolumeIsWhereTheArchiveWasWritten) {
+  WriteFile(Src("a.txt"), "a");
+  WriteFile(root_ / "drive/.keep", "");
+  ::setenv("SALVOR_DRIVE_A", (root_ / "drive").c_str(), 1);
+  const struct {
+    const char* what;
+    std::string destination;
+    int32_t options;
+    std::string first;
+  } cases[] = {
+      {"single file", Out(), 6, Out("COPIA.ZPV")},
+      {"diskette option without volumes", Out(), 1 + 4, Out("COPIA.ZPV")},
+      {"hard-disk volumes", Out(), 2 + 16, Out("COPIA.ZPV")},
+      {"a: is drive A: without prompts", "a:", 2 + 16, root_ / "drive/COPIA.ZPV"},
+      {"diskettes", "A:", 1 + 16, root_ / "drive/COPIA.ZPV"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TDefinitionSpec spec = Spec();
+    spec.destination = c.destination;
+    spec.options = c.options;
+    WriteDefinition(DefinitionFile(), spec);
+    TRecordingView view;
+    TBackupEngine engine(view);
+    ASSERT_TRUE(engine.Open(DefinitionFile()));
+    engine.Run();
+    EXPECT_TRUE(engine.Completed());
+    EXPECT_EQ(engine.FirstVolumeName(), c.first);
+    EXPECT_EQ(ParseArchive(ReadFile(c.first)).entries.size(), 1u);
+    EXPECT_EQ(view.prompts.empty(), c.destination != "A:");
+    std::filesystem::remove(c.first);
+  }
+}
+
 struct TRefusal {
   const char* what;
   std::function<void(TDefinitionSpec&)> change;
