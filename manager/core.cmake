@@ -2,10 +2,12 @@
 target_sources(salvor_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ListEntry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SettingsLocation.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/StartArguments.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TSettingsLists.cpp
 )
 salvor_add_gtest(settings_lists_test
   ${CMAKE_CURRENT_LIST_DIR}/ListEntry_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TSettingsLists_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SettingsLocation_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/StartArguments_test.cpp
 )

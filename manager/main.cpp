@@ -4,8 +4,11 @@
 #include <QApplication>
 #include <QStringList>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "backup/DoBackup.h"
 #include "backup/MessageBoxes.h"
@@ -14,13 +17,16 @@
 #include "editors/fSeldir.h"
 #include "manager/AppIcon.h"
 #include "manager/BackGest.h"
-#include "manager/QtText.h"
+#include "manager/StartArguments.h"
 #include "manager/Translations.h"
+#include "platform/Cp1252.h"
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
 #include "restore/FBBrowser.h"
 #include "restore/FDoRestore.h"
 #include "routines/Wrotinas.h"
+
+using salvor::TStart;
 
 namespace {
 
@@ -30,26 +36,29 @@ constexpr const char* kUsage =
     "            salvor --backup DEFINICAO.ZDF\n"
     "Sem argumentos abre a janela principal.\n";
 
-enum class TStart { MainWindow, Backup, Restore, Help, Usage };
+bool AskedForHelp(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) return true;
+  }
+  return false;
+}
 
-// What the command line asks for, and the file it names.
-TStart ParseArguments(const QStringList& args, QString& file) {
-  if (args.isEmpty()) return TStart::MainWindow;
-  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) return TStart::Help;
-  if (args.size() == 2 && args[0] == "--backup") {
-    file = args[1];
-    return TStart::Backup;
+// True when the windows have somewhere to go: a display, or a platform chosen by hand.
+bool HasDisplay(int argc, char** argv) {
+#if defined(__linux__) || defined(__FreeBSD__)
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return true;
   }
-  if (args.size() == 2 && args[0] == "--restore") {
-    file = args[1];
-    return TStart::Restore;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "-platform") == 0) return true;
   }
-  if (args.size() == 1 && !args[0].startsWith('-')) {
-    file = args[0];
-    if (file.endsWith(".zpv", Qt::CaseInsensitive)) return TStart::Restore;
-    if (file.endsWith(".zdf", Qt::CaseInsensitive)) return TStart::Backup;
-  }
-  return TStart::Usage;
+  return false;
+#else
+  (void)argc;
+  (void)argv;
+  return true;
+#endif
 }
 
 void ShowFileError(const std::exception& error, const std::string& file_name) {
@@ -65,16 +74,27 @@ void ShowFileError(const std::exception& error, const std::string& file_name) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (AskedForHelp(argc, argv)) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (!HasDisplay(argc, argv)) {
+    std::fputs("salvor: não há ecrã aqui; inicie-o com 'xvfb-run -a salvor', ou use salvor-cli.\n",
+               stderr);
+    return 1;
+  }
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Salvor"));
   QApplication::setDesktopFileName(QStringLiteral("salvor"));
   QApplication::setWindowIcon(salvor::SalvorIcon());
 
-  QString file;
-  const TStart start = ParseArguments(QApplication::arguments().mid(1), file);
-  if (start == TStart::Help || start == TStart::Usage) {
-    std::fputs(kUsage, start == TStart::Help ? stdout : stderr);
-    return start == TStart::Help ? 0 : 2;
+  std::vector<std::string> args;
+  for (const QString& arg : QApplication::arguments().mid(1)) args.push_back(arg.toStdString());
+  std::string file;
+  const TStart start = salvor::ParseStartArguments(args, file);
+  if (start == TStart::Usage || start == TStart::Help) {
+    std::fputs(kUsage, stderr);
+    return 2;
   }
 
   salvor::InstallQtTranslations(app);
@@ -98,7 +118,7 @@ int main(int argc, char** argv) {
 
   std::string name;
   try {
-    name = salvor::FileNameFromQt(file);
+    name = salvor::FromUtf8(file);
     if (!salvor::FileExists(name)) throw salvor::TFileError(salvor::kErrFileNotFound, name);
     if (start == TStart::Backup) {
       do_backup.Execute(name);
