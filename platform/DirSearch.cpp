@@ -10,6 +10,7 @@
 
 #include "platform/Cp1252.h"
 #include "platform/DosTime.h"
+#include "platform/Errors.h"
 #include "platform/FileSystem.h"
 
 namespace salvor {
@@ -87,7 +88,16 @@ std::vector<TSearchEntry> FindEntries(const std::string& pattern, bool with_dire
     const std::string os_name = d->d_name;
     if (os_name == "." || os_name == "..") continue;
     TSearchEntry entry;
-    if (!TryFromUtf8(os_name, entry.Name) || !MatchesMask(entry.Name, mask)) continue;
+    if (!TryFromUtf8(os_name, entry.Name)) {
+      // A name the program's texts cannot hold is never dropped silently: when the search would
+      // take it, the search fails naming it.
+      const std::string shown = FromUtf8Lossy(os_name);
+      if (MatchesMask(shown, mask) && EntryOf(dir_fd, os_name, with_directories, entry)) {
+        throw TFileError(kErrInvalidFilename, JoinPath(dir, shown));
+      }
+      continue;
+    }
+    if (!MatchesMask(entry.Name, mask)) continue;
     if (EntryOf(dir_fd, os_name, with_directories, entry)) entries.push_back(std::move(entry));
   }
   std::sort(entries.begin(), entries.end(), [](const TSearchEntry& a, const TSearchEntry& b) {

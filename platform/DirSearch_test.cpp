@@ -8,7 +8,10 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cstdio>
+
 #include "platform/Cp1252.h"
+#include "platform/Errors.h"
 #include "platform/DosTime.h"
 #include "platform/FileSystem.h"
 #include "tests/support/TestSupport.h"
@@ -161,12 +164,32 @@ TEST_F(DirSearchTest, TimeIsTheLastWriteClamped) {
   EXPECT_EQ(PackDosTime({2107, 12, 31, 23, 59, 58}), Find("dated")->Time);
 }
 
-TEST_F(DirSearchTest, NamesWindows1252CannotHoldAreLeftOut) {
+TEST_F(DirSearchTest, NamesWindows1252CannotHoldFailTheSearch) {
   test::WriteFile(dir_ / "ok", "");
-  test::WriteFile(dir_ / "\xFF\xFE", "");  // not UTF-8
-  test::WriteFile(dir_ / "日本.txt", "");  // no Windows-1252 form
   test::WriteFile(dir_ / "Março", "");
   EXPECT_EQ((std::vector<std::string>{"Mar\xE7o", "ok"}), Names("*", false));
+
+  struct {
+    const char* os_name;
+    const char* shown;
+  } const cases[] = {
+      {"\xFF\xFE", "??"},           // not UTF-8
+      {"日本.txt", "??.txt"},         // no Windows-1252 form
+  };
+  for (const auto& c : cases) {
+    const std::string path = dir_ / c.os_name;
+    test::WriteFile(path, "");
+    try {
+      FindEntries(dir_ / "*", false);
+      ADD_FAILURE() << "no error for " << c.shown;
+    } catch (const TFileError& e) {
+      EXPECT_EQ(kErrInvalidFilename, e.Code());
+      EXPECT_EQ(NameOf(e.FileName()), c.shown);
+    }
+    // A mask that does not take the name leaves the search working.
+    EXPECT_EQ(std::vector<std::string>{"ok"}, Names("o*", false));
+    std::remove(path.c_str());
+  }
 }
 
 TEST_F(DirSearchTest, MissingOrUnreadableDirectoryGivesNothing) {
