@@ -23,3 +23,10 @@ if(COMMAND salvor_add_window_test)
 else()
   salvor_add_qtest(BackGest_test ${CMAKE_CURRENT_LIST_DIR}/BackGest_test.cpp)
 endif()
+
+if(SALVOR_TESTS)
+  add_test(NAME install_layout
+           COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR}
+                   -DPREFIX=${CMAKE_BINARY_DIR}/install-check
+                   -P ${CMAKE_SOURCE_DIR}/packaging/CheckInstall.cmake)
+endif()
