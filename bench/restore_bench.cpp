@@ -70,8 +70,9 @@ class TQuietRestoreView : public salvor::TRestoreView {
 };
 
 std::string Words(size_t n, unsigned seed) {
-  static const char* kWords[] = {"salvor", "copia", "ficheiro", "seguranca", "int", "return",
-                                 "const",  "std::string", "volume", "seccao", "{", "}", ";\n"};
+  static const char* kWords[] = {"salvor", "copia", "ficheiro",    "seguranca", "int",
+                                 "return", "const", "std::string", "volume",    "seccao",
+                                 "{",      "}",     ";\n"};
   std::mt19937 gen(seed);
   std::string out;
   while (out.size() < n) {
@@ -237,8 +238,8 @@ int main(int argc, char** argv) {
     }
     fs::remove_all(out);
     std::printf("%s: %lld files, %.1f MB (archive %.1f MB, tar.gz %.1f MB)\n", tree.name.c_str(),
-                static_cast<long long>(tree.files), tree.bytes / 1e6,
-                fs::file_size(archive) / 1e6, fs::file_size(tarball) / 1e6);
+                static_cast<long long>(tree.files), tree.bytes / 1e6, fs::file_size(archive) / 1e6,
+                fs::file_size(tarball) / 1e6);
     if (ours < 0 || tar < 0) {
       std::printf("  a run failed\n");
       met = false;

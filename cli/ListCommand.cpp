@@ -44,18 +44,12 @@ TJson CatalogueJson(const TMyBackup& c, const TArchiveHeader& h) {
                         {"file_count", s->FileCount},
                         {"files", std::move(files)}});
   }
-  return {{"version", h.version},
-          {"label", ToUtf8(c.Label)},
-          {"volume_count", h.volume_count},
-          {"cat_size", h.cat_size},
-          {"total_length", h.total_length},
-          {"title", ToUtf8(c.Title)},
-          {"author", ToUtf8(c.Author)},
-          {"date", c.Date},
-          {"notes", ToUtf8(c.Notes)},
-          {"options", c.Options},
-          {"volsizes", c.VolSizes},
-          {"sections", std::move(sections)}};
+  return {{"version", h.version},           {"label", ToUtf8(c.Label)},
+          {"volume_count", h.volume_count}, {"cat_size", h.cat_size},
+          {"total_length", h.total_length}, {"title", ToUtf8(c.Title)},
+          {"author", ToUtf8(c.Author)},     {"date", c.Date},
+          {"notes", ToUtf8(c.Notes)},       {"options", c.Options},
+          {"volsizes", c.VolSizes},         {"sections", std::move(sections)}};
 }
 
 // Pads a Windows-1252 text (one byte per character) to width, on the left or the right.
@@ -66,8 +60,8 @@ std::string Cell(const std::string& text, size_t width, bool right) {
 }
 
 void PrintSectionFiles(const TBackupSection& s) {
-  const std::vector<std::string> heads = {"Nome", "Tamanho", "Data, hora", T("Compressão"),
-                                          "Comprimido", "Vol"};
+  const std::vector<std::string> heads = {"Nome",          "Tamanho",    "Data, hora",
+                                          T("Compressão"), "Comprimido", "Vol"};
   const bool right[] = {false, true, false, false, true, true};
   std::vector<std::vector<std::string>> rows;
   for (int32_t j = 0; j < s.FileCount; ++j) {

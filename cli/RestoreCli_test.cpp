@@ -54,8 +54,8 @@ TEST_F(RestoreCliTest, TargetKeepsRecordedPathsBelowIt) {
 
 TEST_F(RestoreCliTest, FirstSectionMovesItsNestedSections) {
   Docs("/home/ana/docs").WriteTo(At("B.ZPV"));
-  const TRunResult r = RunCli({"restore", At("B.ZPV"), "--target", At("alvo"),
-                               "--first-section=" + At("primeira")});
+  const TRunResult r =
+      RunCli({"restore", At("B.ZPV"), "--target", At("alvo"), "--first-section=" + At("primeira")});
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(ReadFile(At("primeira/a.txt")), "alfa");
   EXPECT_EQ(ReadFile(At("primeira/sub/b")), "beta");

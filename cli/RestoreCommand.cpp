@@ -72,9 +72,12 @@ int RunRestore(const std::vector<std::string>& args) {
   TInterruptGuard interrupts;
   engine.Execute();
   switch (engine.LastResult()) {
-    case TRestoreStatus::Done: return kExitOk;
-    case TRestoreStatus::Cancelled: return kExitCancelled;
-    default: return kExitError;
+    case TRestoreStatus::Done:
+      return kExitOk;
+    case TRestoreStatus::Cancelled:
+      return kExitCancelled;
+    default:
+      return kExitError;
   }
 }
 

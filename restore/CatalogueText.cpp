@@ -44,8 +44,12 @@ std::string CompressionText(const TFileItem& item) {
 }
 
 TFileColumns FileColumns(const TFileItem& item) {
-  return {item.Name,           GroupedSize(item.Size),       FileTimeText(item.Time),
-          CompressionText(item), GroupedSize(item.StoredSize), IntToText(item.Volume)};
+  return {item.Name,
+          GroupedSize(item.Size),
+          FileTimeText(item.Time),
+          CompressionText(item),
+          GroupedSize(item.StoredSize),
+          IntToText(item.Volume)};
 }
 
 }  // namespace salvor

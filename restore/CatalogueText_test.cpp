@@ -24,9 +24,8 @@ TEST(CatalogueTextTest, CompressionFigure) {
     uint8_t compressed;
     std::string text;
   } cases[] = {
-      {1000, 400, 1, "normal (60%)"},  {1000, 1125, 1, "normal (-12%)"},
-      {1000, 0, 1, "normal (0%)"},     {1000, 400, 0, "nenhuma"},
-      {0, 1, 1, "normal (0%)"},        {3, 1, 1, "normal (67%)"},
+      {1000, 400, 1, "normal (60%)"}, {1000, 1125, 1, "normal (-12%)"}, {1000, 0, 1, "normal (0%)"},
+      {1000, 400, 0, "nenhuma"},      {0, 1, 1, "normal (0%)"},         {3, 1, 1, "normal (67%)"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(CompressionText(Item(c.size, c.stored, c.compressed)), c.text)

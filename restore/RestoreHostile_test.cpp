@@ -84,16 +84,18 @@ TEST_F(RestoreHostileTest, HugeOrNegativeCountsEndAtOnce) {
   a.sections = {{At("out"), {{"a", "alfa"}}}};
   const std::string bytes = a.Bytes();
   // The section count follows the header's fixed part and the short strings.
-  const size_t section_count_at = 28 + 1 + a.title.size() + 1 + a.author.size() + 8 + 1 +
-                                  a.notes.size() + 8;
+  const size_t section_count_at =
+      28 + 1 + a.title.size() + 1 + a.author.size() + 8 + 1 + a.notes.size() + 8;
   ASSERT_EQ(ReadInt32At(bytes, section_count_at), 1);
   const size_t file_count_at = section_count_at + 4 + 1 + At("out").size() + 1 + 3 + 1 + 4;
   ASSERT_EQ(ReadInt32At(bytes, file_count_at), 1);
   const struct {
     size_t at;
     int32_t value;
-  } cases[] = {{section_count_at, 0x7FFFFFFF}, {section_count_at, -1},
-               {file_count_at, 0x7FFFFFFF},    {file_count_at, -5},
+  } cases[] = {{section_count_at, 0x7FFFFFFF},
+               {section_count_at, -1},
+               {file_count_at, 0x7FFFFFFF},
+               {file_count_at, -5},
                {file_count_at, 1000}};
   for (const auto& c : cases) {
     std::string hostile = bytes;
@@ -101,8 +103,7 @@ TEST_F(RestoreHostileTest, HugeOrNegativeCountsEndAtOnce) {
     PutInt32(v, c.value);
     hostile.replace(c.at, 4, v);
     WriteFile(At("H.ZPV"), hostile);
-    EXPECT_EQ(ThrownCode([&] { engine_.OpenArchive(At("H.ZPV"), rmRestore); }),
-              kErrReadBeyondEnd)
+    EXPECT_EQ(ThrownCode([&] { engine_.OpenArchive(At("H.ZPV"), rmRestore); }), kErrReadBeyondEnd)
         << c.at << " " << c.value;
   }
 }
@@ -110,8 +111,14 @@ TEST_F(RestoreHostileTest, HugeOrNegativeCountsEndAtOnce) {
 TEST_F(RestoreHostileTest, NamesThatLeaveTheSectionAreNotWritten) {
   TTestArchive a;
   a.sections = {{At("base/out"),
-                 {{"../x", "1"}, {"a/b", "2"}, {"ok", "3"}, {"", "4"}, {"..", "5"},
-                  {"C:y", "6"}, {"a\\c", "7"}, {"/abs", "8"}}}};
+                 {{"../x", "1"},
+                  {"a/b", "2"},
+                  {"ok", "3"},
+                  {"", "4"},
+                  {"..", "5"},
+                  {"C:y", "6"},
+                  {"a\\c", "7"},
+                  {"/abs", "8"}}}};
   EXPECT_EQ(Run(a), "Erro!");
   EXPECT_EQ(engine_.FailedCount(), 7);
   EXPECT_EQ(Tree(At("base")), (std::vector<std::string>{"out", "out/ok"}));
@@ -144,8 +151,8 @@ TEST_F(RestoreHostileTest, StreamEndingBeforeTheNextEntryIsAnError) {
   TTestArchive a;
   a.sections = {{At("out"), {{"a", "alfa"}, {"b", "beta"}}}};
   std::string bytes = a.Bytes();
-  const size_t second_entry = static_cast<size_t>(a.Bytes().size()) - 8 - (1 + 1 + 1 + 4) -
-                              Compress("beta").size();
+  const size_t second_entry =
+      static_cast<size_t>(a.Bytes().size()) - 8 - (1 + 1 + 1 + 4) - Compress("beta").size();
   WriteFile(At("C.ZPV"), bytes.substr(0, second_entry + 2));
   ASSERT_TRUE(engine_.OpenArchive(At("C.ZPV"), rmRestore));
   engine_.Execute();
@@ -169,8 +176,7 @@ TEST_F(RestoreHostileTest, FileThatIsNotAnArchive) {
 }
 
 TEST_F(RestoreHostileTest, MissingFileIsFileNotFound) {
-  EXPECT_EQ(ThrownCode([&] { engine_.OpenArchive(At("nada.ZPV"), rmRestore); }),
-            kErrFileNotFound);
+  EXPECT_EQ(ThrownCode([&] { engine_.OpenArchive(At("nada.ZPV"), rmRestore); }), kErrFileNotFound);
 }
 
 TEST_F(RestoreHostileTest, VersionDigitsAndLabel) {

@@ -11,10 +11,13 @@ TEST(RestorePathsTest, EntryNamesThatLeaveTheirDirectoryAreRefused) {
     std::string name;
     bool safe;
   } cases[] = {
-      {"a.txt", true},     {"..a", true},      {"a..", true},     {"\xE7\xE3o.doc", true},
-      {"", false},         {".", false},       {"..", false},     {"../x", false},
-      {"a/b", false},      {"a\\b", false},    {"C:x", false},    {"c:", false},
-      {"/etc", false},     {std::string("a\0b", 3), false},
+      {"a.txt", true}, {"..a", true},
+      {"a..", true},   {"\xE7\xE3o.doc", true},
+      {"", false},     {".", false},
+      {"..", false},   {"../x", false},
+      {"a/b", false},  {"a\\b", false},
+      {"C:x", false},  {"c:", false},
+      {"/etc", false}, {std::string("a\0b", 3), false},
   };
   for (const auto& c : cases) EXPECT_EQ(IsSafeEntryName(c.name), c.safe) << c.name;
 }

@@ -49,9 +49,9 @@ class TArchiveReader {
 
   TByteFile file_;
   int64_t size_ = 0;
-  int64_t position_ = 0;        // logical position in the file
-  int64_t buffer_start_ = 0;    // file position of buffer_[0]
-  int64_t buffer_length_ = 0;   // valid bytes in buffer_
+  int64_t position_ = 0;       // logical position in the file
+  int64_t buffer_start_ = 0;   // file position of buffer_[0]
+  int64_t buffer_length_ = 0;  // valid bytes in buffer_
   std::vector<uint8_t> buffer_;
 };
 

@@ -39,9 +39,13 @@ struct TLzssRun {
 // The walk over one archive stream.
 class TWalk {
  public:
-  TWalk(TRestoreView& view, const bool& cancel, TMyBackup& catalogue,
-        const TArchiveHeader& header, const std::vector<int64_t>& records, TVerifyReport& report)
-      : view_(view), cancel_(cancel), catalogue_(catalogue), header_(header), records_(records),
+  TWalk(TRestoreView& view, const bool& cancel, TMyBackup& catalogue, const TArchiveHeader& header,
+        const std::vector<int64_t>& records, TVerifyReport& report)
+      : view_(view),
+        cancel_(cancel),
+        catalogue_(catalogue),
+        header_(header),
+        records_(records),
         report_(report) {}
 
   void Run(TArchiveReader& stream);
@@ -136,8 +140,8 @@ void TWalk::Run(TArchiveReader& stream) {
     view_.SetSectionCounter(i + 1, sections);
     for (int32_t j = 0; j < section.FileCount; ++j, ++record) {
       const TFileItem item = section.GetFile(j);
-      const std::string where = T("Secção ") + N(i + 1) + ", ficheiro " + N(j + 1) + " '" +
-                                item.Name + "'";
+      const std::string where =
+          T("Secção ") + N(i + 1) + ", ficheiro " + N(j + 1) + " '" + item.Name + "'";
       view_.SetCurrentFile(item.Name);
       if (!CheckEntry(stream, where, item, records_[record])) return;
       if (header_.total_length > 0) {
@@ -174,8 +178,8 @@ TVerifyReport TArchiveVerifier::Verify(const std::string& first_volume) {
       }
     }
     if (header.cat_size != header.catalogue_end) {
-      report.problems.push_back("CatSize " + N(header.cat_size) +
-                                T(" difere do fim do catálogo ") + N(header.catalogue_end));
+      report.problems.push_back("CatSize " + N(header.cat_size) + T(" difere do fim do catálogo ") +
+                                N(header.catalogue_end));
     }
     TLzssRun lzss;
     std::vector<uint8_t> buffer(kCopyChunk);

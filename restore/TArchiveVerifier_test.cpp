@@ -26,7 +26,8 @@ class VerifierTest : public RestoreFixture {
 
 TTestArchive Sample() {
   TTestArchive a;
-  a.sections = {{"/x", {{"a", "alfa"}, {"b", ""}, {"c", Content(80000, 1)}}}, {"/y", {}},
+  a.sections = {{"/x", {{"a", "alfa"}, {"b", ""}, {"c", Content(80000, 1)}}},
+                {"/y", {}},
                 {"/z", {{"d", "delta"}}}};
   return a;
 }
@@ -60,8 +61,7 @@ TEST_F(VerifierTest, EachDamageIsNamed) {
   } cases[] = {
       {"CatSize", [](TTestArchive& a) { a.cat_size = 5; }, "CatSize 5"},
       {"total", [](TTestArchive& a) { a.total_length = 7; }, "Comprimento total 7"},
-      {"name", [](TTestArchive& a) { a.sections[0].files[0].entry_name = "A"; },
-       T("Discrepância")},
+      {"name", [](TTestArchive& a) { a.sections[0].files[0].entry_name = "A"; }, T("Discrepância")},
       {"size", [](TTestArchive& a) { a.sections[0].files[2].recorded_size = 79999; },
        "tamanho expandido 80000"},
       {"unsafe", [](TTestArchive& a) { a.sections[2].files[0].name = "../d"; },
@@ -73,7 +73,8 @@ TEST_F(VerifierTest, EachDamageIsNamed) {
     c.damage(a);
     if (std::string(c.what) == "unsafe") a.sections[2].files[0].entry_name = "../d";
     const TVerifyReport r = Check(a);
-    EXPECT_TRUE(Mentions(r, c.mention)) << c.what << ": " << (r.problems.empty() ? "" : r.problems[0]);
+    EXPECT_TRUE(Mentions(r, c.mention))
+        << c.what << ": " << (r.problems.empty() ? "" : r.problems[0]);
   }
 }
 
@@ -100,7 +101,8 @@ TEST_F(VerifierTest, TruncatedAtEveryOffsetNeverThrowsAndAlwaysComplains) {
 TEST_F(VerifierTest, NotAnArchive) {
   WriteFile(At("texto"), "texto qualquer");
   const TVerifyReport r = verifier_.Verify(At("texto"));
-  EXPECT_EQ(r.problems, std::vector<std::string>{T("O ficheiro não é uma cópia de segurança Salvor.")});
+  EXPECT_EQ(r.problems,
+            std::vector<std::string>{T("O ficheiro não é uma cópia de segurança Salvor.")});
 }
 
 }  // namespace

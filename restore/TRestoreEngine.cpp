@@ -142,9 +142,7 @@ int32_t TRestoreEngine::VolumeCount() const { return impl_->header.volume_count;
 int32_t TRestoreEngine::CatSize() const { return impl_->header.cat_size; }
 int32_t TRestoreEngine::TotalLength() const { return impl_->header.total_length; }
 int64_t TRestoreEngine::CatalogueEnd() const { return impl_->header.catalogue_end; }
-int32_t TRestoreEngine::FailedCount() const {
-  return static_cast<int32_t>(impl_->failed.size());
-}
+int32_t TRestoreEngine::FailedCount() const { return static_cast<int32_t>(impl_->failed.size()); }
 const std::vector<TFailedFile>& TRestoreEngine::FailedFiles() const { return impl_->failed; }
 TRestoreStatus TRestoreEngine::LastResult() const { return impl_->last_result; }
 
@@ -186,9 +184,15 @@ void TRestoreEngine::TImpl::Run() {
   buffer.clear();
   buffer.shrink_to_fit();
   switch (status) {
-    case TRestoreStatus::Done: view.SetStage("Terminado"); break;
-    case TRestoreStatus::Cancelled: view.SetStage("Cancelado"); break;
-    default: view.SetStage("Erro!"); break;
+    case TRestoreStatus::Done:
+      view.SetStage("Terminado");
+      break;
+    case TRestoreStatus::Cancelled:
+      view.SetStage("Cancelado");
+      break;
+    default:
+      view.SetStage("Erro!");
+      break;
   }
   last_result = status;
   status = TRestoreStatus::Idle;
@@ -202,9 +206,8 @@ void TRestoreEngine::TImpl::JoinAndRestore() {
     view.SetStage("Reconstruindo dados");
     joined_name = TTempFile(CreateTempFile("", "SLV"));
     TByteFile joined(joined_name.Name(), TOpenMode::Create);
-    const TJoinResult result =
-        JoinVolumes(archive_name, *catalogue, header.volume_count, view, joined, buffer,
-                    [this] { return Running(); });
+    const TJoinResult result = JoinVolumes(archive_name, *catalogue, header.volume_count, view,
+                                           joined, buffer, [this] { return Running(); });
     joined.Close();
     if (result.outcome == TJoinResult::Missing) {
       view.ShowError(MissingVolumeText(result.volume));
@@ -317,10 +320,12 @@ std::string TRestoreEngine::TImpl::FailedText() const {
   for (size_t i = 0; i < n && i < kFailedShown; ++i) {
     text += "\n" + failed[i].name + " (" + failed[i].reason + ")";
   }
-  if (n > kFailedShown) text += "\n(e mais " + IntToText(static_cast<int64_t>(n - kFailedShown)) + ")";
+  if (n > kFailedShown)
+    text += "\n(e mais " + IntToText(static_cast<int64_t>(n - kFailedShown)) + ")";
   if (windows_refused) {
-    text += T("\nSecções gravadas em Windows não têm lugar neste sistema: escolha um destino "
-              "(\"Mudar destino\" ou --target).");
+    text +=
+        T("\nSecções gravadas em Windows não têm lugar neste sistema: escolha um destino "
+          "(\"Mudar destino\" ou --target).");
   }
   return text;
 }

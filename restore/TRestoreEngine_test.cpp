@@ -188,8 +188,8 @@ TEST_F(RestoreRunTest, NameMismatchStopsTheRunAfterTheEarlierFiles) {
   a.sections = {{At("out"), {{"um", "1"}, {"dois", "2"}, {"tres", "3"}}}};
   a.sections[0].files[1].entry_name = "DOIS";
   EXPECT_EQ(Run(a), "Erro!");
-  EXPECT_EQ(view_.errors,
-            std::vector<std::string>{T("Discrepância entre nomes de ficheiros no directório e nos dados!")});
+  EXPECT_EQ(view_.errors, std::vector<std::string>{T(
+                              "Discrepância entre nomes de ficheiros no directório e nos dados!")});
   EXPECT_EQ(ReadFile(At("out/um")), "1");
   EXPECT_FALSE(Exists(At("out/dois")));
   EXPECT_FALSE(Exists(At("out/DOIS")));

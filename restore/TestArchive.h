@@ -3,6 +3,8 @@
 // answers its questions from a script.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <cstring>
 #include <deque>
@@ -10,8 +12,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "backup/ArchiveFormat.h"
 #include "compression/LZSS32.h"
@@ -117,7 +117,8 @@ struct TTestArchive {
     std::vector<std::vector<std::string>> stored;
     for (const auto& s : sections) {
       stored.emplace_back();
-      for (const auto& f : s.files) stored.back().push_back(f.stored ? *f.stored : Compress(f.content));
+      for (const auto& f : s.files)
+        stored.back().push_back(f.stored ? *f.stored : Compress(f.content));
     }
     std::string header_part;
     header_part += magic;

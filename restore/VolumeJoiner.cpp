@@ -14,8 +14,7 @@ namespace salvor {
 namespace {
 
 // Asks for diskette k until its volume is in drive A:; false when the user cancels.
-bool AskForDiskette(const std::string& label, int32_t k, TRestoreView& view,
-                    std::string& name) {
+bool AskForDiskette(const std::string& label, int32_t k, TRestoreView& view, std::string& name) {
   for (;;) {
     if (view.AskDiskette(k)) {
       name = DisketteVolumeName(label, k);
@@ -30,7 +29,8 @@ bool AskForDiskette(const std::string& label, int32_t k, TRestoreView& view,
 
 std::string HardDiskVolumeName(const std::string& first_volume, int32_t k) {
   if (k == 1) return first_volume;
-  const std::string base = first_volume.substr(0, first_volume.size() - std::min<size_t>(4, first_volume.size()));
+  const std::string base =
+      first_volume.substr(0, first_volume.size() - std::min<size_t>(4, first_volume.size()));
   return base + "." + VolumeExtension(k);
 }
 
@@ -42,9 +42,9 @@ std::string MissingVolumeText(int32_t k) {
   return "O volume " + IntToText(k) + T(" não foi encontrado!");
 }
 
-TJoinResult JoinVolumes(const std::string& first_volume, const TMyBackup& catalogue,
-                        int32_t count, TRestoreView& view, TByteFile& joined,
-                        std::vector<uint8_t>& buffer, const std::function<bool()>& running) {
+TJoinResult JoinVolumes(const std::string& first_volume, const TMyBackup& catalogue, int32_t count,
+                        TRestoreView& view, TByteFile& joined, std::vector<uint8_t>& buffer,
+                        const std::function<bool()>& running) {
   const bool diskettes = HasFlags(catalogue.Options, kOptDiskettes);
   for (int32_t k = 1; k <= count; ++k) {
     std::string name;

@@ -33,8 +33,8 @@ struct TJoinResult {
 // cancelar ?" Yes gives Cancelled). view.ProcessEvents() is called after every chunk and
 // running() asked then and between volumes: false ends with Cancelled. Throws the file system's
 // error when a volume that exists cannot be read.
-TJoinResult JoinVolumes(const std::string& first_volume, const TMyBackup& catalogue,
-                        int32_t count, TRestoreView& view, TByteFile& joined,
-                        std::vector<uint8_t>& buffer, const std::function<bool()>& running);
+TJoinResult JoinVolumes(const std::string& first_volume, const TMyBackup& catalogue, int32_t count,
+                        TRestoreView& view, TByteFile& joined, std::vector<uint8_t>& buffer,
+                        const std::function<bool()>& running);
 
 }  // namespace salvor
