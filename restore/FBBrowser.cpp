@@ -1,6 +1,7 @@
 #include "restore/FBBrowser.h"
 
 #include <QHeaderView>
+#include <QStyle>
 #include <QTreeWidget>
 #include <algorithm>
 #include <iterator>
@@ -16,18 +17,42 @@ namespace {
 
 constexpr int kFolderGlyph = 0;
 constexpr int kTickedGlyph = 7;
+constexpr int kDirColumnWidth = 150;
 
 struct TColumn {
   const char* title;
   int width;
   bool right;
 };
-constexpr TColumn kFileColumns[] = {{"Nome", 126, false},      {"Tamanho", 70, true},
+constexpr TColumn kFileColumns[] = {{"Nome", 126, false},       {"Tamanho", 70, true},
                                     {"Data, hora", 120, false}, {"Compressão", 75, false},
                                     {"Comprimido", 70, true},   {"Vol", 30, true}};
 
 Qt::Alignment Alignment(const TColumn& column) {
   return (column.right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+}
+
+// The width that the texts of a column need (its header included).
+int NeededWidth(QTreeWidget& view, int column) {
+  return std::max(static_cast<QAbstractItemView&>(view).sizeHintForColumn(column),
+                  view.header()->sectionSizeHint(column));
+}
+
+// Each column gets its width, or more when its texts would not fit. The first column gives up
+// what the others took, as far as its own texts allow, so that the list fits its view when it
+// can (otherwise it scrolls sideways).
+void FitColumns(QTreeWidget& view, const std::vector<int>& widths) {
+  // The room inside the frame, less a vertical scroll bar (the view may not be laid out yet).
+  int overflow = view.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &view) -
+                 view.contentsRect().width();
+  std::vector<int> fitted(widths.size());
+  for (size_t c = 0; c < widths.size(); ++c) {
+    fitted[c] = std::max(widths[c], NeededWidth(view, static_cast<int>(c)));
+    overflow += fitted[c];
+  }
+  if (overflow > 0 && fitted.size() > 1)
+    fitted[0] = std::max(NeededWidth(view, 0), fitted[0] - overflow);
+  for (size_t c = 0; c < widths.size(); ++c) view.setColumnWidth(static_cast<int>(c), fitted[c]);
 }
 
 QIcon Glyph(const std::vector<QPixmap>& glyphs, int index) {
@@ -60,7 +85,7 @@ TFormBackupBrowser::TFormBackupBrowser(QWidget* parent) : QDialog(parent) {
   SetupReport(*DirList);
   DirList->setColumnCount(1);
   DirList->setHeaderLabels({QStringLiteral("Directório")});
-  DirList->setColumnWidth(0, 150);
+  DirList->setColumnWidth(0, kDirColumnWidth);
 
   ListView1 = Place<QTreeWidget>(this, "ListView1", 176, 8, 513, 265);
   SetupReport(*ListView1);
@@ -73,8 +98,7 @@ TFormBackupBrowser::TFormBackupBrowser(QWidget* parent) : QDialog(parent) {
     ListView1->headerItem()->setTextAlignment(i, Alignment(kFileColumns[i]));
   }
 
-  connect(DirList, &QTreeWidget::itemSelectionChanged, this,
-          &TFormBackupBrowser::DirListChange);
+  connect(DirList, &QTreeWidget::itemSelectionChanged, this, &TFormBackupBrowser::DirListChange);
 }
 
 void TFormBackupBrowser::ShowContents(TMyBackup& catalogue) {
@@ -88,6 +112,7 @@ void TFormBackupBrowser::ShowContents(TMyBackup& catalogue) {
     rows << row;
   }
   DirList->addTopLevelItems(rows);
+  FitColumns(*DirList, {kDirColumnWidth});
   DirList->setCurrentItem(nullptr);
   DirList->clearSelection();
   loading_ = false;
@@ -114,6 +139,9 @@ void TFormBackupBrowser::ShowSectionFiles(int index) {
     rows << row;
   }
   ListView1->addTopLevelItems(rows);
+  std::vector<int> widths;
+  for (const TColumn& c : kFileColumns) widths.push_back(c.width);
+  FitColumns(*ListView1, widths);
 }
 
 void TFormBackupBrowser::showEvent(QShowEvent* event) {

@@ -1,11 +1,13 @@
 // The backup browser: its columns and texts for a known catalogue, and switching sections.
+#include "restore/FBBrowser.h"
+
 #include <QHeaderView>
 #include <QTreeWidget>
 #include <QtTest>
+#include <numeric>
 
 #include "backup/WindowTestKit.h"
 #include "definitions/TMyBackup.h"
-#include "restore/FBBrowser.h"
 #include "routines/Wrotinas.h"
 
 using namespace salvor;
@@ -34,10 +36,10 @@ class TestBackupBrowser : public QObject {
   void init() {
     catalogue_ = std::make_unique<TMyBackup>();
     const int32_t dos = DateTimeToDosTime(EncodeDateTime(2023, 12, 7, 14, 3, 22));
-    AddSection("/dados/contas", {File("balan\xE7o.xls", 1048576, 1048576, 0, dos),
-                                 File("notas.txt", 1000, 400, 1, dos),
-                                 File("maior.bin", 1000, 1125, 1, dos),
-                                 File("vazio.txt", 0, 0, 1, dos)});
+    AddSection(
+        "/dados/contas",
+        {File("balan\xE7o.xls", 1048576, 1048576, 0, dos), File("notas.txt", 1000, 400, 1, dos),
+         File("maior.bin", 1000, 1125, 1, dos), File("vazio.txt", 0, 0, 1, dos)});
     AddSection("/dados/cartas", {File("carta.doc", 2048, 1024, 1, dos)});
     AddSection("/dados/fotos", {File("a.jpg", 10, 10, 0, dos), File("b.jpg", 20, 20, 0, dos)});
   }
@@ -48,7 +50,8 @@ class TestBackupBrowser : public QObject {
     QStringList dirs, headers;
     QList<QStringList> rows;
     int selected = -1;
-    QList<int> widths, alignments;
+    QList<int> widths, alignments, needed;
+    int view_width = 0;
     test::WhenShown(browser, [&]() {
       auto* dir_list = Find(browser, "DirList");
       dirs = Column(*dir_list, 0);
@@ -57,9 +60,12 @@ class TestBackupBrowser : public QObject {
       for (int c = 0; c < files->columnCount(); ++c) {
         headers << files->headerItem()->text(c);
         widths << files->columnWidth(c);
+        needed << std::max(static_cast<QAbstractItemView*>(files)->sizeHintForColumn(c),
+                           files->header()->sectionSizeHint(c));
         alignments << (files->topLevelItem(0)->textAlignment(c) & Qt::AlignHorizontal_Mask);
       }
       rows = Rows(*files);
+      view_width = files->viewport()->width();
       test::SaveScreenshot(browser, "FBBrowser");
       browser.close();
     });
@@ -69,9 +75,15 @@ class TestBackupBrowser : public QObject {
     QCOMPARE(browser.size(), QSize(693, 304));
     QCOMPARE(dirs, (QStringList{"/dados/contas", "/dados/cartas", "/dados/fotos"}));
     QCOMPARE(selected, 0);
-    QCOMPARE(headers, (QStringList{"Nome", "Tamanho", "Data, hora", "Compressão", "Comprimido",
-                                   "Vol"}));
-    QCOMPARE(widths, (QList<int>{126, 70, 120, 75, 70, 30}));
+    QCOMPARE(headers,
+             (QStringList{"Nome", "Tamanho", "Data, hora", "Compressão", "Comprimido", "Vol"}));
+    // The given widths, wider only where a text would not fit; the names' column gives up the
+    // room that the others took, so that the short names here leave every column in view.
+    const QList<int> given{126, 70, 120, 75, 70, 30};
+    for (int c = 1; c < given.size(); ++c) QCOMPARE(widths[c], std::max(given[c], needed[c]));
+    QVERIFY(widths[0] >= needed[0]);
+    QVERIFY(widths[0] <= given[0]);
+    QVERIFY(std::accumulate(widths.begin(), widths.end(), 0) <= view_width);
     const int left = Qt::AlignLeft, right = Qt::AlignRight;
     QCOMPARE(alignments, (QList<int>{left, right, left, left, right, right}));
     QCOMPARE(rows.size(), 4);

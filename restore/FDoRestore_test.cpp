@@ -1,5 +1,7 @@
 // The restore window over a backup made on a temporary tree: what it shows, a full restore in
 // both modes, "&Mudar destino", cancelling, the browser, and files that cannot be opened.
+#include "restore/FDoRestore.h"
+
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -13,7 +15,6 @@
 #include "editors/fSeldir.h"
 #include "platform/Errors.h"
 #include "restore/FBBrowser.h"
-#include "restore/FDoRestore.h"
 #include "routines/Wrotinas.h"
 #include "tests/support/TestSupport.h"
 
@@ -62,8 +63,10 @@ class TestDoRestore : public QObject {
     TMessageBox::SetScripted(true);
     TMessageBox::ClearAsked();
     tmp_ = std::make_unique<test::TTempDir>();
-    files_ = {{"src/um.txt", Content(120000, 1)},    {"src/dois.txt", Content(3000, 2)},
-              {"src/sub/tres.txt", Content(80000, 3)}, {"outro/quatro.txt", Content(500, 4)},
+    files_ = {{"src/um.txt", Content(120000, 1)},
+              {"src/dois.txt", Content(3000, 2)},
+              {"src/sub/tres.txt", Content(80000, 3)},
+              {"outro/quatro.txt", Content(500, 4)},
               {"outro/vazio.txt", ""}};
     for (const auto& [name, content] : files_) test::WriteFile(*tmp_ / name, content);
     QDir().mkpath(QString::fromStdString(*tmp_ / "novo"));
@@ -274,7 +277,8 @@ class TestDoRestore : public QObject {
     });
     form.OpenBackup(*tmp_ / "texto.ZPV", rmRestore);
     QVERIFY(!shown);
-    QCOMPARE(Asked(), QStringList{QStringLiteral("O ficheiro não é uma cópia de segurança Salvor.")});
+    QCOMPARE(Asked(),
+             QStringList{QStringLiteral("O ficheiro não é uma cópia de segurança Salvor.")});
   }
 
   void MissingFileReachesTheCaller() {

@@ -1,0 +1,182 @@
+#include "backup/DoBackup.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include "backup/DialogKit.h"
+#include "backup/MessageBoxes.h"
+#include "backup/SectionRows.h"
+#include "definitions/TMyBackup.h"
+#include "manager/QtText.h"
+#include "routines/Wrotinas.h"
+
+namespace salvor {
+namespace {
+
+const QString kCaption = QStringLiteral("Executar backup : ");
+
+}  // namespace
+
+TFormDoBackup::TFormDoBackup(QWidget* parent) : QDialog(parent), engine_(*this) {
+  setObjectName(QStringLiteral("FormDoBackup"));
+  SetFixedClientSize(*this, 428, 305);
+  setWindowTitle(QStringLiteral("Executar Backup"));
+  BuildRunPanel(*this, 428, 305);
+
+  ButGo = Place<QPushButton>(this, "ButGo", 4, 128, 75, 25);
+  ButGo->setText(QStringLiteral("&Executar"));
+  DetButton = Place<QPushButton>(this, "DetButton", 88, 128, 77, 25);
+  DetButton->setText(QStringLiteral("&Detalhes"));
+  DetButton->setCheckable(true);
+  DetButton->setChecked(true);
+  DetButton->setFocusPolicy(Qt::NoFocus);
+  DetButton->setAutoDefault(false);
+  FormatDisq = Place<QCheckBox>(this, "FormatDisq", 176, 136, 105, 17);
+  FormatDisq->setText(QStringLiteral("Formatar disquetes"));
+  WidenToFit(FormatDisq, 348 - 4 - 176);
+  ButSair = Place<QPushButton>(this, "ButSair", 348, 128, 75, 25);
+  ButSair->setText(QStringLiteral("&Sair"));
+
+  connect(ButGo, &QPushButton::clicked, this, &TFormDoBackup::ButGoClick);
+  connect(DetButton, &QPushButton::clicked, this, &TFormDoBackup::DetButtonClick);
+  connect(ButSair, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+TFormDoBackup::~TFormDoBackup() = default;
+
+bool TFormDoBackup::Execute(std::string& file_name) {
+  setWindowTitle(kCaption);
+  if (!engine_.Open(file_name)) return false;
+  file_name_ = file_name;
+  setWindowTitle(kCaption + ToQt(file_name));
+  exec();
+  const bool completed = engine_.Completed();
+  if (completed) file_name = engine_.FirstVolumeName();
+  engine_.Close();
+  return completed;
+}
+
+void TFormDoBackup::SetRunning(bool on) {
+  ButSair->setEnabled(!on);
+  ButGo->setText(on ? QStringLiteral("&Cancelar") : QStringLiteral("&Executar"));
+}
+
+void TFormDoBackup::SetGroupText(const std::string& text) { GroupProg->setTitle(ToQt(text)); }
+
+void TFormDoBackup::SetStage(const std::string& text) { ShowStage(text); }
+
+void TFormDoBackup::SetCurrentFile(const std::string& name) { ShowCurrentFile(name); }
+
+void TFormDoBackup::SetFileProgress(int32_t percent) { ShowFileProgress(percent); }
+
+void TFormDoBackup::SetTotalProgress(int32_t percent) { ShowTotalProgress(percent); }
+
+void TFormDoBackup::SetSectionCounter(int32_t i, int32_t n) { ShowSectionCounter(i, n); }
+
+void TFormDoBackup::SetSectionState(int32_t i, int32_t state) { ShowSectionState(i, state); }
+
+void TFormDoBackup::SetSectionDone(int32_t i, int32_t count) { ShowSectionDone(i, count); }
+
+void TFormDoBackup::ShowDefinition(const TMyBackup& definition) {
+  SecList->clear();
+  for (int32_t i = 0; i < definition.SectionCount(); ++i) {
+    const TBackupSection* section = definition.Section(i);
+    AddSectionRow(*SecList, NewSectionRow(section->FileCount, section->Path));
+  }
+  ShowCurrentFile(std::string());
+  ActProg->setValue(0);
+  SetFittedText(*BTitle, ToQt(definition.Title));
+  SetFittedText(*BAuthor, ToQt(definition.Author));
+  PTotal->setValue(0);
+  LSecc->setText(ToQt("1 de " + IntToText(definition.SectionCount())));
+}
+
+bool TFormDoBackup::DetailsShown() { return details_; }
+
+bool TFormDoBackup::FormatWanted() { return FormatDisq->isChecked(); }
+
+bool TFormDoBackup::AskDiskette(const std::string& text) {
+  return TMessageBox::Show(this, TBoxKind::Information, text,
+                           {QMessageBox::Ok, QMessageBox::Cancel}) == QMessageBox::Ok;
+}
+
+bool TFormDoBackup::ConfirmCancel() {
+  return TMessageBox::Show(this, TBoxKind::Confirmation, QStringLiteral("Quer mesmo cancelar ?"),
+                           {QMessageBox::Yes, QMessageBox::No}) == QMessageBox::Yes;
+}
+
+void TFormDoBackup::ShowError(const std::string& text) {
+  TMessageBox::Show(this, TBoxKind::Error, text, {QMessageBox::Ok});
+}
+
+void TFormDoBackup::ProcessEvents() { QCoreApplication::processEvents(); }
+
+void TFormDoBackup::reject() {
+  if (engine_.Status() == TBackupStatus::Idle) QDialog::reject();
+}
+
+void TFormDoBackup::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  CentreOnScreen(*this);
+  FormShow();
+}
+
+void TFormDoBackup::hideEvent(QHideEvent* event) {
+  QDialog::hideEvent(event);
+  FormHide();
+}
+
+void TFormDoBackup::closeEvent(QCloseEvent* event) {
+  if (engine_.Status() != TBackupStatus::Idle) {
+    event->ignore();
+    return;
+  }
+  QDialog::closeEvent(event);
+}
+
+void TFormDoBackup::FormShow() {
+  if (!file_name_.empty()) {
+    try {
+      engine_.PrepareList();
+    } catch (const std::exception& error) {
+      TMessageBox::ShowException(this, error);
+    }
+  }
+  details_ = true;
+  ResetBusyCursor();
+}
+
+void TFormDoBackup::FormHide() {
+  setWindowTitle(kCaption);
+  file_name_.clear();
+}
+
+void TFormDoBackup::ButGoClick() {
+  switch (engine_.Status()) {
+    case TBackupStatus::Idle:
+      try {
+        engine_.Run();
+      } catch (const std::exception& error) {
+        TMessageBox::ShowException(this, error);
+      }
+      break;
+    case TBackupStatus::Running:
+      if (TMessageBox::Show(this, TBoxKind::Confirmation,
+                            QStringLiteral("Quer mesmo interromper ?"),
+                            {QMessageBox::Yes, QMessageBox::No}) == QMessageBox::Yes)
+        engine_.RequestCancel();
+      break;
+    default:
+      break;
+  }
+}
+
+void TFormDoBackup::DetButtonClick() { ToggleDetails(DetButton->isChecked()); }
+
+}  // namespace salvor

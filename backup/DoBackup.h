@@ -1,0 +1,76 @@
+// TFormDoBackup (namespace salvor): the window in which the user runs a backup definition. The
+// main window opens it with Execute; "&Executar" starts the run, which can be stopped after
+// confirming "Quer mesmo interromper ?"; "&Sair" leaves. It shows what its TBackupEngine reports
+// and holds no backup logic.
+#pragma once
+
+#include <QDialog>
+#include <string>
+
+#include "backup/RunPanel.h"
+#include "backup/TBackupEngine.h"
+#include "backup/TBackupView.h"
+
+class QCheckBox;
+class QPushButton;
+
+namespace salvor {
+
+class TFormDoBackup : public QDialog, public TBackupView, private TRunPanel {
+  Q_OBJECT
+
+ public:
+  explicit TFormDoBackup(QWidget* parent = nullptr);
+  ~TFormDoBackup() override;
+
+  // Runs the window for a definition file. False at once (nothing shown, file_name unchanged)
+  // when the file does not exist. Otherwise shows the window modally; when it has closed, returns
+  // whether a run of this opening ended with "Terminado", and then file_name holds the first
+  // volume's name.
+  bool Execute(std::string& file_name);
+
+  // TBackupView
+  void SetRunning(bool on) override;
+  void SetGroupText(const std::string& text) override;
+  void SetStage(const std::string& text) override;
+  void SetCurrentFile(const std::string& name) override;
+  void SetFileProgress(int32_t percent) override;
+  void SetTotalProgress(int32_t percent) override;
+  void SetSectionCounter(int32_t i, int32_t n) override;
+  void SetSectionState(int32_t i, int32_t state) override;
+  void SetSectionDone(int32_t i, int32_t count) override;
+  void ShowDefinition(const TMyBackup& definition) override;
+  bool DetailsShown() override;
+  bool FormatWanted() override;
+  bool AskDiskette(const std::string& text) override;
+  bool ConfirmCancel() override;
+  void ShowError(const std::string& text) override;
+  void ProcessEvents() override;
+
+ public slots:
+  // Refused while a run is going (the exit button is disabled then).
+  void reject() override;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private slots:
+  void ButGoClick();
+  void DetButtonClick();
+
+ private:
+  void FormShow();
+  void FormHide();
+
+  QPushButton* ButGo;
+  QPushButton* DetButton;
+  QCheckBox* FormatDisq;
+  QPushButton* ButSair;
+
+  TBackupEngine engine_;
+  std::string file_name_;
+};
+
+}  // namespace salvor

@@ -1,0 +1,276 @@
+// The backup window over a real definition on a temporary tree: showing, running, cancelling,
+// the details toggle, a missing definition and a failed run.
+#include "backup/DoBackup.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QtTest>
+
+#include "backup/MessageBoxes.h"
+#include "backup/WindowTestKit.h"
+#include "tests/support/TestSupport.h"
+
+using namespace salvor;
+
+namespace {
+
+std::string Content(int size, int seed) {
+  std::string text;
+  text.reserve(size);
+  uint32_t x = 2463534242u + seed;
+  for (int i = 0; i < size; ++i) {
+    x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+    text += static_cast<char>(i % 61 == 60 ? '\n' : "abcdefghij klmnop"[x % 17]);
+  }
+  return text;
+}
+
+}  // namespace
+
+class TestDoBackup : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    TMessageBox::SetScripted(true);
+    TMessageBox::ClearAsked();
+    tmp_ = std::make_unique<test::TTempDir>();
+    test::WriteFile(*tmp_ / "src/a/um.txt", Content(150000, 1));
+    test::WriteFile(*tmp_ / "src/a/dois.txt", Content(90000, 2));
+    test::WriteFile(*tmp_ / "src/a/tres.txt", Content(5000, 3));
+    test::WriteFile(*tmp_ / "src/b/x.doc", Content(70000, 4));
+    test::WriteFile(*tmp_ / "src/b/y.doc", Content(100, 5));
+    definition_ = *tmp_ / "contas.zdf";
+    WriteDefinition(*tmp_ / "dest");
+  }
+  void cleanup() {
+    TMessageBox::SetScripted(false);
+    tmp_.reset();
+  }
+
+  void ShowsTheDefinitionAndRunsToTerminado() {
+    TFormDoBackup form;
+    std::string name = definition_;
+    QString caption, title, author, counter, stage, group;
+    QStringList rows_shown, rows_after;
+    bool sair_during = true, sair_after = false, still_shown = false;
+    QString go_during, group_during;
+    int total_after = -1;
+    test::WhenShown(form, [&]() {
+      caption = form.windowTitle();
+      title = Label(form, "BTitle");
+      author = Label(form, "BAuthor");
+      counter = Label(form, "LSecc");
+      rows_shown = Rows(form);
+      QTimer::singleShot(0, [&]() {
+        sair_during = Button(form, "ButSair")->isEnabled();
+        go_during = Button(form, "ButGo")->text();
+        group_during = form.findChild<QGroupBox*>("GroupProg")->title();
+        form.reject();  // Escape is refused during a run
+        still_shown = form.isVisible();
+      });
+      Button(form, "ButGo")->click();
+      stage = Label(form, "ProgDesc");
+      group = form.findChild<QGroupBox*>("GroupProg")->title();
+      rows_after = Rows(form);
+      sair_after = Button(form, "ButSair")->isEnabled();
+      total_after = form.findChild<QProgressBar*>("PTotal")->value();
+      test::SaveScreenshot(form, "DoBackup");
+      Button(form, "ButSair")->click();
+    });
+    QVERIFY(form.Execute(name));
+
+    QCOMPARE(caption, QString::fromStdString("Executar backup : " + definition_));
+    QCOMPARE(title, QStringLiteral("Contabilidade"));
+    QCOMPARE(author, QStringLiteral("Secretaria"));
+    QCOMPARE(counter, QStringLiteral("1 de 2"));
+    QCOMPARE(rows_shown, (QStringList{Row("0    0    3", "src/a"), Row("0    0    2", "src/b")}));
+    QVERIFY(!sair_during);
+    QCOMPARE(go_during, QStringLiteral("&Cancelar"));
+    QCOMPARE(group_during, QStringLiteral("Executando seguranças"));
+    QVERIFY(still_shown);
+    QCOMPARE(stage, QStringLiteral("Terminado"));
+    QCOMPARE(group, QStringLiteral("Inactivo..."));
+    QCOMPARE(rows_after, (QStringList{Row("2    3    3", "src/a"), Row("2    2    2", "src/b")}));
+    QVERIFY(sair_after);
+    QCOMPARE(total_after, 100);
+    QCOMPARE(name, *tmp_ / "dest/CONTAS.ZPV");
+    QVERIFY(test::Exists(name));
+    QCOMPARE(form.windowTitle(), QStringLiteral("Executar backup : "));
+    QVERIFY(TMessageBox::Asked().empty());
+  }
+
+  void CancelAnsweredYesEndsCancelado() {
+    TFormDoBackup form;
+    std::string name = definition_;
+    QString stage;
+    QStringList rows;
+    TMessageBox::SetNextAnswer(QMessageBox::Yes);
+    test::WhenShown(form, [&]() {
+      QTimer::singleShot(0, [&]() { Button(form, "ButGo")->click(); });
+      Button(form, "ButGo")->click();
+      stage = Label(form, "ProgDesc");
+      rows = Rows(form);
+      Button(form, "ButSair")->click();
+    });
+    QVERIFY(!form.Execute(name));
+    QCOMPARE(name, definition_);
+    QCOMPARE(stage, QStringLiteral("Cancelado"));
+    // The file being stored when the cancel came is finished; its section is marked done.
+    QCOMPARE(rows, (QStringList{Row("2    1    3", "src/a"), Row("0    0    2", "src/b")}));
+    QCOMPARE(Asked(), QStringList{QStringLiteral("Quer mesmo interromper ?")});
+    QVERIFY(!test::Exists(*tmp_ / "dest/CONTAS.ZPV"));
+  }
+
+  void CancelAnsweredNoGoesOn() {
+    TFormDoBackup form;
+    std::string name = definition_;
+    QString stage;
+    TMessageBox::SetNextAnswer(QMessageBox::No);
+    test::WhenShown(form, [&]() {
+      QTimer::singleShot(0, [&]() { Button(form, "ButGo")->click(); });
+      Button(form, "ButGo")->click();
+      stage = Label(form, "ProgDesc");
+      Button(form, "ButSair")->click();
+    });
+    QVERIFY(form.Execute(name));
+    QCOMPARE(stage, QStringLiteral("Terminado"));
+    QCOMPARE(Asked(), QStringList{QStringLiteral("Quer mesmo interromper ?")});
+    QCOMPARE(name, *tmp_ / "dest/CONTAS.ZPV");
+  }
+
+  void MissingDefinitionReturnsFalseWithoutShowing() {
+    TFormDoBackup form;
+    TShowCounter shows;
+    form.installEventFilter(&shows);
+    std::string name = *tmp_ / "nao-existe.zdf";
+    QVERIFY(!form.Execute(name));
+    QCOMPARE(name, *tmp_ / "nao-existe.zdf");
+    QCOMPARE(shows.count, 0);
+    QCOMPARE(form.windowTitle(), QStringLiteral("Executar backup : "));
+  }
+
+  void LeavingWithoutARunReturnsFalse() {
+    TFormDoBackup form;
+    std::string name = definition_;
+    test::WhenShown(form, [&]() { form.close(); });
+    QVERIFY(!form.Execute(name));
+    QCOMPARE(name, definition_);
+  }
+
+  void FailedRunShowsTheErrorAndReturnsFalse() {
+    test::WriteFile(*tmp_ / "ficheiro", "x");
+    WriteDefinition(*tmp_ / "ficheiro/dest");  // a destination below a plain file
+    TFormDoBackup form;
+    std::string name = definition_;
+    QString stage;
+    bool sair = false;
+    test::WhenShown(form, [&]() {
+      Button(form, "ButGo")->click();
+      stage = Label(form, "ProgDesc");
+      sair = Button(form, "ButSair")->isEnabled();
+      Button(form, "ButSair")->click();
+    });
+    QVERIFY(!form.Execute(name));
+    QVERIFY(stage != QStringLiteral("Terminado"));
+    QVERIFY(sair);
+    QCOMPARE(TMessageBox::Asked().size(), size_t(1));
+    QVERIFY(TMessageBox::Asked()[0].kind == TBoxKind::Error);
+    QVERIFY(TMessageBox::Asked()[0].text.contains(QString::fromStdString(*tmp_ / "ficheiro")));
+  }
+
+  void DetailsToggleSetsTheHeightAndTheFlag() {
+    TFormDoBackup form;
+    std::string name = definition_;
+    QList<int> heights;
+    QList<bool> flags;
+    int file_progress = -1;
+    test::WhenShown(form, [&]() {
+      heights << form.height();
+      auto* details = Button(form, "DetButton");
+      details->click();
+      heights << form.height();
+      flags << form.DetailsShown() << form.findChild<QGroupBox*>("GroupBox3")->isVisible();
+      test::SaveScreenshot(form, "DoBackup-sem-detalhes");
+      // With the details hidden the per-file bar stays where it was during a run.
+      Button(form, "ButGo")->click();
+      file_progress = form.findChild<QProgressBar*>("ActProg")->value();
+      details->click();
+      heights << form.height();
+      flags << form.DetailsShown();
+      details->click();
+      form.close();
+    });
+    form.Execute(name);
+    QCOMPARE(heights, (QList<int>{305, 305 - (328 - 183), 305}));
+    QCOMPARE(flags, (QList<bool>{false, false, true}));
+    QCOMPARE(file_progress, 0);
+
+    // Showing the window sets the flag again, whatever state the button was left in.
+    bool shown_flag = false;
+    bool button_down = true;
+    test::WhenShown(form, [&]() {
+      shown_flag = form.DetailsShown();
+      button_down = Button(form, "DetButton")->isChecked();
+      form.close();
+    });
+    name = definition_;
+    form.Execute(name);
+    QVERIFY(shown_flag);
+    QVERIFY(!button_down);
+  }
+
+ private:
+  struct TShowCounter : QObject {
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Show) ++count;
+      return false;
+    }
+  };
+
+  void WriteDefinition(const std::string& destination) {
+    std::string text =
+        "[Info]\r\nTitle=Contabilidade\r\nAuthor=Secretaria\r\nLabel=CONTAS\r\n"
+        "Destination=" +
+        destination + "\r\nSections=2\r\nOptions=6\r\n";
+    int i = 0;
+    for (const char* dir : {"src/a", "src/b"}) {
+      text += "[Section" + std::to_string(++i) + "]\r\nPath=" + (*tmp_ / dir) +
+              "\r\nInclude=*.*\r\nExclude=\r\nRecurse=0\r\n";
+    }
+    test::WriteFile(definition_, text);
+  }
+  QString Row(const char* head, const char* dir) const {
+    return QString::fromLatin1(head) + QString::fromStdString(*tmp_ / dir);
+  }
+  static QStringList Rows(QWidget& form) {
+    auto* list = form.findChild<QListWidget*>("SecList");
+    QStringList rows;
+    for (int i = 0; i < list->count(); ++i) rows << list->item(i)->text();
+    return rows;
+  }
+  static QString Label(QWidget& form, const char* name) {
+    return form.findChild<QLabel*>(QString::fromLatin1(name))->text();
+  }
+  static QPushButton* Button(QWidget& form, const char* name) {
+    auto* button = form.findChild<QPushButton*>(QString::fromLatin1(name));
+    if (!button) qFatal("no button %s", name);
+    return button;
+  }
+  static QStringList Asked() {
+    QStringList texts;
+    for (const auto& record : TMessageBox::Asked()) texts << record.text;
+    return texts;
+  }
+
+  std::unique_ptr<test::TTempDir> tmp_;
+  std::string definition_;
+};
+
+QTEST_MAIN(TestDoBackup)
+#include "DoBackup_test.moc"

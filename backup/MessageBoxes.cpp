@@ -1,0 +1,110 @@
+#include "backup/MessageBoxes.h"
+
+#include <QPushButton>
+#include <deque>
+
+#include "manager/QtText.h"
+#include "platform/Errors.h"
+
+namespace salvor {
+namespace {
+
+struct TScript {
+  bool on = false;
+  std::deque<TMessageBox::TButton> answers;
+  std::vector<TMessageBox::TRecord> asked;
+};
+
+TScript& Script() {
+  static TScript script;
+  return script;
+}
+
+QMessageBox::Icon IconOf(TBoxKind kind) {
+  switch (kind) {
+    case TBoxKind::Information:
+      return QMessageBox::Information;
+    case TBoxKind::Confirmation:
+      return QMessageBox::Question;
+    case TBoxKind::Warning:
+      return QMessageBox::Warning;
+    case TBoxKind::Error:
+      return QMessageBox::Critical;
+  }
+  return QMessageBox::NoIcon;
+}
+
+QString TitleOf(TBoxKind kind) {
+  switch (kind) {
+    case TBoxKind::Information:
+      return QStringLiteral("Informação");
+    case TBoxKind::Confirmation:
+      return QStringLiteral("Confirmação");
+    case TBoxKind::Warning:
+      return QStringLiteral("Aviso");
+    case TBoxKind::Error:
+      return QStringLiteral("Erro");
+  }
+  return QString();
+}
+
+}  // namespace
+
+TMessageBox::TButton TMessageBox::Show(QWidget* parent, TBoxKind kind, const QString& text,
+                                       std::initializer_list<TButton> buttons) {
+  TScript& script = Script();
+  if (script.on) {
+    TButton answer = buttons.size() ? *buttons.begin() : QMessageBox::NoButton;
+    if (!script.answers.empty()) {
+      answer = script.answers.front();
+      script.answers.pop_front();
+    }
+    script.asked.push_back({kind, text, std::vector<TButton>(buttons), answer});
+    return answer;
+  }
+
+  QMessageBox box(IconOf(kind), TitleOf(kind), text, QMessageBox::NoButton, parent);
+  QAbstractButton* escape = nullptr;
+  bool first = true;
+  for (TButton b : buttons) {
+    QPushButton* added = box.addButton(b);
+    if (first) box.setDefaultButton(added);
+    first = false;
+    if (b == QMessageBox::No || b == QMessageBox::Cancel) escape = added;
+  }
+  if (!escape && buttons.size() == 1) escape = box.defaultButton();
+  if (escape) box.setEscapeButton(escape);
+  box.exec();
+  QAbstractButton* clicked = box.clickedButton();
+  if (!clicked) clicked = escape;
+  return clicked ? box.standardButton(clicked) : QMessageBox::NoButton;
+}
+
+TMessageBox::TButton TMessageBox::Show(QWidget* parent, TBoxKind kind, const std::string& text,
+                                       std::initializer_list<TButton> buttons) {
+  return Show(parent, kind, ToQt(text), buttons);
+}
+
+void TMessageBox::ShowException(QWidget* parent, const std::exception& error) {
+  QString text = ToQt(error.what());
+  if (const auto* file_error = dynamic_cast<const TFileError*>(&error)) {
+    if (!file_error->FileName().empty()) text += "\n" + ToQt(file_error->FileName());
+  }
+  Show(parent, TBoxKind::Error, text, {QMessageBox::Ok});
+}
+
+void TMessageBox::SetScripted(bool on) {
+  Script().on = on;
+  if (!on) Script().answers.clear();
+}
+
+void TMessageBox::SetNextAnswer(TButton answer) {
+  Script().on = true;
+  Script().answers.push_back(answer);
+}
+
+const std::vector<TMessageBox::TRecord>& TMessageBox::Asked() { return Script().asked; }
+
+void TMessageBox::ClearAsked() { Script().asked.clear(); }
+
+}  // namespace salvor

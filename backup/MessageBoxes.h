@@ -1,0 +1,48 @@
+// The program's message boxes: a modal QMessageBox of a given kind with the program's text and
+// the buttons that the question needs, the first of them the default (Enter answers it). Tests
+// script the answers instead of showing the boxes (SetNextAnswer) and read what was asked.
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+#include <exception>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace salvor {
+
+enum class TBoxKind { Information, Confirmation, Warning, Error };
+
+class TMessageBox {
+ public:
+  using TButton = QMessageBox::StandardButton;
+
+  // Shows a modal box and returns the button pressed. Closing the box (Escape, the frame's close
+  // button) answers No or Cancel when the box has one, else its only button.
+  static TButton Show(QWidget* parent, TBoxKind kind, const QString& text,
+                      std::initializer_list<TButton> buttons);
+  // The same for a Windows-1252 text.
+  static TButton Show(QWidget* parent, TBoxKind kind, const std::string& text,
+                      std::initializer_list<TButton> buttons);
+  // An error that ended an operation: its text, and for a file error the file on a second line;
+  // one OK button.
+  static void ShowException(QWidget* parent, const std::exception& error);
+
+  // --- for tests ---
+  // Boxes are no longer shown: each takes the next queued answer, or, with none queued, its
+  // first (default) button. Every box asked for is recorded.
+  static void SetScripted(bool on);
+  // Queues the answer of the next box and turns scripting on.
+  static void SetNextAnswer(TButton answer);
+  struct TRecord {
+    TBoxKind kind;
+    QString text;
+    std::vector<TButton> buttons;
+    TButton answer;
+  };
+  static const std::vector<TRecord>& Asked();
+  static void ClearAsked();
+};
+
+}  // namespace salvor

@@ -1,0 +1,102 @@
+// Message boxes: the default button, what Escape answers, error texts, and the test script.
+#include "backup/MessageBoxes.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QtTest>
+
+#include "platform/Errors.h"
+
+using namespace salvor;
+
+class TestMessageBoxes : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void cleanup() {
+    TMessageBox::SetScripted(false);
+    TMessageBox::ClearAsked();
+  }
+
+  void ScriptedAnswersInOrderThenTheDefault() {
+    TMessageBox::SetNextAnswer(QMessageBox::No);
+    TMessageBox::SetNextAnswer(QMessageBox::Yes);
+    const auto buttons = {QMessageBox::Yes, QMessageBox::No};
+    QCOMPARE(TMessageBox::Show(nullptr, TBoxKind::Confirmation, QStringLiteral("a"), buttons),
+             QMessageBox::No);
+    QCOMPARE(TMessageBox::Show(nullptr, TBoxKind::Confirmation, QStringLiteral("b"), buttons),
+             QMessageBox::Yes);
+    QCOMPARE(
+        TMessageBox::Show(nullptr, TBoxKind::Error, std::string("c\xE3o"), {QMessageBox::Cancel}),
+        QMessageBox::Cancel);
+    const auto& asked = TMessageBox::Asked();
+    QCOMPARE(asked.size(), size_t(3));
+    QCOMPARE(asked[0].text, QStringLiteral("a"));
+    QCOMPARE(asked[2].text, QStringLiteral("cão"));
+    QVERIFY(asked[2].kind == TBoxKind::Error);
+    QCOMPARE(asked[2].buttons.size(), size_t(1));
+  }
+
+  void EnterAnswersTheFirstButton() {
+    QMessageBox::StandardButton answer = QMessageBox::NoButton;
+    QStringList texts;
+    QTimer::singleShot(0, [&]() {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      QVERIFY(box);
+      texts << box->text();
+      QCOMPARE(box->defaultButton(), box->button(QMessageBox::Yes));
+      QCOMPARE(box->icon(), QMessageBox::Question);
+      QTest::keyClick(box, Qt::Key_Return);
+    });
+    answer = TMessageBox::Show(nullptr, TBoxKind::Confirmation,
+                               QStringLiteral("Quer mesmo interromper ?"),
+                               {QMessageBox::Yes, QMessageBox::No});
+    QCOMPARE(answer, QMessageBox::Yes);
+    QCOMPARE(texts, QStringList{QStringLiteral("Quer mesmo interromper ?")});
+  }
+
+  void EscapeAnswersNoOrCancel() {
+    for (auto second : {QMessageBox::No, QMessageBox::Cancel}) {
+      QTimer::singleShot(0, []() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        QTest::keyClick(box, Qt::Key_Escape);
+      });
+      const auto first = second == QMessageBox::No ? QMessageBox::Yes : QMessageBox::Ok;
+      QCOMPARE(
+          TMessageBox::Show(nullptr, TBoxKind::Information, QStringLiteral("?"), {first, second}),
+          second);
+    }
+  }
+
+  void ErrorWithOnlyCancel() {
+    QTimer::singleShot(0, []() {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      QVERIFY(box);
+      QCOMPARE(box->buttons().size(), 1);
+      QVERIFY(box->button(QMessageBox::Cancel));
+      QCOMPARE(box->icon(), QMessageBox::Critical);
+      QTest::keyClick(box, Qt::Key_Return);
+    });
+    QCOMPARE(
+        TMessageBox::Show(nullptr, TBoxKind::Error,
+                          QStringLiteral("O volume 2 não foi encontrado!"), {QMessageBox::Cancel}),
+        QMessageBox::Cancel);
+  }
+
+  void FileErrorNamesItsFile() {
+    TMessageBox::SetScripted(true);
+    TMessageBox::ShowException(nullptr, TFileError(kErrFileNotFound, "/dados/c\xF3pia.txt"));
+    TMessageBox::ShowException(nullptr, std::runtime_error("Disk full"));
+    const auto& asked = TMessageBox::Asked();
+    QCOMPARE(asked.size(), size_t(2));
+    QCOMPARE(asked[0].text, QStringLiteral("File not found\n/dados/cópia.txt"));
+    QVERIFY(asked[0].kind == TBoxKind::Error);
+    QCOMPARE(asked[0].buttons, std::vector<TMessageBox::TButton>{QMessageBox::Ok});
+    QCOMPARE(asked[1].text, QStringLiteral("Disk full"));
+  }
+};
+
+QTEST_MAIN(TestMessageBoxes)
+#include "MessageBoxes_test.moc"

@@ -1,0 +1,107 @@
+#include "backup/RunPanel.h"
+
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+
+#include "backup/DialogKit.h"
+#include "backup/SectionRows.h"
+#include "manager/QtText.h"
+#include "routines/Wrotinas.h"
+
+namespace salvor {
+namespace {
+
+constexpr int kLabelHeight = 14;
+
+QLabel* PlaceText(QWidget* parent, const char* name, const QString& text, int left, int top,
+                  int width, bool bold = false) {
+  auto* label = Place<QLabel>(parent, name, left, top, width, kLabelHeight, bold);
+  label->setText(text);
+  if (!text.isEmpty()) label->resize(label->sizeHint().width(), kLabelHeight);  // fixed texts
+  return label;
+}
+
+QProgressBar* PlaceBar(QWidget* parent, const char* name, int left, int top, int width,
+                       int height) {
+  auto* bar = Place<QProgressBar>(parent, name, left, top, width, height);
+  bar->setRange(0, 100);
+  bar->setValue(0);
+  bar->setTextVisible(false);
+  return bar;
+}
+
+}  // namespace
+
+void SetFittedText(QLabel& label, const QString& text) {
+  const QString shown = label.fontMetrics().elidedText(text, Qt::ElideMiddle, label.width());
+  label.setText(shown);
+  label.setToolTip(shown == text ? QString() : text);
+}
+
+void TRunPanel::BuildRunPanel(QDialog& window, int client_width, int client_height) {
+  window_ = &window;
+  client_width_ = client_width;
+  frame_height_ = kHeightWithDetails - client_height;
+
+  GroupBox1 = Place<QGroupBox>(&window, "GroupBox1", 4, 4, 421, 53, true);
+  GroupBox1->setTitle(QStringLiteral("Informação"));
+  BTitle = PlaceText(GroupBox1, "BTitle", QString(), 8, 16, 405, true);
+  BAuthor = PlaceText(GroupBox1, "BAuthor", QString(), 8, 32, 405);
+
+  GroupProg = Place<QGroupBox>(&window, "GroupProg", 4, 60, 421, 61, true);
+  GroupProg->setTitle(QStringLiteral("Progresso"));
+  PTotal = PlaceBar(GroupProg, "PTotal", 52, 16, 361, 17);
+  Label1 = PlaceText(GroupProg, "Label1", QStringLiteral("Secção"), 52, 40, 40);
+  LSecc = PlaceText(GroupProg, "LSecc", QString(), 92, 40, 190, true);
+  ProgDesc = PlaceText(GroupProg, "ProgDesc", QString(), 285, 40, 128);
+  ProgDesc->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  KeepClearOf(Label1, LSecc);
+
+  GroupBox3 = Place<QGroupBox>(&window, "GroupBox3", 4, 156, 421, 141, true);
+  GroupBox3->setTitle(QStringLiteral("Detalhes"));
+  Label2 = PlaceText(GroupBox3, "Label2", QStringLiteral("Secções"), 8, 16, 120);
+  SecList = Place<QListWidget>(GroupBox3, "SecList", 8, 32, 405, 84);
+  SetupSectionList(*SecList);
+  Label3 = PlaceText(GroupBox3, "Label3", QStringLiteral("Ficheiro actual"), 8, 120, 76);
+  Actfile = PlaceText(GroupBox3, "Actfile", QString(), 84, 120, 189, true);
+  KeepClearOf(Label3, Actfile);
+  ActProg = PlaceBar(GroupBox3, "ActProg", 280, 120, 134, 13);
+}
+
+void TRunPanel::ShowStage(const std::string& text) { ProgDesc->setText(ToQt(text)); }
+
+void TRunPanel::ShowCurrentFile(const std::string& name) { SetFittedText(*Actfile, ToQt(name)); }
+
+void TRunPanel::ShowFileProgress(int32_t percent) { ActProg->setValue(percent); }
+
+void TRunPanel::ShowTotalProgress(int32_t percent) { PTotal->setValue(percent); }
+
+void TRunPanel::ShowSectionCounter(int32_t i, int32_t n) {
+  LSecc->setText(ToQt(IntToText(i) + " de " + IntToText(n)));
+}
+
+void TRunPanel::ShowSectionState(int32_t i, int32_t state) {
+  SetSectionRow(*SecList, i - 1, RowWithState(SectionRow(*SecList, i - 1), state));
+  RedrawRows();
+}
+
+void TRunPanel::ShowSectionDone(int32_t i, int32_t count) {
+  SetSectionRow(*SecList, i - 1, RowWithDone(SectionRow(*SecList, i - 1), count));
+  RedrawRows();
+}
+
+void TRunPanel::ToggleDetails(bool down) {
+  details_ = down;
+  const int height = (down ? kHeightWithDetails : kHeightWithoutDetails) - frame_height_;
+  window_->setFixedSize(client_width_, height);
+  GroupBox3->setVisible(down);
+}
+
+void TRunPanel::RedrawRows() {
+  if (details_ && SecList->isVisible()) SecList->viewport()->repaint();
+}
+
+}  // namespace salvor

@@ -1,0 +1,72 @@
+// The controls that the backup and the restore windows share, at the same places in both: the
+// "Informação" group (BTitle, BAuthor), the "Progresso" group (PTotal, Label1, LSecc, ProgDesc),
+// the "Detalhes" group (Label2, SecList, Label3, Actfile, ActProg) and the details toggle that
+// grows or shrinks the window. Each window inherits the controls as its own members and builds
+// its buttons around them.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <string>
+
+class QDialog;
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+
+namespace salvor {
+
+class TRunPanel {
+ protected:
+  // Window heights with the frame, as the details toggle sets them.
+  static constexpr int kHeightWithDetails = 328;
+  static constexpr int kHeightWithoutDetails = 183;
+
+  // Builds the groups in window; client_height is the window's client height with the details
+  // shown (the frame takes kHeightWithDetails - client_height).
+  void BuildRunPanel(QDialog& window, int client_width, int client_height);
+
+  void ShowStage(const std::string& text);
+  void ShowCurrentFile(const std::string& name);
+  void ShowFileProgress(int32_t percent);
+  void ShowTotalProgress(int32_t percent);
+  void ShowSectionCounter(int32_t i, int32_t n);
+  // Section i is 1-based; the list repaints at once while the details flag is set.
+  void ShowSectionState(int32_t i, int32_t state);
+  void ShowSectionDone(int32_t i, int32_t count);
+  // Details flag = down; the window's height follows (the details group is outside the window
+  // when up).
+  void ToggleDetails(bool down);
+
+  bool details_ = true;
+
+  QGroupBox* GroupBox1 = nullptr;
+  QLabel* BTitle = nullptr;
+  QLabel* BAuthor = nullptr;
+  QGroupBox* GroupProg = nullptr;
+  QProgressBar* PTotal = nullptr;
+  QLabel* Label1 = nullptr;
+  QLabel* LSecc = nullptr;
+  QLabel* ProgDesc = nullptr;
+  QGroupBox* GroupBox3 = nullptr;
+  QLabel* Label2 = nullptr;
+  QListWidget* SecList = nullptr;
+  QLabel* Label3 = nullptr;
+  QLabel* Actfile = nullptr;
+  QProgressBar* ActProg = nullptr;
+
+ private:
+  void RedrawRows();
+
+  QDialog* window_ = nullptr;
+  int client_width_ = 0;
+  int frame_height_ = 0;
+};
+
+// Shows text in a fixed-width label, shortened with an ellipsis when it does not fit (the whole
+// text stays in the tooltip).
+void SetFittedText(QLabel& label, const QString& text);
+
+}  // namespace salvor
