@@ -8,9 +8,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QListWidget>
 #include <QRadioButton>
 #include <QValidator>
 #include <exception>
@@ -74,8 +74,7 @@ bool ParseDate(const QString& text, int& year, int& month, int& day) {
       !Digits(parts[2], 4, 4, year)) {
     return false;
   }
-  return year >= 1900 && month >= 1 && month <= 12 && day >= 1 &&
-         day <= DaysInMonth(year, month);
+  return year >= 1900 && month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(year, month);
 }
 
 // "hh:mm" (one-digit hour accepted).
@@ -218,8 +217,8 @@ void TFormEditarBackups::CreateControls() {
   NewLabel(GroupBox1, "LKbytes", QStringLiteral("kbytes"), 150, 116);
   QLabel* last =
       NewLabel(GroupBox1, "LLast", QStringLiteral("Última execução deste backup : "), 8, 144);
-  LLastPerf = NewLabel(GroupBox1, "LLastPerf", QStringLiteral("nunca..."), 8 + last->width(), 144,
-                       true);
+  LLastPerf =
+      NewLabel(GroupBox1, "LLastPerf", QStringLiteral("nunca..."), 8 + last->width(), 144, true);
   LLastPerf->setFixedWidth(425 - LLastPerf->x());
 
   GOptions = NewGroup(this, "GOptions", QStringLiteral("Opções"), 4, 178, 433, 158);
@@ -234,14 +233,12 @@ void TFormEditarBackups::CreateControls() {
   rbDynamicVolumes = NewOption<QRadioButton>(
       Panel2, "rbDynamicVolumes", 8, "Volumes de dimensão definida pelo espaço disponível",
       "Cada volume do backup ocupa o espaço disponível de cada diskette", 8, 24);
-  rbFixedVolumes =
-      NewOption<QRadioButton>(Panel2, "rbFixedVolumes", 16, "Volumes de dimensão fixa",
-                              "Cada volume do backup ocupa o mesmo espaço", 8, 44);
+  rbFixedVolumes = NewOption<QRadioButton>(Panel2, "rbFixedVolumes", 16, "Volumes de dimensão fixa",
+                                           "Cada volume do backup ocupa o mesmo espaço", 8, 44);
   Panel3 = NewPanel(GOptions, "Panel3", 8, 124, 417, 28);
-  rbVolumeDirs = NewOption<QCheckBox>(Panel3, "rbVolumeDirs", 32,
-                                      "Separação de Volumes por directórios",
-                                      "Cada volume do backup vai para um subdirectório do destino",
-                                      8, 5);
+  rbVolumeDirs =
+      NewOption<QCheckBox>(Panel3, "rbVolumeDirs", 32, "Separação de Volumes por directórios",
+                           "Cada volume do backup vai para um subdirectório do destino", 8, 5);
 
   GroupBox3 = NewGroup(this, "GroupBox3", QStringLiteral("Detalhes"), 4, 340, 433, 109);
   NewLabel(GroupBox3, "LOrigin", QStringLiteral("Origem"), 8, 18);

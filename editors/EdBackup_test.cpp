@@ -1,6 +1,8 @@
 // The definition editor over real definition files: option rules and the stored values, the
 // caption, the closing question, a new definition saved after Yes, the label, the typed date and
 // volume size, the last-run label and the section lines.
+#include "editors/EdBackup.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileDialog>
@@ -14,7 +16,6 @@
 
 #include "backup/MessageBoxes.h"
 #include "backup/WindowTestKit.h"
-#include "editors/EdBackup.h"
 #include "manager/QtText.h"
 #include "platform/Cp1252.h"
 #include "platform/IniFile.h"
@@ -374,10 +375,11 @@ class TestEdBackup : public QObject {
   // lines.
   std::string Definition(const std::string& extra) {
     const std::string file = *tmp_ / ("D" + std::to_string(++count_) + ".ZDF");
-    test::WriteFile(file, "[Info]\r\nTitle=Contas\r\nAuthor=Secretaria\r\nDate=37622\r\n"
-                          "Label=CONTAS\r\nDestination=" + *tmp_ / "copias" +
-                              "\r\nSections=1\r\n" + extra + "[Section1]\r\nPath=" +
-                              *tmp_ / "dados" + "\r\nInclude=*.doc\r\nExclude=\r\nRecurse=0\r\n");
+    test::WriteFile(file,
+                    "[Info]\r\nTitle=Contas\r\nAuthor=Secretaria\r\nDate=37622\r\n"
+                    "Label=CONTAS\r\nDestination=" +
+                        *tmp_ / "copias" + "\r\nSections=1\r\n" + extra + "[Section1]\r\nPath=" +
+                        *tmp_ / "dados" + "\r\nInclude=*.doc\r\nExclude=\r\nRecurse=0\r\n");
     return file;
   }
 

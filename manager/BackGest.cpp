@@ -195,9 +195,9 @@ void TFormBackupManager::CreateControls() {
   OpenDialog1 = NewOpenDialog(this, "OpenDialog1",
                               QStringLiteral("Indique ficheiros de definição de backup..."),
                               QStringLiteral("Definições de Backup (*.zdf)"), "ZDF");
-  OpenDialog2 = NewOpenDialog(this, "OpenDialog2",
-                              QStringLiteral("Indique um ficheiro de backup..."),
-                              QStringLiteral("Backups (*.zpv)"), "ZPV");
+  OpenDialog2 =
+      NewOpenDialog(this, "OpenDialog2", QStringLiteral("Indique um ficheiro de backup..."),
+                    QStringLiteral("Backups (*.zpv)"), "ZPV");
 
   for (QPushButton* button : {BitBtn1, BitBtn2, ButDoRest}) {
     connect(button, &QPushButton::clicked, this, &TFormBackupManager::ListMenuClick);
@@ -275,7 +275,8 @@ void TFormBackupManager::SetLists(const TSettingsLists& lists) {
 
 TSettingsLists TFormBackupManager::Lists() const {
   TSettingsLists lists;
-  for (int i = 0; i < BackList->count(); ++i) lists.Definitions.push_back(EntryOf(BackList->item(i)));
+  for (int i = 0; i < BackList->count(); ++i)
+    lists.Definitions.push_back(EntryOf(BackList->item(i)));
   lists.Selected = SelectedRow(BackList);
   for (int i = 0; i < RestList->count(); ++i) lists.Recent.push_back(EntryOf(RestList->item(i)));
   lists.RecentLimit = recent_limit_;

@@ -34,8 +34,7 @@ class TFormBackupManager : public QWidget {
   ~TFormBackupManager() override;
 
   // The windows this one opens (created after it at start-up; they outlive it).
-  void SetWindows(TFormDoBackup* do_backup, TFormDoRestore* do_restore,
-                  TFormEditarBackups* editor);
+  void SetWindows(TFormDoBackup* do_backup, TFormDoRestore* do_restore, TFormEditarBackups* editor);
 
   // The lists as they stand (entries as texts, the selected definition).
   TSettingsLists Lists() const;

@@ -1,6 +1,10 @@
 // The main window with the program's real windows over a temporary tree: the first start, adding
 // and running a definition to "Terminado", the recent list and its limit, restoring from the
 // recent list, editing, removing, the popup menu, and screenshots.
+#include "manager/BackGest.h"
+
+#include <stdlib.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
@@ -13,14 +17,12 @@
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QtTest>
-#include <stdlib.h>
 
 #include "backup/DoBackup.h"
 #include "backup/MessageBoxes.h"
 #include "backup/WindowTestKit.h"
 #include "editors/EdBackup.h"
 #include "editors/fSeldir.h"
-#include "manager/BackGest.h"
 #include "manager/ListEntry.h"
 #include "manager/QtText.h"
 #include "manager/SettingsLocation.h"
@@ -86,10 +88,16 @@ class TestBackGest : public QObject {
     definition_ = *tmp_ / "defs/CONTAS.ZDF";
     test::WriteFile(definition_,
                     "[Info]\r\nTitle=Contabilidade\r\nAuthor=Secretaria\r\nDate=37622\r\n"
-                    "Notes=" + T("Cópia semanal dos documentos") + "\r\nLabel=CONTAS\r\n"
-                    "Destination=" + *tmp_ / "copias" + "\r\nSections=1\r\nOptions=6\r\n"
-                    "[Section1]\r\nPath=" + *tmp_ / "dados" + "\r\nInclude=*.*\r\nExclude=\r\n"
-                    "Recurse=0\r\n");
+                    "Notes=" +
+                        T("Cópia semanal dos documentos") +
+                        "\r\nLabel=CONTAS\r\n"
+                        "Destination=" +
+                        *tmp_ / "copias" +
+                        "\r\nSections=1\r\nOptions=6\r\n"
+                        "[Section1]\r\nPath=" +
+                        *tmp_ / "dados" +
+                        "\r\nInclude=*.*\r\nExclude=\r\n"
+                        "Recurse=0\r\n");
     manager_ = std::make_unique<TFormBackupManager>();
     browser_ = std::make_unique<TFormBackupBrowser>();
     picker_ = std::make_unique<TFormSelDir>();
@@ -149,9 +157,9 @@ class TestBackGest : public QObject {
     QCOMPARE(manager_->RestList->count(), 1);
     const std::string volume = *tmp_ / "copias/CONTAS.ZPV";
     QVERIFY(test::Exists(volume));
-    QCOMPARE(Entry(manager_->RestList, 0),
-             volume + "\rContabilidade\rSecretaria\r" + T("Cópia semanal dos documentos") + "\r" +
-                 FromQt(last_run));
+    QCOMPARE(Entry(manager_->RestList, 0), volume + "\rContabilidade\rSecretaria\r" +
+                                               T("Cópia semanal dos documentos") + "\r" +
+                                               FromQt(last_run));
 
     manager_->close();
     QCOMPARE(Value("BackupList", "Files"), std::string("1"));
@@ -173,8 +181,8 @@ class TestBackGest : public QObject {
     std::string text = "[BackupList]\r\nFiles=1\r\nSelected=0\r\nFile0=" + definition_ +
                        "\r\n[RestoreList]\r\nFiles=8\r\n";
     for (int i = 0; i < 8; ++i) {
-      text += "[RestoreFile" + std::to_string(i) + "]\r\nFilename=V" + std::to_string(i) +
-              ".ZPV\r\n";
+      text +=
+          "[RestoreFile" + std::to_string(i) + "]\r\nFilename=V" + std::to_string(i) + ".ZPV\r\n";
     }
     test::WriteFile(Settings(), text);
     manager_->show();
@@ -275,15 +283,16 @@ class TestBackGest : public QObject {
   void Screenshots() {
     test::WriteFile(*tmp_ / "defs/FOTOS.ZDF",
                     "[Info]\r\nTitle=Fotografias\r\nAuthor=Ana Lopes\r\nDate=37622\r\n"
-                    "Notes=" + T("Álbuns de família, todos os anos") + "\r\nLastDate=37629.75\r\n");
-    std::string text = "[BackupList]\r\nFiles=2\r\nSelected=1\r\nFile0=" + definition_ +
-                       "\r\nFile1=" + *tmp_ / "defs/FOTOS.ZDF" +
-                       "\r\n[RestoreList]\r\nFiles=2\r\n[RestoreFile0]\r\nFilename=" +
-                       *tmp_ / "copias/FOTOS.ZPV" +
-                       "\r\nTitle=Fotografias\r\nAuthor=Ana Lopes\r\nNotes=" +
-                       T("Álbuns de família, todos os anos") +
-                       "\r\nLastdate=Qua, 08/Jan/2003, 18:00:00\r\n[RestoreFile1]\r\nFilename=" +
-                       *tmp_ / "copias/CONTAS.ZPV" + "\r\n";
+                    "Notes=" +
+                        T("Álbuns de família, todos os anos") + "\r\nLastDate=37629.75\r\n");
+    std::string text =
+        "[BackupList]\r\nFiles=2\r\nSelected=1\r\nFile0=" + definition_ +
+        "\r\nFile1=" + *tmp_ / "defs/FOTOS.ZDF" +
+        "\r\n[RestoreList]\r\nFiles=2\r\n[RestoreFile0]\r\nFilename=" + *tmp_ / "copias/FOTOS.ZPV" +
+        "\r\nTitle=Fotografias\r\nAuthor=Ana Lopes\r\nNotes=" +
+        T("Álbuns de família, todos os anos") +
+        "\r\nLastdate=Qua, 08/Jan/2003, 18:00:00\r\n[RestoreFile1]\r\nFilename=" +
+        *tmp_ / "copias/CONTAS.ZPV" + "\r\n";
     test::WriteFile(Settings(), text);
     manager_->show();
     QVERIFY(!test::SaveScreenshot(*manager_, "main-definitions").isEmpty());
@@ -311,7 +320,8 @@ class TestBackGest : public QObject {
   // "Adicionar definição" with the file chosen in OpenDialog1.
   void AddThroughDialog(const std::string& file, bool any_file = false) {
     test::WhenShown(*manager_->OpenDialog1, [&]() {
-      if (any_file) manager_->OpenDialog1->selectNameFilter(manager_->OpenDialog1->nameFilters()[1]);
+      if (any_file)
+        manager_->OpenDialog1->selectNameFilter(manager_->OpenDialog1->nameFilters()[1]);
       // The dialog keeps its last choice in its name box; start from an empty one.
       manager_->OpenDialog1->findChild<QLineEdit*>("fileNameEdit")->clear();
       manager_->OpenDialog1->selectFile(ToQt(file));

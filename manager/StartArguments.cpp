@@ -19,8 +19,7 @@ TStart ParseStartArguments(const std::vector<std::string>& args, std::string& fi
     if (arg == "--help" || arg == "-h") return TStart::Help;
   }
   if (args.empty()) return TStart::MainWindow;
-  if (args.size() == 2 && (args[0] == "--backup" || args[0] == "--restore") &&
-      !args[1].empty()) {
+  if (args.size() == 2 && (args[0] == "--backup" || args[0] == "--restore") && !args[1].empty()) {
     file = args[1];
     return args[0] == "--backup" ? TStart::Backup : TStart::Restore;
   }

@@ -1,10 +1,10 @@
 // Drawing the entries of the main window's lists.
 #include "manager/TEntryDelegate.h"
 
-#include <QPainter>
-#include <QPalette>
 #include <qdrawutil.h>
 
+#include <QPainter>
+#include <QPalette>
 #include <algorithm>
 #include <string>
 #include <vector>

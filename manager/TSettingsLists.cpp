@@ -117,8 +117,8 @@ void WriteLists(const TSettingsLists& lists, TIniFile& ini) {
     ini.WriteString(kBackupList, "File" + IntToText(i), EntryFileName(lists.Definitions[i]));
   }
 
-  const int32_t written = std::clamp(static_cast<int32_t>(lists.Recent.size()), 0,
-                                     std::max(lists.RecentLimit, 0));
+  const int32_t written =
+      std::clamp(static_cast<int32_t>(lists.Recent.size()), 0, std::max(lists.RecentLimit, 0));
   ini.WriteInteger(kRestoreList, "Files", written);
   for (int32_t i = 0; i < written; ++i) {
     std::vector<std::string> fields = SplitEntry(lists.Recent[i]);

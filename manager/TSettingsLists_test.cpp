@@ -198,7 +198,8 @@ TEST_F(SettingsListsTest, OtherGroupsSurviveAndBackupListIsRewrittenWhole) {
 TEST_F(SettingsListsTest, HugeCountsReadOnlyTheEntriesPresent) {
   const std::string a = Definition("A.ZDF", "Contas");
   Settings("[BackupList]\r\nFiles=2147483647\r\nFile0=" + a + "\r\nFile900000=" + a +
-           "\r\nFile01=" + a + "\r\n[RestoreList]\r\nFiles=2147483647\r\n[RestoreFile7]\r\n"
+           "\r\nFile01=" + a +
+           "\r\n[RestoreList]\r\nFiles=2147483647\r\n[RestoreFile7]\r\n"
            "Filename=S.ZPV\r\n");
   TSettingsLists lists = Read();
   EXPECT_EQ(lists.Definitions.size(), 2u);  // File0 and File900000; "File01" is another key
