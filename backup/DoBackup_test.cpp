@@ -157,9 +157,22 @@ class TestDoBackup : public QObject {
   void LeavingWithoutARunReturnsFalse() {
     TFormDoBackup form;
     std::string name = definition_;
-    test::WhenShown(form, [&]() { form.close(); });
+    QStringList tabs;
+    int off_centre = -1;
+    QSize size;
+    test::WhenShown(form, [&]() {
+      tabs = test::TabChain(form);
+      off_centre = test::DistanceFromScreenCentre(form);
+      size = form.size();
+      form.close();
+    });
     QVERIFY(!form.Execute(name));
     QCOMPARE(name, definition_);
+    // The speed button and the section list are no tab stops.
+    QCOMPARE(tabs, (QStringList{"ButGo", "FormatDisq", "ButSair"}));
+    QVERIFY(off_centre <= 2);
+    QCOMPARE(size, QSize(428, 305));
+    QCOMPARE(form.minimumSize(), form.maximumSize());
   }
 
   void FailedRunShowsTheErrorAndReturnsFalse() {

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QPixmap>
 #include <QPointer>
+#include <QScreen>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -53,6 +55,22 @@ inline void WhenShown(QWidget& dialog, std::function<void()> action) {
   wait->dialog = &dialog;
   wait->action = std::move(action);
   QTimer::singleShot(0, [wait]() { detail::PollForShow(wait); });
+}
+
+// Object names of the controls that Tab reaches in a window, in order.
+inline QStringList TabChain(QWidget& window) {
+  QStringList names;
+  for (QWidget* w = window.nextInFocusChain(); w && w != &window; w = w->nextInFocusChain()) {
+    if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(&window) && w->isEnabled())
+      names << w->objectName();
+  }
+  return names;
+}
+
+// Distance between the centre of a window and the centre of its screen's free area.
+inline int DistanceFromScreenCentre(QWidget& window) {
+  const QPoint centre = window.screen()->availableGeometry().center();
+  return (window.frameGeometry().center() - centre).manhattanLength();
 }
 
 // Grabs the widget into SALVOR_SCREENSHOT_DIR/name.png; returns the file name ("" on failure).

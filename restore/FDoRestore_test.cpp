@@ -84,8 +84,11 @@ class TestDoRestore : public QObject {
     TFormSelDir picker;
     TFormDoRestore form(browser, picker);
     QString caption, title, author, counter, stage, group;
-    QStringList rows;
+    QStringList rows, tabs;
+    int off_centre = -1;
     test::WhenShown(form, [&]() {
+      tabs = test::TabChain(form);
+      off_centre = test::DistanceFromScreenCentre(form);
       caption = form.windowTitle();
       title = Label(form, "BTitle");
       author = Label(form, "BAuthor");
@@ -105,6 +108,9 @@ class TestDoRestore : public QObject {
     QCOMPARE(group, QStringLiteral("Progresso"));
     QCOMPARE(rows, (QStringList{Row("0    0    2", "src"), Row("0    0    1", "src/sub"),
                                 Row("0    0    2", "outro")}));
+    QCOMPARE(tabs, (QStringList{"ButGo", "ButVerFicheiros", "DetButton", "BitBtn1", "ButSair"}));
+    QVERIFY(off_centre <= 2);
+    QCOMPARE(form.size(), QSize(431, 304));
   }
 
   void VerifyRestoresEveryFileToIdenticalBytes() {
