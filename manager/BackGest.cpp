@@ -403,7 +403,9 @@ void TFormBackupManager::AddDefinitions() {
 
 void TFormBackupManager::RemoveSelected() {
   const int row = SelectedRow(BackList);
-  if (row >= 0) delete BackList->takeItem(row);
+  if (row < 0) return;
+  delete BackList->takeItem(row);
+  SelectRow(BackList, -1);
 }
 
 }  // namespace salvor

@@ -139,6 +139,19 @@ class TestBackGest : public QObject {
     QCOMPARE(Value("RestoreList", "Maxfiles"), std::string("<missing>"));
   }
 
+  void SettingsDirectoryThatCannotBeMadeLeavesTheListsEmpty() {
+    test::WriteFile(*tmp_ / "ficheiro", "x");
+    const std::string blocked = *tmp_ / "ficheiro/conf";
+    setenv(kSettingsDirVariable, blocked.c_str(), 1);
+    manager_->show();
+    QCOMPARE(TMessageBox::Asked().size(), size_t(1));
+    QVERIFY(TMessageBox::Asked()[0].kind == TBoxKind::Error);
+    QCOMPARE(manager_->BackList->count(), 0);
+    manager_->close();
+    QVERIFY(!test::Exists(SettingsFileIn(blocked)));
+    QCOMPARE(TMessageBox::Asked().size(), size_t(1));  // nothing written, nothing reported
+  }
+
   void AddedDefinitionRunsAndBecomesARecentEntry() {
     manager_->show();
     AddThroughDialog(definition_);
@@ -277,7 +290,11 @@ class TestBackGest : public QObject {
     QVERIFY(manager_->LMRem->isEnabled());
     manager_->LMRem->trigger();
     QCOMPARE(manager_->BackList->count(), 1);
+    QVERIFY(manager_->BackList->selectedItems().isEmpty());
     QVERIFY(test::Exists(definition_));
+    manager_->close();
+    QCOMPARE(Value("BackupList", "Files"), std::string("1"));
+    QCOMPARE(Value("BackupList", "Selected"), std::string("-1"));
   }
 
   void Screenshots() {
