@@ -87,7 +87,7 @@ void PrintCatalogue(const TMyBackup& c, const TArchiveHeader& h) {
   PrintLine(TitleLine(c.Title, h.version));
   PrintLine(c.Author);
   PrintLine("Data: " + FormatDatePattern("dd mmm yyyy,hh:mm:ss", c.Date));
-  PrintLine("Notas: " + c.Notes);
+  PrintLine(c.Notes.empty() ? "Notas:" : "Notas: " + c.Notes);
   for (int32_t i = 0; i < c.SectionCount(); ++i) {
     const TBackupSection& s = *c.Section(i);
     PrintLine("");
