@@ -18,12 +18,13 @@ namespace {
 using RestoreDeparturesTest = RestoreFixture;
 
 // Runs a restore of first_volume in a child process that cannot write to read-only files (as
-// root, it drops to the unprivileged user first). Returns the final stage text's first letter
-// code: 0 for "Terminado", 1 otherwise, 2 when the archive could not be opened.
+// root, it drops to the unprivileged user first). Returns 0 for "Terminado", 1 for another end,
+// 2 when the archive could not be opened, 4 when the user cannot reach it at all.
 int RestoreWithoutPrivileges(const std::string& first_volume) {
   const pid_t pid = fork();
   if (pid == 0) {
     if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+    if (access(first_volume.c_str(), R_OK) != 0) _exit(4);  // the test's directory is out of reach
     TRestoreRecorder view;
     TRestoreEngine engine(view);
     try {
@@ -50,7 +51,9 @@ TEST_F(RestoreDeparturesTest, WriteProtectedVolumesRestore) {
   a.WriteTo(At("ro/UM.ZPV"));
   chmod(At("ro").c_str(), 0755);
   chmod(At("ro/UM.ZPV").c_str(), 0444);
-  EXPECT_EQ(RestoreWithoutPrivileges(At("ro/UM.ZPV")), 0);
+  const int first = RestoreWithoutPrivileges(At("ro/UM.ZPV"));
+  if (first == 4) GTEST_SKIP() << "the temporary directory is out of the unprivileged user's reach";
+  EXPECT_EQ(first, 0);
   EXPECT_EQ(ReadFile(At("out/a")), a.sections[0].files[0].content);
 
   a.sections[0].path = At("out/v");
