@@ -372,6 +372,28 @@ TEST_F(DefinitionFileTest, FarGroupNumberIsBoundedByTheLengthOfTheFile) {
   EXPECT_EQ(1000, b.Definitions.Count());
 }
 
+// Groups are found by name through an index: a file of 200,000 section groups loads every one
+// of them (a linear search per group made this take hours).
+TEST_F(DefinitionFileTest, TwoHundredThousandGroupsLoadEveryDefinition) {
+  constexpr int32_t kGroups = 200000;
+  std::string bytes = "[Info]\r\nSections=" + std::to_string(kGroups) + "\r\n";
+  for (int32_t i = 1; i <= kGroups; ++i) {
+    const std::string n = std::to_string(i);
+    bytes += "[Section" + n + "]\r\nPath=/d" + n + "\r\nInclude=*." + n + "\r\nRecurse=-1\r\n";
+  }
+  test::WriteFile(dir_ / "many.zdf", bytes);
+  TMyBackup b;
+  b.Load(dir_ / "many.zdf");
+  ASSERT_EQ(kGroups, b.Definitions.Count());
+  for (const int32_t i : {1, 2, 99999, kGroups}) {
+    TSecDefinition d;
+    b.Definitions.Get(i - 1, d);
+    EXPECT_EQ("/d" + std::to_string(i), d.Path);
+    EXPECT_EQ("*." + std::to_string(i), d.Include);
+    EXPECT_EQ(-1, d.Recurse);
+  }
+}
+
 TEST_F(DefinitionFileTest, MissingGroupsGiveEmptyDefinitionsThatBuildSkips) {
   TMyBackup b;
   b.Load(Write("g.zdf",

@@ -170,14 +170,27 @@ void TIniFile::Parse(const std::string& bytes) {
     }
     groups_.back().lines.push_back(std::move(line));
   }
+  for (TGroup& g : groups_) IndexKeys(g);
+  IndexGroups();
+}
+
+void TIniFile::IndexKeys(TGroup& group) {
+  group.keys.clear();
+  for (size_t i = 0; i < group.lines.size(); ++i) {
+    if (group.lines[i].is_key) group.keys.emplace(group.lines[i].key, i);
+  }
+}
+
+void TIniFile::IndexGroups() {
+  group_index_.clear();
+  for (size_t i = 0; i < groups_.size(); ++i) {
+    if (groups_[i].has_header) group_index_.emplace(groups_[i].name, i);
+  }
 }
 
 const TIniFile::TGroup* TIniFile::FindGroup(const std::string& group) const {
-  const std::string name = LowerText(group);
-  for (const TGroup& g : groups_) {
-    if (g.has_header && g.name == name) return &g;
-  }
-  return nullptr;
+  const auto found = group_index_.find(LowerText(group));
+  return found == group_index_.end() ? nullptr : &groups_[found->second];
 }
 
 TIniFile::TGroup* TIniFile::FindGroup(const std::string& group) {
@@ -185,11 +198,8 @@ TIniFile::TGroup* TIniFile::FindGroup(const std::string& group) {
 }
 
 const TIniFile::TLine* TIniFile::FindKey(const TGroup& group, const std::string& key) {
-  const std::string name = LowerText(key);
-  for (const TLine& line : group.lines) {
-    if (line.is_key && line.key == name) return &line;
-  }
-  return nullptr;
+  const auto found = group.keys.find(LowerText(key));
+  return found == group.keys.end() ? nullptr : &group.lines[found->second];
 }
 
 bool TIniFile::HasKey(const std::string& group, const std::string& key) const {
@@ -221,20 +231,21 @@ void TIniFile::WriteString(const std::string& group, const std::string& key,
     added.has_header = true;
     added.lines.push_back({"[" + group + "]\r\n", "", false});
     groups_.push_back(std::move(added));
+    group_index_.emplace(groups_.back().name, groups_.size() - 1);
     g = &groups_.back();
   }
   const std::string name = LowerText(key);
-  for (TLine& line : g->lines) {
-    if (line.is_key && line.key == name) {
-      if (ContentOf(line.raw) != content) line.raw = content + "\r\n";
-      return;
-    }
+  if (const auto found = g->keys.find(name); found != g->keys.end()) {
+    TLine& line = g->lines[found->second];
+    if (ContentOf(line.raw) != content) line.raw = content + "\r\n";
+    return;
   }
   size_t at = g->lines.size();
   while (at > 1 && IsBlankLine(g->lines[at - 1].raw)) --at;
   EndLine(g->lines[at - 1].raw);
   g->lines.insert(g->lines.begin() + static_cast<ptrdiff_t>(at),
                   TLine{content + "\r\n", name, true});
+  g->keys.emplace(name, at);  // only blank lines, which hold no key, moved down
 }
 
 void TIniFile::WriteInteger(const std::string& group, const std::string& key, int32_t value) {
@@ -246,6 +257,7 @@ void TIniFile::EraseGroup(const std::string& group) {
   groups_.erase(std::remove_if(groups_.begin() + 1, groups_.end(),
                                [&](const TGroup& g) { return g.name == name; }),
                 groups_.end());
+  IndexGroups();
 }
 
 std::string TIniFile::Bytes() const {

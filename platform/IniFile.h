@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace salvor {
@@ -53,6 +54,8 @@ class TIniFile {
     std::string name;  // lower case
     bool has_header = false;
     std::vector<TLine> lines;  // lines[0] is the header when has_header
+    // Lower-case key -> index in lines of the first line holding it.
+    std::unordered_map<std::string, size_t> keys;
   };
 
   TIniFile() = default;
@@ -60,9 +63,14 @@ class TIniFile {
   TGroup* FindGroup(const std::string& group);
   const TGroup* FindGroup(const std::string& group) const;
   static const TLine* FindKey(const TGroup& group, const std::string& key);
+  static void IndexKeys(TGroup& group);
+  void IndexGroups();
 
   std::string file_name_;
   std::vector<TGroup> groups_;  // groups_[0] holds the lines before the first group
+  // Lower-case name -> index in groups_ of the first group of that name, so that a profile of
+  // many groups is read in linear time.
+  std::unordered_map<std::string, size_t> group_index_;
 };
 
 // The Win32-style free functions over TIniFile (each write loads, changes and commits the file).

@@ -304,5 +304,39 @@ TEST(IniWrite, ManyGroupsEachFoundByName) {
   EXPECT_EQ("/p1999", back.ReadString("section1999", "path", ""));
 }
 
+// The index finds the first group of a repeated name and the first line of a repeated key, as
+// the search from the top did, also after writes and erases.
+TEST(IniRead, RepeatedGroupsAndKeysReadTheFirst) {
+  TIniFile ini = Ini("[A]\nk=1\nK=2\n[b]\nk=3\n[a]\nk=4\nj=5\n");
+  EXPECT_EQ("1", ini.ReadString("a", "k", ""));
+  EXPECT_EQ("", ini.ReadString("A", "j", ""));  // j is in the second [a] only
+  ini.WriteString("a", "j", "6");
+  EXPECT_EQ("6", ini.ReadString("A", "J", ""));
+  ini.WriteString("B", "k", "7");
+  EXPECT_EQ("7", ini.ReadString("b", "k", ""));
+  ini.EraseGroup("A");
+  EXPECT_EQ("7", ini.ReadString("b", "k", ""));
+  EXPECT_FALSE(ini.HasKey("a", "k"));
+  ini.WriteString("a", "k", "8");
+  const TIniFile back = Ini(ini.Bytes());
+  EXPECT_EQ("8", back.ReadString("A", "K", ""));
+  EXPECT_EQ("7", back.ReadString("B", "K", ""));
+}
+
+// Keys are found by name within a group too: many keys in one group each read their own value,
+// also those added after the group's last key and before its trailing blank lines.
+TEST(IniWrite, ManyKeysInOneGroupEachFoundByName) {
+  TIniFile ini = Ini("[G]\nfirst=0\n\n\n[H]\nk=h\n");
+  for (int i = 1; i <= 5000; ++i) ini.WriteString("G", "k" + std::to_string(i), std::to_string(i));
+  for (const int i : {1, 2, 4999, 5000}) {
+    EXPECT_EQ(std::to_string(i), ini.ReadString("g", "K" + std::to_string(i), ""));
+  }
+  EXPECT_EQ("0", ini.ReadString("G", "first", ""));
+  EXPECT_EQ("h", ini.ReadString("H", "k", ""));
+  const TIniFile back = Ini(ini.Bytes());
+  EXPECT_EQ("4321", back.ReadString("G", "k4321", ""));
+  EXPECT_EQ("h", back.ReadString("H", "k", ""));
+}
+
 }  // namespace
 }  // namespace salvor
