@@ -62,8 +62,14 @@ std::string EncodedValue(const std::string& value) {
 
 bool IsBlankLine(const std::string& raw) { return Trimmed(ContentOf(raw)).empty(); }
 
+// Ends the file's last line before a line is added after it. A last line that ends in a lone CR
+// only needs the LF: another CR would become part of its value.
 void EndLine(std::string& raw) {
-  if (raw.empty() || raw.back() != '\n') raw += "\r\n";
+  if (!raw.empty() && raw.back() == '\r') {
+    raw += '\n';
+  } else if (raw.empty() || raw.back() != '\n') {
+    raw += "\r\n";
+  }
 }
 
 bool ParseDigits(const std::string& digits, int base, uint64_t limit, uint64_t& value) {

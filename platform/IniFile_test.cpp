@@ -304,6 +304,19 @@ TEST(IniWrite, ManyGroupsEachFoundByName) {
   EXPECT_EQ("/p1999", back.ReadString("section1999", "path", ""));
 }
 
+// A file whose last line ends in CR without LF: adding after it must not change its value.
+TEST(IniWrite, LastLineEndingInALoneCarriageReturnKeepsItsValue) {
+  for (const char* bytes : {"[G]\nk=v\r", "[G]\r\nk=v\r"}) {
+    TIniFile ini = Ini(bytes);
+    ini.WriteString("H", "x", "1");
+    ini.WriteString("G", "j", "2");
+    const TIniFile back = Ini(ini.Bytes());
+    EXPECT_EQ("v", back.ReadString("G", "k", ""));
+    EXPECT_EQ("2", back.ReadString("G", "j", ""));
+    EXPECT_EQ("1", back.ReadString("H", "x", ""));
+  }
+}
+
 // The index finds the first group of a repeated name and the first line of a repeated key, as
 // the search from the top did, also after writes and erases.
 TEST(IniRead, RepeatedGroupsAndKeysReadTheFirst) {
