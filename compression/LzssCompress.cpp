@@ -29,7 +29,7 @@ void TLzssCodec::Compress() {
 
   // One input byte in: the oldest string leaves the trees, the byte overwrites it (and its mirror
   // copy past the ring's end), and the string at the new position enters.
-  auto shift_in = [&](uint8_t byte) {
+  auto shift_in = [&](uint8_t byte) __attribute__((always_inline)) {
     tree.TreeRemove(s);
     ring[s] = byte;
     if (s < kMirrorBytes) ring[s + kRingSize] = byte;
@@ -41,7 +41,7 @@ void TLzssCodec::Compress() {
   // compiler reload the members after each one.
   const uint8_t* in = input_.get() + input_index_;
   const uint8_t* in_end = input_.get() + input_count_;
-  auto read_byte = [&](uint8_t& byte) {
+  auto read_byte = [&](uint8_t& byte) __attribute__((always_inline)) {
     if (__builtin_expect(in >= in_end, 0)) {
       input_index_ = static_cast<int32_t>(in - input_.get());
       if (!Refill()) return false;

@@ -38,9 +38,11 @@ class TLzssTree {
     parent_ = links->parent;
   }
 
-  // Empties every tree: no node has a parent, no root has a child.
+  // Empties every tree: no node has a parent, no root has a child. The NIL slot's child links
+  // are NIL and stay so.
   void TreeReset() {
     for (uint32_t i = 0; i <= kNil; ++i) parent_[i] = kNil;
+    child_[kNil][0] = child_[kNil][1] = kNil;
     for (uint32_t i = kRootBase; i < kNodeCount; ++i) child_[i][1] = kNil;
   }
 
@@ -128,33 +130,35 @@ class TLzssTree {
     }
   }
 
-  // Takes ring position p out of its tree (nothing when it is in none).
+  // Takes ring position p out of its tree (nothing when it is in none). Written without
+  // branches but for the walk to the predecessor: which case applies is as good as random. The
+  // writes of the cases that do not apply go to the NIL slot, whose child links stay NIL.
   __attribute__((always_inline)) void TreeRemove(uint32_t p) {
     uint16_t(*const child)[2] = child_;
     uint16_t* const parent = parent_;
     const uint32_t up = parent[p];
-    if (up == kNil) return;
-    const uint32_t left = child[p][0];
-    const uint32_t right = child[p][1];
-    uint32_t q;
-    if (left == kNil || right == kNil) {
-      q = left ^ right ^ kNil;  // the one child, or NIL for a leaf
-    } else {
-      q = left;
-      if (child[q][1] != kNil) {
-        do {
-          q = child[q][1];
-        } while (child[q][1] != kNil);
-        const uint32_t q_parent = parent[q];
-        const uint32_t q_left = child[q][0];
-        child[q_parent][1] = static_cast<uint16_t>(q_left);
-        parent[q_left] = static_cast<uint16_t>(q_parent);
-        child[q][0] = static_cast<uint16_t>(left);
-        parent[left] = static_cast<uint16_t>(q);
-      }
-      child[q][1] = static_cast<uint16_t>(right);
-      parent[right] = static_cast<uint16_t>(q);
-    }
+    // Outside a tree p's links are stale: take it for a leaf.
+    uint32_t left = child[p][0], right = child[p][1];
+    NilUnless(up != kNil, left, right);
+    const bool two = (left != kNil) & (right != kNil);
+    // Two children: the rightmost node of the left subtree replaces p.
+    uint32_t start = left, unused = 0;
+    NilUnless(two, start, unused);
+    uint32_t q = start;
+    while (child[q][1] != kNil) q = child[q][1];
+    uint32_t q_parent = parent[q], q_left = child[q][0], q_node = q, p_left = left;
+    const uint32_t q_parent_value = q_parent;
+    NilUnless(q != start, q_parent, q_left, q_node, p_left);
+    child[q_parent][1] = static_cast<uint16_t>(q_left);
+    parent[q_left] = static_cast<uint16_t>(q_parent_value);
+    child[q_node][0] = static_cast<uint16_t>(p_left);
+    parent[p_left] = static_cast<uint16_t>(q);
+    uint32_t q_two = q, p_right = right;
+    NilUnless(two, q_two, p_right);
+    child[q_two][1] = static_cast<uint16_t>(p_right);
+    parent[p_right] = static_cast<uint16_t>(q);
+    // One child or none: that child (or NIL) replaces p.
+    q = two ? q : left ^ right ^ kNil;
     parent[q] = static_cast<uint16_t>(up);
     child[up][child[up][1] == p ? 1 : 0] = static_cast<uint16_t>(q);
     parent[p] = static_cast<uint16_t>(kNil);
@@ -190,6 +194,32 @@ class TLzssTree {
     out_high = (high & mask) | (out_high & ~mask);
     out_low = (low & mask) | (out_low & ~mask);
     out_children = static_cast<uint32_t>((children & mask) | (out_children & ~mask));
+#endif
+  }
+
+  // Sets the values to NIL unless condition holds, without a branch.
+  static void NilUnless(bool condition, uint32_t& a, uint32_t& b) {
+#if defined(__x86_64__)
+    const uint32_t nil = kNil;
+    __asm__("test %[c], %[c]\n\tcmove %[n], %[a]\n\tcmove %[n], %[b]"
+            : [a] "+r"(a), [b] "+r"(b)
+            : [c] "r"(condition), [n] "r"(nil)
+            : "cc");
+#else
+    if (!condition) a = b = kNil;
+#endif
+  }
+  static void NilUnless(bool condition, uint32_t& a, uint32_t& b, uint32_t& c, uint32_t& d) {
+#if defined(__x86_64__)
+    const uint32_t nil = kNil;
+    __asm__(
+        "test %[c], %[c]\n\tcmove %[n], %[a]\n\tcmove %[n], %[b]\n\t"
+        "cmove %[n], %[x]\n\tcmove %[n], %[d]"
+        : [a] "+r"(a), [b] "+r"(b), [x] "+r"(c), [d] "+r"(d)
+        : [c] "r"(condition), [n] "r"(nil)
+        : "cc");
+#else
+    if (!condition) a = b = c = d = kNil;
 #endif
   }
 
