@@ -56,7 +56,14 @@ TFormDoRestore::~TFormDoRestore() = default;
 void TFormDoRestore::OpenBackup(const std::string& file_name, TRestoreMode mode) {
   setWindowTitle(mode == rmVerify ? QStringLiteral("Verificação de Seguranças")
                                   : QStringLiteral("Reposição de seguranças"));
-  if (!engine_.OpenArchive(file_name, mode)) {
+  bool recognised = false;
+  try {
+    recognised = engine_.OpenArchive(file_name, mode);
+  } catch (...) {
+    engine_.CloseArchive();  // nothing half-read stays behind
+    throw;
+  }
+  if (!recognised) {
     engine_.CloseArchive();
     TMessageBox::Show(parentWidget(), TBoxKind::Error,
                       QStringLiteral("O ficheiro não é uma cópia de segurança Salvor."),
