@@ -10,8 +10,11 @@ std::string FromQt(const QString& text) {
   std::string out;
   for (QChar ch : text) {
     std::string one;
-    if (!TryFromUtf8(QString(ch).toStdString(), one)) one = "?";
-    out += one;
+    if (TryFromUtf8(QString(ch).toStdString(), one)) {
+      out += one;
+    } else {
+      out += '?';
+    }
   }
   return out;
 }
