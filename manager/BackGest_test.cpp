@@ -200,7 +200,7 @@ class TestBackGest : public QObject {
     test::WriteFile(Settings(), text);
     manager_->show();
     QCOMPARE(manager_->RestList->count(), 8);
-    QCOMPARE(RunSelected(), QStringLiteral("Terminado"));
+    QCOMPARE(RunSelected(true), QStringLiteral("Terminado"));  // a double click runs it too
     QCOMPARE(manager_->RestList->count(), 8);
     QCOMPARE(EntryFileName(Entry(manager_->RestList, 0)), *tmp_ / "copias/CONTAS.ZPV");
     QCOMPARE(EntryFileName(Entry(manager_->RestList, 1)), std::string("V0.ZPV"));
@@ -348,14 +348,21 @@ class TestBackGest : public QObject {
   }
 
   // "&Executar" on the selected definition: runs the backup window to its end and leaves it.
-  QString RunSelected() {
+  QString RunSelected(bool double_click = false) {
     QString stage;
     test::WhenShown(*do_backup_, [&]() {
       do_backup_->findChild<QPushButton*>("ButGo")->click();
       stage = do_backup_->findChild<QLabel*>("ProgDesc")->text();
       do_backup_->findChild<QPushButton*>("ButSair")->click();
     });
-    manager_->BitBtn1->click();
+    if (double_click) {
+      const QRect rect = manager_->BackList->visualItemRect(manager_->BackList->currentItem());
+      // A double click is a click followed by a second press that the system reports as double.
+      QTest::mouseClick(manager_->BackList->viewport(), Qt::LeftButton, {}, rect.center());
+      QTest::mouseDClick(manager_->BackList->viewport(), Qt::LeftButton, {}, rect.center());
+    } else {
+      manager_->BitBtn1->click();
+    }
     return stage;
   }
 
