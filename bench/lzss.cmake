@@ -1,7 +1,8 @@
 # LZSS codec against zlib on text, executables, compressed data and counter text.
 find_package(ZLIB)
 if(ZLIB_FOUND)
-  add_executable(lzss_bench ${CMAKE_CURRENT_SOURCE_DIR}/lzss_bench.cpp)
+  add_executable(lzss_bench ${CMAKE_CURRENT_SOURCE_DIR}/lzss_bench.cpp
+    ${CMAKE_SOURCE_DIR}/compression/LzssReferenceCoder.cpp)
   target_link_libraries(lzss_bench PRIVATE salvor_core ZLIB::ZLIB)
   salvor_warnings(lzss_bench)
 else()

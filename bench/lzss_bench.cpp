@@ -1,7 +1,8 @@
 // lzss_bench: speed and size of the LZSS codec next to zlib levels 6 and 1 on the same bytes.
 // Builds its corpora from the machine's own files: C headers (text), shared libraries and
 // programs (executables), compressed files (incompressible), plus counter text that makes deep
-// search trees. Usage: lzss_bench [MEGABYTES_PER_CORPUS] (default 20). Times are the thread's CPU
+// search trees. Also times the plain reference coder of the tests once, and checks that it gives
+// the same stream. Usage: lzss_bench [MEGABYTES_PER_CORPUS] (default 20). Times are the thread's CPU
 // time, best of two runs, into output buffers allocated and touched beforehand, so that other
 // processes on the machine and page faults weigh as little as possible.
 #include <zlib.h>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "compression/LZSS32.h"
+#include "compression/LzssReferenceCoder.h"
 #include "compression/TLzssCodec.h"
 
 namespace fs = std::filesystem;
@@ -180,11 +182,21 @@ bool Bench(const char* name, const std::string& data) {
     figures->compress_s = Seconds([&] { figures->size = ZlibCompress(data, level, zpacked); });
     figures->expand_s = Seconds([&] { ZlibExpand(zpacked, figures->size, zunpacked); });
   }
+  // The plain step-by-step coder of the tests: the classic tree coder's speed, and the same bytes.
+  std::string classic;
+  const double classic_s = CpuSeconds();
+  classic = salvor::lzss::test::ReferenceCompress(data).stream;
+  const double classic_compress_s = CpuSeconds() - classic_s;
+  const bool same = classic == packed;
+
   Report("lzss", ours, data.size(), z6.compress_s);
   Report("zlib-6", z6, data.size(), 0);
   Report("zlib-1", z1, data.size(), z6.compress_s);
+  std::printf("  classic compress %6.1f MB/s (plain tree coder; lzss is %.2fx its speed)%s\n",
+              data.size() / 1e6 / classic_compress_s, classic_compress_s / ours.compress_s,
+              same ? "" : "  ERROR: different stream");
   if (!ok) std::printf("  ERROR: the LZSS round trip did not give the input back\n");
-  return ok;
+  return ok && same;
 }
 
 }  // namespace
