@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace salvor {
 
@@ -16,6 +17,15 @@ struct TFaultPlan {
   int open_errno = 13;  // EACCES
   // Only opens that create a file (Create, CreateNew) fail when this is set.
   bool fail_creates_only = false;
+  // Opens still to pass before one fails with open_errno (0: the next open fails); -1: none.
+  // Counts every open of a byte file, whatever its name.
+  int64_t opens_before_failure = -1;
+  // Opens of byte files made since the plan was set (for sweeping opens_before_failure).
+  int64_t open_count = 0;
+  // When set, the byte count of every TByteFile::Write is appended to write_log (for sweeping
+  // write_budget over the boundaries of the writes).
+  bool log_writes = false;
+  std::vector<int64_t> write_log;
   // Free bytes that FreeSpace reports for any path (a full or small diskette). -1: the real value.
   int64_t free_space_override = -1;
 };

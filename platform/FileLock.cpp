@@ -1,0 +1,57 @@
+// Advisory file locks (flock), released by the system when the process ends.
+#include "platform/FileLock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
+#include "platform/Errors.h"
+#include "platform/FileSystem.h"
+
+namespace salvor {
+
+TFileLock::TFileLock(const std::string& name) {
+  const int fd = ::open(ToOsName(name).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) ThrowErrno(errno, name);
+  while (::flock(fd, LOCK_EX) != 0) {
+    if (errno != EINTR) {
+      const int err = errno;
+      ::close(fd);
+      ThrowErrno(err, name);
+    }
+  }
+  fd_ = fd;
+}
+
+TFileLock::~TFileLock() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+TFileLock::TFileLock(TFileLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+
+TFileLock& TFileLock::operator=(TFileLock&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = std::exchange(other.fd_, -1);
+  }
+  return *this;
+}
+
+bool TFileLock::Held(const std::string& name) {
+  std::string os_name;
+  try {
+    os_name = ToOsName(name);
+  } catch (const TFileError&) {
+    return false;
+  }
+  const int fd = ::open(os_name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  ::close(fd);
+  return held;
+}
+
+}  // namespace salvor
