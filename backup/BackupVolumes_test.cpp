@@ -120,7 +120,7 @@ TEST_F(VolumesTest, AFailedVolumeRunKeepsThePreviousVolumes) {
   const std::string old1 = Volume("ZPV"), old2 = Volume("002"), old3 = Volume("003");
 
   WriteFile(Src("mais.txt"), "mais um ficheiro");
-  FaultPlan().fail_open_matching = Out("ZDF");
+  FaultPlan().fail_open_matching = Out("COPIA.~");
   FaultPlan().fail_creates_only = true;
   EXPECT_EQ(Backup(spec), "File access denied");
   FaultPlan() = {};

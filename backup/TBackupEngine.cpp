@@ -6,12 +6,14 @@
 
 #include "backup/ArchiveFormat.h"
 #include "backup/BackupChecks.h"
+#include "backup/DestinationTemp.h"
 #include "backup/TBackupEngineImpl.h"
 #include "compression/LZSS32.h"
 #include "definitions/Backunit.h"
 #include "platform/Cp1252.h"
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
+#include "platform/IniFile.h"
 #include "platform/Locale.h"
 #include "routines/Wrotinas.h"
 
@@ -140,8 +142,20 @@ void TBackupEngine::TImpl::RunSteps() {
   if (volumes_wanted) CutVolumes();
   view.SetStage("Finalizando");
   if (!Running()) return;
-  CommitArchive();
+  // The completion time is recorded before the archive is put into place: a definition file that
+  // cannot be written (a full disk) then ends the run with the previous archive still there.
+  const std::string last_date = TIniFile(definition_file).ReadString("Info", "LastDate", "");
   definition->UpdateLastDate(Now());
+  try {
+    CommitArchive();
+  } catch (...) {
+    try {
+      WriteProfileString(definition_file, "Info", "LastDate", last_date);
+    } catch (const TSalvorError&) {
+      // The run's own error is the one to report.
+    }
+    throw;
+  }
   status = TBackupStatus::Done;
 }
 
@@ -153,11 +167,15 @@ void TBackupEngine::TImpl::OpenFiles() {
   } else {
     const std::string destination = DestinationDirectory();
     MakePath(destination);
+    // What a killed run of this label left in the destination goes first.
+    RemoveLeftovers(destination, definition->Label);
     if (volumes_wanted) {
       files->data = TTempFile(CreateTempFile("", "ZDFKD"));
     } else {
       // Written beside the archive it replaces, and renamed over it once complete.
-      files->data = TTempFile(CreateTempFile(destination, "ZDFKD"));
+      TDestinationTemp temp = CreateDestinationTemp(destination, definition->Label);
+      files->data = TTempFile(std::move(temp.name));
+      files->data_lock = std::move(temp.lock);
       files->archive_name = VolumeName(1);
     }
   }
@@ -193,6 +211,12 @@ void TBackupEngine::TImpl::StoreFile(const TBackupSection& section, TFileItem& i
   view.SetStage("Comprimindo");
 
   files->source.Open(section.Path + kPathSeparator + item.Name, TOpenMode::Read);
+  // The listed Size is what the archive records: exactly that many bytes are stored. A file that
+  // has become shorter cannot give them; one that grew is stored as far as it was listed.
+  const int64_t length = files->source.Size();
+  AddSize(0, length);  // beyond 32-bit sizes (the listed Size wrapped): an overflow
+  if (length < item.Size) throw TFileError(kErrReadBeyondEnd, files->source.Name());
+  file_left = item.Size;
   LzssResetStream([this](uint8_t* block) { return ReadBlock(block); },
                   [&copy](const uint8_t* block, int32_t count) {
                     if (count > 0) copy.Write(block, count);
@@ -215,7 +239,10 @@ void TBackupEngine::TImpl::StoreFile(const TBackupSection& section, TFileItem& i
 }
 
 int32_t TBackupEngine::TImpl::ReadBlock(uint8_t* block) {
-  const int32_t count = files->source.Read(block, kLzssBlockSize);
+  const auto want = static_cast<int32_t>(std::min<int64_t>(file_left, kLzssBlockSize));
+  const int32_t count = want > 0 ? files->source.Read(block, want) : 0;
+  if (count < want) throw TFileError(kErrReadBeyondEnd, files->source.Name());
+  file_left -= count;
   bytes_read = AddSize(bytes_read, count);
   file_bytes_read = AddSize(file_bytes_read, count);
   view.SetTotalProgress(Percent(bytes_read, overall_size));

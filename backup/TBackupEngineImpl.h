@@ -9,6 +9,7 @@
 
 #include "backup/TArchiveWriter.h"
 #include "backup/TBackupEngine.h"
+#include "platform/FileLock.h"
 #include "platform/TByteFile.h"
 #include "platform/TempFile.h"
 
@@ -19,11 +20,13 @@ namespace salvor {
 struct TBackupRunFiles {
   struct TVolumeFile {
     TTempFile temp;          // the volume as written, under a temporary name
+    TFileLock lock;          // marks temp as a live run's
     std::string final_name;  // its name once the run is complete
   };
 
   TTempFile catalogue;               // the catalogue, in the system's temporary directory
   TTempFile data;                    // the stream: system temporary directory, or the destination
+  TFileLock data_lock;               // marks data, in the destination, as a live run's
   std::string archive_name;          // the single-file archive's name ("" when volumes are cut)
   TTempFile copy;                    // the compressed copy of the file being stored (one per run)
   std::vector<TVolumeFile> volumes;  // hard-disk volumes; diskette volumes are written in place
@@ -64,6 +67,7 @@ struct TBackupEngine::TImpl {
   int32_t bytes_read = 0;
   int32_t file_bytes_read = 0;
   int32_t file_size = 1;
+  int64_t file_left = 0;  // bytes of the current file still to be read: its listed Size
 
   bool Running() const { return status == TBackupStatus::Running; }
   void PrepareList();

@@ -6,6 +6,7 @@
 
 #include "backup/ArchiveFormat.h"
 #include "backup/BackupChecks.h"
+#include "backup/DestinationTemp.h"
 #include "backup/TBackupEngineImpl.h"
 #include "definitions/TMyBackup.h"
 #include "platform/Cp1252.h"
@@ -83,7 +84,9 @@ void TBackupEngine::TImpl::GetVolume(int32_t k, bool is_new) {
     volume_capacity = definition->VolSizes * 1024;
     if (is_new) {
       TBackupRunFiles::TVolumeFile volume;
-      volume.temp = TTempFile(CreateTempFile(DestinationDirectory(), "ZDFKV"));
+      TDestinationTemp temp = CreateDestinationTemp(DestinationDirectory(), definition->Label);
+      volume.temp = TTempFile(std::move(temp.name));
+      volume.lock = std::move(temp.lock);
       volume.final_name = VolumeName(k);
       files->volumes.push_back(std::move(volume));
     }

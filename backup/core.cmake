@@ -2,6 +2,7 @@
 target_sources(salvor_core PRIVATE
   ArchiveFormat.cpp
   BackupChecks.cpp
+  DestinationTemp.cpp
   TArchiveWriter.cpp
   TBackupEngine.cpp
   TBackupEngineVolumes.cpp
@@ -13,6 +14,7 @@ salvor_add_gtest(backup_test
   TBackupEngine_test.cpp
   BackupVolumes_test.cpp
   Diskettes_test.cpp
+  DestinationTemp_test.cpp
 )
 
 # Drives the salvor-cli executable, which must be built first.
