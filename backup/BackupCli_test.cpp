@@ -188,5 +188,25 @@ TEST_F(BackupCliTest, CtrlCAtAPromptCancelsAndCleansUp) {
   EXPECT_TRUE(Leftovers().empty());
 }
 
+size_t Count(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+// A reference cycle stops the build after its message: the run ends, cleaned up, with exit 1 and
+// the message once, not a second time as an error.
+TEST_F(BackupCliTest, AReferenceCycleEndsWithItsMessageShownOnce) {
+  TDefinitionSpec spec = Spec();
+  spec.sections = {{"*1*x", "*.*", "", 0}};
+  const TRunResult r = Cli(spec);
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(Count(r.err, "Deadlock recursivo em GetFullPath"), 1u) << r.err;
+  EXPECT_FALSE(Has(r.err, "salvor-cli: Deadlock")) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_TRUE(Leftovers().empty());
+  EXPECT_EQ(LastDateText(DefinitionFile()), "");
+}
+
 }  // namespace
 }  // namespace salvor::test

@@ -9,6 +9,7 @@
 #include "cli/Command.h"
 #include "cli/TTerminalBackupView.h"
 #include "cli/Terminal.h"
+#include "definitions/TSecDefinitionList.h"
 #include "platform/Cp1252.h"
 
 namespace salvor::cli {
@@ -40,6 +41,9 @@ int RunBackup(const std::vector<std::string>& args) {
   TInterruptGuard interrupts;
   try {
     engine.Run();
+  } catch (const TBuildStopped&) {
+    view.ClearLine();
+    return kExitError;  // the deadlock message is already on standard error
   } catch (const std::exception& e) {
     view.ClearLine();
     return ReportException(e);
