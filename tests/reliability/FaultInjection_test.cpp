@@ -1,0 +1,228 @@
+// Faults injected into real backup and restore runs through the file layer's seam: a full disk at
+// every write boundary, a refused open at every open, a source file that goes away or shrinks, an
+// archive or volume that cannot be created, an archive that cannot be put into place. After every
+// failed backup: the error, no temporary file, the previous archive byte for byte and "LastDate"
+// unchanged. A restore never leaves a partly written file under a final name.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/Cp1252.h"
+#include "platform/Errors.h"
+#include "platform/FaultSeam.h"
+#include "platform/IniFile.h"
+#include "restore/TArchiveVerifier.h"
+#include "tests/reliability/ReliabilityFixture.h"
+
+namespace salvor::test {
+namespace {
+
+bool StartsWith(const std::string& text, const std::string& start) {
+  return text.rfind(start, 0) == 0;
+}
+
+class BackupFaultTest : public TReliabilityTest, public ::testing::WithParamInterface<TStorage> {
+ protected:
+  // Makes the previous archive, then changes the tree so that the next run would differ.
+  void SetUp() override {
+    TReliabilityTest::SetUp();
+    SmallTree();
+    WriteSpec(GetParam());
+    ASSERT_EQ(Run(), "");
+    previous_ = Snapshot(Out());
+    last_date_ = LastDateText(DefinitionFile());
+    ASSERT_NE(last_date_, "");
+    WriteFile(Src("novo.txt"), "um ficheiro novo");
+  }
+
+  // What a failed run must leave: the destination and "LastDate" as they were, no temporary.
+  void ExpectUntouched(const std::string& context) {
+    EXPECT_EQ(Describe(Snapshot(Out())), Describe(previous_)) << context;
+    EXPECT_EQ(LastDateText(DefinitionFile()), last_date_) << context;
+    EXPECT_TRUE(ListDir(Tmp()).empty()) << context;
+  }
+
+  // Puts the destination back after a run that completed.
+  void Undo() {
+    Reinstate(Out(), previous_);
+    WriteProfileString(DefinitionFile(), "Info", "LastDate", last_date_);
+  }
+
+  TSnapshot previous_;
+  std::string last_date_;
+};
+
+TEST_P(BackupFaultTest, DiskFullAtEveryWriteBoundary) {
+  FaultPlan().log_writes = true;
+  ASSERT_EQ(Run(), "");
+  const std::vector<int64_t> budgets = WriteBoundaries(FaultPlan().write_log);
+  FaultPlan() = {};
+  Undo();
+  ASSERT_GT(budgets.size(), 20u);
+  for (const int64_t budget : budgets) {
+    FaultPlan().write_budget = budget;
+    const std::string error = Run();
+    FaultPlan() = {};
+    const std::string context = "budget " + std::to_string(budget) + ": " + error;
+    EXPECT_TRUE(error == "Disk full" || StartsWith(error, "Unable to write to")) << context;
+    ExpectUntouched(context);
+  }
+  EXPECT_EQ(Run(), "");
+}
+
+TEST_P(BackupFaultTest, RefusedOpenAtEveryOpen) {
+  FaultPlan() = {};
+  ASSERT_EQ(Run(), "");
+  const int64_t opens = FaultPlan().open_count;
+  FaultPlan() = {};
+  Undo();
+  ASSERT_GT(opens, 5);
+  for (int64_t k = 0; k < opens; ++k) {
+    FaultPlan().opens_before_failure = k;
+    const std::string error = Run();
+    FaultPlan() = {};
+    const std::string context = "open " + std::to_string(k) + ": " + error;
+    EXPECT_TRUE(error == "File access denied" || StartsWith(error, "Unable to write to"))
+        << context;
+    ExpectUntouched(context);
+  }
+}
+
+TEST_P(BackupFaultTest, SourceThatDisappearsOrShrinksBeforeItsTurn) {
+  const std::string files[] = {"leia-me.txt", "dados.bin", "sub pasta/acção é.doc", "novo.txt"};
+  for (const std::string& file : files) {
+    const std::string path = Src(file);
+    const std::string bytes = ReadFile(path);
+    for (const bool remove : {true, false}) {
+      TRecordingView view;
+      view.on_current_file = [&](const std::string& name) {
+        if (ToUtf8(name) != std::filesystem::path(path).filename().string()) return;
+        if (remove) {
+          std::filesystem::remove(path);
+        } else {
+          std::filesystem::resize_file(path, bytes.size() / 2);
+        }
+      };
+      const std::string error = Run(view);
+      const std::string context = file + (remove ? " removed: " : " shrunk: ") + error;
+      EXPECT_EQ(error, remove ? "File not found" : "Read beyond end of file") << context;
+      ExpectUntouched(context);
+      WriteFile(path, bytes);
+    }
+  }
+}
+
+TEST_P(BackupFaultTest, ArchiveOrVolumeThatCannotBeCreated) {
+  FaultPlan().fail_open_matching = Out("COPIA.~");
+  FaultPlan().fail_creates_only = true;
+  EXPECT_EQ(Run(), "File access denied");
+  FaultPlan() = {};
+  ExpectUntouched("archive or first volume refused");
+}
+
+TEST_P(BackupFaultTest, ArchiveThatCannotBePutIntoPlaceKeepsLastDate) {
+  std::filesystem::remove(Out("COPIA.ZPV"));
+  WriteFile(Out("COPIA.ZPV/ocupado.txt"), "uma pasta com o nome do arquivo");
+  previous_ = Snapshot(Out());
+  const std::string error = Run();
+  EXPECT_NE(error, "");
+  ExpectUntouched("rename refused: " + error);
+}
+
+INSTANTIATE_TEST_SUITE_P(Storage, BackupFaultTest, ::testing::Values(kSingleFile, kSmallVolumes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A file that grew after the list was built is stored as far as it was listed: the archive
+// still verifies and restores the listed length.
+TEST_F(TReliabilityTest, SourceThatGrowsIsStoredAsListed) {
+  SmallTree();
+  WriteSpec(kSingleFile);
+  const std::string before = ReadFile(Src("dados.bin"));
+  TRecordingView view;
+  view.on_current_file = [&](const std::string& name) {
+    if (name == "dados.bin") WriteFile(Src("dados.bin"), before + "mais bytes no fim");
+  };
+  ASSERT_EQ(Run(view), "");
+  TRestoreRecorder restore_view;
+  TArchiveVerifier verifier(restore_view);
+  EXPECT_TRUE(verifier.Verify(Out("COPIA.ZPV")).problems.empty());
+  ASSERT_EQ(Restore(Out("COPIA.ZPV"), root_ / "alvo"), "Terminado");
+  EXPECT_EQ(ReadFile(root_ / ("alvo" + Src("dados.bin"))), before);
+}
+
+class RestoreFaultTest : public TReliabilityTest, public ::testing::WithParamInterface<TStorage> {
+ protected:
+  void SetUp() override {
+    TReliabilityTest::SetUp();
+    SmallTree();
+    WriteSpec(GetParam());
+    ASSERT_EQ(Run(), "");
+  }
+  std::string First() const { return Out("COPIA.ZPV"); }
+  std::string Target() const { return root_ / "alvo"; }
+
+  // Restores once without faults and replaces every restored file by an older version.
+  void OlderFilesInTheTarget() {
+    ASSERT_EQ(Restore(First(), Target()), "Terminado");
+    restored_ = Snapshot(Target());
+    ASSERT_EQ(restored_.size(), 4u);
+    older_ = restored_;
+    for (auto& [name, bytes] : older_) bytes = "versão antiga de " + name;
+    Reinstate(Target(), older_);
+  }
+
+  // Every file is whole, old or new; nothing else is there.
+  void ExpectWholeFiles(const std::string& context) {
+    const TSnapshot now = Snapshot(Target());
+    ASSERT_EQ(now.size(), restored_.size()) << context;
+    for (const auto& [name, bytes] : now) {
+      ASSERT_TRUE(restored_.count(name)) << context << ": " << name;
+      EXPECT_TRUE(bytes == restored_[name] || bytes == older_[name]) << context << ": " << name;
+    }
+    EXPECT_TRUE(ListDir(Tmp()).empty()) << context;
+  }
+
+  TSnapshot restored_, older_;
+};
+
+TEST_P(RestoreFaultTest, DiskFullAtEveryWriteBoundary) {
+  OlderFilesInTheTarget();
+  FaultPlan().log_writes = true;
+  ASSERT_EQ(Restore(First(), Target()), "Terminado");
+  const std::vector<int64_t> budgets = WriteBoundaries(FaultPlan().write_log);
+  FaultPlan() = {};
+  ASSERT_GT(budgets.size(), 5u);
+  for (const int64_t budget : budgets) {
+    Reinstate(Target(), older_);
+    FaultPlan().write_budget = budget;
+    const std::string stage = Restore(First(), Target());
+    FaultPlan() = {};
+    const std::string context = "budget " + std::to_string(budget);
+    EXPECT_EQ(stage, "Erro!") << context;
+    ExpectWholeFiles(context);
+  }
+}
+
+TEST_P(RestoreFaultTest, RefusedOpenAtEveryOpen) {
+  OlderFilesInTheTarget();
+  FaultPlan() = {};
+  ASSERT_EQ(Restore(First(), Target()), "Terminado");
+  const int64_t opens = FaultPlan().open_count;
+  FaultPlan() = {};
+  ASSERT_GT(opens, 3);
+  for (int64_t k = 0; k < opens; ++k) {
+    Reinstate(Target(), older_);
+    FaultPlan().opens_before_failure = k;
+    const std::string stage = Restore(First(), Target());
+    FaultPlan() = {};
+    const std::string context = "open " + std::to_string(k) + ": " + stage;
+    EXPECT_TRUE(stage == "Erro!" || stage == "not opened: File access denied") << context;
+    ExpectWholeFiles(context);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Storage, RestoreFaultTest, ::testing::Values(kSingleFile, kSmallVolumes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace salvor::test

@@ -1,0 +1,53 @@
+// Shared pieces of the reliability tests: a small tree to back up, snapshots of directories, a
+// backup run of an already written definition (so that a fault plan reaches only the run), and
+// a restore of a first volume into a target directory.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "backup/BackupTestSupport.h"
+#include "restore/TRestoreEngine.h"
+#include "restore/TestArchive.h"
+
+namespace salvor::test {
+
+// Relative path -> bytes of every regular file below a directory (directories are walked).
+using TSnapshot = std::map<std::string, std::string>;
+TSnapshot Snapshot(const std::string& dir);
+// One line per file: its name, its size and a hash of its bytes (for short failure messages).
+std::string Describe(const TSnapshot& snapshot);
+// Makes dir hold exactly the files of snapshot (everything else below it is removed).
+void Reinstate(const std::string& dir, const TSnapshot& snapshot);
+
+// How the archive is stored.
+struct TStorage {
+  const char* name;
+  int32_t options;
+  int32_t vol_sizes;
+};
+// A single file; fixed volumes of 1 KB on the hard disk.
+inline constexpr TStorage kSingleFile{"SingleFile", 6, 1440};
+inline constexpr TStorage kSmallVolumes{"SmallVolumes", 2 + 16, 1};
+
+class TReliabilityTest : public TBackupTest {
+ protected:
+  // src/ with a text, an empty file, bytes, and a subdirectory with accents in its names.
+  void SmallTree();
+  // A definition over src/ (with its subdirectories) into out/, written to DefinitionFile().
+  TDefinitionSpec WriteSpec(const TStorage& storage);
+  // Runs the definition file as it is; returns the error text ("" when the run completed).
+  std::string Run(TRecordingView& view);
+  std::string Run();
+  // Restores the backup whose first volume is first into target; returns the final stage, or
+  // "not opened: " and the error when the archive could not be opened.
+  std::string Restore(const std::string& first, const std::string& target, TRestoreRecorder& view);
+  std::string Restore(const std::string& first, const std::string& target);
+};
+
+// The stream offsets at which a write budget makes each logged write fail: at its first byte,
+// its middle and its last byte.
+std::vector<int64_t> WriteBoundaries(const std::vector<int64_t>& log);
+
+}  // namespace salvor::test
