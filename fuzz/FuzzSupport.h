@@ -1,0 +1,48 @@
+// Shared pieces of the fuzz targets: a scratch directory of this process, silent views, the
+// model's message sink silenced, and a failure that stops the fuzzer with a message.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "restore/TRestoreView.h"
+
+namespace salvor::fuzz {
+
+// A directory made for this process below $TMPDIR (or /tmp) at the first call and removed at
+// exit; $TMPDIR points at its "tmp" subdirectory and drive A: at its empty "floppy"
+// subdirectory from then on. Also silences the model's message sink.
+const std::string& Scratch();
+
+// Writes bytes to a file (raw name), created or emptied.
+void WriteBytes(const std::string& name, const uint8_t* data, size_t size);
+// Removes a directory tree (raw names); nothing when it does not exist.
+void RemoveTree(const std::string& path);
+
+// A finding that is not a crash: prints what went wrong and aborts, so that the fuzzer keeps the
+// input (and a replay fails).
+[[noreturn]] void Fail(const std::string& what);
+
+// A restore view that shows nothing, answers Cancel at every diskette prompt and Yes to "Quer
+// mesmo cancelar ?".
+class TSilentRestoreView : public TRestoreView {
+ public:
+  void SetStage(const std::string&) override {}
+  void SetCurrentFile(const std::string&) override {}
+  void SetFileProgress(int32_t percent) override { CheckPercent(percent); }
+  void SetTotalProgress(int32_t percent) override { CheckPercent(percent); }
+  void SetSectionCounter(int32_t, int32_t) override {}
+  void SetSectionState(int32_t, int32_t) override {}
+  void SetSectionDone(int32_t, int32_t) override {}
+  bool AskDiskette(int32_t) override { return false; }
+  bool ConfirmCancel() override { return true; }
+  void ShowError(const std::string&) override {}
+  void ProcessEvents() override {}
+  bool DetailsShown() override { return true; }
+
+ private:
+  static void CheckPercent(int32_t percent);
+};
+
+}  // namespace salvor::fuzz

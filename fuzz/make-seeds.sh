@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Makes the seed corpora of the fuzz targets from real archives and definitions that salvor-cli
+# makes, into fuzz/corpus/<target>/. With a libFuzzer build directory as second argument, each
+# corpus is then minimised with -merge=1 (only inputs that add coverage are kept).
+# Usage: fuzz/make-seeds.sh [BUILD_DIR (default build)] [FUZZ_BUILD_DIR]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+fuzz_build=${2:-}
+cli="$build/salvor-cli"
+[ -x "$cli" ] || { echo "no $cli: build salvor-cli first" >&2; exit 1; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+seeds="$work/seeds"
+for t in catalogue restore ini definition lzss_expand lzss_roundtrip; do mkdir -p "$seeds/$t"; done
+
+# A small tree: text, repeated text, bytes, an empty file, accents and blanks in names, a
+# subdirectory.
+src="$work/src"
+mkdir -p "$src/sub dir/fundo"
+printf 'Relatório de contas\r\nLinha 2\r\n' >"$src/relatório.txt"
+for i in $(seq 1 40); do printf 'linha %d da folha de cálculo\n' "$i"; done >"$src/folha.csv"
+head -c 700 /dev/urandom >"$src/sub dir/dados.bin"
+: >"$src/sub dir/vazio.txt"
+printf 'abcabcabcabcabcabcabcabcabcabcabc' >"$src/sub dir/fundo/é mesmo.doc"
+
+# definition NAME LABEL OPTIONS VOLSIZES then section lines "PATH|INCLUDE|EXCLUDE|RECURSE"...
+definition() {
+  local file=$1 label=$2 options=$3 volsizes=$4
+  shift 4
+  {
+    printf '[Info]\r\nTitle=Sementes\r\nAuthor=Salvor\r\nDate=45000,5\r\nNotes=Cópia de teste\r\n'
+    printf 'Label=%s\r\nDestination=%s\r\nSections=%d\r\nOptions=%d\r\nVolSizes=%d\r\n' \
+      "$label" "$work/out" "$#" "$options" "$volsizes"
+    local i=1
+    for s in "$@"; do
+      IFS='|' read -r path include exclude recurse <<<"$s"
+      printf '[Section%d]\r\nPath=%s\r\nInclude=%s\r\nExclude=%s\r\nRecurse=%s\r\n' \
+        "$i" "$path" "$include" "$exclude" "$recurse"
+      i=$((i + 1))
+    done
+  } | iconv -f UTF-8 -t WINDOWS-1252 >"$file"
+}
+
+definition "$work/one.zdf" UM 6 1440 "$src|*.*||-1"
+definition "$work/two.zdf" DOIS 6 1440 "$src|*.txt;*.csv|folha*|0" "*1*sub dir|*.*||0"
+definition "$work/empty.zdf" VAZIO 6 1440
+definition "$work/volumes.zdf" VOLUMES 18 1 "$src|*.*||-1"
+for d in one two empty volumes; do
+  "$cli" backup "$work/$d.zdf" >/dev/null 2>&1
+  cp "$work/$d.zdf" "$seeds/definition/$d.zdf"
+  cp "$work/$d.zdf" "$seeds/ini/$d.zdf"
+done
+cp tests/data/contabilidade.zdf "$seeds/definition/"
+cp tests/data/contabilidade.zdf "$seeds/ini/"
+printf '[Lista de Frequentes]\r\nCount=1\r\nFile1=/home/u/copia.zdf\r\n[/home/u/copia.zdf]\r\nFilename=/home/u/copia.zdf\r\nTitle=Cópia\r\nLastdate=45000,5\r\n' |
+  iconv -f UTF-8 -t WINDOWS-1252 >"$seeds/ini/mbackup.ini"
+
+for a in UM DOIS VAZIO; do
+  cp "$work/out/$a.ZPV" "$seeds/catalogue/$a.ZPV"
+  cp "$work/out/$a.ZPV" "$seeds/restore/$a.ZPV"
+done
+cp "$work/out/VOLUMES.ZPV" "$seeds/catalogue/VOLUMES.ZPV"
+
+# The codec: files of the tree as plain input, and their LZSS streams.
+for f in "$src/relatório.txt" "$src/folha.csv" "$src/sub dir/dados.bin" "$src/sub dir/fundo/é mesmo.doc"; do
+  base=$(basename "$f" | tr -c 'A-Za-z0-9.\n' '_')
+  cp "$f" "$seeds/lzss_roundtrip/$base"
+  "$cli" codec compress "$f" "$seeds/lzss_expand/$base.lzss" >/dev/null
+done
+
+for t in catalogue restore ini definition lzss_expand lzss_roundtrip; do
+  mkdir -p "fuzz/corpus/$t"
+  if [ -n "$fuzz_build" ]; then
+    # Keeps what is already committed, adds what brings new coverage.
+    "$fuzz_build/fuzz/fuzz_$t" -merge=1 "fuzz/corpus/$t" "$seeds/$t" 2>/dev/null
+  else
+    cp "$seeds/$t"/* "fuzz/corpus/$t/"
+  fi
+  echo "$t: $(ls "fuzz/corpus/$t" | wc -l) inputs, $(du -sk "fuzz/corpus/$t" | cut -f1) KB"
+done
