@@ -2,14 +2,13 @@
 // Builds its corpora from the machine's own files: C headers (text), shared libraries and
 // programs (executables), compressed files (incompressible), plus counter text that makes deep
 // search trees. Also times the plain reference coder of the tests once, and checks that it gives
-// the same stream. Usage: lzss_bench [MEGABYTES_PER_CORPUS] (default 20). Times are the thread's CPU
-// time, best of two runs, into output buffers allocated and touched beforehand, so that other
+// the same stream. Usage: lzss_bench [MEGABYTES_PER_CORPUS] (default 20). Times are the thread's
+// CPU time, best of two runs, into output buffers allocated and touched beforehand, so that other
 // processes on the machine and page faults weigh as little as possible.
+#include <time.h>
 #include <zlib.h>
 
 #include <algorithm>
-#include <time.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -40,8 +39,7 @@ void Gather(std::string& out, const std::string& root, size_t target,
             bool (*keep)(const fs::path&)) {
   std::vector<fs::path> files;
   std::error_code ec;
-  for (fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied,
-                                           ec),
+  for (fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec),
        end;
        it != end; it.increment(ec)) {
     if (ec) break;
@@ -68,7 +66,10 @@ bool IsExecutable(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   char magic[4] = {};
   in.read(magic, 4);
-  return std::memcmp(magic, "\x7f" "ELF", 4) == 0;
+  return std::memcmp(magic,
+                     "\x7f"
+                     "ELF",
+                     4) == 0;
 }
 
 bool IsCompressed(const fs::path& p) {

@@ -42,16 +42,16 @@ TEST_P(LzssVectorTest, ExpandsBackToTheInput) {
 
 INSTANTIATE_TEST_SUITE_P(
     Known, LzssVectorTest,
-    ::testing::Values(
-        TVector{"Empty", "", ""}, TVector{"OneLetter", "a", "\x01\x61"},
-        TVector{"ThreeLetters", "abc", "\x07\x61\x62\x63"},
-        // Eight literals fill a group: the stream ends with a lone flag byte.
-        TVector{"EightLetters", "abcdefgh", std::string("\xFF" "abcdefgh\0", 10)},
-        // A pair at 4060 copies zeros of the initial ring.
-        TVector{"FourZeros", std::string(4, '\0'), std::string("\x00\xDC\xF1", 3)},
-        // A pair at 4078 that copies the byte it is writing.
-        TVector{"TenLetters", std::string(10, 'a'), "\x01\x61\xEE\xF6"},
-        TVector{"RepeatedAbc", "abcabcabcabc", "\x07\x61\x62\x63\xEE\xF6"}),
+    ::testing::Values(TVector{"Empty", "", ""}, TVector{"OneLetter", "a", "\x01\x61"},
+                      TVector{"ThreeLetters", "abc", "\x07\x61\x62\x63"},
+                      // Eight literals fill a group: the stream ends with a lone flag byte.
+                      TVector{"EightLetters", "abcdefgh",
+                              std::string(1, '\xFF') + "abcdefgh" + std::string(1, '\0')},
+                      // A pair at 4060 copies zeros of the initial ring.
+                      TVector{"FourZeros", std::string(4, '\0'), std::string("\x00\xDC\xF1", 3)},
+                      // A pair at 4078 that copies the byte it is writing.
+                      TVector{"TenLetters", std::string(10, 'a'), "\x01\x61\xEE\xF6"},
+                      TVector{"RepeatedAbc", "abcabcabcabc", "\x07\x61\x62\x63\xEE\xF6"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LzssCodecTest, EmptyInputWritesOnceWithZero) {
@@ -91,7 +91,7 @@ TEST_F(LzssCodecTest, StreamCutInsideAPairEndsAtThePreviousUnit) {
   EXPECT_EQ("a", Expand("\x01\x61\xEE"));
   // A group flag alone, and a flag with a literal missing.
   EXPECT_EQ("", Expand("\x01"));
-  EXPECT_EQ("abc", Expand(std::string("\xFF" "abc", 4)));
+  EXPECT_EQ("abc", Expand(std::string(1, '\xFF') + "abc"));
 }
 
 TEST_F(LzssCodecTest, ResetClearsEverythingBetweenStreams) {

@@ -14,9 +14,9 @@ void TLzssCodec::Compress() {
   unit_next_ = 1;
   unit_mask_ = 1;
 
-  uint32_t s = 0;                // oldest ring position, the next to be overwritten
+  uint32_t s = 0;               // oldest ring position, the next to be overwritten
   uint32_t r = kStartPosition;  // the position being coded
-  uint32_t len = 0;              // bytes of look-ahead held at r
+  uint32_t len = 0;             // bytes of look-ahead held at r
   uint8_t c;
   while (len < kMaxMatch && ReadByte(c)) ring[r + len++] = c;  // r + 17 < 4096: no mirror
   if (len == 0) {
@@ -41,7 +41,7 @@ void TLzssCodec::Compress() {
   // compiler reload the members after each one.
   const uint8_t* in = input_.get() + input_index_;
   const uint8_t* in_end = input_.get() + input_count_;
-  auto read_byte = [&](uint8_t& byte) __attribute__((always_inline)) {
+  auto read_byte = [&](uint8_t & byte) __attribute__((always_inline)) {
     if (__builtin_expect(in >= in_end, 0)) {
       input_index_ = static_cast<int32_t>(in - input_.get());
       if (!Refill()) return false;

@@ -38,7 +38,8 @@ class TReference {
         code[code_ptr++] = text_[r];
       } else {
         code[code_ptr++] = static_cast<uint8_t>(match_position_);
-        code[code_ptr++] = static_cast<uint8_t>(((match_position_ >> 8) << 4) | (match_length_ - 3));
+        code[code_ptr++] =
+            static_cast<uint8_t>(((match_position_ >> 8) << 4) | (match_length_ - 3));
       }
       if ((mask = (mask << 1) & 0xFF) == 0) {
         out.append(reinterpret_cast<char*>(code), code_ptr);

@@ -68,8 +68,9 @@ std::string CounterText(int first, int last) {
 }
 
 std::string WordText(size_t size, uint32_t seed) {
-  static const char* const kWords[] = {"backup", "restore", "volume", "the", "a", "of", "file",
-                                       "section", "catalogue", "disk", "copy", "to", "and", "in"};
+  static const char* const kWords[] = {"backup", "restore", "volume",  "the",       "a",
+                                       "of",     "file",    "section", "catalogue", "disk",
+                                       "copy",   "to",      "and",     "in"};
   std::mt19937 gen(seed);
   std::string s;
   while (s.size() < size) {
