@@ -94,6 +94,13 @@ void CheckDefinitionUsable(const TMyBackup& definition) {
   }
 }
 
+void CheckCatalogueFits(int64_t capacity, int32_t cat_size) {
+  if (capacity >= cat_size) return;
+  throw TRefusedError(T("O catálogo da cópia (") + IntToText(cat_size) +
+                      T(" bytes) não cabe no primeiro volume (") + IntToText(capacity) +
+                      T(" bytes): escolha volumes maiores."));
+}
+
 void CheckVolumeNumber(int64_t volume_number) {
   if (volume_number > kMaxVolumes) {
     throw TRefusedError(T("A cópia precisa de mais de 999 volumes: escolha volumes maiores."));

@@ -24,6 +24,10 @@ bool UsesVolumeSize(const TMyBackup& definition);
 // file name longer than 255 bytes.
 void CheckDefinitionUsable(const TMyBackup& definition);
 
+// Refuses volumes whose capacity cannot hold the whole catalogue (cat_size bytes): a backup is
+// opened from its first volume alone.
+void CheckCatalogueFits(int64_t capacity, int32_t cat_size);
+
 // Refuses a volume number beyond the 999 that volume names can hold.
 void CheckVolumeNumber(int64_t volume_number);
 

@@ -117,6 +117,9 @@ void TBackupEngine::TImpl::RunSteps() {
   diskette_identity.clear();
   first_diskette_identity.clear();
   catalogue_size = CatalogueSize(*definition);
+  if (volumes_wanted && UsesVolumeSize(*definition)) {
+    CheckCatalogueFits(static_cast<int64_t>(definition->VolSizes) * 1024, catalogue_size);
+  }
 
   OpenFiles();
   stream_total = 0;

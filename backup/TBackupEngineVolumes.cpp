@@ -117,7 +117,8 @@ bool TBackupEngine::TImpl::AskForDiskette(int32_t k, bool is_new) {
         }
       }
       const int64_t free = std::min<int64_t>(FreeSpace(drive), INT32_MAX);
-      if (free < kMinDisketteFree) {
+      // Diskette 1 must hold the whole catalogue: a backup is opened from it alone.
+      if (free < kMinDisketteFree || (k == 1 && free < catalogue_size)) {
         view.ShowError(T("Esta diskette não tem espaço livre suficiente!"));
         continue;
       }

@@ -150,6 +150,34 @@ TEST_F(TReliabilityTest, SourceThatGrowsIsStoredAsListed) {
   EXPECT_EQ(ReadFile(root_ / ("alvo" + Src("dados.bin"))), before);
 }
 
+// A backup is opened from its first volume alone: volumes too small for the catalogue are
+// refused before anything is written, and a diskette 1 with too little room is asked for again.
+TEST_F(TReliabilityTest, CatalogueLargerThanTheFirstVolumeIsRefused) {
+  for (int i = 0; i < 60; ++i) {
+    WriteFile(Src(std::string(80, 'n') + std::to_string(i) + ".txt"), "x");
+  }
+  TDefinitionSpec spec = WriteSpec(kSmallVolumes);
+  const std::string error = Run();
+  EXPECT_TRUE(StartsWith(error, "O cat\xE1logo da c\xF3pia (")) << error;
+  EXPECT_FALSE(std::filesystem::exists(Out())) << "nothing written";
+  EXPECT_TRUE(ListDir(Tmp()).empty());
+
+  const std::string drive = root_ / "A";
+  std::filesystem::create_directories(drive);
+  ::setenv("SALVOR_DRIVE_A", drive.c_str(), 1);
+  spec.destination = "A:";
+  spec.options = 1 + 8;
+  WriteDefinition(DefinitionFile(), spec);
+  FaultPlan().free_space_override = 4000;  // more than 2048, less than the catalogue
+  TRecordingView view;
+  view.on_error = [&](const std::string&) { view.diskette_answers.push_back(false); };
+  EXPECT_EQ(Run(view), "not completed");
+  FaultPlan() = {};
+  ASSERT_FALSE(view.errors.empty());
+  EXPECT_EQ(view.errors[0], "Esta diskette n\xE3o tem espa\xE7o livre suficiente!");
+  EXPECT_TRUE(ListDir(drive).empty());
+}
+
 class RestoreFaultTest : public TReliabilityTest, public ::testing::WithParamInterface<TStorage> {
  protected:
   void SetUp() override {
