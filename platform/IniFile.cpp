@@ -274,7 +274,18 @@ std::string TIniFile::Bytes() const {
   return bytes;
 }
 
-void TIniFile::Commit() const {
+void TIniPendingCommit::Finish() {
+  try {
+    RenameFile(temp_.Name(), target_);
+    temp_.Release();
+  } catch (const TFileError&) {
+    throw TIniWriteError(file_name_);
+  }
+}
+
+void TIniFile::Commit() const { PrepareCommit().Finish(); }
+
+TIniPendingCommit TIniFile::PrepareCommit() const {
   const std::string target = CommitTarget(file_name_);
   try {
     const std::string os_target = ToOsName(target);
@@ -293,8 +304,7 @@ void TIniFile::Commit() const {
     file.Sync();
     file.Close();
     if (exists) ::chmod(ToOsName(temp.Name()).c_str(), st.st_mode & 07777);
-    RenameFile(temp.Name(), target);
-    temp.Release();
+    return TIniPendingCommit(std::move(temp), target, file_name_);
   } catch (const TFileError&) {
     throw TIniWriteError(file_name_);
   }

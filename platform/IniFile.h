@@ -10,7 +10,24 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/TempFile.h"
+
 namespace salvor {
+
+// A commit written but not yet in place: the new file, complete and synced, under a temporary
+// name beside the file it replaces. Destroying it without Finish() deletes the temporary file.
+class TIniPendingCommit {
+ public:
+  TIniPendingCommit(TTempFile temp, std::string target, std::string file_name)
+      : temp_(std::move(temp)), target_(std::move(target)), file_name_(std::move(file_name)) {}
+  // Renames the new file over the old one; throws TIniWriteError.
+  void Finish();
+
+ private:
+  TTempFile temp_;
+  std::string target_;
+  std::string file_name_;
+};
 
 class TIniFile {
  public:
@@ -40,6 +57,9 @@ class TIniFile {
   // and the file it points to replaced). Throws TIniWriteError "Unable to write to %s" on
   // failure, a read-only file included.
   void Commit() const;
+  // The first step of Commit alone: every failure of writing happens here, the file itself is
+  // not yet replaced. Throws TIniWriteError.
+  TIniPendingCommit PrepareCommit() const;
 
  private:
   // One line of the file as read (its line end included, so untouched lines are written back
