@@ -145,20 +145,23 @@ void TBackupEngine::TImpl::RunSteps() {
   if (volumes_wanted) CutVolumes();
   view.SetStage("Finalizando");
   if (!Running()) return;
-  // The completion time is recorded before the archive is put into place: a definition file that
-  // cannot be written (a full disk) then ends the run with the previous archive still there.
-  const std::string last_date = TIniFile(definition_file).ReadString("Info", "LastDate", "");
-  definition->UpdateLastDate(Now());
-  try {
-    CommitArchive();
-  } catch (...) {
+  // The completion time is written beside the definition file before the archive is put into
+  // place, and renamed over it after: a definition file that cannot be written (a full disk) ends
+  // the run with the previous archive in place, and a run killed in between leaves the new
+  // archive with the old time, never the old archive with the new time.
+  const double now = Now();
+  TIniFile ini = [this] {
     try {
-      WriteProfileString(definition_file, "Info", "LastDate", last_date);
-    } catch (const TSalvorError&) {
-      // The run's own error is the one to report.
+      return TIniFile(definition_file);
+    } catch (const TFileError&) {
+      throw TIniWriteError(definition_file);
     }
-    throw;
-  }
+  }();
+  ini.WriteString("Info", "LastDate", FloatToText(now));
+  TIniPendingCommit last_date = ini.PrepareCommit();
+  CommitArchive();
+  last_date.Finish();
+  definition->LastDate = now;
   status = TBackupStatus::Done;
 }
 
