@@ -15,6 +15,7 @@ salvor_add_gtest(backup_test
   BackupVolumes_test.cpp
   Diskettes_test.cpp
   DestinationTemp_test.cpp
+  BuildStopped_test.cpp
 )
 
 # Drives the salvor-cli executable, which must be built first.

@@ -1,0 +1,44 @@
+// A reference cycle in a definition stops its build after the deadlock message was shown: the
+// backup run ends through its clean-up, silently (no error box of its own), with the status Idle
+// and nothing written.
+#include <gtest/gtest.h>
+
+#include "backup/BackupTestSupport.h"
+#include "definitions/ModelTestSupport.h"
+
+namespace salvor::test {
+namespace {
+
+class BuildStoppedTest : public TBackupTest {};
+
+TEST_F(BuildStoppedTest, ARunEndsThroughItsCleanUpWithTheMessageShownOnce) {
+  WriteFile(Out("COPIA.ZPV"), "the previous archive");
+  TDefinitionSpec spec = Spec();
+  spec.sections = {{Src(), "*.*", "", 0}, {"*3*a", "*.*", "", 0}, {"*2*b", "*.*", "", 0}};
+  WriteDefinition(DefinitionFile(), spec);
+  TMessageRecorder messages;
+  TRecordingView view;
+  TBackupEngine engine(view);
+  ASSERT_TRUE(engine.Open(DefinitionFile()));
+  EXPECT_THROW(engine.Run(), TBuildStopped);
+  EXPECT_EQ(messages.messages, std::vector<std::string>{
+                                   "Deadlock recursivo em GetFullPath... verifique definicoes..."});
+  EXPECT_TRUE(view.errors.empty());
+  EXPECT_EQ(engine.Status(), TBackupStatus::Idle);
+  EXPECT_FALSE(engine.Completed());
+  EXPECT_TRUE(view.Called("Running off"));
+  EXPECT_EQ(view.calls.back(), "Group Inactivo...");
+  EXPECT_EQ(ReadFile(Out("COPIA.ZPV")), "the previous archive");
+  EXPECT_TRUE(Leftovers().empty());
+  EXPECT_EQ(LastDateText(DefinitionFile()), "");
+
+  // The same opening runs again once the definition is mended.
+  spec.sections.resize(1);
+  WriteDefinition(DefinitionFile(), spec);
+  WriteFile(Src("a.txt"), "a");
+  engine.Run();
+  EXPECT_TRUE(engine.Completed());
+}
+
+}  // namespace
+}  // namespace salvor::test
