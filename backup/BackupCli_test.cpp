@@ -172,11 +172,15 @@ TEST_F(BackupCliTest, CtrlCAtAPromptCancelsAndCleansUp) {
   }
   ASSERT_TRUE(Has(err, "Introduza  a diskette nº 1")) << err;
   ::kill(child.pid, SIGINT);
+  bool asked_again = false;  // one Ctrl-C at the prompt for diskette 1 again, not one per read
   for (;;) {
     const ssize_t n = ::read(child.err, buffer, sizeof buffer);
     if (n <= 0) break;
     err.append(buffer, static_cast<size_t>(n));
-    if (Has(err, "Re-introduza")) ::kill(child.pid, SIGINT);
+    if (!asked_again && Has(err, "Re-introduza")) {
+      asked_again = true;
+      ::kill(child.pid, SIGINT);
+    }
   }
   int status = 0;
   ::waitpid(child.pid, &status, 0);

@@ -1,5 +1,6 @@
 // Message boxes: the default button, what Escape answers, error texts, and the test script.
 #include "backup/MessageBoxes.h"
+#include "definitions/TSecDefinitionList.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -89,6 +90,8 @@ class TestMessageBoxes : public QObject {
     TMessageBox::SetScripted(true);
     TMessageBox::ShowException(nullptr, TFileError(kErrFileNotFound, "/dados/c\xF3pia.txt"));
     TMessageBox::ShowException(nullptr, std::runtime_error("Disk full"));
+    // A build stopped by a reference cycle has shown its own message: nothing more is asked.
+    TMessageBox::ShowException(nullptr, TBuildStopped{});
     const auto& asked = TMessageBox::Asked();
     QCOMPARE(asked.size(), size_t(2));
     QCOMPARE(asked[0].text, QStringLiteral("File not found\n/dados/cópia.txt"));

@@ -1,5 +1,6 @@
 #include "cli/TTerminalBackupView.h"
 
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -67,6 +68,24 @@ TInterruptGuard::~TInterruptGuard() {
 }
 
 bool TInterruptGuard::Interrupted() { return g_interrupted != 0; }
+
+bool TInterruptGuard::ReadLine(std::string& line) {
+  line.clear();
+  for (;;) {
+    if (g_interrupted) return false;
+    // Waiting in short steps sees an interrupt that arrived before the wait began.
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    const int ready = ::poll(&input, 1, 100);
+    if (ready < 0 && errno != EINTR) return false;
+    if (ready <= 0) continue;
+    char c = 0;
+    const ssize_t n = ::read(STDIN_FILENO, &c, 1);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    if (c == '\n') return true;
+    if (line.size() < 4096) line += c;
+  }
+}
 
 TTerminalBackupView::TTerminalBackupView(bool tty, bool format_wanted)
     : tty_(tty), format_wanted_(format_wanted) {}
@@ -145,26 +164,11 @@ void TTerminalBackupView::ShowDefinition(const TMyBackup& definition) {
 bool TTerminalBackupView::ReadAnswer(const std::string& question, std::string& answer) {
   ClearLine();
   WriteErr(question);
-  answer.clear();
-  if (g_interrupted) {
+  if (!TInterruptGuard::ReadLine(answer)) {
     WriteErr("\n");
-    return false;
+    return false;  // end of input, or an interrupt
   }
-  char buffer[256];
-  for (;;) {
-    errno = 0;
-    if (std::fgets(buffer, sizeof buffer, stdin) == nullptr) {
-      std::clearerr(stdin);
-      WriteErr("\n");
-      return false;  // end of input, or an interrupt
-    }
-    answer += buffer;
-    if (!answer.empty() && answer.back() == '\n') break;
-  }
-  while (!answer.empty() &&
-         (answer.back() == '\n' || answer.back() == '\r' || answer.back() == ' ')) {
-    answer.pop_back();
-  }
+  while (!answer.empty() && (answer.back() == '\r' || answer.back() == ' ')) answer.pop_back();
   return true;
 }
 

@@ -29,6 +29,10 @@ class TInterruptGuard {
   TInterruptGuard& operator=(const TInterruptGuard&) = delete;
   // True once an interrupt arrived.
   static bool Interrupted();
+  // Reads one line of standard input into line (without its line end). False at the end of the
+  // input, on a read error, or as soon as an interrupt arrives, also one that came just before
+  // the read began.
+  static bool ReadLine(std::string& line);
 };
 
 class TTerminalBackupView : public TBackupView {

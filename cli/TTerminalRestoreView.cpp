@@ -81,26 +81,11 @@ void TTerminalRestoreView::SetSectionCounter(int32_t i, int32_t n) {
 bool TTerminalRestoreView::ReadAnswer(const std::string& question, std::string& answer) {
   ClearLine();
   WriteErr(question);
-  answer.clear();
-  if (TInterruptGuard::Interrupted()) {
+  if (!TInterruptGuard::ReadLine(answer)) {
     WriteErr("\n");
-    return false;
+    return false;  // end of input, or an interrupt
   }
-  char buffer[256];
-  for (;;) {
-    errno = 0;
-    if (std::fgets(buffer, sizeof buffer, stdin) == nullptr) {
-      std::clearerr(stdin);
-      WriteErr("\n");
-      return false;  // end of input, or an interrupt
-    }
-    answer += buffer;
-    if (!answer.empty() && answer.back() == '\n') break;
-  }
-  while (!answer.empty() &&
-         (answer.back() == '\n' || answer.back() == '\r' || answer.back() == ' ')) {
-    answer.pop_back();
-  }
+  while (!answer.empty() && (answer.back() == '\r' || answer.back() == ' ')) answer.pop_back();
   return true;
 }
 

@@ -294,7 +294,11 @@ void TFormEditarBackups::LoadDefinition(bool ask) {
     std::string last_date = "0";
     if (chosen) {
       definition_->Load(edited_file_);
-      definition_->Build();
+      try {
+        definition_->Build();
+      } catch (const TBuildStopped&) {
+        // The reference cycle was already reported; the sections built so far are shown.
+      }
       if (FileExists(edited_file_)) {
         last_date = TIniFile(edited_file_).ReadString("Info", "LastDate", "0");
       }
