@@ -1,9 +1,17 @@
 #!/usr/bin/env bash
-# Builds Salvor and runs every test. Usage: scripts/test.sh
+# Builds Salvor and runs every test: the whole build in build/, then the core and its tests again
+# under AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/. Usage: scripts/test.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 jobs=$(nproc)
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --preset default >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
+
+# The sanitizer pass: any report ends the test that made it, leaks included.
+cmake --preset asan >/dev/null
+cmake --build build-asan -j "$jobs"
+export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:abort_on_error=0:check_initialization_order=1:strict_init_order=1"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+ctest --test-dir build-asan --output-on-failure -j "$jobs"
