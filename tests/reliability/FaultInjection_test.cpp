@@ -40,6 +40,7 @@ class BackupFaultTest : public TReliabilityTest, public ::testing::WithParamInte
     EXPECT_EQ(Describe(Snapshot(Out())), Describe(previous_)) << context;
     EXPECT_EQ(LastDateText(DefinitionFile()), last_date_) << context;
     EXPECT_TRUE(ListDir(Tmp()).empty()) << context;
+    EXPECT_TRUE(TempFilesIn(root_.Path()).empty()) << context << ": beside the definition";
   }
 
   // Puts the destination back after a run that completed.
