@@ -84,14 +84,14 @@ TEST_F(ArchiveBytesTest, TwoSectionsParseBackFieldByField) {
   Put("a/sub/prog.bin", RandomBytes(70000, 7));
   Put("a/sub/z.txt", "z");
 
-  TDefinitionSpec spec = Spec();
-  spec.title = T("Cópia de teste");
-  spec.author = "Secretaria";
-  spec.notes = "Notas";
-  spec.label = "AB";
-  spec.sections = {{Src("a"), "*.*", "", 0}, {"*1*sub", "*.bin;*.txt", "~*", 0}};
+  TDefinitionRecipe recipe = Recipe();
+  recipe.title = T("Cópia de teste");
+  recipe.author = "Secretaria";
+  recipe.notes = "Notas";
+  recipe.label = "AB";
+  recipe.sections = {{Src("a"), "*.*", "", 0}, {"*1*sub", "*.bin;*.txt", "~*", 0}};
   TRecordingView view;
-  ASSERT_EQ(Backup(spec, view), "");
+  ASSERT_EQ(Backup(recipe, view), "");
   ASSERT_EQ(view.stages.back(), "Terminado");
 
   const std::string bytes = ReadFile(Out("AB.ZPV"));
@@ -181,10 +181,10 @@ TEST_F(ArchiveBytesTest, LongTextsAreStoredCutTo255Bytes) {
   for (int i = 0; i < 60; ++i) include += "*.x" + std::to_string(100 + i) + ";";
   include += "*.txt";
   ASSERT_GT(include.size(), 255u);
-  TDefinitionSpec spec = Spec();
-  spec.notes = std::string(300, 'n');
-  spec.sections[0].include = include;
-  ASSERT_EQ(Backup(spec), "");
+  TDefinitionRecipe recipe = Recipe();
+  recipe.notes = std::string(300, 'n');
+  recipe.sections[0].include = include;
+  ASSERT_EQ(Backup(recipe), "");
 
   const TParsedArchive a = ParseArchive(ReadFile(Out("COPIA.ZPV")));
   EXPECT_EQ(a.notes, std::string(255, 'n'));
@@ -196,10 +196,10 @@ TEST_F(ArchiveBytesTest, LongTextsAreStoredCutTo255Bytes) {
 }
 
 TEST_F(ArchiveBytesTest, NoSectionsGivesTheHeaderAndTwoMagics) {
-  TDefinitionSpec spec = Spec();
-  spec.sections.clear();
+  TDefinitionRecipe recipe = Recipe();
+  recipe.sections.clear();
   TRecordingView view;
-  ASSERT_EQ(Backup(spec, view), "");
+  ASSERT_EQ(Backup(recipe, view), "");
   EXPECT_EQ(view.stages.back(), "Terminado");
 
   const std::string bytes = ReadFile(Out("COPIA.ZPV"));
@@ -212,9 +212,9 @@ TEST_F(ArchiveBytesTest, NoSectionsGivesTheHeaderAndTwoMagics) {
 }
 
 TEST_F(ArchiveBytesTest, SectionWithoutFilesHasARecordAndNoFiles) {
-  TDefinitionSpec spec = Spec();
-  spec.sections = {{Src(), "*.nada", "", 0}};
-  ASSERT_EQ(Backup(spec), "");
+  TDefinitionRecipe recipe = Recipe();
+  recipe.sections = {{Src(), "*.nada", "", 0}};
+  ASSERT_EQ(Backup(recipe), "");
   const TParsedArchive a = ParseArchive(ReadFile(Out("COPIA.ZPV")));
   ASSERT_EQ(a.sections.size(), 1u);
   EXPECT_EQ(a.sections[0].file_count, 0);

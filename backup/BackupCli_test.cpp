@@ -20,19 +20,19 @@ bool Has(const std::string& text, const std::string& part) {
 
 class BackupCliTest : public TBackupTest {
  protected:
-  TRunResult Cli(const TDefinitionSpec& spec, const std::string& input = "",
+  TRunResult Cli(const TDefinitionRecipe& recipe, const std::string& input = "",
                  std::vector<std::string> extra = {}) {
-    WriteDefinition(DefinitionFile(), spec);
+    WriteDefinition(DefinitionFile(), recipe);
     std::vector<std::string> args = {"backup", DefinitionFile()};
     args.insert(args.end(), extra.begin(), extra.end());
     return RunCli(args, input, {"SALVOR_DRIVE_A=" + Drive()});
   }
   std::string Drive() const { return root_ / "drive"; }
-  TDefinitionSpec DisketteSpec() const {
-    TDefinitionSpec spec = Spec();
-    spec.destination = "A:";
-    spec.options = 1 + 16;
-    return spec;
+  TDefinitionRecipe DisketteSpec() const {
+    TDefinitionRecipe recipe = Recipe();
+    recipe.destination = "A:";
+    recipe.options = 1 + 16;
+    return recipe;
   }
   void SetUp() override {
     TBackupTest::SetUp();
@@ -42,7 +42,7 @@ class BackupCliTest : public TBackupTest {
 };
 
 TEST_F(BackupCliTest, SuccessPrintsTheFirstVolumeAndExitsZero) {
-  const TRunResult r = Cli(Spec());
+  const TRunResult r = Cli(Recipe());
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(r.out, Out("COPIA.ZPV") + "\n");
   EXPECT_TRUE(Exists(Out("COPIA.ZPV")));
@@ -52,9 +52,9 @@ TEST_F(BackupCliTest, SuccessPrintsTheFirstVolumeAndExitsZero) {
 }
 
 TEST_F(BackupCliTest, AMissingSectionDirectoryIsWarnedAndTheRunGoesOn) {
-  TDefinitionSpec spec = Spec();
-  spec.sections.push_back({root_ / "desmontado", "*.*", "", 0});
-  const TRunResult r = Cli(spec);
+  TDefinitionRecipe recipe = Recipe();
+  recipe.sections.push_back({root_ / "desmontado", "*.*", "", 0});
+  const TRunResult r = Cli(recipe);
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_TRUE(Has(r.err, "aviso: a pasta da secção não existe: " + (root_ / "desmontado")))
       << r.err;
@@ -75,9 +75,9 @@ TEST_F(BackupCliTest, AMissingDefinitionIsAnError) {
 }
 
 TEST_F(BackupCliTest, ARefusedDefinitionShowsWhy) {
-  TDefinitionSpec spec = Spec();
-  spec.label = "a/b";
-  const TRunResult r = Cli(spec);
+  TDefinitionRecipe recipe = Recipe();
+  recipe.label = "a/b";
+  const TRunResult r = Cli(recipe);
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_TRUE(Has(r.err, "A etiqueta \"a/b\" tem um carácter")) << r.err;
   EXPECT_FALSE(Exists(Out()));
@@ -85,9 +85,9 @@ TEST_F(BackupCliTest, ARefusedDefinitionShowsWhy) {
 
 TEST_F(BackupCliTest, AFileSystemErrorNamesTheFileConcerned) {
   WriteFile(root_ / "ficheiro", "not a directory");
-  TDefinitionSpec spec = Spec();
-  spec.destination = root_ / "ficheiro/copias";
-  const TRunResult r = Cli(spec);
+  TDefinitionRecipe recipe = Recipe();
+  recipe.destination = root_ / "ficheiro/copias";
+  const TRunResult r = Cli(recipe);
   EXPECT_EQ(r.exit_code, 1);
   // The destination cannot be made: the error's text, then the file concerned on its own line.
   EXPECT_TRUE(Has(r.err, "salvor-cli: I/O error 17\n" + (root_ / "ficheiro") + "\n")) << r.err;
@@ -201,9 +201,9 @@ size_t Count(const std::string& text, const std::string& part) {
 // A reference cycle stops the build after its message: the run ends, cleaned up, with exit 1 and
 // the message once, not a second time as an error.
 TEST_F(BackupCliTest, AReferenceCycleEndsWithItsMessageShownOnce) {
-  TDefinitionSpec spec = Spec();
-  spec.sections = {{"*1*x", "*.*", "", 0}};
-  const TRunResult r = Cli(spec);
+  TDefinitionRecipe recipe = Recipe();
+  recipe.sections = {{"*1*x", "*.*", "", 0}};
+  const TRunResult r = Cli(recipe);
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(Count(r.err, "Deadlock recursivo em GetFullPath"), 1u) << r.err;
   EXPECT_FALSE(Has(r.err, "salvor-cli: Deadlock")) << r.err;

@@ -89,17 +89,17 @@ bool TRecordingView::Called(const std::string& call) const {
 
 // --- Definitions ----------------------------------------------------------------------------
 
-void WriteDefinition(const std::string& file, const TDefinitionSpec& spec) {
+void WriteDefinition(const std::string& file, const TDefinitionRecipe& recipe) {
   TMyBackup definition;
-  definition.Title = spec.title;
-  definition.Author = spec.author;
-  definition.Notes = spec.notes;
-  definition.Label = spec.label;
-  definition.Destination = spec.destination;
-  definition.Options = spec.options;
-  definition.VolSizes = spec.vol_sizes;
-  definition.Date = spec.date;
-  for (const auto& s : spec.sections) {
+  definition.Title = recipe.title;
+  definition.Author = recipe.author;
+  definition.Notes = recipe.notes;
+  definition.Label = recipe.label;
+  definition.Destination = recipe.destination;
+  definition.Options = recipe.options;
+  definition.VolSizes = recipe.vol_sizes;
+  definition.Date = recipe.date;
+  for (const auto& s : recipe.sections) {
     TSecDefinition d;
     d.Path = s.path;
     d.Include = s.include;
@@ -278,15 +278,15 @@ std::string TBackupTest::Out(const std::string& relative) const {
   return relative.empty() ? root_ / "out" : root_ / ("out/" + relative);
 }
 
-TDefinitionSpec TBackupTest::Spec() const {
-  TDefinitionSpec spec;
-  spec.destination = Out();
-  spec.sections.push_back({Src(), "*.*", "", 0});
-  return spec;
+TDefinitionRecipe TBackupTest::Recipe() const {
+  TDefinitionRecipe recipe;
+  recipe.destination = Out();
+  recipe.sections.push_back({Src(), "*.*", "", 0});
+  return recipe;
 }
 
-std::string TBackupTest::Backup(const TDefinitionSpec& spec, TRecordingView& view) {
-  WriteDefinition(DefinitionFile(), spec);
+std::string TBackupTest::Backup(const TDefinitionRecipe& recipe, TRecordingView& view) {
+  WriteDefinition(DefinitionFile(), recipe);
   TBackupEngine engine(view);
   if (!engine.Open(DefinitionFile())) return "not opened";
   try {
@@ -297,9 +297,9 @@ std::string TBackupTest::Backup(const TDefinitionSpec& spec, TRecordingView& vie
   return "";
 }
 
-std::string TBackupTest::Backup(const TDefinitionSpec& spec) {
+std::string TBackupTest::Backup(const TDefinitionRecipe& recipe) {
   TRecordingView view;
-  return Backup(spec, view);
+  return Backup(recipe, view);
 }
 
 std::vector<std::string> TBackupTest::Leftovers() const {

@@ -67,7 +67,7 @@ struct TSectionSpec {
 };
 
 // The fields of a test definition (Windows-1252 texts).
-struct TDefinitionSpec {
+struct TDefinitionRecipe {
   std::string title = "Teste";
   std::string author = "Autor";
   std::string notes;
@@ -80,7 +80,7 @@ struct TDefinitionSpec {
 };
 
 // Writes a definition file through the model's own Save.
-void WriteDefinition(const std::string& file, const TDefinitionSpec& spec);
+void WriteDefinition(const std::string& file, const TDefinitionRecipe& recipe);
 // The "LastDate" text of a definition file ("" when the key is missing).
 std::string LastDateText(const std::string& file);
 
@@ -154,11 +154,11 @@ class TBackupTest : public ::testing::Test {
   std::string Tmp() const { return root_ / "tmp"; }
   std::string DefinitionFile() const { return root_ / "def.zdf"; }
   // A definition of one section over src/ into out/ with label COPIA.
-  TDefinitionSpec Spec() const;
+  TDefinitionRecipe Recipe() const;
   // Writes the definition and runs it once; returns the exception text, "" when none.
-  std::string Backup(const TDefinitionSpec& spec, TRecordingView& view);
+  std::string Backup(const TDefinitionRecipe& recipe, TRecordingView& view);
   // As Backup, with a view that is not looked at.
-  std::string Backup(const TDefinitionSpec& spec);
+  std::string Backup(const TDefinitionRecipe& recipe);
   // Every temporary file left in tmp/ or out/.
   std::vector<std::string> Leftovers() const;
 

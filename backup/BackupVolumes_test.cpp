@@ -20,41 +20,41 @@ class VolumesTest : public TBackupTest {
  protected:
   // A one-file definition whose single-file stream is exactly `target` bytes long: random
   // (incompressible) contents, with Notes taking up the last few bytes.
-  TDefinitionSpec StreamOfLength(int64_t target) {
+  TDefinitionRecipe StreamOfLength(int64_t target) {
     std::mt19937 gen(11);
     std::string pool(static_cast<size_t>(target), '\0');
     for (auto& c : pool) c = static_cast<char>(gen() & 0xFF);
     int64_t n = target * 8 / 9 - 600;
     for (int attempt = 0; attempt < 8; ++attempt) {
       WriteFile(Src("dados.bin"), pool.substr(0, static_cast<size_t>(n)));
-      TDefinitionSpec spec = Spec();
-      spec.options = kOptionsSingle;
-      EXPECT_EQ(Backup(spec), "");
+      TDefinitionRecipe recipe = Recipe();
+      recipe.options = kOptionsSingle;
+      EXPECT_EQ(Backup(recipe), "");
       const auto length = static_cast<int64_t>(ReadFile(Out("COPIA.ZPV")).size());
       const int64_t gap = target - length;
       if (gap >= 0 && gap <= 255) {
-        spec.notes = std::string(static_cast<size_t>(gap), 'n');
-        return spec;
+        recipe.notes = std::string(static_cast<size_t>(gap), 'n');
+        return recipe;
       }
       n += (gap - 120) * 8 / 9;
     }
     ADD_FAILURE() << "no stream of " << target << " bytes";
-    return Spec();
+    return Recipe();
   }
 
   std::string Volume(const std::string& ext) { return ReadFile(Out("COPIA." + ext)); }
 };
 
 TEST_F(VolumesTest, ThreeMillionBytesInVolumesOf1440KB) {
-  TDefinitionSpec spec = StreamOfLength(3000000);
-  ASSERT_EQ(Backup(spec), "");
+  TDefinitionRecipe recipe = StreamOfLength(3000000);
+  ASSERT_EQ(Backup(recipe), "");
   ASSERT_EQ(ReadFile(Out("COPIA.ZPV")).size(), 3000000u);
   const std::string single = ReadFile(Out("COPIA.ZPV"));
 
-  spec.options = kOptionsFixed;
-  spec.vol_sizes = 1440;
+  recipe.options = kOptionsFixed;
+  recipe.vol_sizes = 1440;
   TRecordingView view;
-  ASSERT_EQ(Backup(spec, view), "");
+  ASSERT_EQ(Backup(recipe, view), "");
   EXPECT_EQ(ListDir(Out()), (std::vector<std::string>{"COPIA.002", "COPIA.003", "COPIA.ZPV"}));
   const std::string v1 = Volume("ZPV"), v2 = Volume("002"), v3 = Volume("003");
   EXPECT_EQ(v1.size(), 1474560u);
@@ -81,10 +81,10 @@ TEST_F(VolumesTest, ThreeMillionBytesInVolumesOf1440KB) {
 }
 
 TEST_F(VolumesTest, AnExactMultipleOfTheCapacityLeavesNoEmptyVolume) {
-  TDefinitionSpec spec = StreamOfLength(2 * 4096);
-  spec.options = kOptionsFixed;
-  spec.vol_sizes = 4;
-  ASSERT_EQ(Backup(spec), "");
+  TDefinitionRecipe recipe = StreamOfLength(2 * 4096);
+  recipe.options = kOptionsFixed;
+  recipe.vol_sizes = 4;
+  ASSERT_EQ(Backup(recipe), "");
   EXPECT_EQ(ListDir(Out()), (std::vector<std::string>{"COPIA.002", "COPIA.ZPV"}));
   EXPECT_EQ(Volume("ZPV").size(), 4096u);
   EXPECT_EQ(Volume("002").size(), 4096u);
@@ -92,10 +92,10 @@ TEST_F(VolumesTest, AnExactMultipleOfTheCapacityLeavesNoEmptyVolume) {
 }
 
 TEST_F(VolumesTest, FreeSpaceVolumesOnAHardDiskUseTheVolumeSize) {
-  TDefinitionSpec spec = StreamOfLength(10000);
-  spec.options = 2 + 8;
-  spec.vol_sizes = 4;
-  ASSERT_EQ(Backup(spec), "");
+  TDefinitionRecipe recipe = StreamOfLength(10000);
+  recipe.options = 2 + 8;
+  recipe.vol_sizes = 4;
+  ASSERT_EQ(Backup(recipe), "");
   EXPECT_EQ(Volume("ZPV").size(), 4096u);
   EXPECT_EQ(Volume("002").size(), 4096u);
   EXPECT_EQ(Volume("003").size(), 10000u - 8192u);
@@ -104,25 +104,25 @@ TEST_F(VolumesTest, FreeSpaceVolumesOnAHardDiskUseTheVolumeSize) {
 
 TEST_F(VolumesTest, AStreamThatFitsGivesOneVolumeCountedOne) {
   WriteFile(Src("a.txt"), "pequeno");
-  TDefinitionSpec spec = Spec();
-  spec.options = kOptionsFixed;
-  ASSERT_EQ(Backup(spec), "");
+  TDefinitionRecipe recipe = Recipe();
+  recipe.options = kOptionsFixed;
+  ASSERT_EQ(Backup(recipe), "");
   EXPECT_EQ(ListDir(Out()), std::vector<std::string>{"COPIA.ZPV"});
   EXPECT_EQ(ReadInt32At(Volume("ZPV"), 16), 1);
   EXPECT_EQ(ParseArchive(Volume("ZPV")).entries.size(), 1u);
 }
 
 TEST_F(VolumesTest, AFailedVolumeRunKeepsThePreviousVolumes) {
-  TDefinitionSpec spec = StreamOfLength(10000);
-  spec.options = kOptionsFixed;
-  spec.vol_sizes = 4;
-  ASSERT_EQ(Backup(spec), "");
+  TDefinitionRecipe recipe = StreamOfLength(10000);
+  recipe.options = kOptionsFixed;
+  recipe.vol_sizes = 4;
+  ASSERT_EQ(Backup(recipe), "");
   const std::string old1 = Volume("ZPV"), old2 = Volume("002"), old3 = Volume("003");
 
   WriteFile(Src("mais.txt"), "mais um ficheiro");
   FaultPlan().fail_open_matching = Out("COPIA.~");
   FaultPlan().fail_creates_only = true;
-  EXPECT_EQ(Backup(spec), "File access denied");
+  EXPECT_EQ(Backup(recipe), "File access denied");
   FaultPlan() = {};
   EXPECT_EQ(Volume("ZPV"), old1);
   EXPECT_EQ(Volume("002"), old2);
@@ -131,13 +131,13 @@ TEST_F(VolumesTest, AFailedVolumeRunKeepsThePreviousVolumes) {
 }
 
 TEST_F(VolumesTest, AFullDiskWhileCuttingLeavesNoPartialVolume) {
-  TDefinitionSpec spec = StreamOfLength(10000);
-  spec.options = kOptionsFixed;
-  spec.vol_sizes = 4;
+  TDefinitionRecipe recipe = StreamOfLength(10000);
+  recipe.options = kOptionsFixed;
+  recipe.vol_sizes = 4;
   const std::string old = Volume("ZPV");
   // Enough for the stream (catalogue, compressed copy, data) but not for all the volumes.
   FaultPlan().write_budget = 2 * 10000 + 5000;
-  EXPECT_EQ(Backup(spec), "Disk full");
+  EXPECT_EQ(Backup(recipe), "Disk full");
   FaultPlan() = {};
   EXPECT_EQ(ListDir(Out()), std::vector<std::string>{"COPIA.ZPV"}) << "the earlier single file";
   EXPECT_EQ(Volume("ZPV"), old);
@@ -145,11 +145,11 @@ TEST_F(VolumesTest, AFullDiskWhileCuttingLeavesNoPartialVolume) {
 }
 
 TEST_F(VolumesTest, MoreThan999VolumesAreRefused) {
-  TDefinitionSpec spec = StreamOfLength(1100 * 1024);
-  spec.options = kOptionsFixed;
-  spec.vol_sizes = 1;
+  TDefinitionRecipe recipe = StreamOfLength(1100 * 1024);
+  recipe.options = kOptionsFixed;
+  recipe.vol_sizes = 1;
   TRecordingView view;
-  EXPECT_EQ(Backup(spec, view),
+  EXPECT_EQ(Backup(recipe, view),
             T("A cópia precisa de mais de 999 volumes: escolha volumes maiores."));
   EXPECT_EQ(ListDir(Out()), std::vector<std::string>{"COPIA.ZPV"});
   EXPECT_TRUE(Leftovers().empty());

@@ -13,9 +13,9 @@ class BuildStoppedTest : public TBackupTest {};
 
 TEST_F(BuildStoppedTest, ARunEndsThroughItsCleanUpWithTheMessageShownOnce) {
   WriteFile(Out("COPIA.ZPV"), "the previous archive");
-  TDefinitionSpec spec = Spec();
-  spec.sections = {{Src(), "*.*", "", 0}, {"*3*a", "*.*", "", 0}, {"*2*b", "*.*", "", 0}};
-  WriteDefinition(DefinitionFile(), spec);
+  TDefinitionRecipe recipe = Recipe();
+  recipe.sections = {{Src(), "*.*", "", 0}, {"*3*a", "*.*", "", 0}, {"*2*b", "*.*", "", 0}};
+  WriteDefinition(DefinitionFile(), recipe);
   TMessageRecorder messages;
   TRecordingView view;
   TBackupEngine engine(view);
@@ -33,8 +33,8 @@ TEST_F(BuildStoppedTest, ARunEndsThroughItsCleanUpWithTheMessageShownOnce) {
   EXPECT_EQ(LastDateText(DefinitionFile()), "");
 
   // The same opening runs again once the definition is mended.
-  spec.sections.resize(1);
-  WriteDefinition(DefinitionFile(), spec);
+  recipe.sections.resize(1);
+  WriteDefinition(DefinitionFile(), recipe);
   WriteFile(Src("a.txt"), "a");
   engine.Run();
   EXPECT_TRUE(engine.Completed());

@@ -38,12 +38,12 @@ class DiskettesTest : public TBackupTest {
   }
 
   // About 11 KB of stream on diskettes of 4 KB volumes: three diskettes.
-  TDefinitionSpec DisketteSpec(int32_t options = kDiskettesFixed) const {
-    TDefinitionSpec spec = Spec();
-    spec.destination = "A:";
-    spec.options = options;
-    spec.vol_sizes = 4;
-    return spec;
+  TDefinitionRecipe DisketteSpec(int32_t options = kDiskettesFixed) const {
+    TDefinitionRecipe recipe = Recipe();
+    recipe.destination = "A:";
+    recipe.options = options;
+    recipe.vol_sizes = 4;
+    return recipe;
   }
 };
 
@@ -118,15 +118,15 @@ TEST_F(DiskettesTest, CancelAtTheFirstDisketteStillAsksForItAgain) {
 TEST_F(DiskettesTest, FormatClearsEachNewDiskette) {
   WriteFile(Drive("velho.txt"), "velho");
   WriteFile(Drive("outro.dat"), "outro");
-  TDefinitionSpec spec = DisketteSpec();
-  spec.vol_sizes = 1440;
+  TDefinitionRecipe recipe = DisketteSpec();
+  recipe.vol_sizes = 1440;
   TRecordingView keep;
-  ASSERT_EQ(Backup(spec, keep), "");
+  ASSERT_EQ(Backup(recipe, keep), "");
   EXPECT_EQ(ListDir(Drive()), (std::vector<std::string>{"COPIA.ZPV", "outro.dat", "velho.txt"}));
 
   TRecordingView view;
   view.format = true;
-  ASSERT_EQ(Backup(spec, view), "");
+  ASSERT_EQ(Backup(recipe, view), "");
   EXPECT_EQ(ListDir(Drive()), std::vector<std::string>{"COPIA.ZPV"});
   EXPECT_EQ(view.stages.back(), "Terminado");
 }

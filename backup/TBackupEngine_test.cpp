@@ -67,7 +67,7 @@ TEST_F(EngineTest, OpenOfAMissingDefinitionReturnsFalse) {
 TEST_F(EngineTest, RunReportsEveryStepInOrder) {
   WriteFile(Src("a.txt"), "conteudo");
   TRecordingView view;
-  ASSERT_EQ(Backup(Spec(), view), "");
+  ASSERT_EQ(Backup(Recipe(), view), "");
   InOrder(view.calls, {T("Group Executando seguranças"),
                        "File ",
                        "FileProgress 0",
@@ -98,10 +98,10 @@ TEST_F(EngineTest, PerFileProgressOnlyWhileDetailsAreShown) {
   WriteFile(Src("a.txt"), std::string(100000, 'x'));
   TRecordingView view;
   view.details = false;
-  ASSERT_EQ(Backup(Spec(), view), "");
+  ASSERT_EQ(Backup(Recipe(), view), "");
   EXPECT_FALSE(view.Called("FileProgress 100"));
   TRecordingView shown;
-  ASSERT_EQ(Backup(Spec(), shown), "");
+  ASSERT_EQ(Backup(Recipe(), shown), "");
   EXPECT_TRUE(shown.Called("FileProgress 100"));
 }
 
@@ -109,9 +109,9 @@ TEST_F(EngineTest, CancelDuringTheThirdFileStoresItAndStops) {
   FiveFiles();
   WriteFile(Src("outra/f.txt"), "f");
   OldArchive();
-  TDefinitionSpec spec = Spec();
-  spec.sections.push_back({Src("outra"), "*.*", "", 0});
-  WriteDefinition(DefinitionFile(), spec);
+  TDefinitionRecipe recipe = Recipe();
+  recipe.sections.push_back({Src("outra"), "*.*", "", 0});
+  WriteDefinition(DefinitionFile(), recipe);
 
   TRecordingView view;
   TBackupEngine engine(view);
@@ -139,7 +139,7 @@ TEST_F(EngineTest, CancelDuringTheThirdFileStoresItAndStops) {
 TEST_F(EngineTest, SourceDeletedAfterTheListWasBuiltEndsWithTheFileSystemError) {
   FiveFiles();
   OldArchive();
-  WriteDefinition(DefinitionFile(), Spec());
+  WriteDefinition(DefinitionFile(), Recipe());
   TRecordingView view;
   view.on_show = [&](const TMyBackup&) { std::filesystem::remove(Src("b.txt")); };
   TBackupEngine engine(view);
@@ -166,7 +166,7 @@ TEST_F(EngineTest, FullDiskKeepsThePreviousArchiveAndLeavesNoTemporaryFile) {
   WriteFile(Src("grande.bin"), RandomBytes(300000, 3));
   OldArchive();
   FaultPlan().write_budget = 200000;
-  const std::string error = Backup(Spec());
+  const std::string error = Backup(Recipe());
   FaultPlan() = {};
   EXPECT_EQ(error, "Disk full");
   EXPECT_EQ(OldArchiveBytes(), "the previous archive");
@@ -197,7 +197,7 @@ TEST_F(EngineTest, ReadOnlySourceFilesAreBackedUp) {
   ::close(ready[0]);
 
   TRecordingView view;
-  const std::string error = Backup(Spec(), view);
+  const std::string error = Backup(Recipe(), view);
   ::kill(child, SIGKILL);
   ::waitpid(child, nullptr, 0);
   ASSERT_EQ(error, "");
@@ -209,7 +209,7 @@ TEST_F(EngineTest, ReadOnlySourceFilesAreBackedUp) {
 TEST_F(EngineTest, AllEmptyFilesKeepTheProgressDefined) {
   for (const char* name : {"a", "b", "c"}) WriteFile(Src(name), "");
   TRecordingView view;
-  ASSERT_EQ(Backup(Spec(), view), "");
+  ASSERT_EQ(Backup(Recipe(), view), "");
   EXPECT_EQ(view.stages.back(), "Terminado");
   for (int32_t p : view.total_progress) {
     EXPECT_GE(p, 0);
@@ -226,13 +226,13 @@ TEST_F(EngineTest, AllEmptyFilesKeepTheProgressDefined) {
 
 TEST_F(EngineTest, LastDateIsWrittenOnSuccessOnly) {
   WriteFile(Src("a.txt"), "a");
-  TDefinitionSpec refused = Spec();
+  TDefinitionRecipe refused = Recipe();
   refused.label = "";
   EXPECT_NE(Backup(refused), "");
   EXPECT_EQ(LastDateText(DefinitionFile()), "");
 
   const double before = Now();
-  ASSERT_EQ(Backup(Spec()), "");
+  ASSERT_EQ(Backup(Recipe()), "");
   double written = 0;
   ASSERT_TRUE(TextToFloat(LastDateText(DefinitionFile()), written));
   EXPECT_GE(written, before - 1.0 / 86400);
@@ -241,7 +241,7 @@ TEST_F(EngineTest, LastDateIsWrittenOnSuccessOnly) {
 
 TEST_F(EngineTest, ASecondRunOfTheSameOpeningBuildsAnew) {
   WriteFile(Src("a.txt"), "a");
-  WriteDefinition(DefinitionFile(), Spec());
+  WriteDefinition(DefinitionFile(), Recipe());
   TRecordingView view;
   TBackupEngine engine(view);
   ASSERT_TRUE(engine.Open(DefinitionFile()));
@@ -261,13 +261,13 @@ TEST_F(EngineTest, ASuccessfulRunRemovesStaleVolumesOfTheSameLabel) {
   for (const char* name : {"COPIA.ZPV", "COPIA.002", "COPIA.003", "COPIA.005", "OUTRA.002"}) {
     WriteFile(Out(name), "old");
   }
-  ASSERT_EQ(Backup(Spec()), "");
+  ASSERT_EQ(Backup(Recipe()), "");
   EXPECT_EQ(ListDir(Out()), (std::vector<std::string>{"COPIA.005", "COPIA.ZPV", "OUTRA.002"}));
 }
 
 TEST_F(EngineTest, ADefinitionFileRemovedBeforeTheRunIsAnError) {
   WriteFile(Src("a.txt"), "a");
-  WriteDefinition(DefinitionFile(), Spec());
+  WriteDefinition(DefinitionFile(), Recipe());
   TRecordingView view;
   TBackupEngine engine(view);
   ASSERT_TRUE(engine.Open(DefinitionFile()));
@@ -295,10 +295,10 @@ TEST_F(EngineTest, TheFirstVolumeIsWhereTheArchiveWasWritten) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    TDefinitionSpec spec = Spec();
-    spec.destination = c.destination;
-    spec.options = c.options;
-    WriteDefinition(DefinitionFile(), spec);
+    TDefinitionRecipe recipe = Recipe();
+    recipe.destination = c.destination;
+    recipe.options = c.options;
+    WriteDefinition(DefinitionFile(), recipe);
     TRecordingView view;
     TBackupEngine engine(view);
     ASSERT_TRUE(engine.Open(DefinitionFile()));
@@ -313,35 +313,35 @@ TEST_F(EngineTest, TheFirstVolumeIsWhereTheArchiveWasWritten) {
 
 struct TRefusal {
   const char* what;
-  std::function<void(TDefinitionSpec&)> change;
+  std::function<void(TDefinitionRecipe&)> change;
 };
 
 TEST_F(EngineTest, UnusableDefinitionsAreRefusedBeforeAnythingIsWritten) {
   WriteFile(Src("a.txt"), "a");
   const TRefusal refusals[] = {
-      {"empty label", [](TDefinitionSpec& s) { s.label = ""; }},
-      {"label with a separator", [](TDefinitionSpec& s) { s.label = "a/b"; }},
-      {"label with a backslash", [](TDefinitionSpec& s) { s.label = "a\\b"; }},
-      {"label with a colon", [](TDefinitionSpec& s) { s.label = "C:X"; }},
-      {"label with a wildcard", [](TDefinitionSpec& s) { s.label = "A*"; }},
-      {"label with a control character", [](TDefinitionSpec& s) { s.label = "A\tB"; }},
-      {"fixed volumes of 0 KB", [](TDefinitionSpec& s) { s.options = 18, s.vol_sizes = 0; }},
-      {"volumes of -5 KB", [](TDefinitionSpec& s) { s.options = 10, s.vol_sizes = -5; }},
+      {"empty label", [](TDefinitionRecipe& s) { s.label = ""; }},
+      {"label with a separator", [](TDefinitionRecipe& s) { s.label = "a/b"; }},
+      {"label with a backslash", [](TDefinitionRecipe& s) { s.label = "a\\b"; }},
+      {"label with a colon", [](TDefinitionRecipe& s) { s.label = "C:X"; }},
+      {"label with a wildcard", [](TDefinitionRecipe& s) { s.label = "A*"; }},
+      {"label with a control character", [](TDefinitionRecipe& s) { s.label = "A\tB"; }},
+      {"fixed volumes of 0 KB", [](TDefinitionRecipe& s) { s.options = 18, s.vol_sizes = 0; }},
+      {"volumes of -5 KB", [](TDefinitionRecipe& s) { s.options = 10, s.vol_sizes = -5; }},
       {"volumes too large for 32 bits",
-       [](TDefinitionSpec& s) { s.options = 18, s.vol_sizes = 3000000; }},
+       [](TDefinitionRecipe& s) { s.options = 18, s.vol_sizes = 3000000; }},
       {"diskette destination without volumes",
-       [](TDefinitionSpec& s) { s.destination = "A:", s.options = 5; }},
-      {"empty destination", [](TDefinitionSpec& s) { s.destination = ""; }},
+       [](TDefinitionRecipe& s) { s.destination = "A:", s.options = 5; }},
+      {"empty destination", [](TDefinitionRecipe& s) { s.destination = ""; }},
       {"section path over 255 bytes",
-       [this](TDefinitionSpec& s) {
+       [this](TDefinitionRecipe& s) {
          s.sections.push_back({Src(std::string(250, 'p')), "*.*", "", 0});
        }},
   };
   for (const auto& r : refusals) {
     SCOPED_TRACE(r.what);
-    TDefinitionSpec spec = Spec();
-    r.change(spec);
-    WriteDefinition(DefinitionFile(), spec);
+    TDefinitionRecipe recipe = Recipe();
+    r.change(recipe);
+    WriteDefinition(DefinitionFile(), recipe);
     TRecordingView view;
     TBackupEngine engine(view);
     ASSERT_TRUE(engine.Open(DefinitionFile()));
@@ -356,13 +356,13 @@ TEST_F(EngineTest, UnusableDefinitionsAreRefusedBeforeAnythingIsWritten) {
 }
 
 TEST_F(EngineTest, RefusalTextsArePortuguese) {
-  TDefinitionSpec spec = Spec();
-  spec.label = "";
-  EXPECT_EQ(Backup(spec),
+  TDefinitionRecipe recipe = Recipe();
+  recipe.label = "";
+  EXPECT_EQ(Backup(recipe),
             T("A definição não tem etiqueta (Label): os volumes da cópia não têm nome."));
-  spec = Spec();
-  spec.destination = "A:";
-  EXPECT_EQ(Backup(spec), T("Uma cópia para disquetes (A:) tem de ser dividida em volumes: "
+  recipe = Recipe();
+  recipe.destination = "A:";
+  EXPECT_EQ(Backup(recipe), T("Uma cópia para disquetes (A:) tem de ser dividida em volumes: "
                             "escolha volumes de tamanho fixo ou pelo espaço livre."));
 }
 

@@ -65,10 +65,10 @@ class CrashConsistencyTest : public TReliabilityTest,
 
 TEST_P(CrashConsistencyTest, KilledRunsKeepThePreviousArchiveAndTheNextRunCleansUp) {
   LargeTree();
-  TDefinitionSpec spec = WriteSpec(GetParam());
+  TDefinitionRecipe recipe = WriteSpec(GetParam());
   if (GetParam().options != kSingleFile.options) {
-    spec.vol_sizes = 4096;  // a few volumes of 4 MB
-    WriteDefinition(DefinitionFile(), spec);
+    recipe.vol_sizes = 4096;  // a few volumes of 4 MB
+    WriteDefinition(DefinitionFile(), recipe);
   }
   const auto start = Clock::now();
   const TRunResult first = RunCli({"backup", DefinitionFile()});

@@ -157,7 +157,7 @@ TEST_F(TReliabilityTest, CatalogueLargerThanTheFirstVolumeIsRefused) {
   for (int i = 0; i < 60; ++i) {
     WriteFile(Src(std::string(80, 'n') + std::to_string(i) + ".txt"), "x");
   }
-  TDefinitionSpec spec = WriteSpec(kSmallVolumes);
+  TDefinitionRecipe recipe = WriteSpec(kSmallVolumes);
   const std::string error = Run();
   EXPECT_TRUE(StartsWith(error, "O cat\xE1logo da c\xF3pia (")) << error;
   EXPECT_FALSE(std::filesystem::exists(Out())) << "nothing written";
@@ -166,9 +166,9 @@ TEST_F(TReliabilityTest, CatalogueLargerThanTheFirstVolumeIsRefused) {
   const std::string drive = root_ / "A";
   std::filesystem::create_directories(drive);
   ::setenv("SALVOR_DRIVE_A", drive.c_str(), 1);
-  spec.destination = "A:";
-  spec.options = 1 + 8;
-  WriteDefinition(DefinitionFile(), spec);
+  recipe.destination = "A:";
+  recipe.options = 1 + 8;
+  WriteDefinition(DefinitionFile(), recipe);
   FaultPlan().free_space_override = 4000;  // more than 2048, less than the catalogue
   TRecordingView view;
   view.on_error = [&](const std::string&) { view.diskette_answers.push_back(false); };

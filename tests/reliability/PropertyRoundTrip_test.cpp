@@ -154,19 +154,19 @@ class PropertyRoundTripTest : public TReliabilityTest {
     const int32_t least = static_cast<int32_t>(total / (900 * 1024)) + 2;
     const int32_t vol_sizes = std::max(least, 1 + tree.Below(8));
 
-    TDefinitionSpec spec = Spec();
-    spec.sections = {{FromUtf8(src), "*.*", "", -1}};
-    spec.options = kind == 0 ? 6 : kind == 1 ? 2 + 16 : 1 + 16;
-    spec.vol_sizes = vol_sizes;
-    if (kind == 2) spec.destination = "A:";
-    WriteDefinition(DefinitionFile(), spec);
+    TDefinitionRecipe recipe = Recipe();
+    recipe.sections = {{FromUtf8(src), "*.*", "", -1}};
+    recipe.options = kind == 0 ? 6 : kind == 1 ? 2 + 16 : 1 + 16;
+    recipe.vol_sizes = vol_sizes;
+    if (kind == 2) recipe.destination = "A:";
+    WriteDefinition(DefinitionFile(), recipe);
     // The first volume must hold the whole catalogue.
     TMyBackup built;
     built.Load(DefinitionFile());
     built.Build();
-    if (spec.vol_sizes * 1024 < CatalogueSize(built)) {
-      spec.vol_sizes = CatalogueSize(built) / 1024 + 1;
-      WriteDefinition(DefinitionFile(), spec);
+    if (recipe.vol_sizes * 1024 < CatalogueSize(built)) {
+      recipe.vol_sizes = CatalogueSize(built) / 1024 + 1;
+      WriteDefinition(DefinitionFile(), recipe);
     }
 
     TRecordingView view;

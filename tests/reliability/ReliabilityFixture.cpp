@@ -47,13 +47,13 @@ void TReliabilityTest::SmallTree() {
   WriteFile(Src("sub pasta/acção é.doc"), std::string(700, 'a') + "fim");
 }
 
-TDefinitionSpec TReliabilityTest::WriteSpec(const TStorage& storage) {
-  TDefinitionSpec spec = Spec();
-  spec.sections = {{Src(), "*.*", "", -1}};
-  spec.options = storage.options;
-  spec.vol_sizes = storage.vol_sizes;
-  WriteDefinition(DefinitionFile(), spec);
-  return spec;
+TDefinitionRecipe TReliabilityTest::WriteSpec(const TStorage& storage) {
+  TDefinitionRecipe recipe = Recipe();
+  recipe.sections = {{Src(), "*.*", "", -1}};
+  recipe.options = storage.options;
+  recipe.vol_sizes = storage.vol_sizes;
+  WriteDefinition(DefinitionFile(), recipe);
+  return recipe;
 }
 
 std::string TReliabilityTest::Run(TRecordingView& view) {

@@ -139,11 +139,11 @@ TEST_F(SmallDiskTest, SmallRealDiskettes) {
   WriteFile(Src("a.bin"), Random(100000, 4));
   WriteFile(Src("b.txt"), std::string(30000, 'b'));
   WriteFile(Src("c/d.bin"), Random(40000, 5));
-  TDefinitionSpec spec = Spec();
-  spec.sections = {{Src(), "*.*", "", -1}};
-  spec.destination = "A:";
-  spec.options = 1 + 8;
-  WriteDefinition(DefinitionFile(), spec);
+  TDefinitionRecipe recipe = Recipe();
+  recipe.sections = {{Src(), "*.*", "", -1}};
+  recipe.destination = "A:";
+  recipe.options = 1 + 8;
+  WriteDefinition(DefinitionFile(), recipe);
 
   auto take_out = [&] {
     for (const auto& n : ListDir(drive)) {
