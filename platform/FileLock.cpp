@@ -47,7 +47,8 @@ bool TFileLock::Held(const std::string& name) {
   } catch (const TFileError&) {
     return false;
   }
-  const int fd = ::open(os_name.c_str(), O_RDONLY | O_CLOEXEC);
+  // Never waits: a FIFO put in the file's place does not block the open.
+  const int fd = ::open(os_name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
   if (fd < 0) return false;
   const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
   ::close(fd);
