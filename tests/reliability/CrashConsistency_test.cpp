@@ -65,7 +65,7 @@ class CrashConsistencyTest : public TReliabilityTest,
 
 TEST_P(CrashConsistencyTest, KilledRunsKeepThePreviousArchiveAndTheNextRunCleansUp) {
   LargeTree();
-  TDefinitionRecipe recipe = WriteSpec(GetParam());
+  TDefinitionRecipe recipe = WriteRecipe(GetParam());
   if (GetParam().options != kSingleFile.options) {
     recipe.vol_sizes = 4096;  // a few volumes of 4 MB
     WriteDefinition(DefinitionFile(), recipe);

@@ -27,7 +27,7 @@ class BackupFaultTest : public TReliabilityTest, public ::testing::WithParamInte
   void SetUp() override {
     TReliabilityTest::SetUp();
     SmallTree();
-    WriteSpec(GetParam());
+    WriteRecipe(GetParam());
     ASSERT_EQ(Run(), "");
     previous_ = Snapshot(Out());
     last_date_ = LastDateText(DefinitionFile());
@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(Storage, BackupFaultTest, ::testing::Values(kSingleFile
 // still verifies and restores the listed length.
 TEST_F(TReliabilityTest, SourceThatGrowsIsStoredAsListed) {
   SmallTree();
-  WriteSpec(kSingleFile);
+  WriteRecipe(kSingleFile);
   const std::string before = ReadFile(Src("dados.bin"));
   TRecordingView view;
   view.on_current_file = [&](const std::string& name) {
@@ -157,7 +157,7 @@ TEST_F(TReliabilityTest, CatalogueLargerThanTheFirstVolumeIsRefused) {
   for (int i = 0; i < 60; ++i) {
     WriteFile(Src(std::string(80, 'n') + std::to_string(i) + ".txt"), "x");
   }
-  TDefinitionRecipe recipe = WriteSpec(kSmallVolumes);
+  TDefinitionRecipe recipe = WriteRecipe(kSmallVolumes);
   const std::string error = Run();
   EXPECT_TRUE(StartsWith(error, "O cat\xE1logo da c\xF3pia (")) << error;
   EXPECT_FALSE(std::filesystem::exists(Out())) << "nothing written";
@@ -184,7 +184,7 @@ class RestoreFaultTest : public TReliabilityTest, public ::testing::WithParamInt
   void SetUp() override {
     TReliabilityTest::SetUp();
     SmallTree();
-    WriteSpec(GetParam());
+    WriteRecipe(GetParam());
     ASSERT_EQ(Run(), "");
   }
   std::string First() const { return Out("COPIA.ZPV"); }

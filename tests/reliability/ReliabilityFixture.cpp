@@ -47,7 +47,7 @@ void TReliabilityTest::SmallTree() {
   WriteFile(Src("sub pasta/acção é.doc"), std::string(700, 'a') + "fim");
 }
 
-TDefinitionRecipe TReliabilityTest::WriteSpec(const TStorage& storage) {
+TDefinitionRecipe TReliabilityTest::WriteRecipe(const TStorage& storage) {
   TDefinitionRecipe recipe = Recipe();
   recipe.sections = {{Src(), "*.*", "", -1}};
   recipe.options = storage.options;

@@ -36,7 +36,7 @@ class TReliabilityTest : public TBackupTest {
   // src/ with a text, an empty file, bytes, and a subdirectory with accents in its names.
   void SmallTree();
   // A definition over src/ (with its subdirectories) into out/, written to DefinitionFile().
-  TDefinitionRecipe WriteSpec(const TStorage& storage);
+  TDefinitionRecipe WriteRecipe(const TStorage& storage);
   // Runs the definition file as it is; returns the error text ("" when the run completed).
   std::string Run(TRecordingView& view);
   std::string Run();

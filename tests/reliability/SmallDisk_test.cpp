@@ -66,7 +66,7 @@ TEST_F(SmallDiskTest, FullDestinationKeepsThePreviousArchive) {
   TTmpfs disk(Out(), 256);
   SKIP_UNLESS_MOUNTED(disk);
   WriteFile(Src("base.bin"), Random(60000, 1));
-  WriteSpec(kSingleFile);
+  WriteRecipe(kSingleFile);
   ASSERT_EQ(Run(), "");
   const TSnapshot previous = Snapshot(Out());
   const std::string last_date = LastDateText(DefinitionFile());
@@ -93,7 +93,7 @@ TEST_F(SmallDiskTest, FullDestinationKeepsThePreviousArchive) {
 // copy cannot be written; the run ends with "Disk full" and the previous volumes stay.
 TEST_F(SmallDiskTest, FullTemporaryDirectoryKeepsThePreviousVolumes) {
   WriteFile(Src("base.bin"), Random(20000, 2));
-  WriteSpec(TStorage{"volumes", 2 + 16, 8});
+  WriteRecipe(TStorage{"volumes", 2 + 16, 8});
   ASSERT_EQ(Run(), "");
   const TSnapshot previous = Snapshot(Out());
   const std::string last_date = LastDateText(DefinitionFile());
@@ -110,7 +110,7 @@ TEST_F(SmallDiskTest, FullTemporaryDirectoryKeepsThePreviousVolumes) {
 // leaves neither a partial file nor a temporary one.
 TEST_F(SmallDiskTest, FullRestoreTargetLeavesNoPartialFile) {
   for (int i = 0; i < 6; ++i) WriteFile(Src("f" + std::to_string(i)), Random(20000, 10 + i));
-  WriteSpec(kSingleFile);
+  WriteRecipe(kSingleFile);
   ASSERT_EQ(Run(), "");
   TTmpfs target(root_ / "alvo", 64);
   SKIP_UNLESS_MOUNTED(target);
