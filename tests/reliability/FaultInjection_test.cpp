@@ -57,6 +57,8 @@ TEST_P(BackupFaultTest, DiskFullAtEveryWriteBoundary) {
   FaultPlan().log_writes = true;
   ASSERT_EQ(Run(), "");
   const std::vector<int64_t> budgets = WriteBoundaries(FaultPlan().write_log);
+  int64_t total = 0;
+  for (const int64_t count : FaultPlan().write_log) total += count;
   FaultPlan() = {};
   Undo();
   ASSERT_GT(budgets.size(), 20u);
@@ -65,6 +67,13 @@ TEST_P(BackupFaultTest, DiskFullAtEveryWriteBoundary) {
     const std::string error = Run();
     FaultPlan() = {};
     const std::string context = "budget " + std::to_string(budget) + ": " + error;
+    if (error.empty()) {
+      // The completion time, written last, is a text whose length varies from run to run: a
+      // budget within its last bytes may be enough for a shorter one.
+      EXPECT_GE(budget, total - 16) << context;
+      Undo();
+      continue;
+    }
     EXPECT_TRUE(error == "Disk full" || StartsWith(error, "Unable to write to")) << context;
     ExpectUntouched(context);
   }
