@@ -62,6 +62,7 @@ TEST_P(BackupFaultTest, DiskFullAtEveryWriteBoundary) {
   FaultPlan() = {};
   Undo();
   ASSERT_GT(budgets.size(), 20u);
+  RecordProperty("runs", static_cast<int>(budgets.size()));
   for (const int64_t budget : budgets) {
     FaultPlan().write_budget = budget;
     const std::string error = Run();
@@ -87,6 +88,7 @@ TEST_P(BackupFaultTest, RefusedOpenAtEveryOpen) {
   FaultPlan() = {};
   Undo();
   ASSERT_GT(opens, 5);
+  RecordProperty("runs", static_cast<int>(opens));
   for (int64_t k = 0; k < opens; ++k) {
     FaultPlan().opens_before_failure = k;
     const std::string error = Run();
@@ -230,6 +232,7 @@ TEST_P(RestoreFaultTest, DiskFullAtEveryWriteBoundary) {
   const std::vector<int64_t> budgets = WriteBoundaries(FaultPlan().write_log);
   FaultPlan() = {};
   ASSERT_GT(budgets.size(), 5u);
+  RecordProperty("runs", static_cast<int>(budgets.size()));
   for (const int64_t budget : budgets) {
     Reinstate(Target(), older_);
     FaultPlan().write_budget = budget;
@@ -248,6 +251,7 @@ TEST_P(RestoreFaultTest, RefusedOpenAtEveryOpen) {
   const int64_t opens = FaultPlan().open_count;
   FaultPlan() = {};
   ASSERT_GT(opens, 3);
+  RecordProperty("runs", static_cast<int>(opens));
   for (int64_t k = 0; k < opens; ++k) {
     Reinstate(Target(), older_);
     FaultPlan().opens_before_failure = k;
