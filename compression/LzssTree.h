@@ -137,15 +137,18 @@ class TLzssTree {
     uint16_t(*const child)[2] = child_;
     uint16_t* const parent = parent_;
     const uint32_t up = parent[p];
+    const uint32_t links = LoadChildren(p);
     // Outside a tree p's links are stale: take it for a leaf.
-    uint32_t left = child[p][0], right = child[p][1];
+    uint32_t left = links & 0xFFFF, right = links >> 16;
     NilUnless(up != kNil, left, right);
     const bool two = (left != kNil) & (right != kNil);
-    // Two children: the rightmost node of the left subtree replaces p.
+    // Two children: the rightmost node of the left subtree replaces p. Its first step is taken
+    // without a branch; most walks end there (NIL's right link is NIL, so a walk from NIL stays).
     uint32_t start = left, unused = 0;
     NilUnless(two, start, unused);
     uint32_t q = start;
-    while (child[q][1] != kNil) q = child[q][1];
+    MoveIf(child[q][1] != kNil, child[q][1], q);
+    while (__builtin_expect(child[q][1] != kNil, 0)) q = child[q][1];
     uint32_t q_parent = parent[q], q_left = child[q][0], q_node = q, p_left = left;
     const uint32_t q_parent_value = q_parent;
     NilUnless(q != start, q_parent, q_left, q_node, p_left);
@@ -157,10 +160,11 @@ class TLzssTree {
     NilUnless(two, q_two, p_right);
     child[q_two][1] = static_cast<uint16_t>(p_right);
     parent[p_right] = static_cast<uint16_t>(q);
-    // One child or none: that child (or NIL) replaces p.
-    q = two ? q : left ^ right ^ kNil;
-    parent[q] = static_cast<uint16_t>(up);
-    child[up][child[up][1] == p ? 1 : 0] = static_cast<uint16_t>(q);
+    // One child or none: that child (or NIL) replaces p. Chosen without a branch too.
+    uint32_t replacement = left ^ right ^ kNil;
+    MoveIf(two, q, replacement);
+    parent[replacement] = static_cast<uint16_t>(up);
+    child[up][child[up][1] == p ? 1 : 0] = static_cast<uint16_t>(replacement);
     parent[p] = static_cast<uint16_t>(kNil);
   }
 
@@ -194,6 +198,18 @@ class TLzssTree {
     out_high = (high & mask) | (out_high & ~mask);
     out_low = (low & mask) | (out_low & ~mask);
     out_children = static_cast<uint32_t>((children & mask) | (out_children & ~mask));
+#endif
+  }
+
+  // target = value when condition holds, without a branch.
+  static void MoveIf(bool condition, uint32_t value, uint32_t& target) {
+#if defined(__x86_64__)
+    __asm__("test %[c], %[c]\n\tcmovne %[v], %[t]"
+            : [t] "+r"(target)
+            : [c] "r"(condition), [v] "r"(value)
+            : "cc");
+#else
+    if (condition) target = value;
 #endif
   }
 
