@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "compression/LzssFormat.h"
 
@@ -58,7 +59,7 @@ class TLzssTree {
     const unsigned __int128 key = (static_cast<unsigned __int128>(key_high) << 64) | key_low;
     const uint32_t root = kRootBase + ring[r];
     int32_t depth = 1;
-    int32_t best_length = 0;
+    uint32_t best_length = 0;
     uint32_t best_position = static_cast<uint32_t>(MatchPosition);
     StoreChildren(r, kNil | (kNil << 16));
     uint32_t p = child[root][1];
@@ -96,13 +97,17 @@ class TLzssTree {
             best_length = 17;
           }
         } else if (kFindMatch) {
-          const uint64_t differ_high = high ^ key_high, differ_low = low ^ key_low;
-          const int32_t length = differ_high != 0 ? 1 + (__builtin_clzll(differ_high) >> 3)
-                                                  : 9 + (__builtin_clzll(differ_low) >> 3);
-          if (length > best_length) {
-            best_position = p;
-            best_length = length;
-          }
+          // The common prefix, from the first differing byte; kept when longer, all without
+          // branches (which of these happens is as good as random).
+          const uint64_t differ_high = high ^ key_high;
+          uint64_t differ = low ^ key_low;
+          uint32_t base = 9;
+          MoveIf(differ_high != 0, differ_high, differ);
+          MoveIf(differ_high != 0, 1, base);
+          const uint32_t length = base + (static_cast<uint32_t>(__builtin_clzll(differ | 1)) >> 3);
+          const bool longer = length > best_length;
+          MoveIf(longer, p, best_position);
+          MoveIf(longer, length, best_length);
         }
         ++depth;
         uint32_t next = left;
@@ -122,7 +127,7 @@ class TLzssTree {
     SearchDepth = depth;
     if (kFindMatch) {
       MatchPosition = static_cast<int32_t>(best_position);
-      MatchLength = best_length;
+      MatchLength = static_cast<int32_t>(best_length);
     }
     if (__builtin_expect(depth >= static_cast<int32_t>(kSplayDepth), 0)) {
       ++deep_inserts_;
@@ -202,7 +207,8 @@ class TLzssTree {
   }
 
   // target = value when condition holds, without a branch.
-  static void MoveIf(bool condition, uint32_t value, uint32_t& target) {
+  template <typename T>
+  static void MoveIf(bool condition, std::type_identity_t<T> value, T& target) {
 #if defined(__x86_64__)
     __asm__("test %[c], %[c]\n\tcmovne %[v], %[t]"
             : [t] "+r"(target)
