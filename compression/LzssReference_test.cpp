@@ -24,6 +24,9 @@ std::vector<TSample> Samples() {
   std::string runs;
   for (int i = 0; i < 2000; ++i) runs += std::string(1 + i % 40, static_cast<char>('a' + i % 3));
   std::string mixed = WordText(20000, 21) + RandomBytes(5000, 22) + CounterText(500, 2500);
+  // Counter runs that overlap: long repeats of strings that sit in deep, often splayed trees.
+  std::string overlapping;
+  for (int k = 0; k < 40; ++k) overlapping += CounterText(k * 37, k * 37 + 300);
   return {
       {"CounterText", CounterText(0, 1199)},
       {"LongCounterText", CounterText(0, 9000)},
@@ -32,6 +35,7 @@ std::vector<TSample> Samples() {
       {"Binary", binary},
       {"Runs", runs},
       {"Mixed", mixed},
+      {"OverlappingCounters", overlapping},
       {"Zeros", std::string(70000, '\0')},
       {"ShortTail", CounterText(0, 3) + "A000000"},
   };

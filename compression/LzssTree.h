@@ -2,6 +2,8 @@
 // byte, with 16-bit links so that the ring and every tree stay in the first-level cache. Each node
 // is keyed on the 18 bytes that start at its ring position; as every node of a tree shares the
 // first byte, a search compares the next 16 as one 128-bit big-endian number and the 18th apart.
+// Inside a long repeat most strings equal one already in the trees; those take its place without
+// a search when it can be shown that the search would have found it and not splayed.
 // Header-only so that the encoder's loop inlines it.
 #pragma once
 
@@ -19,6 +21,11 @@ namespace salvor::lzss {
 struct TLzssLinks {
   uint16_t child[kNodeCount][2];
   uint16_t parent[kNodeCount];
+  // A node is known to lie less than kSplayDepth levels deep while its era equals its tree's:
+  // a node takes its tree's era when it enters at that depth, and every search that reaches
+  // kSplayDepth levels (the only moment nodes can sink) starts a new era for the tree.
+  uint16_t era[kRingSize];
+  uint16_t tree_era[256];
 };
 
 // Ring bytes reserved: the ring, its mirror of the first 17 positions and room for 8-byte loads.
@@ -27,7 +34,8 @@ constexpr uint32_t kRingBytes = kRingSize + 64;
 class TLzssTree {
  public:
   // Results of the last TreeInsert<true>: the first node on the search path with the longest
-  // common prefix (MatchLength 0..18). SearchDepth: levels visited by the last TreeInsert.
+  // common prefix (MatchLength 0..18). SearchDepth: levels visited by the last TreeInsert, 0
+  // when it followed a repeat (see TryFollow) without a search.
   int32_t MatchPosition = 0;
   int32_t MatchLength = 0;
   int32_t SearchDepth = 0;
@@ -37,12 +45,15 @@ class TLzssTree {
     ring_ = ring;
     child_ = links->child;
     parent_ = links->parent;
+    era_ = links->era;
+    tree_era_ = links->tree_era;
   }
 
   // Empties every tree: no node has a parent, no root has a child. The NIL slot's child links
   // are NIL and stay so.
   void TreeReset() {
     for (uint32_t i = 0; i <= kNil; ++i) parent_[i] = kNil;
+    follow_for_ = kNil;
     child_[kNil][0] = child_[kNil][1] = kNil;
     for (uint32_t i = kRootBase; i < kNodeCount; ++i) child_[i][1] = kNil;
   }
@@ -57,7 +68,10 @@ class TLzssTree {
     const uint64_t key_high = LoadBigEndian64(ring + r + 1);
     const uint64_t key_low = LoadBigEndian64(ring + r + 9);
     const unsigned __int128 key = (static_cast<unsigned __int128>(key_high) << 64) | key_low;
-    const uint32_t root = kRootBase + ring[r];
+    const uint32_t first = ring[r];
+    const uint32_t root = kRootBase + first;
+    if (follow_for_ == r && TryFollow<kFindMatch>(r, first)) return;
+    follow_for_ = kNil;
     int32_t depth = 1;
     uint32_t best_length = 0;
     uint32_t best_position = static_cast<uint32_t>(MatchPosition);
@@ -89,6 +103,7 @@ class TLzssTree {
             best_position = p;
             best_length = kMaxMatch;
             Replace(p, r);
+            Follow(p, r);
             break;
           }
           dir = ring[r + 17] > ring[p + 17];
@@ -125,12 +140,14 @@ class TLzssTree {
       }
     }
     SearchDepth = depth;
+    era_[r] = tree_era_[first];
     if (kFindMatch) {
       MatchPosition = static_cast<int32_t>(best_position);
       MatchLength = static_cast<int32_t>(best_length);
     }
     if (__builtin_expect(depth >= static_cast<int32_t>(kSplayDepth), 0)) {
       ++deep_inserts_;
+      ++tree_era_[first];
       if (splay_enabled_) TreeSplay(r);
     }
   }
@@ -259,6 +276,34 @@ class TLzssTree {
     return __builtin_bswap64(v);
   }
 
+  // After r replaced p, the string at r + 1 repeats the one at p + 1 in all but its last byte.
+  void Follow(uint32_t p, uint32_t r) {
+    follow_node_ = (p + 1) & kRingMask;
+    follow_for_ = (r + 1) & kRingMask;
+  }
+
+  // Inside a repeat, the string at r often equals the one at follow_node_ (the last byte is the
+  // only one not yet compared; the ring write between the two inserts cannot reach the others,
+  // as it lands past r + 17 and outside every string in the trees). When that node is still in
+  // its tree at less than kSplayDepth levels, the search would end there: r takes its place
+  // without one, as the only node with the longest match.
+  template <bool kFindMatch>
+  bool TryFollow(uint32_t r, uint32_t first) {
+    const uint32_t p = follow_node_;
+    if (ring_[p + 17] != ring_[r + 17] || parent_[p] == kNil || era_[p] != tree_era_[first]) {
+      return false;
+    }
+    Replace(p, r);
+    era_[r] = era_[p];
+    SearchDepth = 0;
+    if (kFindMatch) {
+      MatchPosition = static_cast<int32_t>(p);
+      MatchLength = kMaxMatch;
+    }
+    Follow(p, r);
+    return true;
+  }
+
   // r takes the place of p (same links, same parent); p leaves the tree.
   void Replace(uint32_t p, uint32_t r) {
     uint16_t(*const child)[2] = child_;
@@ -275,6 +320,11 @@ class TLzssTree {
     parent[p] = static_cast<uint16_t>(kNil);
   }
 
+  // The node whose string the insert of follow_for_ may repeat (follow_for_ is NIL when none).
+  uint32_t follow_node_ = 0;
+  uint32_t follow_for_ = kNil;
+  uint16_t* era_ = nullptr;
+  uint16_t* tree_era_ = nullptr;
   uint8_t* ring_ = nullptr;
   uint16_t (*child_)[2] = nullptr;
   uint16_t* parent_ = nullptr;
