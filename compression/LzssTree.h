@@ -15,12 +15,16 @@
 
 namespace salvor::lzss {
 
-// The links of every node (0..4095), of the NIL slot (4096) and of the roots (4097..4352).
-// child[n][0] is the left link, child[n][1] the right link; a root uses only its right link.
-// The NIL slot takes the writes made through an absent link; nothing reads them.
+// Takes the child links that a removal writes for the cases that do not apply. NIL's own right
+// link must stay NIL: a removal walks from NIL and must stay there.
+constexpr uint32_t kSink = kNodeCount;
+
+// The links of every node (0..4095), of the NIL slot (4096), of the roots (4097..4352) and of
+// the sink (4353). child[n][0] is the left link, child[n][1] the right link; a root uses only
+// its right link. The NIL slot's parent and the sink take writes that nothing reads.
 struct TLzssLinks {
-  uint16_t child[kNodeCount][2];
-  uint16_t parent[kNodeCount];
+  uint16_t child[kNodeCount + 1][2];
+  uint16_t parent[kNodeCount + 1];
   // A node is known to lie less than kSplayDepth levels deep while its era equals its tree's:
   // a node takes its tree's era when it enters at that depth, and every search that reaches
   // kSplayDepth levels (the only moment nodes can sink) starts a new era for the tree.
@@ -153,40 +157,54 @@ class TLzssTree {
   }
 
   // Takes ring position p out of its tree (nothing when it is in none). Written without
-  // branches but for the walk to the predecessor: which case applies is as good as random. The
-  // writes of the cases that do not apply go to the NIL slot, whose child links stay NIL.
+  // branches but for long walks to the predecessor: which case applies is as good as random.
+  // The writes of the cases that do not apply go to the NIL slot (parent links) or to the sink
+  // (child links), each chosen with one conditional move so that few values stay live.
   __attribute__((always_inline)) void TreeRemove(uint32_t p) {
     uint16_t(*const child)[2] = child_;
     uint16_t* const parent = parent_;
     const uint32_t up = parent[p];
     const uint32_t links = LoadChildren(p);
+    const bool in_tree = up != kNil;
     // Outside a tree p's links are stale: take it for a leaf.
-    uint32_t left = links & 0xFFFF, right = links >> 16;
-    NilUnless(up != kNil, left, right);
+    uint32_t left = kNil, right = kNil;
+    MoveIf(in_tree, links & 0xFFFF, left);
+    MoveIf(in_tree, links >> 16, right);
     const bool two = (left != kNil) & (right != kNil);
-    // Two children: the rightmost node of the left subtree replaces p. Its first step is taken
+    // Two children: the rightmost node q of the left subtree replaces p. Its first step is taken
     // without a branch; most walks end there (NIL's right link is NIL, so a walk from NIL stays).
-    uint32_t start = left, unused = 0;
-    NilUnless(two, start, unused);
-    uint32_t q = start;
+    uint32_t q = kNil;
+    MoveIf(two, left, q);
     MoveIf(child[q][1] != kNil, child[q][1], q);
     while (__builtin_expect(child[q][1] != kNil, 0)) q = child[q][1];
-    uint32_t q_parent = parent[q], q_left = child[q][0], q_node = q, p_left = left;
-    const uint32_t q_parent_value = q_parent;
-    NilUnless(q != start, q_parent, q_left, q_node, p_left);
-    child[q_parent][1] = static_cast<uint16_t>(q_left);
-    parent[q_left] = static_cast<uint16_t>(q_parent_value);
-    child[q_node][0] = static_cast<uint16_t>(p_left);
-    parent[p_left] = static_cast<uint16_t>(q);
-    uint32_t q_two = q, p_right = right;
-    NilUnless(two, q_two, p_right);
-    child[q_two][1] = static_cast<uint16_t>(p_right);
-    parent[p_right] = static_cast<uint16_t>(q);
-    // One child or none: that child (or NIL) replaces p. Chosen without a branch too.
+    // Each link below is written in every case; where its case does not apply it goes to NIL.
+    const bool moved = q != left;  // q lies below p's left child (so p has two children)
+    const uint32_t q_parent = parent[q], q_left = child[q][0];
+    uint32_t target = kSink;
+    MoveIf(moved & two, q_parent, target);
+    child[target][1] = static_cast<uint16_t>(q_left);
+    target = kNil;
+    MoveIf(moved & two, q_left, target);
+    parent[target] = static_cast<uint16_t>(q_parent);
+    target = kSink;
+    MoveIf(moved & two, q, target);
+    child[target][0] = static_cast<uint16_t>(left);
+    target = kNil;
+    MoveIf(moved & two, left, target);
+    parent[target] = static_cast<uint16_t>(q);
+    target = kSink;
+    MoveIf(two, q, target);
+    child[target][1] = static_cast<uint16_t>(right);
+    target = kNil;
+    MoveIf(two, right, target);
+    parent[target] = static_cast<uint16_t>(q);
+    // One child or none: that child (or NIL) replaces p.
     uint32_t replacement = left ^ right ^ kNil;
     MoveIf(two, q, replacement);
     parent[replacement] = static_cast<uint16_t>(up);
-    child[up][child[up][1] == p ? 1 : 0] = static_cast<uint16_t>(replacement);
+    uint32_t above = kSink;
+    MoveIf(in_tree, up, above);
+    child[above][child[above][1] == p ? 1 : 0] = static_cast<uint16_t>(replacement);
     parent[p] = static_cast<uint16_t>(kNil);
   }
 
