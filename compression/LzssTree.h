@@ -156,20 +156,17 @@ class TLzssTree {
     }
   }
 
-  // Takes ring position p out of its tree (nothing when it is in none). Written without
-  // branches but for long walks to the predecessor: which case applies is as good as random.
-  // The writes of the cases that do not apply go to the NIL slot (parent links) or to the sink
-  // (child links), each chosen with one conditional move so that few values stay live.
+  // Takes ring position p out of its tree (nothing when it is in none). Past that test it has no
+  // branch but for long walks to the predecessor: which case applies is as good as random.
   __attribute__((always_inline)) void TreeRemove(uint32_t p) {
     uint16_t(*const child)[2] = child_;
     uint16_t* const parent = parent_;
     const uint32_t up = parent[p];
+    // Outside a tree (replaced by an equal string) p's links are stale. Such nodes come in runs,
+    // where the input repeats itself, so this branch is well predicted.
+    if (up == kNil) return;
     const uint32_t links = LoadChildren(p);
-    const bool in_tree = up != kNil;
-    // Outside a tree p's links are stale: take it for a leaf.
-    uint32_t left = kNil, right = kNil;
-    MoveIf(in_tree, links & 0xFFFF, left);
-    MoveIf(in_tree, links >> 16, right);
+    const uint32_t left = links & 0xFFFF, right = links >> 16;
     const bool two = (left != kNil) & (right != kNil);
     // Two children: the rightmost node q of the left subtree replaces p. Its first step is taken
     // without a branch; most walks end there (NIL's right link is NIL, so a walk from NIL stays).
@@ -177,7 +174,9 @@ class TLzssTree {
     MoveIf(two, left, q);
     MoveIf(child[q][1] != kNil, child[q][1], q);
     while (__builtin_expect(child[q][1] != kNil, 0)) q = child[q][1];
-    // Each link below is written in every case; where its case does not apply it goes to NIL.
+    // Each link below is written in every case. Where its case does not apply it goes to the NIL
+    // slot (parent links) or the sink (child links), each target chosen with one conditional
+    // move so that few values stay live.
     const bool moved = q != left;  // q lies below p's left child (so p has two children)
     const uint32_t q_parent = parent[q], q_left = child[q][0];
     uint32_t target = kSink;
@@ -202,9 +201,7 @@ class TLzssTree {
     uint32_t replacement = left ^ right ^ kNil;
     MoveIf(two, q, replacement);
     parent[replacement] = static_cast<uint16_t>(up);
-    uint32_t above = kSink;
-    MoveIf(in_tree, up, above);
-    child[above][child[above][1] == p ? 1 : 0] = static_cast<uint16_t>(replacement);
+    child[up][child[up][1] == p ? 1 : 0] = static_cast<uint16_t>(replacement);
     parent[p] = static_cast<uint16_t>(kNil);
   }
 
