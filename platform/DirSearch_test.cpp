@@ -9,6 +9,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
 
 #include "platform/Cp1252.h"
 #include "platform/Errors.h"
@@ -162,6 +165,26 @@ TEST_F(DirSearchTest, TimeIsTheLastWriteClamped) {
   times[1].tv_sec = 4500000000;  // 2112
   ASSERT_EQ(0, utimensat(AT_FDCWD, name.c_str(), times, 0));
   EXPECT_EQ(PackDosTime({2107, 12, 31, 23, 59, 58}), Find("dated")->Time);
+}
+
+// Local times follow the time zone even when the same DOS time is asked for again.
+TEST(DosTimeTest, LocalTimeFollowsTheTimeZone) {
+  const char* saved = std::getenv("TZ");
+  const std::string before = saved ? saved : "";
+  const int32_t when = PackDosTime({2003, 1, 8, 18, 0, 0});
+  setenv("TZ", "UTC0", 1);
+  tzset();
+  const int64_t utc = UnixFromDosTime(when);
+  EXPECT_EQ(utc, UnixFromDosTime(when));
+  setenv("TZ", "XYZ-2", 1);  // two hours east of UTC
+  tzset();
+  EXPECT_EQ(utc - 7200, UnixFromDosTime(when));
+  if (saved) {
+    setenv("TZ", before.c_str(), 1);
+  } else {
+    unsetenv("TZ");
+  }
+  tzset();
 }
 
 TEST_F(DirSearchTest, NamesWindows1252CannotHoldFailTheSearch) {

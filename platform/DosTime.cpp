@@ -2,7 +2,10 @@
 #include "platform/DosTime.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <ctime>
+#include <string>
+#include <string_view>
 
 namespace salvor {
 
@@ -44,6 +47,15 @@ int32_t DosTimeFromUnix(int64_t seconds) {
 }
 
 int64_t UnixFromDosTime(int32_t dos_time) {
+  // Files of one backup often share their times, and each mktime looks at the time zone file
+  // again: the last answer is kept, for as long as the time zone setting stays the same.
+  thread_local int32_t last_dos_time = 0;
+  thread_local int64_t last_seconds = 0;
+  thread_local bool known = false;
+  thread_local std::string last_zone;
+  const char* zone = std::getenv("TZ");
+  const std::string_view zone_now = zone ? zone : "\n";  // "\n" stands for an unset TZ
+  if (known && dos_time == last_dos_time && zone_now == last_zone) return last_seconds;
   const TDosFields f = UnpackDosTime(dos_time);
   struct tm tm {};
   tm.tm_year = f.year - 1900;
@@ -53,7 +65,11 @@ int64_t UnixFromDosTime(int32_t dos_time) {
   tm.tm_min = f.minute;
   tm.tm_sec = f.second;
   tm.tm_isdst = -1;
-  return static_cast<int64_t>(mktime(&tm));
+  last_seconds = static_cast<int64_t>(mktime(&tm));
+  last_dos_time = dos_time;
+  last_zone = zone_now;
+  known = true;
+  return last_seconds;
 }
 
 }  // namespace salvor

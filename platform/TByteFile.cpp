@@ -60,6 +60,16 @@ void TByteFile::Open(const std::string& name, TOpenMode mode) {
   const std::string os_name = ToOsName(name);
   const bool creates = mode == TOpenMode::Create || mode == TOpenMode::CreateNew;
   if (const int err = PlannedOpenError(name, creates)) ThrowErrno(err, name);
+  // A new file (O_EXCL) is always a regular file of our own; nothing more to check.
+  if (mode == TOpenMode::CreateNew) {
+    int fd;
+    do {
+      fd = ::open(os_name.c_str(), FlagsOf(mode) | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) ThrowErrno(errno, name);
+    fd_ = fd;
+    return;
+  }
   // O_NONBLOCK keeps a FIFO from blocking the open; only regular files are accepted below.
   int fd;
   do {
