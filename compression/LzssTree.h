@@ -174,29 +174,15 @@ class TLzssTree {
     MoveIf(two, left, q);
     MoveIf(child[q][1] != kNil, child[q][1], q);
     while (__builtin_expect(child[q][1] != kNil, 0)) q = child[q][1];
-    // Each link below is written in every case. Where its case does not apply it goes to the NIL
-    // slot (parent links) or the sink (child links), each target chosen with one conditional
-    // move so that few values stay live.
-    const bool moved = q != left;  // q lies below p's left child (so p has two children)
+    // Each link below is written in every case; see SetChildIf and SetParentIf.
+    const bool moved = two & (q != left);  // q lies below p's left child
     const uint32_t q_parent = parent[q], q_left = child[q][0];
-    uint32_t target = kSink;
-    MoveIf(moved & two, q_parent, target);
-    child[target][1] = static_cast<uint16_t>(q_left);
-    target = kNil;
-    MoveIf(moved & two, q_left, target);
-    parent[target] = static_cast<uint16_t>(q_parent);
-    target = kSink;
-    MoveIf(moved & two, q, target);
-    child[target][0] = static_cast<uint16_t>(left);
-    target = kNil;
-    MoveIf(moved & two, left, target);
-    parent[target] = static_cast<uint16_t>(q);
-    target = kSink;
-    MoveIf(two, q, target);
-    child[target][1] = static_cast<uint16_t>(right);
-    target = kNil;
-    MoveIf(two, right, target);
-    parent[target] = static_cast<uint16_t>(q);
+    SetChildIf(moved, q_parent, 1, q_left);
+    SetParentIf(moved, q_left, q_parent);
+    SetChildIf(moved, q, 0, left);
+    SetParentIf(moved, left, q);
+    SetChildIf(two, q, 1, right);
+    SetParentIf(two, right, q);
     // One child or none: that child (or NIL) replaces p.
     uint32_t replacement = left ^ right ^ kNil;
     MoveIf(two, q, replacement);
@@ -289,6 +275,19 @@ class TLzssTree {
     uint64_t v;
     std::memcpy(&v, bytes, sizeof v);
     return __builtin_bswap64(v);
+  }
+
+  // child[node][side] = value when condition holds, else the write goes to the sink; parent
+  // links likewise to the NIL slot. One conditional move each, so that few values stay live.
+  void SetChildIf(bool condition, uint32_t node, uint32_t side, uint32_t value) {
+    uint32_t target = kSink;
+    MoveIf(condition, node, target);
+    child_[target][side] = static_cast<uint16_t>(value);
+  }
+  void SetParentIf(bool condition, uint32_t node, uint32_t value) {
+    uint32_t target = kNil;
+    MoveIf(condition, node, target);
+    parent_[target] = static_cast<uint16_t>(value);
   }
 
   // After r replaced p, the string at r + 1 repeats the one at p + 1 in all but its last byte.
