@@ -288,6 +288,10 @@ TDefinitionRecipe TBackupTest::Recipe() const {
 std::string TBackupTest::Backup(const TDefinitionRecipe& recipe, TRecordingView& view) {
   WriteDefinition(DefinitionFile(), recipe);
   TBackupEngine engine(view);
+  return RunDefinitionFile(engine);
+}
+
+std::string TBackupTest::RunDefinitionFile(TBackupEngine& engine) {
   if (!engine.Open(DefinitionFile())) return "not opened";
   try {
     engine.Run();

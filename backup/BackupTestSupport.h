@@ -159,6 +159,9 @@ class TBackupTest : public ::testing::Test {
   std::string Backup(const TDefinitionRecipe& recipe, TRecordingView& view);
   // As Backup, with a view that is not looked at.
   std::string Backup(const TDefinitionRecipe& recipe);
+  // Opens DefinitionFile() as it is in engine and runs it; returns the exception text, "" when
+  // none, "not opened" when the open failed.
+  std::string RunDefinitionFile(TBackupEngine& engine);
   // Every temporary file left in tmp/ or out/.
   std::vector<std::string> Leftovers() const;
 

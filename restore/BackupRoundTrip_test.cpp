@@ -49,16 +49,6 @@ std::string RandomBytes(size_t n, unsigned seed) {
   return s;
 }
 
-// Every regular file below root, relative, sorted.
-std::vector<std::string> FilesBelow(const std::string& root) {
-  std::vector<std::string> files;
-  for (const auto& e : fs::recursive_directory_iterator(root)) {
-    if (e.is_regular_file()) files.push_back(fs::relative(e.path(), root).string());
-  }
-  std::sort(files.begin(), files.end());
-  return files;
-}
-
 // The two trees hold the same files with the same bytes and the same (DOS) times.
 void ExpectSameTree(const std::string& original, const std::string& restored) {
   const auto files = FilesBelow(original);

@@ -26,9 +26,7 @@ class BackupFaultTest : public TReliabilityTest, public ::testing::WithParamInte
   // Makes the previous archive, then changes the tree so that the next run would differ.
   void SetUp() override {
     TReliabilityTest::SetUp();
-    SmallTree();
-    WriteRecipe(GetParam());
-    ASSERT_EQ(Run(), "");
+    ASSERT_EQ(MakeArchive(GetParam()), "");
     previous_ = Snapshot(Out());
     last_date_ = LastDateText(DefinitionFile());
     ASSERT_NE(last_date_, "");
@@ -194,9 +192,7 @@ class RestoreFaultTest : public TReliabilityTest, public ::testing::WithParamInt
  protected:
   void SetUp() override {
     TReliabilityTest::SetUp();
-    SmallTree();
-    WriteRecipe(GetParam());
-    ASSERT_EQ(Run(), "");
+    ASSERT_EQ(MakeArchive(GetParam()), "");
   }
   std::string First() const { return Out("COPIA.ZPV"); }
   std::string Target() const { return root_ / "alvo"; }

@@ -120,15 +120,6 @@ class TRandomTree {
   std::mt19937 gen_;
 };
 
-std::vector<std::string> FilesBelow(const std::string& root) {
-  std::vector<std::string> files;
-  for (const auto& e : fs::recursive_directory_iterator(root)) {
-    if (e.is_regular_file()) files.push_back(fs::relative(e.path(), root).string());
-  }
-  std::sort(files.begin(), files.end());
-  return files;
-}
-
 class PropertyRoundTripTest : public TReliabilityTest {
  protected:
   std::string Drive() const { return root_ / "A"; }

@@ -58,14 +58,15 @@ TDefinitionRecipe TReliabilityTest::WriteRecipe(const TStorage& storage) {
 
 std::string TReliabilityTest::Run(TRecordingView& view) {
   TBackupEngine engine(view);
-  if (!engine.Open(DefinitionFile())) return "not opened";
-  try {
-    engine.Run();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
+  if (std::string error = RunDefinitionFile(engine); !error.empty()) return error;
   if (engine.Status() != TBackupStatus::Idle) return "status not Idle";
   return engine.Completed() ? "" : "not completed";
+}
+
+std::string TReliabilityTest::MakeArchive(const TStorage& storage) {
+  SmallTree();
+  WriteRecipe(storage);
+  return Run();
 }
 
 std::string TReliabilityTest::Run() {

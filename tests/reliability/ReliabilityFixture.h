@@ -40,6 +40,8 @@ class TReliabilityTest : public TBackupTest {
   // Runs the definition file as it is; returns the error text ("" when the run completed).
   std::string Run(TRecordingView& view);
   std::string Run();
+  // SmallTree, WriteRecipe(storage) and Run: the first archive; returns Run's text.
+  std::string MakeArchive(const TStorage& storage);
   // Restores the backup whose first volume is first into target; returns the final stage, or
   // "not opened: " and the error when the archive could not be opened.
   std::string Restore(const std::string& first, const std::string& target, TRestoreRecorder& view);

@@ -65,6 +65,15 @@ std::vector<std::string> ListDir(const std::string& path) {
   return names;
 }
 
+std::vector<std::string> FilesBelow(const std::string& root) {
+  std::vector<std::string> files;
+  for (const auto& e : fs::recursive_directory_iterator(root)) {
+    if (e.is_regular_file()) files.push_back(fs::relative(e.path(), root).string());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
 int32_t ReadInt32At(const std::string& bytes, size_t offset) {
   if (offset + 4 > bytes.size()) throw std::out_of_range("ReadInt32At");
   uint32_t v = 0;

@@ -29,6 +29,8 @@ std::string ReadFile(const std::string& path);
 bool Exists(const std::string& path);
 // Names (not paths) of the entries of a directory, sorted.
 std::vector<std::string> ListDir(const std::string& path);
+// Every regular file below root, as paths relative to it, sorted.
+std::vector<std::string> FilesBelow(const std::string& root);
 // Reads a 32-bit little-endian integer at offset.
 int32_t ReadInt32At(const std::string& bytes, size_t offset);
 
