@@ -60,29 +60,23 @@ void TByteFile::Open(const std::string& name, TOpenMode mode) {
   const std::string os_name = ToOsName(name);
   const bool creates = mode == TOpenMode::Create || mode == TOpenMode::CreateNew;
   if (const int err = PlannedOpenError(name, creates)) ThrowErrno(err, name);
-  // A new file (O_EXCL) is always a regular file of our own; nothing more to check.
-  if (mode == TOpenMode::CreateNew) {
-    int fd;
-    do {
-      fd = ::open(os_name.c_str(), FlagsOf(mode) | O_CLOEXEC, 0666);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) ThrowErrno(errno, name);
-    fd_ = fd;
-    return;
-  }
-  // O_NONBLOCK keeps a FIFO from blocking the open; only regular files are accepted below.
+  // O_NONBLOCK keeps a FIFO from blocking the open; only regular files are accepted below. A new
+  // file (O_EXCL) is always a regular file of our own: nothing to check.
+  const bool fresh = mode == TOpenMode::CreateNew;
   int fd;
   do {
-    fd = ::open(os_name.c_str(), FlagsOf(mode) | O_CLOEXEC | O_NONBLOCK, 0666);
+    fd = ::open(os_name.c_str(), FlagsOf(mode) | O_CLOEXEC | (fresh ? 0 : O_NONBLOCK), 0666);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) ThrowErrno(errno, name);
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    // A directory or a device is not a file the program can use, as on Windows.
-    throw TFileError(kErrAccessDenied, name);
+  if (!fresh) {
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      ::close(fd);
+      // A directory or a device is not a file the program can use, as on Windows.
+      throw TFileError(kErrAccessDenied, name);
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   fd_ = fd;
 }
 
