@@ -21,12 +21,12 @@ bool UsesVolumeSize(const TMyBackup& definition);
 // Refuses a built definition with an empty Label, a Label that holds a separator or a character
 // not allowed in file names, a diskette destination without volumes, an empty Destination where
 // the archive is written, a VolSizes that gives no usable volume capacity, or a section path or
-// file name longer than 255 bytes.
+// file name longer than the 4,095 bytes that an archive can store.
 void CheckDefinitionUsable(const TMyBackup& definition);
 
 // Refuses volumes whose capacity cannot hold the whole catalogue (cat_size bytes): a backup is
 // opened from its first volume alone.
-void CheckCatalogueFits(int64_t capacity, int32_t cat_size);
+void CheckCatalogueFits(int64_t capacity, int64_t cat_size);
 
 // Refuses a volume number beyond the 999 that volume names can hold.
 void CheckVolumeNumber(int64_t volume_number);

@@ -57,16 +57,17 @@ struct TBackupEngine::TImpl {
   int32_t volume_number = 1;
   int32_t volume_capacity = 0;
   int32_t volume_room = 0;
-  int32_t catalogue_size = 0;
-  int32_t stream_total = 0;
+  int32_t archive_version = 0;  // 102 or 103, chosen before the first byte is written
+  int64_t catalogue_size = 0;
+  int64_t stream_total = 0;
   bool volumes_wanted = false;
   bool diskettes = false;
   std::string diskette_identity;        // the last new diskette accepted
   std::string first_diskette_identity;  // diskette 1, for the check when it is asked again
   int64_t overall_size = 0;
-  int32_t bytes_read = 0;
-  int32_t file_bytes_read = 0;
-  int32_t file_size = 1;
+  int64_t bytes_read = 0;
+  int64_t file_bytes_read = 0;
+  int64_t file_size = 1;
   int64_t file_left = 0;  // bytes of the current file still to be read: its listed Size
 
   bool Running() const { return status == TBackupStatus::Running; }
@@ -93,5 +94,8 @@ struct TBackupEngine::TImpl {
 
 // a + b as a 32-bit size; throws TOverflowError when it does not fit.
 int32_t AddSize(int32_t a, int64_t b);
+// a + b as a size of a stream of the given version: within 32 bits for 102, 64 bits for 103
+// (a, b >= 0); throws TOverflowError when it does not fit.
+int64_t AddStreamSize(int64_t a, int64_t b, int32_t version);
 
 }  // namespace salvor

@@ -332,10 +332,6 @@ TEST_F(EngineTest, UnusableDefinitionsAreRefusedBeforeAnythingIsWritten) {
       {"diskette destination without volumes",
        [](TDefinitionRecipe& s) { s.destination = "A:", s.options = 5; }},
       {"empty destination", [](TDefinitionRecipe& s) { s.destination = ""; }},
-      {"section path over 255 bytes",
-       [this](TDefinitionRecipe& s) {
-         s.sections.push_back({Src(std::string(250, 'p')), "*.*", "", 0});
-       }},
   };
   for (const auto& r : refusals) {
     SCOPED_TRACE(r.what);

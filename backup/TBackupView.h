@@ -44,6 +44,11 @@ class TBackupView {
   virtual void ShowError(const std::string& text) = 0;
   // Lets the window handle its pending events and returns.
   virtual void ProcessEvents() = 0;
+
+  // Added with archive version 103 (safe default: shows nothing).
+  // The archive version of the run (102 or 103) and, for 103, why version 102 cannot hold the
+  // backup; called once, before the first byte is written.
+  virtual void ShowArchiveVersion(int32_t /*version*/, const std::string& /*reason*/) {}
 };
 
 }  // namespace salvor

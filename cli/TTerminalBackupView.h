@@ -60,6 +60,8 @@ class TTerminalBackupView : public TBackupView {
   bool ConfirmCancel() override;
   void ShowError(const std::string& text) override;
   void ProcessEvents() override;
+  // "formato 103: " + reason on standard error for a version-103 archive; nothing for 102.
+  void ShowArchiveVersion(int32_t version, const std::string& reason) override;
 
  private:
   // Redraws the progress line; at most ten times a second unless forced.
