@@ -352,8 +352,11 @@ void TFormBackupManager::ExecuteSelected() {
   }
   if (!completed) return;
   const std::string entry = RebuildEntry(index, name);
-  RestList->insertItem(0, NewItem(MakeRecentEntry(first_volume, entry)));
-  if (RestList->count() > recent_limit_) delete RestList->takeItem(RestList->count() - 1);
+  std::vector<std::string> recent;
+  for (int i = 0; i < RestList->count(); ++i) recent.push_back(EntryOf(RestList->item(i)));
+  InsertRecent(recent, MakeRecentEntry(first_volume, entry), recent_limit_);
+  RestList->clear();
+  for (const std::string& kept : recent) RestList->addItem(NewItem(kept));
 }
 
 void TFormBackupManager::EditSelected() {

@@ -207,6 +207,23 @@ class TestBackGest : public QObject {
     QCOMPARE(EntryFileName(Entry(manager_->RestList, 7)), std::string("V6.ZPV"));
   }
 
+  void ABackupOverTheSameVolumeReplacesItsRecentEntry() {
+    const std::string volume = *tmp_ / "copias/CONTAS.ZPV";
+    std::string text = "[BackupList]\r\nFiles=1\r\nSelected=0\r\nFile0=" + definition_ +
+                       "\r\n[RestoreList]\r\nFiles=3\r\n";
+    const std::string names[] = {"V0.ZPV", volume, "V2.ZPV"};
+    for (int i = 0; i < 3; ++i) {
+      text += "[RestoreFile" + std::to_string(i) + "]\r\nFilename=" + names[i] + "\r\n";
+    }
+    test::WriteFile(Settings(), text);
+    manager_->show();
+    QCOMPARE(RunSelected(), QStringLiteral("Terminado"));
+    QCOMPARE(manager_->RestList->count(), 3);
+    QCOMPARE(EntryFileName(Entry(manager_->RestList, 0)), volume);
+    QCOMPARE(EntryFileName(Entry(manager_->RestList, 1)), std::string("V0.ZPV"));
+    QCOMPARE(EntryFileName(Entry(manager_->RestList, 2)), std::string("V2.ZPV"));
+  }
+
   void RecentEntryOpensTheRestoreWindow() {
     manager_->show();
     AddThroughDialog(definition_);
