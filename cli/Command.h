@@ -26,6 +26,7 @@ int RunBackup(const std::vector<std::string>& args);
 int RunRestore(const std::vector<std::string>& args);
 int RunList(const std::vector<std::string>& args);
 int RunVerify(const std::vector<std::string>& args);
+int RunFind(const std::vector<std::string>& args);
 
 // Prints "salvor-cli: " + the usage of the named command on standard error; returns kExitUsage.
 int UsageError(const char* command_name);
