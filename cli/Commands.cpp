@@ -8,7 +8,7 @@ const std::vector<TCommand>& Commands() {
   static const std::vector<TCommand> commands = {
       {"show", "DEFINITION [--json]", "loads and builds a definition (.ZDF) and prints it",
        RunShow},
-      {"backup", "DEFINITION [--format]",
+      {"backup", "DEFINITION [--format] [--scheduled]",
        "runs a definition as a backup (--format: clear each new diskette)", RunBackup},
       {"restore",
        "FIRST_VOLUME [--target DIR] [--first-section DIR] [--include MASK]... "
@@ -19,6 +19,8 @@ const std::vector<TCommand>& Commands() {
        "finds the files that a mask chooses in the backups given", RunFind},
       {"verify", "FIRST_VOLUME", "decodes every entry of a backup and checks its structure",
        RunVerify},
+      {"schedule", "DEFINITION --daily HH:MM | --weekly DAY HH:MM | --monthly D HH:MM | --off | --list",
+       "runs a definition by itself on a schedule (systemd user timer or crontab)", RunSchedule},
       {"codec", "compress|expand IN OUT", "runs a whole file through the LZSS codec", RunCodec},
   };
   return commands;
