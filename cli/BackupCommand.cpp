@@ -20,11 +20,14 @@ int RunBackup(const std::vector<std::string>& args) {
   std::string definition;
   bool format = false;
   bool allow_missing = false;
+  bool scheduled = false;
   for (const auto& arg : args) {
     if (arg == "--format") {
       format = true;
     } else if (arg == "--allow-missing") {
       allow_missing = true;
+    } else if (arg == "--scheduled") {
+      scheduled = true;
     } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
       return UsageError("backup");
     } else if (definition.empty()) {
@@ -34,6 +37,7 @@ int RunBackup(const std::vector<std::string>& args) {
     }
   }
   if (definition.empty()) return UsageError("backup");
+  if (scheduled) return RunScheduledBackup(definition);
 
   const std::string file = FromUtf8(definition);
   TTerminalBackupView view(::isatty(STDERR_FILENO) == 1, format, allow_missing);
