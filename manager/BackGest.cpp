@@ -20,6 +20,7 @@
 #include "manager/ListEntry.h"
 #include "manager/QtText.h"
 #include "manager/SettingsLocation.h"
+#include "manager/ScheduleLines.h"
 #include "manager/TEntryDelegate.h"
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
@@ -268,6 +269,7 @@ void TFormBackupManager::SetLists(const TSettingsLists& lists) {
   BackList->clear();
   for (const std::string& entry : lists.Definitions) BackList->addItem(NewItem(entry));
   SelectRow(BackList, lists.Selected);
+  ShowSchedules(BackList);
   RestList->clear();
   for (const std::string& entry : lists.Recent) RestList->addItem(NewItem(entry));
   recent_limit_ = lists.RecentLimit;
@@ -334,6 +336,7 @@ std::string TFormBackupManager::RebuildEntry(int index, const std::string& file_
   if (item == nullptr) return std::string();
   const std::string entry = MakeEntry(file_name);
   if (!entry.empty()) SetEntry(item, entry);
+  ShowSchedules(BackList);
   SelectRow(BackList, index);
   return EntryOf(item);
 }
@@ -399,6 +402,7 @@ void TFormBackupManager::AddDefinitions() {
       TMessageBox::ShowException(this, error);
     }
   }
+  ShowSchedules(BackList);
 }
 
 void TFormBackupManager::RemoveSelected() {
