@@ -21,6 +21,7 @@
 #include "manager/ListEntry.h"
 #include "manager/QtText.h"
 #include "manager/SettingsLocation.h"
+#include "manager/ScheduleLines.h"
 #include "manager/TEntryDelegate.h"
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
@@ -273,6 +274,7 @@ void TFormBackupManager::SetLists(const TSettingsLists& lists) {
   BackList->clear();
   for (const std::string& entry : lists.Definitions) BackList->addItem(NewItem(entry));
   SelectRow(BackList, lists.Selected);
+  ShowSchedules(BackList);
   RestList->clear();
   for (const std::string& entry : lists.Recent) RestList->addItem(NewItem(entry));
   recent_limit_ = lists.RecentLimit;
@@ -339,6 +341,7 @@ std::string TFormBackupManager::RebuildEntry(int index, const std::string& file_
   if (item == nullptr) return std::string();
   const std::string entry = MakeEntry(file_name);
   if (!entry.empty()) SetEntry(item, entry);
+  ShowSchedules(BackList);
   SelectRow(BackList, index);
   return EntryOf(item);
 }
@@ -421,6 +424,7 @@ void TFormBackupManager::AddDefinitions() {
       TMessageBox::ShowException(this, error);
     }
   }
+  ShowSchedules(BackList);
 }
 
 void TFormBackupManager::RemoveSelected() {
