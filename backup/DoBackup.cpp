@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include "backup/ArchiveFormat.h"
+#include "backup/BackupChecks.h"
 #include "backup/DialogKit.h"
 #include "backup/MessageBoxes.h"
 #include "backup/SectionRows.h"
@@ -125,6 +126,11 @@ void TFormDoBackup::ShowError(const std::string& text) {
 
 void TFormDoBackup::ProcessEvents() { QCoreApplication::processEvents(); }
 
+bool TFormDoBackup::ConfirmMissingSections(const std::vector<std::string>& paths) {
+  return TMessageBox::Show(this, TBoxKind::Warning, MissingSectionsText(paths),
+                           {QMessageBox::No, QMessageBox::Yes}) == QMessageBox::Yes;
+}
+
 void TFormDoBackup::reject() {
   if (engine_.Status() == TBackupStatus::Idle) QDialog::reject();
 }
@@ -149,6 +155,7 @@ void TFormDoBackup::closeEvent(QCloseEvent* event) {
 }
 
 void TFormDoBackup::FormShow() {
+  ClearRun();
   if (!file_name_.empty()) {
     try {
       engine_.PrepareList();

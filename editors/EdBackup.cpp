@@ -17,6 +17,7 @@
 
 #include "backup/DialogKit.h"
 #include "backup/MessageBoxes.h"
+#include "editors/TScheduleBox.h"
 #include "manager/ListEntry.h"
 #include "manager/QtText.h"
 #include "platform/Cp1252.h"
@@ -29,7 +30,7 @@ namespace salvor {
 namespace {
 
 constexpr int kWidth = 441;
-constexpr int kHeight = 453;
+constexpr int kHeight = 529;  // with the box "Agendamento" below "Detalhes"
 constexpr int kLabelLength = 8;
 // The largest volume, in kilobytes, whose size in bytes still fits the archive's 32-bit sizes.
 constexpr int64_t kLargestVolume = 2097151;
@@ -246,6 +247,10 @@ void TFormEditarBackups::CreateControls() {
   SecList->setFocusPolicy(Qt::NoFocus);
   SecList->setSelectionMode(QAbstractItemView::NoSelection);
 
+  GSchedule = new TScheduleBox(this);
+  GSchedule->setGeometry(4, 453, 433, 72);
+  connect(GSchedule, &TScheduleBox::Edited, this, [this] { UpdateCaption(); });
+
   OpenDial = new QFileDialog(this);
   SetUpFileDialog(OpenDial, "OpenDial", "Escolha Ficheiro");
   OpenDial->setAcceptMode(QFileDialog::AcceptOpen);
@@ -306,6 +311,7 @@ void TFormEditarBackups::LoadDefinition(bool ask) {
     // Without a chosen file the window shows the new definition that stands behind it.
     definition_->Modified = false;
     FillControls(last_date);
+    GSchedule->Load(chosen ? edited_file_ : std::string());
   }
   UpdateCaption();
 }
@@ -414,7 +420,7 @@ void TFormEditarBackups::ApplyOptionRules(bool store) {
 
 void TFormEditarBackups::UpdateCaption() {
   std::string caption = "Backup : " + (edited_file_.empty() ? std::string("(novo)") : edited_file_);
-  if (definition_ && definition_->Modified) caption += " [alterado]";
+  if ((definition_ && definition_->Modified) || GSchedule->Changed()) caption += " [alterado]";
   const QString text = ToQt(caption);
   if (windowTitle() != text) setWindowTitle(text);
 }
@@ -450,11 +456,13 @@ bool TFormEditarBackups::SaveDefinition(bool ask) {
   if (edited_file_.empty()) return false;
   definition_->Save(edited_file_);
   UpdateCaption();
+  GSchedule->Apply(edited_file_);
+  UpdateCaption();
   return true;
 }
 
 bool TFormEditarBackups::ConfirmClose() {
-  if (!definition_ || !definition_->Modified) return true;
+  if (!definition_ || (!definition_->Modified && !GSchedule->Changed())) return true;
   switch (AskWarningYesNo(this, T("Esta definição foi alterada. Quer gravar ?"))) {
     case TAnswer::Yes:
       try {

@@ -20,6 +20,8 @@ class QRadioButton;
 
 namespace salvor {
 
+class TScheduleBox;
+
 class TFormEditarBackups : public QDialog {
   Q_OBJECT
 
@@ -60,6 +62,8 @@ class TFormEditarBackups : public QDialog {
   QListWidget* SecList;
   QFileDialog* OpenDial;
   QFileDialog* SaveDial;
+  // When the definition runs by itself; installed or removed when the definition is saved.
+  TScheduleBox* GSchedule;
 
  public slots:
   // Closing (the frame's close control or Escape) goes through ConfirmClose.

@@ -17,9 +17,11 @@
 #include "backup/MessageBoxes.h"
 #include "editors/EdBackup.h"
 #include "manager/AppIcon.h"
+#include "manager/FFindFile.h"
 #include "manager/ListEntry.h"
 #include "manager/QtText.h"
 #include "manager/SettingsLocation.h"
+#include "manager/ScheduleLines.h"
 #include "manager/TEntryDelegate.h"
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
@@ -170,6 +172,9 @@ void TFormBackupManager::CreateControls() {
   RestList = NewEntryList(GroupBox1, "RestList", 1);
   ButOutro = NewButton(GroupBox1, "ButOutro", QStringLiteral("&Outro..."), 264, 288, 0);
   ButDoRest = NewButton(GroupBox1, "ButDoRest", QStringLiteral("&Repôr"), 344, 288, 3);
+  ButProcurar = NewButton(GroupBox1, "ButProcurar", QStringLiteral("Procurar &ficheiro..."), 8,
+                          288, 0);
+  WidenToFit(ButProcurar, 250);
   PageControl1->setCurrentIndex(0);
 
   NameLabel = Place<QLabel>(this, "NameLabel", 8, 364, kWidth - 16, 15);
@@ -203,6 +208,7 @@ void TFormBackupManager::CreateControls() {
     connect(button, &QPushButton::clicked, this, &TFormBackupManager::ListMenuClick);
   }
   connect(ButOutro, &QPushButton::clicked, this, &TFormBackupManager::ButOutroClick);
+  connect(ButProcurar, &QPushButton::clicked, this, &TFormBackupManager::ButProcurarClick);
   for (QListWidget* list : {BackList, RestList}) {
     connect(list, &QListWidget::itemClicked, this, &TFormBackupManager::BackListClick);
   }
@@ -268,6 +274,7 @@ void TFormBackupManager::SetLists(const TSettingsLists& lists) {
   BackList->clear();
   for (const std::string& entry : lists.Definitions) BackList->addItem(NewItem(entry));
   SelectRow(BackList, lists.Selected);
+  ShowSchedules(BackList);
   RestList->clear();
   for (const std::string& entry : lists.Recent) RestList->addItem(NewItem(entry));
   recent_limit_ = lists.RecentLimit;
@@ -334,6 +341,7 @@ std::string TFormBackupManager::RebuildEntry(int index, const std::string& file_
   if (item == nullptr) return std::string();
   const std::string entry = MakeEntry(file_name);
   if (!entry.empty()) SetEntry(item, entry);
+  ShowSchedules(BackList);
   SelectRow(BackList, index);
   return EntryOf(item);
 }
@@ -352,8 +360,11 @@ void TFormBackupManager::ExecuteSelected() {
   }
   if (!completed) return;
   const std::string entry = RebuildEntry(index, name);
-  RestList->insertItem(0, NewItem(MakeRecentEntry(first_volume, entry)));
-  if (RestList->count() > recent_limit_) delete RestList->takeItem(RestList->count() - 1);
+  std::vector<std::string> recent;
+  for (int i = 0; i < RestList->count(); ++i) recent.push_back(EntryOf(RestList->item(i)));
+  InsertRecent(recent, MakeRecentEntry(first_volume, entry), recent_limit_);
+  RestList->clear();
+  for (const std::string& kept : recent) RestList->addItem(NewItem(kept));
 }
 
 void TFormBackupManager::EditSelected() {
@@ -389,6 +400,20 @@ void TFormBackupManager::ButOutroClick() {
   OpenBackup(name, rmRestore);
 }
 
+void TFormBackupManager::ButProcurarClick() {
+  std::vector<std::string> volumes;
+  for (int i = 0; i < RestList->count(); ++i)
+    volumes.push_back(EntryFileName(EntryOf(RestList->item(i))));
+  TFormFindFile find(this);
+  TFoundFile chosen;
+  if (!find.FindIn(volumes, chosen) || do_restore_ == nullptr) return;
+  try {
+    do_restore_->OpenBackupAt(chosen.volume, chosen.section_index, chosen.file_index);
+  } catch (const std::exception& error) {
+    ShowFileError(this, error, chosen.volume);
+  }
+}
+
 void TFormBackupManager::AddDefinitions() {
   if (OpenDialog1->exec() != QDialog::Accepted) return;
   for (const QString& chosen : OpenDialog1->selectedFiles()) {
@@ -399,6 +424,7 @@ void TFormBackupManager::AddDefinitions() {
       TMessageBox::ShowException(this, error);
     }
   }
+  ShowSchedules(BackList);
 }
 
 void TFormBackupManager::RemoveSelected() {

@@ -7,6 +7,7 @@
 
 #include "backup/ArchiveFormat.h"
 #include "backup/ArchiveText.h"
+#include "backup/VolumeLayout.h"
 #include "compression/LZSS32.h"
 #include "definitions/TMyBackup.h"
 #include "platform/Cp1252.h"
@@ -188,8 +189,7 @@ TVerifyReport TArchiveVerifier::Verify(const std::string& first_volume) {
     std::vector<uint8_t> buffer(kCopyChunk);
     std::string stream_name = first_volume;
     TTempFile joined_name;
-    if (HasFlags(catalogue.Options, kOptDiskettes) ||
-        !HasFlags(catalogue.Options, kOptSingleVolume)) {
+    if (VolumeLayoutOf(catalogue.Options).joined) {
       view_.SetStage("Reconstruindo dados");
       joined_name = TTempFile(CreateTempFile("", "SLV"));
       TByteFile joined(joined_name.Name(), TOpenMode::Create);

@@ -7,6 +7,7 @@
 
 #include "backup/ArchiveFormat.h"
 #include "backup/ArchiveText.h"
+#include "backup/VolumeLayout.h"
 #include "compression/LZSS32.h"
 #include "platform/Cp1252.h"
 #include "platform/Errors.h"
@@ -57,6 +58,7 @@ struct TRestoreEngine::TImpl {
   TRestoreMode mode = rmRestore;
   std::unique_ptr<TMyBackup> catalogue;
   std::vector<std::string> recorded_paths;  // section paths as the archive holds them
+  TEntryPicks picks;                         // the entries to restore; empty for all
   TArchiveHeader header;
   TRestoreStatus status = TRestoreStatus::Idle;
   TRestoreStatus last_result = TRestoreStatus::Idle;
@@ -82,7 +84,7 @@ struct TRestoreEngine::TImpl {
   void Run();
   void JoinAndRestore();
   void RestoreSections(TArchiveReader& stream);
-  void RestoreFile(int32_t section, const TFileItem& item, TArchiveReader& stream);
+  void RestoreFile(int32_t section, const TFileItem& item, TArchiveReader& stream, bool picked);
   // Creates the directory of a section without files (version 103 records them for this).
   void RestoreEmptySection(int32_t section);
   void WriteEntry(const std::string& dir, const std::string& name, const TFileItem& item,
@@ -100,6 +102,7 @@ bool TRestoreEngine::OpenArchive(const std::string& file_name, TRestoreMode mode
   d.mode = mode;
   d.catalogue = std::make_unique<TMyBackup>();
   d.recorded_paths.clear();
+  d.picks.clear();
   d.status = TRestoreStatus::Idle;
   TArchiveReader in(file_name);
   TArchiveHeader header;
@@ -160,7 +163,11 @@ TRestoreStatus TRestoreEngine::LastResult() const { return impl_->last_result; }
 void TRestoreEngine::CloseArchive() {
   impl_->catalogue = std::make_unique<TMyBackup>();
   impl_->recorded_paths.clear();
+  impl_->picks.clear();
 }
+
+void TRestoreEngine::SetSelection(TEntryPicks picks) { impl_->picks = std::move(picks); }
+const TEntryPicks& TRestoreEngine::Selection() const { return impl_->picks; }
 
 // --- The run ------------------------------------------------------------------------------
 
@@ -212,8 +219,7 @@ void TRestoreEngine::TImpl::Run() {
 void TRestoreEngine::TImpl::JoinAndRestore() {
   std::string stream_name = archive_name;
   TTempFile joined_name;
-  const int32_t options = catalogue->Options;
-  if (HasFlags(options, kOptDiskettes) || !HasFlags(options, kOptSingleVolume)) {
+  if (VolumeLayoutOf(catalogue->Options).joined) {
     view.SetStage("Reconstruindo dados");
     joined_name = TTempFile(CreateTempFile("", "SLV"));
     TByteFile joined(joined_name.Name(), TOpenMode::Create);
@@ -240,9 +246,10 @@ void TRestoreEngine::TImpl::RestoreSections(TArchiveReader& stream) {
     view.SetSectionCounter(i, count);
     view.SetSectionState(i, kInProgress);
     const int32_t files = catalogue->Section(i - 1)->FileCount;
-    if (files == 0 && Extended()) RestoreEmptySection(i);
+    if (files == 0 && Extended() && picks.empty()) RestoreEmptySection(i);
     for (int32_t j = 1; j <= files; ++j) {
-      RestoreFile(i, catalogue->Section(i - 1)->GetFile(j - 1), stream);
+      RestoreFile(i, catalogue->Section(i - 1)->GetFile(j - 1), stream,
+                  IsPicked(picks, i - 1, j - 1));
       if (!Running()) return;
       view.SetSectionDone(i, j);
     }
@@ -251,7 +258,7 @@ void TRestoreEngine::TImpl::RestoreSections(TArchiveReader& stream) {
 }
 
 void TRestoreEngine::TImpl::RestoreFile(int32_t section, const TFileItem& item,
-                                        TArchiveReader& stream) {
+                                        TArchiveReader& stream, bool picked) {
   view.SetStage("Copiando");
   stream_failed = false;
   if (!positioned) {
@@ -267,13 +274,20 @@ void TRestoreEngine::TImpl::RestoreFile(int32_t section, const TFileItem& item,
     status = TRestoreStatus::Error;
     view.ShowError(T("Discrepância entre nomes de ficheiros no directório e nos dados!"));
   }
-  view.SetCurrentFile(name);
+  if (picked) view.SetCurrentFile(name);
   file_bytes_read = 0;
   file_stored_size = length == 0 ? 1 : length;
   if (!Running()) return;
   // A stored size that runs past the end of the stream ends the run: nothing after it is left.
   stream.Require(length);
   const int64_t data_end = stream.Position() + length;
+  if (!picked) {
+    // Not chosen: read past, nothing written, nothing counted as failed.
+    stream.Seek(data_end);
+    stream_position = data_end;
+    view.SetTotalProgress(Percent(stream_position, header.total_length));
+    return;
+  }
 
   std::string dir = catalogue->Section(section - 1)->Path;
   if (!SafeName(name)) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "definitions/TMyBackup.h"
+#include "restore/EntrySelection.h"
 #include "restore/TRestoreView.h"
 
 namespace salvor {
@@ -64,6 +65,11 @@ class TRestoreEngine {
   int64_t CatalogueEnd() const;
   // Drops the catalogue (the window closed).
   void CloseArchive();
+
+  // The entries that the next runs restore (empty: every entry; see TEntryPicks). The others are
+  // read past and nothing is written for them; a new archive chooses every entry again.
+  void SetSelection(TEntryPicks picks);
+  const TEntryPicks& Selection() const;
 
  private:
   struct TImpl;
