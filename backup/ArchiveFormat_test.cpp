@@ -7,9 +7,11 @@
 #include <map>
 #include <random>
 
+#include "backup/ArchiveText.h"
 #include "backup/BackupTestSupport.h"
 #include "platform/Cp1252.h"
 #include "platform/DirSearch.h"
+#include "platform/Errors.h"
 #include "platform/FileSystem.h"
 #include "restore/TRestoreEngine.h"
 #include "restore/TestArchive.h"
@@ -46,6 +48,46 @@ TEST(ArchiveFormatTest, LabelFieldIsCutOrPaddedToEightBytes) {
   EXPECT_EQ(LabelField("CONTAS"), std::string("CONTAS\0\0", 8));
   EXPECT_EQ(LabelField("ABCDEFGH"), "ABCDEFGH");
   EXPECT_EQ(LabelField("CONTABILIDADE"), "CONTABIL");
+}
+
+TEST(ArchiveFormatTest, Version103TextHasA16BitLengthAndIsCutBetweenCharacters) {
+  const std::string e_acute = "\xC3\xA9";  // two bytes in UTF-8
+  const struct {
+    std::string text;
+    size_t stored;
+  } cases[] = {{"", 0},
+               {"abc", 3},
+               {std::string(300, 'x'), 300},
+               {std::string(65535, 'x'), 65535},
+               {std::string(65536, 'x'), 65535},
+               {std::string(65534, 'x') + e_acute, 65534}};  // the last character would not fit
+  for (const auto& c : cases) {
+    std::string out;
+    PutTextField(out, kArchiveVersion103, c.text);
+    ASSERT_EQ(out.size(), c.stored + 2) << c.text.size();
+    EXPECT_EQ(static_cast<unsigned char>(out[0]) | static_cast<unsigned char>(out[1]) << 8,
+              static_cast<int>(c.stored));
+    EXPECT_EQ(out.substr(2), c.text.substr(0, c.stored));
+    EXPECT_EQ(TextFieldSize(kArchiveVersion103, c.text), static_cast<int64_t>(c.stored + 2));
+  }
+  EXPECT_EQ(LabelField("ABCDEFG" + e_acute, kArchiveVersion103), std::string("ABCDEFG\0", 8));
+}
+
+TEST(ArchiveFormatTest, ArchiveTextIsWindows1252In102AndUtf8In103) {
+  const std::string text = T("Secção");
+  EXPECT_EQ(ToArchiveText(kArchiveVersion102, text), text);
+  EXPECT_EQ(ToArchiveText(kArchiveVersion103, text), "Sec\xC3\xA7\xC3\xA3o");
+  EXPECT_EQ(FromArchiveText(kArchiveVersion103, "Sec\xC3\xA7\xC3\xA3o"), text);
+  EXPECT_EQ(FromArchiveText(kArchiveVersion102, text), text);
+  // Stored bytes that are not UTF-8 are a damaged text, named in the error.
+  for (const std::string bad : {"\xC3", "a\xFF" "b", "\xE2\x82"}) {
+    try {
+      FromArchiveText(kArchiveVersion103, bad);
+      ADD_FAILURE() << "accepted " << bad;
+    } catch (const TFileError& e) {
+      EXPECT_EQ(e.Code(), kErrInvalidFilename);
+    }
+  }
 }
 
 TEST(ArchiveFormatTest, VolumeExtensions) {

@@ -106,6 +106,26 @@ class TestDoBackup : public QObject {
     QVERIFY(TMessageBox::Asked().empty());
   }
 
+  void Version103IsSaidInTheInformationBox() {
+    test::WriteFile(*tmp_ / "src/a/C:unidade.txt", "x");
+    TFormDoBackup form;
+    std::string name = definition_;
+    QString author_text, author_tip, stage;
+    test::WhenShown(form, [&]() {
+      Button(form, "ButGo")->click();
+      stage = Label(form, "ProgDesc");
+      author_text = Label(form, "BAuthor");
+      author_tip = form.findChild<QLabel*>("BAuthor")->toolTip();
+      Button(form, "ButSair")->click();
+    });
+    QVERIFY(form.Execute(name));
+    QCOMPARE(stage, QStringLiteral("Terminado"));
+    const QString said = author_text + " " + author_tip;
+    QVERIFY2(said.contains(QStringLiteral("Secretaria")), qPrintable(said));
+    QVERIFY2(said.contains(QStringLiteral("formato 103: o nome ")), qPrintable(said));
+    QVERIFY2(said.contains(QStringLiteral("C:unidade.txt")), qPrintable(said));
+  }
+
   void CancelAnsweredYesEndsCancelado() {
     TFormDoBackup form;
     std::string name = definition_;
