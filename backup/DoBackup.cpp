@@ -9,6 +9,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "backup/BackupChecks.h"
 #include "backup/DialogKit.h"
 #include "backup/MessageBoxes.h"
 #include "backup/SectionRows.h"
@@ -117,6 +118,11 @@ void TFormDoBackup::ShowError(const std::string& text) {
 
 void TFormDoBackup::ProcessEvents() { QCoreApplication::processEvents(); }
 
+bool TFormDoBackup::ConfirmMissingSections(const std::vector<std::string>& paths) {
+  return TMessageBox::Show(this, TBoxKind::Warning, MissingSectionsText(paths),
+                           {QMessageBox::No, QMessageBox::Yes}) == QMessageBox::Yes;
+}
+
 void TFormDoBackup::reject() {
   if (engine_.Status() == TBackupStatus::Idle) QDialog::reject();
 }
@@ -141,6 +147,7 @@ void TFormDoBackup::closeEvent(QCloseEvent* event) {
 }
 
 void TFormDoBackup::FormShow() {
+  ClearRun();
   if (!file_name_.empty()) {
     try {
       engine_.PrepareList();

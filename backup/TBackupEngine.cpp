@@ -72,12 +72,19 @@ void TBackupEngine::Run() {
   d.view.SetRunning(true);
   try {
     d.RunSteps();
+  } catch (const TFileError& error) {
+    // The user never chose the run's temporary names: the error names the file they stand for.
+    const std::string known = d.KnownName(error.FileName());
+    d.status = TBackupStatus::Idle;
+    d.Cleanup(true);
+    if (known == error.FileName()) throw;
+    throw TFileError(error.Code(), known);
   } catch (...) {
-    d.status = TBackupStatus::Idle;  // a failure: no final stage text
-    d.Cleanup();
+    d.status = TBackupStatus::Idle;
+    d.Cleanup(true);
     throw;
   }
-  d.Cleanup();
+  d.Cleanup(false);
 }
 
 void TBackupEngine::RequestCancel() {
@@ -111,11 +118,17 @@ void TBackupEngine::TImpl::RunSteps() {
   if (!FileExists(definition_file)) throw TFileError(kErrFileNotFound, definition_file);
   PrepareList();
   CheckDefinitionUsable(*definition);
+  // A section whose directory has gone would give an archive without its files that replaces a
+  // good one: only the user may decide to go on.
+  const std::vector<std::string> missing = MissingSectionDirectories(*definition);
+  if (!missing.empty() && !view.ConfirmMissingSections(missing)) {
+    status = TBackupStatus::Cancelled;
+    return;
+  }
   view.SetStage(T("Operação em curso..."));
   volumes_wanted = VolumesWanted(*definition);
   diskettes = DisketteVolumes(*definition);
-  diskette_identity.clear();
-  first_diskette_identity.clear();
+  diskette_volumes.clear();
   catalogue_size = CatalogueSize(*definition);
   if (volumes_wanted && UsesVolumeSize(*definition)) {
     CheckCatalogueFits(static_cast<int64_t>(definition->VolSizes) * 1024, catalogue_size);
@@ -258,29 +271,57 @@ int32_t TBackupEngine::TImpl::ReadBlock(uint8_t* block) {
 }
 
 void TBackupEngine::TImpl::CommitArchive() {
+  if (files->archive_name.empty() && diskettes) return;
+  // Read before anything is replaced: the volumes that the archive being replaced counted.
+  const int32_t replaced = ArchiveVolumeCount(VolumeName(1));
+  int32_t written = 1;
   if (!files->archive_name.empty()) {
+    CheckReplaceable(files->archive_name);
     TByteFile& data = files->writer->DataFile();
     data.Sync();
     files->writer->Close();
     RenameFile(files->data.Name(), files->archive_name);
     files->data.Release();
-  } else if (!diskettes) {
-    for (auto& volume : files->volumes) {
-      RenameFile(volume.temp.Name(), volume.final_name);
-      volume.temp.Release();
-    }
   } else {
-    return;
+    for (const auto& volume : files->volumes) CheckReplaceable(volume.final_name);
+    // Highest first: until volume 1 is replaced, the old volume 1 counts only its own volumes,
+    // and a reader never takes the new later volumes for the old archive's.
+    for (auto volume = files->volumes.rbegin(); volume != files->volumes.rend(); ++volume) {
+      RenameFile(volume->temp.Name(), volume->final_name);
+      volume->temp.Release();
+    }
+    written = static_cast<int32_t>(files->volumes.size());
   }
-  // Volumes of an older, longer backup of the same label belong to no archive any more.
-  const int32_t first_stale = files->archive_name.empty() ? volume_number + 1 : 2;
-  for (int32_t k = first_stale; k <= kMaxVolumes; ++k) {
+  SyncDirectory(DestinationDirectory());
+  // Volumes of the replaced archive beyond the new ones belong to no archive any more; a file of
+  // that name which the replaced archive did not count is not ours to remove.
+  for (int32_t k = written + 1; k <= replaced; ++k) {
     const std::string stale = VolumeName(k);
-    if (!FileExists(stale) || !DeleteFile(stale)) break;
+    if (FileExists(stale) && !IsSymbolicLink(stale)) DeleteFile(stale);
   }
 }
 
-void TBackupEngine::TImpl::Cleanup() noexcept {
+std::string TBackupEngine::TImpl::KnownName(const std::string& name) const {
+  if (name.empty() || !definition) return name;
+  if (files) {
+    for (const auto& volume : files->volumes) {
+      if (name == volume.temp.Name()) return volume.final_name;
+    }
+    if (name == files->data.Name() && !files->archive_name.empty()) return files->archive_name;
+    // The catalogue, the stream and the compressed copy in the temporary directory: that
+    // directory, which the user can free or change ($TMPDIR).
+    if (name == files->catalogue.Name() || name == files->data.Name() ||
+        name == files->copy.Name()) {
+      const std::string dir = DirectoryOf(name);
+      return dir.empty() ? name : dir;
+    }
+  }
+  // A temporary of this label in the destination: the archive it was to become.
+  if (IsDestinationTemp(NameOf(name), definition->Label)) return VolumeName(1);
+  return name;
+}
+
+void TBackupEngine::TImpl::Cleanup(bool failed) noexcept {
   files.reset();
   try {
     view.SetRunning(false);
@@ -289,6 +330,8 @@ void TBackupEngine::TImpl::Cleanup() noexcept {
       completed = true;
     } else if (status == TBackupStatus::Cancelled) {
       view.SetStage("Cancelado");
+    } else if (failed) {
+      view.SetStage("Erro!");  // never the stage of the step that failed, as if it went on
     }
     status = TBackupStatus::Idle;
     view.SetGroupText("Inactivo...");

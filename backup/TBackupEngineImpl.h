@@ -61,8 +61,13 @@ struct TBackupEngine::TImpl {
   int32_t stream_total = 0;
   bool volumes_wanted = false;
   bool diskettes = false;
-  std::string diskette_identity;        // the last new diskette accepted
-  std::string first_diskette_identity;  // diskette 1, for the check when it is asked again
+  // Where each diskette volume written so far lies in the stream: a diskette is recognised by
+  // what it holds, one of these volumes.
+  struct TStreamSlice {
+    int64_t offset = 0;
+    int64_t length = 0;
+  };
+  std::vector<TStreamSlice> diskette_volumes;
   int64_t overall_size = 0;
   int32_t bytes_read = 0;
   int32_t file_bytes_read = 0;
@@ -80,13 +85,19 @@ struct TBackupEngine::TImpl {
   int32_t ReadBlock(uint8_t* block);
   // Puts the single file or the hard-disk volumes into place under their final names.
   void CommitArchive();
-  // Ends the run: releases its resources, sets the view and the status from the outcome.
-  void Cleanup() noexcept;
+  // The name the user knows for a file of the run: a volume's or the archive's final name for its
+  // temporary, the temporary directory for the files kept there; any other name as it is.
+  std::string KnownName(const std::string& name) const;
+  // Ends the run: releases its resources, sets the view and the status from the outcome
+  // (failed: the run ended with an error, shown as "Erro!").
+  void Cleanup(bool failed) noexcept;
 
   // The volume cutter.
   void CutVolumes();
   void GetVolume(int32_t k, bool is_new);
   bool AskForDiskette(int32_t k, bool is_new);
+  // The number of the volume of this run that the diskette in drive A: holds, or 0.
+  int32_t VolumeOfThisRunInDrive() const;
   std::string DestinationDirectory() const;
   std::string VolumeName(int32_t k) const;
 };

@@ -6,6 +6,7 @@ target_sources(salvor_core PRIVATE
   TArchiveWriter.cpp
   TBackupEngine.cpp
   TBackupEngineVolumes.cpp
+  VolumeLayout.cpp
 )
 
 salvor_add_gtest(backup_test

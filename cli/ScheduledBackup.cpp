@@ -106,6 +106,12 @@ int RunScheduledBackup(const std::string& definition) {
     record.Bytes = built->TotalSize;
   }
   if (!error.empty()) return fail(error);
+  if (view.RefusedMissing()) {
+    // Nobody is there to answer: the previous archive is kept rather than replaced by one
+    // without those folders' files.
+    return fail(T("pastas de origem em falta, a cópia não foi feita: ") +
+                Joined(view.MissingFolders()));
+  }
   if (!engine.Completed()) {
     record.Result = "Cancelado";
     record.Text = !view.Question().empty() ? view.Question()

@@ -17,6 +17,7 @@
 #include "backup/MessageBoxes.h"
 #include "editors/EdBackup.h"
 #include "manager/AppIcon.h"
+#include "manager/FFindFile.h"
 #include "manager/ListEntry.h"
 #include "manager/QtText.h"
 #include "manager/SettingsLocation.h"
@@ -171,6 +172,9 @@ void TFormBackupManager::CreateControls() {
   RestList = NewEntryList(GroupBox1, "RestList", 1);
   ButOutro = NewButton(GroupBox1, "ButOutro", QStringLiteral("&Outro..."), 264, 288, 0);
   ButDoRest = NewButton(GroupBox1, "ButDoRest", QStringLiteral("&Repôr"), 344, 288, 3);
+  ButProcurar = NewButton(GroupBox1, "ButProcurar", QStringLiteral("Procurar &ficheiro..."), 8,
+                          288, 0);
+  WidenToFit(ButProcurar, 250);
   PageControl1->setCurrentIndex(0);
 
   NameLabel = Place<QLabel>(this, "NameLabel", 8, 364, kWidth - 16, 15);
@@ -204,6 +208,7 @@ void TFormBackupManager::CreateControls() {
     connect(button, &QPushButton::clicked, this, &TFormBackupManager::ListMenuClick);
   }
   connect(ButOutro, &QPushButton::clicked, this, &TFormBackupManager::ButOutroClick);
+  connect(ButProcurar, &QPushButton::clicked, this, &TFormBackupManager::ButProcurarClick);
   for (QListWidget* list : {BackList, RestList}) {
     connect(list, &QListWidget::itemClicked, this, &TFormBackupManager::BackListClick);
   }
@@ -355,8 +360,11 @@ void TFormBackupManager::ExecuteSelected() {
   }
   if (!completed) return;
   const std::string entry = RebuildEntry(index, name);
-  RestList->insertItem(0, NewItem(MakeRecentEntry(first_volume, entry)));
-  if (RestList->count() > recent_limit_) delete RestList->takeItem(RestList->count() - 1);
+  std::vector<std::string> recent;
+  for (int i = 0; i < RestList->count(); ++i) recent.push_back(EntryOf(RestList->item(i)));
+  InsertRecent(recent, MakeRecentEntry(first_volume, entry), recent_limit_);
+  RestList->clear();
+  for (const std::string& kept : recent) RestList->addItem(NewItem(kept));
 }
 
 void TFormBackupManager::EditSelected() {
@@ -390,6 +398,20 @@ void TFormBackupManager::ButOutroClick() {
     return;
   }
   OpenBackup(name, rmRestore);
+}
+
+void TFormBackupManager::ButProcurarClick() {
+  std::vector<std::string> volumes;
+  for (int i = 0; i < RestList->count(); ++i)
+    volumes.push_back(EntryFileName(EntryOf(RestList->item(i))));
+  TFormFindFile find(this);
+  TFoundFile chosen;
+  if (!find.FindIn(volumes, chosen) || do_restore_ == nullptr) return;
+  try {
+    do_restore_->OpenBackupAt(chosen.volume, chosen.section_index, chosen.file_index);
+  } catch (const std::exception& error) {
+    ShowFileError(this, error, chosen.volume);
+  }
 }
 
 void TFormBackupManager::AddDefinitions() {

@@ -52,6 +52,7 @@ class TFormBackupManager : public QWidget {
   QListWidget* RestList;
   QPushButton* ButOutro;
   QPushButton* ButDoRest;
+  QPushButton* ButProcurar;  // "Procurar ficheiro..." in the recent backups
   QLabel* NameLabel;
   QMenu* ListMenu;
   QAction* LMExec;
@@ -76,6 +77,7 @@ class TFormBackupManager : public QWidget {
   void BackListDblClick();
   void RestListDblClick();
   void ButOutroClick();
+  void ButProcurarClick();
 
  private:
   void CreateControls();

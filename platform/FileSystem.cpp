@@ -103,6 +103,23 @@ bool IsSymbolicLink(const std::string& path) {
   return StatOf(path, st, false) && S_ISLNK(st.st_mode);
 }
 
+void SyncDirectory(const std::string& path) {
+  int fd;
+  do {
+    fd = ::open(ToOsName(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) ThrowErrno(errno, path);
+  const int rc = ::fsync(fd);
+  const int err = errno;
+  ::close(fd);
+  if (rc != 0 && err != EINVAL && err != EROFS) ThrowErrno(err, path);
+}
+
+bool FileWritable(const std::string& name) {
+  std::string os_name;
+  return TryOsName(name, os_name) && ::access(os_name.c_str(), W_OK) == 0;
+}
+
 void CreateDirectory(const std::string& path) {
   if (::mkdir(ToOsName(path).c_str(), 0777) != 0) ThrowErrno(errno, path);
 }

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
@@ -158,6 +159,32 @@ class TestDoRestore : public QObject {
                                 Row("2    2    2", "outro")}));
     for (const auto& [name, content] : files_)
       QVERIFY2(test::ReadFile(*tmp_ / name) == content, name.c_str());
+  }
+
+  void ASecondOpeningStartsCleared() {
+    TFormBackupBrowser browser;
+    TFormSelDir picker;
+    TFormDoRestore form(browser, picker);
+    TMessageBox::SetNextAnswer(QMessageBox::Yes);
+    test::WhenShown(form, [&]() {
+      Button(form, "ButGo")->click();
+      Button(form, "ButSair")->click();
+    });
+    form.OpenBackup(archive_, rmRestore);
+    QString stage, file = "?";
+    int total = -1, file_bar = -1;
+    test::WhenShown(form, [&]() {
+      stage = Label(form, "ProgDesc");
+      file = Label(form, "Actfile");
+      total = form.findChild<QProgressBar*>("PTotal")->value();
+      file_bar = form.findChild<QProgressBar*>("ActProg")->value();
+      form.close();
+    });
+    form.OpenBackup(archive_, rmRestore);
+    QCOMPARE(stage, QStringLiteral("Inactivo"));
+    QCOMPARE(file, QString());
+    QCOMPARE(total, 0);
+    QCOMPARE(file_bar, 0);
   }
 
   void AnsweringNoRestoresNothing() {

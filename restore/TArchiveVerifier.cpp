@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "backup/ArchiveFormat.h"
+#include "backup/VolumeLayout.h"
 #include "compression/LZSS32.h"
 #include "definitions/TMyBackup.h"
 #include "platform/Cp1252.h"
@@ -185,8 +186,7 @@ TVerifyReport TArchiveVerifier::Verify(const std::string& first_volume) {
     std::vector<uint8_t> buffer(kCopyChunk);
     std::string stream_name = first_volume;
     TTempFile joined_name;
-    if (HasFlags(catalogue.Options, kOptDiskettes) ||
-        !HasFlags(catalogue.Options, kOptSingleVolume)) {
+    if (VolumeLayoutOf(catalogue.Options).joined) {
       view_.SetStage("Reconstruindo dados");
       joined_name = TTempFile(CreateTempFile("", "SLV"));
       TByteFile joined(joined_name.Name(), TOpenMode::Create);

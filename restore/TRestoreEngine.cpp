@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "backup/ArchiveFormat.h"
+#include "backup/VolumeLayout.h"
 #include "compression/LZSS32.h"
 #include "platform/Cp1252.h"
 #include "platform/Errors.h"
@@ -207,8 +208,7 @@ void TRestoreEngine::TImpl::Run() {
 void TRestoreEngine::TImpl::JoinAndRestore() {
   std::string stream_name = archive_name;
   TTempFile joined_name;
-  const int32_t options = catalogue->Options;
-  if (HasFlags(options, kOptDiskettes) || !HasFlags(options, kOptSingleVolume)) {
+  if (VolumeLayoutOf(catalogue->Options).joined) {
     view.SetStage("Reconstruindo dados");
     joined_name = TTempFile(CreateTempFile("", "SLV"));
     TByteFile joined(joined_name.Name(), TOpenMode::Create);
