@@ -16,6 +16,7 @@
 #include "routines/Wrotinas.h"
 #include "schedule/Notify.h"
 #include "schedule/RunLog.h"
+#include "schedule/ScheduleDefinition.h"
 #include "schedule/ScheduleStatus.h"
 
 namespace salvor::cli {
@@ -80,9 +81,7 @@ int RunScheduledBackup(const std::string& definition) {
     backup.Load(file);
     if (!backup.Label.empty()) name = backup.Label;
     if (HasFlags(backup.Options, kOptDiskettes)) {
-      return fail(T("uma cópia para diskettes não pode ser feita sem ninguém para trocar as "
-                    "diskettes: ") +
-                  file);
+      return fail(DisketteScheduleRefusal() + " " + file);
     }
   } catch (const std::exception& e) {
     return fail(ErrorText(e));
