@@ -125,19 +125,15 @@ void CheckCatalogueFits(int64_t capacity, int64_t cat_size) {
 
 int32_t ArchiveVolumeCount(const std::string& first_volume) {
   if (IsSymbolicLink(first_volume) || !FileExists(first_volume)) return 0;
-  try {
-    TByteFile file(first_volume, TOpenMode::Read);
-    std::string head(static_cast<size_t>(kVolumeCountOffset + 4), '\0');
-    if (file.Read(head.data(), static_cast<int32_t>(head.size())) !=
-        static_cast<int32_t>(head.size())) {
-      return 0;
-    }
-    if (head.compare(0, kArchiveSignature.size(), kArchiveSignature) != 0) return 0;
-    const int32_t count = RawTextToInt(head.substr(static_cast<size_t>(kVolumeCountOffset), 4));
-    return count >= 1 && count <= kMaxVolumes ? count : 0;
-  } catch (const TSalvorError&) {
+  TByteFile file(first_volume, TOpenMode::Read);
+  std::string head(static_cast<size_t>(kVolumeCountOffset + 4), '\0');
+  if (file.Read(head.data(), static_cast<int32_t>(head.size())) !=
+      static_cast<int32_t>(head.size())) {
     return 0;
   }
+  if (head.compare(0, kArchiveSignature.size(), kArchiveSignature) != 0) return 0;
+  const int32_t count = RawTextToInt(head.substr(static_cast<size_t>(kVolumeCountOffset), 4));
+  return count >= 1 && count <= kMaxVolumes ? count : 0;
 }
 
 void CheckReplaceable(const std::string& name) {

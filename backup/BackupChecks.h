@@ -36,7 +36,8 @@ std::string MissingSectionsText(const std::vector<std::string>& paths);
 void CheckCatalogueFits(int64_t capacity, int64_t cat_size);
 
 // The volume count in the header of the archive whose first volume is first_volume; 0 when there
-// is no such archive (no regular file, no archive signature, a count outside 1..999). Never throws.
+// is no such archive (no regular file, no archive signature, a count outside 1..999). Throws
+// TFileError when the file is there and cannot be read: an archive is not replaced blindly.
 int32_t ArchiveVolumeCount(const std::string& first_volume);
 
 // Refuses, naming it, a place that a finished archive or volume cannot be renamed into: a
