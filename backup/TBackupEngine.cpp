@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <thread>
 
 #include "backup/ArchiveFormat.h"
 #include "backup/BackupChecks.h"
 #include "backup/DestinationTemp.h"
 #include "backup/TBackupEngineImpl.h"
-#include "compression/LZSS32.h"
 #include "definitions/Backunit.h"
 #include "platform/Cp1252.h"
 #include "platform/Errors.h"
@@ -37,12 +37,20 @@ int32_t Percent(int64_t done, int64_t whole) {
   return static_cast<int32_t>(std::clamp(value, 0.0, 100.0));
 }
 
+// The number of compression jobs for a wish of 0 (one per core) or more.
+int32_t JobCount(int32_t wanted) {
+  if (wanted > 0) return wanted;
+  const unsigned cores = std::thread::hardware_concurrency();
+  return cores == 0 ? 1 : static_cast<int32_t>(std::min(cores, 64u));
+}
+
 }  // namespace
 
 TBackupRunFiles::~TBackupRunFiles() {
-  // Files close before their temporary names are deleted (members go in reverse order).
+  // The jobs stop before anything they write to goes; files close before their temporary names
+  // are deleted (members go in reverse order).
+  jobs.reset();
   writer.reset();
-  if (lzss_started) LzssShutdown();
 }
 
 // --- The engine's interface -----------------------------------------------------------------
@@ -90,6 +98,8 @@ std::string TBackupEngine::FirstVolumeName() const {
 
 void TBackupEngine::Close() { impl_->definition.reset(); }
 
+void TBackupEngine::SetJobs(int32_t jobs) { impl_->jobs_wanted = std::max(jobs, 0); }
+
 TBackupStatus TBackupEngine::Status() const { return impl_->status; }
 
 bool TBackupEngine::Completed() const { return impl_->completed; }
@@ -125,10 +135,11 @@ void TBackupEngine::TImpl::RunSteps() {
   stream_total = 0;
   files->writer->Begin(*definition, catalogue_size);
   overall_size = definition->TotalSize;
-  bytes_read = 0;
   view.SetTotalProgress(0);
-  LzssStartup();
-  files->lzss_started = true;
+  files->jobs = std::make_unique<TCompressionJobs>(
+      JobCount(jobs_wanted), [](int64_t length) { AddSize(0, length); });
+  submit_section = 0;
+  submit_file = 0;
 
   if (Running()) {
     const int32_t count = definition->SectionCount();
@@ -185,8 +196,6 @@ void TBackupEngine::TImpl::OpenFiles() {
       files->archive_name = VolumeName(1);
     }
   }
-  files->copy = TTempFile(CreateTempFile("", "ZDFK"));
-  files->copy_file.Open(files->copy.Name(), TOpenMode::Create);
   files->writer = std::make_unique<TArchiveWriter>(files->catalogue.Name(), files->data.Name());
 }
 
@@ -198,7 +207,6 @@ void TBackupEngine::TImpl::StoreSection(int32_t i, int32_t count) {
   for (int32_t j = 1; j <= section.FileCount; ++j) {
     TFileItem item = section.GetFile(j - 1);
     view.SetCurrentFile(item.Name);
-    file_bytes_read = 0;
     file_size = item.Size == 0 ? 1 : item.Size;
     StoreFile(section, item);
     section.PutFile(j - 1, item);
@@ -211,26 +219,17 @@ void TBackupEngine::TImpl::StoreSection(int32_t i, int32_t count) {
 
 void TBackupEngine::TImpl::StoreFile(const TBackupSection& section, TFileItem& item) {
   view.SetFileProgress(0);
-  TByteFile& copy = files->copy_file;
-  copy.Truncate(0);
-  copy.Seek(0);
   view.SetStage("Comprimindo");
+  SubmitAhead();
+  TCompressionJobs& jobs = *files->jobs;
+  const std::unique_ptr<TCompressedFile> file =
+      jobs.Take([&] { ShowProgress(jobs.HeadBytesRead(), true); });
+  ShowProgress(file->length, false);  // the file's last blocks
 
-  files->source.Open(section.Path + kPathSeparator + item.Name, TOpenMode::Read);
-  // The listed Size is what the archive records: exactly that many bytes are stored. A file that
-  // has become shorter cannot give them; one that grew is stored as far as it was listed.
-  const int64_t length = files->source.Size();
-  AddSize(0, length);  // beyond 32-bit sizes (the listed Size wrapped): an overflow
-  if (length < item.Size) throw TFileError(kErrReadBeyondEnd, files->source.Name());
-  file_left = item.Size;
-  LzssResetStream([this](uint8_t* block) { return ReadBlock(block); },
-                  [&copy](const uint8_t* block, int32_t count) {
-                    if (count > 0) copy.Write(block, count);
-                  });
-  LzssCompress();
-  files->source.Close();
-
-  item.StoredSize = AddSize(0, copy.Size());
+  // The entry records what was read: a file that changed while it was read is stored as it was
+  // read, with its real length, and named in a warning.
+  item.Size = AddSize(0, file->length);
+  item.StoredSize = AddSize(0, file->stored.Size());
   stream_total = AddSize(stream_total, static_cast<int64_t>(ShortStringSize(item.Name)) +
                                            kEntryHeadFixed - 1 + item.StoredSize);
   AddSize(stream_total, static_cast<int64_t>(catalogue_size) + 16);  // the whole must fit too
@@ -239,22 +238,36 @@ void TBackupEngine::TImpl::StoreFile(const TBackupSection& section, TFileItem& i
   item.DataPos = AddSize(0, files->writer->DataPosition());
 
   view.SetStage("Copiando");
-  copy.Seek(0);
-  files->writer->AddEntry(item, copy);
+  files->writer->AddEntry(item, file->stored);
+  if (file->changed) {
+    view.AddWarning(T("alterado durante a cópia: ") + section.Path + kPathSeparator + item.Name);
+  }
   view.ProcessEvents();
 }
 
-int32_t TBackupEngine::TImpl::ReadBlock(uint8_t* block) {
-  const auto want = static_cast<int32_t>(std::min<int64_t>(file_left, kLzssBlockSize));
-  const int32_t count = want > 0 ? files->source.Read(block, want) : 0;
-  if (count < want) throw TFileError(kErrReadBeyondEnd, files->source.Name());
-  file_left -= count;
-  bytes_read = AddSize(bytes_read, count);
-  file_bytes_read = AddSize(file_bytes_read, count);
-  view.SetTotalProgress(Percent(bytes_read, overall_size));
-  if (view.DetailsShown()) view.SetFileProgress(Percent(file_bytes_read, file_size));
-  view.ProcessEvents();
-  return count;
+void TBackupEngine::TImpl::SubmitAhead() {
+  TCompressionJobs& jobs = *files->jobs;
+  const int32_t count = definition->SectionCount();
+  // The file to store next is always handed on; those after it only while the run goes on.
+  while ((jobs.Waiting() == 0 || (Running() && jobs.Waiting() <= jobs.Ahead())) &&
+         submit_section < count) {
+    const TBackupSection& section = *definition->Section(submit_section);
+    if (submit_file >= section.FileCount) {
+      ++submit_section;
+      submit_file = 0;
+      continue;
+    }
+    const TFileItem next = section.GetFile(submit_file++);
+    jobs.Submit(section.Path + kPathSeparator + next.Name, next.Size);
+  }
+}
+
+void TBackupEngine::TImpl::ShowProgress(int64_t file_read, bool events) {
+  const int64_t read = files->jobs->BytesRead();
+  AddSize(0, read);  // the bytes read in a run are counted in 32 bits
+  view.SetTotalProgress(Percent(read, overall_size));
+  if (view.DetailsShown()) view.SetFileProgress(Percent(file_read, file_size));
+  if (events) view.ProcessEvents();
 }
 
 void TBackupEngine::TImpl::CommitArchive() {

@@ -44,6 +44,12 @@ class TBackupView {
   virtual void ShowError(const std::string& text) = 0;
   // Lets the window handle its pending events and returns.
   virtual void ProcessEvents() = 0;
+
+  // Added operations, with a default that shows nothing.
+
+  // One item of the run that the user should know about ("alterado durante a cópia: NAME"),
+  // called during the run; the window shows them together at its end.
+  virtual void AddWarning(const std::string& text) {}
 };
 
 }  // namespace salvor

@@ -3,9 +3,12 @@ target_sources(salvor_core PRIVATE
   ArchiveFormat.cpp
   BackupChecks.cpp
   DestinationTemp.cpp
+  FileCompressor.cpp
   TArchiveWriter.cpp
   TBackupEngine.cpp
   TBackupEngineVolumes.cpp
+  TCompressionJobs.cpp
+  TStoredCopy.cpp
 )
 
 salvor_add_gtest(backup_test
@@ -16,6 +19,8 @@ salvor_add_gtest(backup_test
   Diskettes_test.cpp
   DestinationTemp_test.cpp
   BuildStopped_test.cpp
+  ParallelBackup_test.cpp
+  TStoredCopy_test.cpp
 )
 
 # Drives the salvor-cli executable, which must be built first.

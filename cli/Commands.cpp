@@ -8,8 +8,10 @@ const std::vector<TCommand>& Commands() {
   static const std::vector<TCommand> commands = {
       {"show", "DEFINITION [--json]", "loads and builds a definition (.ZDF) and prints it",
        RunShow},
-      {"backup", "DEFINITION [--format]",
-       "runs a definition as a backup (--format: clear each new diskette)", RunBackup},
+      {"backup", "DEFINITION [--format] [--jobs N]",
+       "runs a definition as a backup (--format: clear each new diskette; --jobs: files "
+       "compressed at once, default one per core)",
+       RunBackup},
       {"restore", "FIRST_VOLUME [--target DIR] [--first-section DIR]",
        "restores every file of a backup", RunRestore},
       {"list", "FIRST_VOLUME [--json]", "lists the catalogue of a backup", RunList},

@@ -60,6 +60,8 @@ class TTerminalBackupView : public TBackupView {
   bool ConfirmCancel() override;
   void ShowError(const std::string& text) override;
   void ProcessEvents() override;
+  // Printed on standard error at once, each on its own line.
+  void AddWarning(const std::string& text) override;
 
  private:
   // Redraws the progress line; at most ten times a second unless forced.
