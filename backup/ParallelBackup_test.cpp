@@ -30,6 +30,17 @@ std::string Text(size_t n) {
   return out;
 }
 
+// Under ThreadSanitizer (scripts/test.sh) the codec is many times slower: the trees are smaller
+// there, and the large file stays within a job's memory (the stored copy's own tests cover the
+// temporary file).
+#if defined(__SANITIZE_THREAD__)
+constexpr size_t kScale = 20;
+constexpr size_t kLarge = 200000;
+#else
+constexpr size_t kScale = 1;
+constexpr size_t kLarge = static_cast<size_t>(TCompressionJobs::kMemoryPerFile) + 300000;
+#endif
+
 class ParallelBackupTest : public TBackupTest {
  protected:
   // Two sections: small texts and bytes, an empty file, and one file whose compressed copy is
@@ -37,12 +48,14 @@ class ParallelBackupTest : public TBackupTest {
   TDefinitionRecipe MixedTree() {
     for (int i = 0; i < 40; ++i) {
       const std::string name = "t" + std::to_string(i) + ".txt";
-      WriteFile(Src(name), i % 3 == 0 ? RandomBytes(500 + 97 * i, i) : Text(300 + 1500 * i));
+      WriteFile(Src(name), i % 3 == 0 ? RandomBytes((500 + 97 * i) / kScale, i)
+                                      : Text((300 + 1500 * i) / kScale));
     }
     WriteFile(Src("vazio.txt"), "");
-    WriteFile(Src("grande.bin"),
-              RandomBytes(static_cast<size_t>(TCompressionJobs::kMemoryPerFile) + 300000, 99));
-    for (int i = 0; i < 15; ++i) WriteFile(Src("sub/s" + std::to_string(i) + ".c"), Text(9000));
+    WriteFile(Src("grande.bin"), RandomBytes(kLarge, 99));
+    for (int i = 0; i < 15; ++i) {
+      WriteFile(Src("sub/s" + std::to_string(i) + ".c"), Text(9000 / kScale));
+    }
     TDefinitionRecipe recipe = Recipe();
     recipe.sections.push_back({Src("sub"), "*.c", "", 0});
     return recipe;
@@ -63,7 +76,7 @@ TEST_F(ParallelBackupTest, TheArchiveIsTheSameForEveryNumberOfJobs) {
     int32_t options;
     int32_t vol_sizes;
   };
-  for (const TCase& c : {TCase{"single file", 6, 1440}, TCase{"volumes of 700 KB", 2 + 16, 700}}) {
+  for (const TCase& c : {TCase{"single file", 6, 1440}, TCase{"volumes", 2 + 16, static_cast<int32_t>(700 / kScale)}}) {
     TDefinitionRecipe recipe = mixed;
     recipe.options = c.options;
     recipe.vol_sizes = c.vol_sizes;

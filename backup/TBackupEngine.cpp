@@ -267,7 +267,9 @@ void TBackupEngine::TImpl::ShowProgress(int64_t file_read, bool events) {
   AddSize(0, read);  // the bytes read in a run are counted in 32 bits
   view.SetTotalProgress(Percent(read, overall_size));
   if (view.DetailsShown()) view.SetFileProgress(Percent(file_read, file_size));
-  if (events) view.ProcessEvents();
+  if (!events) return;
+  view.ProcessEvents();
+  if (!Running()) files->jobs->StopStarting();  // a cancel: the files after this one wait
 }
 
 void TBackupEngine::TImpl::CommitArchive() {

@@ -56,6 +56,11 @@ void TCompressionJobs::Submit(const std::string& name, int64_t listed_size) {
   work_ready_.notify_one();
 }
 
+void TCompressionJobs::StopStarting() {
+  const std::lock_guard<std::mutex> hold(mutex_);
+  stop_starting_ = true;
+}
+
 int64_t TCompressionJobs::HeadBytesRead() const {
   const std::lock_guard<std::mutex> hold(mutex_);
   return tasks_.empty() ? 0 : tasks_.front()->read.load(std::memory_order_relaxed);
@@ -103,7 +108,9 @@ void TCompressionJobs::Work() {
     std::shared_ptr<TTask> task;
     {
       std::unique_lock<std::mutex> lock(mutex_);
-      work_ready_.wait(lock, [&] { return stopping_ || started_ < tasks_.size(); });
+      work_ready_.wait(lock, [&] {
+        return stopping_ || (started_ < tasks_.size() && (!stop_starting_ || started_ == 0));
+      });
       if (stopping_) return;
       task = tasks_[started_++];
     }

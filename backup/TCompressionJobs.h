@@ -48,6 +48,9 @@ class TCompressionJobs {
   // while the file is not ready. Throws the file's error, or what waiting() throws.
   std::unique_ptr<TCompressedFile> Take(const std::function<void()>& waiting);
 
+  // After a cancel: no job starts a file beyond the one that Take will hand back next.
+  void StopStarting();
+
   // Bytes read by all jobs since the start; bytes read of the file that Take waits for.
   int64_t BytesRead() const { return bytes_read_.load(std::memory_order_relaxed); }
   int64_t HeadBytesRead() const;
@@ -80,6 +83,7 @@ class TCompressionJobs {
   std::deque<std::shared_ptr<TTask>> tasks_;  // submitted, not taken; the head is taken next
   size_t started_ = 0;                        // tasks_ at the front that a job has started
   bool stopping_ = false;
+  bool stop_starting_ = false;                // only the next file to take may still start
   std::unique_ptr<lzss::TLzssCodec> own_codec_;  // one job: the caller's codec
   std::vector<std::thread> threads_;
 };

@@ -22,4 +22,5 @@ ctest --test-dir build-asan --output-on-failure -j "$jobs"
 cmake --preset tsan >/dev/null
 cmake --build build-tsan -j "$jobs" --target backup_test
 TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" ASAN_OPTIONS= UBSAN_OPTIONS= \
-  ctest --test-dir build-tsan --output-on-failure -j "$jobs" -R '^(EngineTest|ParallelBackupTest|VolumesTest|StoredCopyTest)\.'
+  ctest --test-dir build-tsan --output-on-failure -j "$jobs" \
+  -R '^(EngineTest|ParallelBackupTest|VolumesTest|StoredCopyTest)\.' -E 'WhileRead|ThreeMillionBytes|MoreThan999'
