@@ -5,6 +5,7 @@
 
 #include "manager/QtText.h"
 #include "definitions/TSecDefinitionList.h"
+#include "platform/ErrorExplanation.h"
 #include "platform/Errors.h"
 
 namespace salvor {
@@ -89,7 +90,10 @@ TMessageBox::TButton TMessageBox::Show(QWidget* parent, TBoxKind kind, const std
 void TMessageBox::ShowException(QWidget* parent, const std::exception& error) {
   // A build stopped by a reference cycle has already shown its message.
   if (dynamic_cast<const TBuildStopped*>(&error)) return;
-  QString text = ToQt(error.what());
+  // The Portuguese explanation first, then the error's own text and the file it concerns.
+  const std::string explanation = ExplainError(error);
+  QString text = explanation.empty() ? QString() : ToQt(explanation) + "\n";
+  text += ToQt(error.what());
   if (const auto* file_error = dynamic_cast<const TFileError*>(&error)) {
     if (!file_error->FileName().empty()) text += "\n" + ToQt(file_error->FileName());
   }

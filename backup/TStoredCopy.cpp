@@ -11,7 +11,9 @@ namespace salvor {
 void TStoredCopy::Append(const uint8_t* bytes, int32_t count) {
   if (count <= 0) return;
   if (!spill_.IsOpen() && size_ + count > memory_limit_) {
-    spill_.OpenAnonymous(SystemTempDirectory());
+    std::string dir = SystemTempDirectory();
+    if (dir.size() > 1 && dir.back() == kPathSeparator) dir.pop_back();
+    spill_.OpenAnonymous(dir);
     // The memory goes in chunks, as every write of the program.
     for (size_t at = 0; at < memory_.size(); at += static_cast<size_t>(kCopyChunk)) {
       const size_t n = std::min(memory_.size() - at, static_cast<size_t>(kCopyChunk));

@@ -1,5 +1,7 @@
-// salvor-cli backup DEFINITION [--format] [--jobs N]: runs a definition as a backup with a
-// terminal view; --jobs N compresses N files at once (1..64; default one per core).
+// salvor-cli backup DEFINITION [--format] [--allow-missing] [--jobs N]: runs a definition as a
+// backup with a terminal view. A section directory that is missing or unreadable refuses the run
+// (exit 1) unless --allow-missing is given; --jobs N compresses N files at once (1..64; default
+// one per core).
 // Standard output gets the first volume's path on success; everything else goes to standard
 // error. Exit codes: 0 "Terminado", 1 an error, 2 wrong usage, 3 "Cancelado".
 #include <unistd.h>
@@ -19,11 +21,17 @@ namespace salvor::cli {
 int RunBackup(const std::vector<std::string>& args) {
   std::string definition;
   bool format = false;
+  bool allow_missing = false;
+  bool scheduled = false;
   int32_t jobs = 0;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (arg == "--format") {
       format = true;
+    } else if (arg == "--allow-missing") {
+      allow_missing = true;
+    } else if (arg == "--scheduled") {
+      scheduled = true;
     } else if (arg == "--jobs" || arg.rfind("--jobs=", 0) == 0) {
       std::string value;
       if (arg == "--jobs") {
@@ -47,9 +55,10 @@ int RunBackup(const std::vector<std::string>& args) {
     }
   }
   if (definition.empty()) return UsageError("backup");
+  if (scheduled) return RunScheduledBackup(definition);
 
   const std::string file = FromUtf8(definition);
-  TTerminalBackupView view(::isatty(STDERR_FILENO) == 1, format);
+  TTerminalBackupView view(::isatty(STDERR_FILENO) == 1, format, allow_missing);
   TBackupEngine engine(view);
   engine.SetJobs(jobs);
   view.SetEngine(&engine);
@@ -62,11 +71,15 @@ int RunBackup(const std::vector<std::string>& args) {
     engine.Run();
   } catch (const TBuildStopped&) {
     view.ClearLine();
-    return kExitError;  // the deadlock message is already on standard error
+    PrintError("Erro!");  // the deadlock message is already on standard error
+    return kExitError;
   } catch (const std::exception& e) {
     view.ClearLine();
-    return ReportException(e);
+    const int code = ReportException(e);
+    PrintError("Erro!");  // the run's last stage, as the window shows it
+    return code;
   }
+  if (view.RefusedMissing()) return kExitError;
   if (!engine.Completed()) return kExitCancelled;
   PrintLine(engine.FirstVolumeName());
   return kExitOk;

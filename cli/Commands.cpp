@@ -8,15 +8,22 @@ const std::vector<TCommand>& Commands() {
   static const std::vector<TCommand> commands = {
       {"show", "DEFINITION [--json]", "loads and builds a definition (.ZDF) and prints it",
        RunShow},
-      {"backup", "DEFINITION [--format] [--jobs N]",
-       "runs a definition as a backup (--format: clear each new diskette; --jobs: files "
-       "compressed at once, default one per core)",
+      {"backup", "DEFINITION [--format] [--allow-missing] [--scheduled] [--jobs N]",
+       "runs a definition as a backup (--format: clear each new diskette; --allow-missing: go on "
+       "without missing section directories; --jobs: files compressed at once, default one per "
+       "core)",
        RunBackup},
-      {"restore", "FIRST_VOLUME [--target DIR] [--first-section DIR]",
-       "restores every file of a backup", RunRestore},
+      {"restore",
+       "FIRST_VOLUME [--target DIR] [--first-section DIR] [--include MASK]... "
+       "[--exclude MASK]...",
+       "restores the files of a backup (all, or those the masks choose)", RunRestore},
       {"list", "FIRST_VOLUME [--json]", "lists the catalogue of a backup", RunList},
+      {"find", "MASK FIRST_VOLUME... [--json]",
+       "finds the files that a mask chooses in the backups given", RunFind},
       {"verify", "FIRST_VOLUME", "decodes every entry of a backup and checks its structure",
        RunVerify},
+      {"schedule", "DEFINITION --daily HH:MM | --weekly DAY HH:MM | --monthly D HH:MM | --off | --list",
+       "runs a definition by itself on a schedule (systemd user timer or crontab)", RunSchedule},
       {"codec", "compress|expand IN OUT", "runs a whole file through the LZSS codec", RunCodec},
   };
   return commands;

@@ -1,9 +1,11 @@
-// salvor-cli restore FIRST_VOLUME [--target DIR] [--first-section DIR]: restores every file of a
-// backup with a terminal view. --target puts every section below DIR, keeping its recorded path
+// salvor-cli restore FIRST_VOLUME [--target DIR] [--first-section DIR] [--include MASK]...
+// [--exclude MASK]...: restores the files of a backup with a terminal view; with --include only
+// the files that a mask chooses, without those that an --exclude mask chooses (masks as
+// MaskChoosesFile reads them: a name, or a path with "/" below the section). --target puts every section below DIR, keeping its recorded path
 // (/home/ana/docs goes to DIR/home/ana/docs; C:\DADOS to DIR/C/DADOS); --first-section moves the
 // first section, and the sections recorded below it, to DIR as "&Mudar destino" does.
 // Progress and messages go to standard error. Exit codes: 0 "Terminado", 1 "Erro!" or an
-// error, 2 wrong usage, 3 "Cancelado".
+// error (also when the masks choose no file), 2 wrong usage, 3 "Cancelado".
 #include <unistd.h>
 
 #include <exception>
@@ -13,6 +15,7 @@
 #include "cli/TTerminalRestoreView.h"
 #include "cli/Terminal.h"
 #include "platform/Cp1252.h"
+#include "restore/EntrySelection.h"
 #include "restore/TRestoreEngine.h"
 
 namespace salvor::cli {
@@ -42,12 +45,19 @@ bool TakeOption(const std::vector<std::string>& args, size_t& i, const std::stri
 }  // namespace
 
 int RunRestore(const std::vector<std::string>& args) {
-  std::string volume, target, first_section;
+  std::string volume, target, first_section, mask;
+  std::vector<std::string> include, exclude;
   for (size_t i = 0; i < args.size(); ++i) {
     bool bad = false;
     if (TakeOption(args, i, "--target", target, bad) ||
         TakeOption(args, i, "--first-section", first_section, bad)) {
       if (bad) return UsageError("restore");
+    } else if (TakeOption(args, i, "--include", mask, bad)) {
+      if (bad) return UsageError("restore");
+      include.push_back(FromUtf8(mask));
+    } else if (TakeOption(args, i, "--exclude", mask, bad)) {
+      if (bad) return UsageError("restore");
+      exclude.push_back(FromUtf8(mask));
     } else if (!args[i].empty() && args[i][0] == '-' && args[i] != "-") {
       return UsageError("restore");
     } else if (volume.empty()) {
@@ -66,6 +76,14 @@ int RunRestore(const std::vector<std::string>& args) {
     return kExitError;
   }
   view.SetCatalogue(&engine.Catalogue());
+  if (!include.empty() || !exclude.empty()) {
+    TEntryPicks picks = PickByMasks(engine.Catalogue(), include, exclude);
+    if (PickedCount(engine.Catalogue(), picks) == 0) {
+      PrintError(T("Nenhum ficheiro da cópia corresponde à selecção."));
+      return kExitError;
+    }
+    engine.SetSelection(std::move(picks));
+  }
   if (!target.empty()) engine.SetTarget(FromUtf8(target));
   if (!first_section.empty()) engine.MoveFirstSection(FromUtf8(first_section));
 

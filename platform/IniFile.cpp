@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <optional>
 #include <utility>
 
 #include "platform/Cp1252.h"
@@ -29,7 +30,7 @@ std::string Trimmed(const std::string& text) {
   return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-// A line without its line end (LF or CR LF).
+// A line without its line end (LF, CR LF or CR).
 std::string ContentOf(const std::string& raw) {
   size_t end = raw.size();
   if (end > 0 && raw[end - 1] == '\n') --end;
@@ -43,9 +44,12 @@ bool IsQuoted(const std::string& text) {
   return text.size() >= 2 && IsQuote(text.front()) && text.front() == text.back();
 }
 
-std::string ValueOf(const std::string& raw) {
+// The value of a key line; nullopt for a line that names the key without "=".
+std::optional<std::string> ValueOf(const std::string& raw) {
   const std::string content = ContentOf(raw);
-  std::string value = Trimmed(content.substr(content.find('=') + 1));
+  const size_t equals = content.find('=');
+  if (equals == std::string::npos) return std::nullopt;
+  std::string value = Trimmed(content.substr(equals + 1));
   if (IsQuoted(value)) value = value.substr(1, value.size() - 2);
   if (value.size() > kMaxValue) value.resize(kMaxValue);
   return value;
@@ -58,6 +62,14 @@ std::string EncodedValue(const std::string& value) {
   std::replace(text.begin(), text.end(), '\n', ' ');
   if (Trimmed(text) != text || IsQuoted(text)) return '"' + text + '"';
   return text;
+}
+
+// End of the line that starts at pos: after its LF, CR LF or lone CR, or at the end of bytes.
+size_t LineEnd(const std::string& bytes, size_t pos) {
+  const size_t brk = bytes.find_first_of("\r\n", pos);
+  if (brk == std::string::npos) return bytes.size();
+  if (bytes[brk] == '\r' && brk + 1 < bytes.size() && bytes[brk + 1] == '\n') return brk + 2;
+  return brk + 1;
 }
 
 bool IsBlankLine(const std::string& raw) { return Trimmed(ContentOf(raw)).empty(); }
@@ -151,26 +163,27 @@ void TIniFile::Parse(const std::string& bytes) {
   groups_.assign(1, TGroup{});
   size_t pos = 0;
   while (pos < bytes.size()) {
-    const size_t newline = bytes.find('\n', pos);
-    const size_t end = newline == std::string::npos ? bytes.size() : newline + 1;
+    const size_t end = LineEnd(bytes, pos);
     TLine line;
     line.raw = bytes.substr(pos, end - pos);
     pos = end;
     const std::string content = ContentOf(line.raw);
     const std::string trimmed = Trimmed(content);
-    if (!trimmed.empty() && trimmed[0] == '[') {
-      const size_t close = trimmed.find(']');
+    // A group's name runs to the last "]" of its line; what follows is ignored. A line that
+    // begins with "[" but holds no "]" opens no group: it is a line of the group before.
+    const size_t close = trimmed.rfind(']');
+    if (!trimmed.empty() && trimmed[0] == '[' && close != std::string::npos) {
       TGroup group;
-      group.name = LowerText(
-          Trimmed(trimmed.substr(1, close == std::string::npos ? std::string::npos : close - 1)));
+      group.name = LowerText(Trimmed(trimmed.substr(1, close - 1)));
       group.has_header = true;
       group.lines.push_back(std::move(line));
       groups_.push_back(std::move(group));
       continue;
     }
+    // A line without "=" names a key that has no value; as the first line of its name it hides
+    // any later line of that name.
     const size_t equals = content.find('=');
-    if (groups_.back().has_header && !trimmed.empty() && trimmed[0] != ';' &&
-        equals != std::string::npos) {
+    if (groups_.back().has_header && !trimmed.empty() && trimmed[0] != ';') {
       line.is_key = true;
       line.key = LowerText(Trimmed(content.substr(0, equals)));
     }
@@ -217,7 +230,8 @@ std::string TIniFile::ReadString(const std::string& group, const std::string& ke
                                  const std::string& default_value) const {
   const TGroup* g = FindGroup(group);
   const TLine* line = g ? FindKey(*g, key) : nullptr;
-  return line ? ValueOf(line->raw) : default_value;
+  if (!line) return default_value;
+  return ValueOf(line->raw).value_or(default_value);
 }
 
 int32_t TIniFile::ReadInteger(const std::string& group, const std::string& key,

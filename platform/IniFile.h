@@ -1,7 +1,11 @@
 // INI profile files with the behaviour the program relies on: groups and keys compared without
 // regard to case; the value is the text after the first "=", trimmed of blanks, one pair of
 // matching quotes removed, at most 2047 characters; a missing key gives the default, a key with
-// an empty value gives the empty text. Lines end in CR LF when written; LF and CR LF are read.
+// an empty value gives the empty text. Lines end in CR LF when written; LF, CR LF and a lone CR
+// end a line when read. As the Windows profile functions read them: a group's name runs to the
+// last "]" of its line (what follows is ignored) and a line "[name" without "]" opens no group;
+// a line holding a key name without "=" is that key without a value (it reads as the default),
+// and the first line of a name in a group is the one read, whatever it holds.
 // Writes keep every other line as it was: a key's line is replaced, a missing key goes at the end
 // of its group, a missing group at the end of the file. The file is replaced atomically.
 #pragma once
@@ -38,6 +42,7 @@ class TIniFile {
   static TIniFile FromBytes(std::string file_name, const std::string& bytes);
 
   const std::string& FileName() const { return file_name_; }
+  // True when the group has a line of that key, with or without a value.
   bool HasKey(const std::string& group, const std::string& key) const;
   std::string ReadString(const std::string& group, const std::string& key,
                          const std::string& default_value) const;

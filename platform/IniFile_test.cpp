@@ -351,5 +351,57 @@ TEST(IniWrite, ManyKeysInOneGroupEachFoundByName) {
   EXPECT_EQ("h", back.ReadString("H", "k", ""));
 }
 
+// Where the Windows profile functions read hand-edited files differently from a plain reading:
+// group lines, lone CRs and key lines without "=".
+TEST(IniRead, ReadsAsTheWindowsProfileFunctions) {
+  struct TCase {
+    const char* bytes;
+    const char* group;
+    const char* key;
+    const char* value;
+  };
+  const TCase cases[] = {
+      // The group's name runs to the last "]"; what follows it is ignored.
+      {"[Section1]xyz\r\nPath=/a\r\n", "Section1", "Path", "/a"},
+      {"[Section3]]\r\nPath=/c\r\n", "Section3]", "Path", "/c"},
+      {"[Section3]]\r\nPath=/c\r\n", "Section3", "Path", "<default>"},
+      {"[ A ] ; note ]\r\nk=1\r\n", "A ] ; note", "k", "1"},
+      // Without "]" a line opens no group: it is a valueless entry of the group before.
+      {"[Section1]\r\nPath=/a\r\n[Section2\r\nPath=/b\r\nInclude=*.x\r\n", "Section1", "Include",
+       "*.x"},
+      {"[Section1]\r\nPath=/a\r\n[Section2\r\nPath=/b\r\n", "Section2", "Path", "<default>"},
+      {"[Section1]\r\nPath=/a\r\n[Section2\r\nPath=/b\r\n", "Section1", "Path", "/a"},
+      // A CR alone ends a line, as LF and CR LF do.
+      {"[G]\rA=1\rB=2\r", "G", "B", "2"},
+      {"[G]\rA=1\rB=2\r", "G", "A", "1"},
+      {"[G]\r\nA=1\rB=2\nC=3", "G", "C", "3"},
+      {"[G]\rA=1\r\r[H]\rA=h\r", "H", "A", "h"},
+      // A key line without "=" hides a later line of that name: the first line wins.
+      {"[Info]\r\nTitle\r\nTitle=Contas\r\n", "Info", "Title", "<default>"},
+      {"[Info]\r\n  title  \r\nTITLE=Contas\r\n", "Info", "Title", "<default>"},
+      {"[Info]\r\nTitle=Contas\r\nTitle\r\n", "Info", "Title", "Contas"},
+      {"[Info]\r\nTitle\r\nAuthor=Ana\r\n", "Info", "Author", "Ana"},
+  };
+  for (const TCase& c : cases) {
+    EXPECT_EQ(c.value, Ini(c.bytes).ReadString(c.group, c.key, "<default>"))
+        << c.bytes << " -> [" << c.group << "] " << c.key;
+  }
+  EXPECT_TRUE(Ini("[Info]\r\nTitle\r\n").HasKey("Info", "Title"));
+}
+
+// Writing over those readings: the line that is read is the one replaced, lone CRs stay line
+// ends, and every untouched line keeps its bytes.
+TEST(IniWrite, WritesWhatTheWindowsReadingReadsBack) {
+  TIniFile ini = Ini("[Info]\rTitle\rTitle=velho\r[Section1]x\rPath=/a\r");
+  ini.WriteString("Info", "Title", "novo");
+  ini.WriteString("Section1", "Include", "*.*");
+  EXPECT_EQ("[Info]\rTitle=novo\r\nTitle=velho\r[Section1]x\rPath=/a\r\nInclude=*.*\r\n",
+            ini.Bytes());
+  const TIniFile back = Ini(ini.Bytes());
+  EXPECT_EQ("novo", back.ReadString("Info", "Title", ""));
+  EXPECT_EQ("/a", back.ReadString("Section1", "Path", ""));
+  EXPECT_EQ("*.*", back.ReadString("Section1", "Include", ""));
+}
+
 }  // namespace
 }  // namespace salvor

@@ -32,6 +32,9 @@ class TFormDoRestore : public QDialog, public TRestoreView, private TRunPanel {
   // caller (the window is then not shown); a file that is not an archive gets the message
   // "O ficheiro não é uma cópia de segurança Salvor." and the window is not shown.
   void OpenBackup(const std::string& file_name, TRestoreMode mode);
+  // OpenBackup for restoring, with the browser opened at once on file `file` of section
+  // `section` (both 0-based), as a search found it.
+  void OpenBackupAt(const std::string& file_name, int section, int file);
 
   // TRestoreView
   void SetStage(const std::string& text) override;
@@ -46,6 +49,9 @@ class TFormDoRestore : public QDialog, public TRestoreView, private TRunPanel {
   void ShowError(const std::string& text) override;
   void ProcessEvents() override;
   bool DetailsShown() override;
+
+ signals:
+  void Shown();
 
  public slots:
   // Refused while a run is going (the exit button is disabled then).
@@ -63,6 +69,10 @@ class TFormDoRestore : public QDialog, public TRestoreView, private TRunPanel {
 
  private:
   void Run();
+  // Restores the ticked entries of the browser, below target when it is not "" (each section
+  // under its recorded path); the sections keep their places afterwards.
+  void RestoreSelection(const TEntryPicks& picks, const std::string& target);
+  void ShowBrowser(int section, int file);
 
   QPushButton* ButGo;
   QPushButton* ButVerFicheiros;

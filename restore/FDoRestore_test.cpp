@@ -4,8 +4,11 @@
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -15,6 +18,7 @@
 #include "editors/fSeldir.h"
 #include "platform/Errors.h"
 #include "restore/FBBrowser.h"
+#include "restore/FRestoreTarget.h"
 #include "routines/Wrotinas.h"
 #include "tests/support/TestSupport.h"
 
@@ -157,6 +161,32 @@ class TestDoRestore : public QObject {
       QVERIFY2(test::ReadFile(*tmp_ / name) == content, name.c_str());
   }
 
+  void ASecondOpeningStartsCleared() {
+    TFormBackupBrowser browser;
+    TFormSelDir picker;
+    TFormDoRestore form(browser, picker);
+    TMessageBox::SetNextAnswer(QMessageBox::Yes);
+    test::WhenShown(form, [&]() {
+      Button(form, "ButGo")->click();
+      Button(form, "ButSair")->click();
+    });
+    form.OpenBackup(archive_, rmRestore);
+    QString stage, file = "?";
+    int total = -1, file_bar = -1;
+    test::WhenShown(form, [&]() {
+      stage = Label(form, "ProgDesc");
+      file = Label(form, "Actfile");
+      total = form.findChild<QProgressBar*>("PTotal")->value();
+      file_bar = form.findChild<QProgressBar*>("ActProg")->value();
+      form.close();
+    });
+    form.OpenBackup(archive_, rmRestore);
+    QCOMPARE(stage, QStringLiteral("Inactivo"));
+    QCOMPARE(file, QString());
+    QCOMPARE(total, 0);
+    QCOMPARE(file_bar, 0);
+  }
+
   void AnsweringNoRestoresNothing() {
     Spoil();
     TFormBackupBrowser browser;
@@ -271,6 +301,59 @@ class TestDoRestore : public QObject {
                                 QString::fromStdString(*tmp_ / "outro")}));
   }
 
+  void BrowserRestoresTheTickedFilesOnly() {
+    Spoil();
+    struct TCase {
+      QString folder;  // "" for the places of the sections
+      std::vector<std::string> written;
+    };
+    const std::string root = tmp_->Path().substr(1);  // below a chosen folder
+    const TCase cases[] = {
+        {QString::fromStdString(*tmp_ / "alvo"),
+         {root + "/src/dois.txt", root + "/src/sub/tres.txt"}},
+        {QString(), {}},
+    };
+    for (const TCase& c : cases) {
+      TFormBackupBrowser browser;
+      TFormSelDir picker;
+      TFormDoRestore form(browser, picker);
+      QString stage;
+      test::WhenShown(form, [&]() {
+        test::WhenShown(browser, [&]() {
+          auto* dirs = browser.findChild<QTreeWidget*>("DirList");
+          auto* files = browser.findChild<QTreeWidget*>("ListView1");
+          browser.findChild<QPushButton*>("ButNenhum")->click();
+          dirs->topLevelItem(1)->setCheckState(0, Qt::Checked);  // the section src/sub
+          dirs->setCurrentItem(dirs->topLevelItem(0));
+          files->findItems("dois.txt", Qt::MatchExactly).value(0)->setCheckState(0, Qt::Checked);
+          WhenTargetShown([&](TFormRestoreTarget& target) {
+            if (c.folder.isEmpty()) {
+              target.RbOriginal->setChecked(true);
+            } else {
+              target.EdFolder->setText(c.folder);
+              target.RbFolder->setChecked(true);
+            }
+            target.ButOk->click();
+          });
+          browser.findChild<QPushButton*>("ButRestore")->click();
+        });
+        Button(form, "ButVerFicheiros")->click();
+        stage = Label(form, "ProgDesc");
+        form.close();
+      });
+      form.OpenBackup(archive_, rmRestore);
+      QCOMPARE(stage, QStringLiteral("Terminado"));
+      if (!c.folder.isEmpty()) {
+        QCOMPARE(test::FilesBelow(c.folder.toStdString()), c.written);
+      } else {
+        QCOMPARE(test::ReadFile(*tmp_ / "src/dois.txt"), files_.at("src/dois.txt"));
+        QCOMPARE(test::ReadFile(*tmp_ / "src/sub/tres.txt"), files_.at("src/sub/tres.txt"));
+        for (const char* untouched : {"src/um.txt", "outro/quatro.txt", "outro/vazio.txt"})
+          QCOMPARE(test::ReadFile(*tmp_ / untouched), std::string("estragado"));
+      }
+    }
+  }
+
   void NotAnArchiveIsRefusedWithoutShowing() {
     test::WriteFile(*tmp_ / "texto.ZPV", "isto não é uma cópia");
     TFormBackupBrowser browser;
@@ -302,6 +385,18 @@ class TestDoRestore : public QObject {
   }
 
  private:
+  // Runs action on the destination dialog of "&Repor seleccionados..." once it is up.
+  static void WhenTargetShown(std::function<void(TFormRestoreTarget&)> action, int tries = 0) {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* target = qobject_cast<TFormRestoreTarget*>(w);
+      if (target && target->isVisible()) {
+        action(*target);
+        return;
+      }
+    }
+    if (tries < 500)
+      QTimer::singleShot(10, [action, tries]() { WhenTargetShown(action, tries + 1); });
+  }
   void MakeBackup() {
     std::string text =
         "[Info]\r\nTitle=Contabilidade\r\nAuthor=Secretaria\r\nLabel=CONTAS\r\nDestination=" +

@@ -6,6 +6,8 @@
 #include <exception>
 
 #include "backup/ArchiveFormat.h"
+#include "backup/ArchiveText.h"
+#include "backup/VolumeLayout.h"
 #include "compression/LZSS32.h"
 #include "platform/Cp1252.h"
 #include "platform/Errors.h"
@@ -56,6 +58,7 @@ struct TRestoreEngine::TImpl {
   TRestoreMode mode = rmRestore;
   std::unique_ptr<TMyBackup> catalogue;
   std::vector<std::string> recorded_paths;  // section paths as the archive holds them
+  TEntryPicks picks;                         // the entries to restore; empty for all
   TArchiveHeader header;
   TRestoreStatus status = TRestoreStatus::Idle;
   TRestoreStatus last_result = TRestoreStatus::Idle;
@@ -72,11 +75,19 @@ struct TRestoreEngine::TImpl {
   std::vector<TFailedFile> failed;
 
   bool Running() const { return status == TRestoreStatus::Running; }
+  bool Extended() const { return header.version == kArchiveVersion103; }
+  // A recorded section path read as a Windows path (never in a 103 archive).
+  bool WindowsPath(const std::string& path) const { return !Extended() && IsWindowsPath(path); }
+  bool SafeName(const std::string& name) const {
+    return Extended() ? IsSafePosixName(name) : IsSafeEntryName(name);
+  }
   void Run();
   void JoinAndRestore();
   void RestoreSections(TArchiveReader& stream);
-  void RestoreFile(int32_t section, const TFileItem& item, TArchiveReader& stream);
-  void WriteEntry(const std::string& dir, const std::string& name, int32_t time,
+  void RestoreFile(int32_t section, const TFileItem& item, TArchiveReader& stream, bool picked);
+  // Creates the directory of a section without files (version 103 records them for this).
+  void RestoreEmptySection(int32_t section);
+  void WriteEntry(const std::string& dir, const std::string& name, const TFileItem& item,
                   TArchiveReader& stream, int64_t length);
   void EnsureDirectory(const std::string& dir);
   std::string FailedText() const;
@@ -91,6 +102,7 @@ bool TRestoreEngine::OpenArchive(const std::string& file_name, TRestoreMode mode
   d.mode = mode;
   d.catalogue = std::make_unique<TMyBackup>();
   d.recorded_paths.clear();
+  d.picks.clear();
   d.status = TRestoreStatus::Idle;
   TArchiveReader in(file_name);
   TArchiveHeader header;
@@ -119,8 +131,9 @@ void TRestoreEngine::MoveFirstSection(const std::string& dir) {
   for (int32_t i = 1; i < d.catalogue->SectionCount() && i < (int32_t)d.recorded_paths.size();
        ++i) {
     std::string rest;
-    if (PathBelow(d.recorded_paths[i], base, rest)) {
-      d.catalogue->Section(i)->SetPath(PlaceBelow(moved.empty() ? "/" : moved, rest));
+    const bool windows = d.WindowsPath(d.recorded_paths[i]) || d.WindowsPath(base);
+    if (PathBelow(d.recorded_paths[i], base, rest, windows)) {
+      d.catalogue->Section(i)->SetPath(PlaceBelow(moved.empty() ? "/" : moved, rest, windows));
     }
   }
 }
@@ -129,7 +142,8 @@ void TRestoreEngine::SetTarget(const std::string& dir) {
   TImpl& d = *impl_;
   for (int32_t i = 0; i < d.catalogue->SectionCount() && i < (int32_t)d.recorded_paths.size();
        ++i) {
-    d.catalogue->Section(i)->SetPath(PlaceBelow(dir, d.recorded_paths[i]));
+    const std::string& recorded = d.recorded_paths[i];
+    d.catalogue->Section(i)->SetPath(PlaceBelow(dir, recorded, d.WindowsPath(recorded)));
   }
 }
 
@@ -139,8 +153,8 @@ const std::string& TRestoreEngine::ArchiveFileName() const { return impl_->archi
 TMyBackup& TRestoreEngine::Catalogue() { return *impl_->catalogue; }
 int32_t TRestoreEngine::Version() const { return impl_->header.version; }
 int32_t TRestoreEngine::VolumeCount() const { return impl_->header.volume_count; }
-int32_t TRestoreEngine::CatSize() const { return impl_->header.cat_size; }
-int32_t TRestoreEngine::TotalLength() const { return impl_->header.total_length; }
+int64_t TRestoreEngine::CatSize() const { return impl_->header.cat_size; }
+int64_t TRestoreEngine::TotalLength() const { return impl_->header.total_length; }
 int64_t TRestoreEngine::CatalogueEnd() const { return impl_->header.catalogue_end; }
 int32_t TRestoreEngine::FailedCount() const { return static_cast<int32_t>(impl_->failed.size()); }
 const std::vector<TFailedFile>& TRestoreEngine::FailedFiles() const { return impl_->failed; }
@@ -149,7 +163,11 @@ TRestoreStatus TRestoreEngine::LastResult() const { return impl_->last_result; }
 void TRestoreEngine::CloseArchive() {
   impl_->catalogue = std::make_unique<TMyBackup>();
   impl_->recorded_paths.clear();
+  impl_->picks.clear();
 }
+
+void TRestoreEngine::SetSelection(TEntryPicks picks) { impl_->picks = std::move(picks); }
+const TEntryPicks& TRestoreEngine::Selection() const { return impl_->picks; }
 
 // --- The run ------------------------------------------------------------------------------
 
@@ -201,8 +219,7 @@ void TRestoreEngine::TImpl::Run() {
 void TRestoreEngine::TImpl::JoinAndRestore() {
   std::string stream_name = archive_name;
   TTempFile joined_name;
-  const int32_t options = catalogue->Options;
-  if (HasFlags(options, kOptDiskettes) || !HasFlags(options, kOptSingleVolume)) {
+  if (VolumeLayoutOf(catalogue->Options).joined) {
     view.SetStage("Reconstruindo dados");
     joined_name = TTempFile(CreateTempFile("", "SLV"));
     TByteFile joined(joined_name.Name(), TOpenMode::Create);
@@ -229,8 +246,10 @@ void TRestoreEngine::TImpl::RestoreSections(TArchiveReader& stream) {
     view.SetSectionCounter(i, count);
     view.SetSectionState(i, kInProgress);
     const int32_t files = catalogue->Section(i - 1)->FileCount;
+    if (files == 0 && Extended() && picks.empty()) RestoreEmptySection(i);
     for (int32_t j = 1; j <= files; ++j) {
-      RestoreFile(i, catalogue->Section(i - 1)->GetFile(j - 1), stream);
+      RestoreFile(i, catalogue->Section(i - 1)->GetFile(j - 1), stream,
+                  IsPicked(picks, i - 1, j - 1));
       if (!Running()) return;
       view.SetSectionDone(i, j);
     }
@@ -239,7 +258,7 @@ void TRestoreEngine::TImpl::RestoreSections(TArchiveReader& stream) {
 }
 
 void TRestoreEngine::TImpl::RestoreFile(int32_t section, const TFileItem& item,
-                                        TArchiveReader& stream) {
+                                        TArchiveReader& stream, bool picked) {
   view.SetStage("Copiando");
   stream_failed = false;
   if (!positioned) {
@@ -247,33 +266,41 @@ void TRestoreEngine::TImpl::RestoreFile(int32_t section, const TFileItem& item,
     stream.Seek(header.catalogue_end + static_cast<int64_t>(kArchiveMagic.size()));
     positioned = true;
   }
-  const std::string name = stream.ReadShortString();
+  const int32_t version = Extended() ? kArchiveVersion103 : kArchiveVersion102;
+  const std::string name = FromArchiveText(version, stream.ReadTextField(version));
   stream.ReadByte();  // Compressed: every entry is an LZSS stream whatever it says
-  const int32_t length = stream.ReadInt32();
+  const int64_t length = Extended() ? stream.ReadInt64() : stream.ReadInt32();
   if (name != item.Name) {
     status = TRestoreStatus::Error;
     view.ShowError(T("Discrepância entre nomes de ficheiros no directório e nos dados!"));
   }
-  view.SetCurrentFile(name);
+  if (picked) view.SetCurrentFile(name);
   file_bytes_read = 0;
   file_stored_size = length == 0 ? 1 : length;
   if (!Running()) return;
   // A stored size that runs past the end of the stream ends the run: nothing after it is left.
   stream.Require(length);
   const int64_t data_end = stream.Position() + length;
+  if (!picked) {
+    // Not chosen: read past, nothing written, nothing counted as failed.
+    stream.Seek(data_end);
+    stream_position = data_end;
+    view.SetTotalProgress(Percent(stream_position, header.total_length));
+    return;
+  }
 
   std::string dir = catalogue->Section(section - 1)->Path;
-  if (!IsSafeEntryName(name)) {
+  if (!SafeName(name)) {
     failed.push_back({JoinPath(dir, name), T("nome inválido")});
-  } else if (!IsUsableSectionPath(dir)) {
-    windows_refused = windows_refused || IsWindowsPath(dir);
-    failed.push_back({IsWindowsPath(dir) ? dir + "\\" + name : JoinPath(dir, name),
+  } else if (WindowsPath(dir) || dir.find('\0') != std::string::npos) {
+    windows_refused = windows_refused || WindowsPath(dir);
+    failed.push_back({WindowsPath(dir) ? dir + "\\" + name : JoinPath(dir, name),
                       T("sem destino neste sistema")});
   } else {
     if (dir.empty()) dir = "/";
     try {
       EnsureDirectory(dir);
-      WriteEntry(dir, name, item.Time, stream, length);
+      WriteEntry(dir, name, item, stream, length);
     } catch (const std::exception& e) {
       if (stream_failed) throw;
       failed.push_back({JoinPath(dir, name), e.what()});
@@ -284,6 +311,21 @@ void TRestoreEngine::TImpl::RestoreFile(int32_t section, const TFileItem& item,
   view.SetTotalProgress(Percent(stream_position, header.total_length));
 }
 
+void TRestoreEngine::TImpl::RestoreEmptySection(int32_t section) {
+  std::string dir = catalogue->Section(section - 1)->Path;
+  if (WindowsPath(dir) || dir.find('\0') != std::string::npos) {
+    windows_refused = windows_refused || WindowsPath(dir);
+    failed.push_back({dir, T("sem destino neste sistema")});
+    return;
+  }
+  if (dir.empty()) dir = "/";
+  try {
+    EnsureDirectory(dir);
+  } catch (const std::exception& e) {
+    failed.push_back({dir, e.what()});
+  }
+}
+
 void TRestoreEngine::TImpl::EnsureDirectory(const std::string& dir) {
   if (dir == ready_directory) return;
   if (!DirectoryExists(dir)) MakePath(dir);
@@ -291,7 +333,8 @@ void TRestoreEngine::TImpl::EnsureDirectory(const std::string& dir) {
 }
 
 void TRestoreEngine::TImpl::WriteEntry(const std::string& dir, const std::string& name,
-                                       int32_t time, TArchiveReader& stream, int64_t length) {
+                                       const TFileItem& item, TArchiveReader& stream,
+                                       int64_t length) {
   int64_t remaining = length;
   auto read = [&](uint8_t* block) -> int32_t {
     const int32_t want = static_cast<int32_t>(std::min<int64_t>(remaining, kLzssBlockSize));
@@ -310,7 +353,14 @@ void TRestoreEngine::TImpl::WriteEntry(const std::string& dir, const std::string
     view.ProcessEvents();
     return want;
   };
-  ExpandIntoFile(dir, name, time, read);
+  TRestoredStamp stamp;
+  stamp.dos_time = item.Time;
+  if (Extended()) {
+    if (item.Mode >= 0) stamp.mode = item.Mode & kPermissionBits;
+    stamp.has_utc_time = true;
+    stamp.utc_time = item.UtcTime;
+  }
+  ExpandIntoFile(dir, name, stamp, read);
 }
 
 std::string TRestoreEngine::TImpl::FailedText() const {

@@ -1,0 +1,60 @@
+#include "platform/ErrorExplanation.h"
+
+#include <unistd.h>
+
+#include "platform/Cp1252.h"
+#include "platform/Errors.h"
+#include "platform/FileSystem.h"
+
+namespace salvor {
+
+namespace {
+
+// A file that exists and cannot be read was refused for reading; anything else for writing.
+bool RefusedForReading(const std::string& name) {
+  std::string os_name;
+  try {
+    os_name = ToOsName(name);
+  } catch (const TFileError&) {
+    return false;
+  }
+  return PathExists(name) && ::access(os_name.c_str(), R_OK) != 0;
+}
+
+std::string ExplainFileError(const TFileError& error) {
+  switch (error.Code()) {
+    case kErrFileNotFound:
+      return T("O ficheiro ou a pasta não existe.");
+    case kErrInvalidFilename:
+      return T("O nome do ficheiro não é válido (demasiado longo, ou com caracteres que não "
+               "servem).");
+    case kErrTooManyOpenFiles:
+      return T("Há demasiados ficheiros abertos.");
+    case kErrAccessDenied: {
+      const std::string& name = error.FileName();
+      if (name.empty()) return T("Sem permissão para usar o ficheiro.");
+      return RefusedForReading(name) ? T("Sem permissão para ler ") + name + "."
+                                     : T("Sem permissão para escrever em ") + name + ".";
+    }
+    case kErrReadBeyondEnd:
+      return T("O arquivo está incompleto ou danificado.");
+    case kErrDiskFull:
+      return T("Disco cheio.");
+    default:
+      return T("Erro do disco ao ler ou escrever o ficheiro.");
+  }
+}
+
+}  // namespace
+
+std::string ExplainError(const std::exception& error) {
+  if (const auto* file_error = dynamic_cast<const TFileError*>(&error)) {
+    return ExplainFileError(*file_error);
+  }
+  if (dynamic_cast<const TIniWriteError*>(&error)) {
+    return T("Não foi possível guardar o ficheiro.");
+  }
+  return std::string();
+}
+
+}  // namespace salvor

@@ -1,0 +1,16 @@
+// What an error means for the user, in Portuguese: the sentence that the windows and the command
+// line show above the error's own text ("Disco cheio." above "Disk full"). One table for every
+// front end.
+#pragma once
+
+#include <exception>
+#include <string>
+
+namespace salvor {
+
+// The explanation of error; "" when its own text says it already (the program's Portuguese
+// refusals and messages). For "File access denied" it says whether the file could not be read or
+// written, and names it.
+std::string ExplainError(const std::exception& error);
+
+}  // namespace salvor
