@@ -230,6 +230,7 @@ TTiming Backup(const TTree& tree, const fs::path& root, int32_t jobs) {
   {
     salvor::TMyBackup d;
     d.Title = tree.name;
+    d.Date = 45000;  // the same header in every run, so that the archives compare
     d.Label = tree.name;
     d.Destination = (root / "out").string();
     d.Options = 6;
