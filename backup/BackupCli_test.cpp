@@ -85,6 +85,26 @@ TEST_F(BackupCliTest, WrongUsageExitsTwo) {
   EXPECT_EQ(RunCli({"backup"}).exit_code, 2);
   EXPECT_EQ(RunCli({"backup", "a.zdf", "b.zdf"}).exit_code, 2);
   EXPECT_EQ(RunCli({"backup", "--depressa", "a.zdf"}).exit_code, 2);
+  for (const char* jobs : {"0", "65", "-1", "dois", "", "2x"}) {
+    EXPECT_EQ(RunCli({"backup", "--jobs", jobs, "a.zdf"}).exit_code, 2) << jobs;
+  }
+  EXPECT_EQ(RunCli({"backup", "a.zdf", "--jobs"}).exit_code, 2);
+}
+
+TEST_F(BackupCliTest, EveryNumberOfJobsWritesTheSameArchive) {
+  for (int i = 0; i < 30; ++i) {
+    WriteFile(Src("f" + std::to_string(i) + ".txt"), std::string(1000 + 300 * i, 'a' + i % 26));
+  }
+  std::string first;
+  for (const std::string jobs : {"--jobs=1", "--jobs=3", "--jobs=64"}) {
+    const TRunResult r = Cli(Recipe(), "", {jobs});
+    EXPECT_EQ(r.exit_code, 0) << jobs << ": " << r.err;
+    const std::string archive = ReadFile(Out("COPIA.ZPV"));
+    if (first.empty()) first = archive;
+    EXPECT_TRUE(archive == first) << jobs;
+  }
+  EXPECT_EQ(Cli(Recipe(), "", {"--jobs", "2"}).exit_code, 0);
+  EXPECT_TRUE(ReadFile(Out("COPIA.ZPV")) == first);
 }
 
 TEST_F(BackupCliTest, AMissingDefinitionIsAnError) {

@@ -89,6 +89,11 @@ void TRecordingView::ProcessEvents() {
   if (on_process_events) on_process_events();
 }
 
+void TRecordingView::AddWarning(const std::string& text) {
+  calls.push_back("Warning " + text);
+  warnings.push_back(text);
+}
+
 bool TRecordingView::Called(const std::string& call) const {
   return std::find(calls.begin(), calls.end(), call) != calls.end();
 }
@@ -299,6 +304,7 @@ std::string TBackupTest::Backup(const TDefinitionRecipe& recipe, TRecordingView&
 
 std::string TBackupTest::RunDefinitionFile(TBackupEngine& engine) {
   if (!engine.Open(DefinitionFile())) return "not opened";
+  engine.SetJobs(jobs_);
   try {
     engine.Run();
   } catch (const std::exception& e) {

@@ -25,6 +25,7 @@ class TRecordingView : public TBackupView {
   std::vector<std::string> stages;
   std::vector<std::string> prompts;  // AskDiskette texts
   std::vector<std::string> errors;   // ShowError texts
+  std::vector<std::string> warnings;  // AddWarning texts
   std::vector<int32_t> total_progress;
   std::deque<bool> diskette_answers;  // answers of AskDiskette; OK when empty
   std::deque<bool> confirm_answers;   // answers of ConfirmCancel; Yes when empty
@@ -61,6 +62,7 @@ class TRecordingView : public TBackupView {
     versions.push_back(std::to_string(version) + (reason.empty() ? "" : " " + reason));
   }
   std::vector<std::string> versions;  // "102", "103 " + reason
+  void AddWarning(const std::string& text) override;
 
   bool Called(const std::string& call) const;
 };
@@ -173,6 +175,9 @@ class TBackupTest : public ::testing::Test {
   std::vector<std::string> Leftovers() const;
 
   TTempDir root_;
+  // Compression jobs of the runs that Backup and RunDefinitionFile make (0: one per core). Tests
+  // that change a file when the view names it set 1: no job then reads ahead of the view.
+  int32_t jobs_ = 0;
 
  private:
   std::string old_tmpdir_;

@@ -140,8 +140,8 @@ TEST_F(VolumesTest, AFullDiskWhileCuttingLeavesNoPartialVolume) {
   recipe.options = kOptionsFixed;
   recipe.vol_sizes = 4;
   const std::string old = Volume("ZPV");
-  // Enough for the stream (catalogue, compressed copy, data) but not for all the volumes.
-  FaultPlan().write_budget = 2 * 10000 + 5000;
+  // Enough for the stream (catalogue, data) but not for all the volumes.
+  FaultPlan().write_budget = 10000 + 5000;
   EXPECT_EQ(Backup(recipe), "Disk full");
   FaultPlan() = {};
   EXPECT_EQ(ListDir(Out()), std::vector<std::string>{"COPIA.ZPV"}) << "the earlier single file";

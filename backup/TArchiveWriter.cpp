@@ -5,6 +5,7 @@
 
 #include "backup/ArchiveFormat.h"
 #include "backup/ArchiveText.h"
+#include "backup/TStoredCopy.h"
 #include "definitions/TBackupSection.h"
 #include "definitions/TMyBackup.h"
 #include "platform/Errors.h"
@@ -62,7 +63,7 @@ void TArchiveWriter::AddSection(const TBackupSection& section) {
   catalogue_.Append(scratch_);
 }
 
-void TArchiveWriter::AddEntry(const TFileItem& item, TByteFile& stored) {
+void TArchiveWriter::AddEntryHead(const TFileItem& item) {
   scratch_.clear();
   PutTextField(scratch_, version_, ToArchiveText(version_, item.Name));
   scratch_.push_back(static_cast<char>(item.Compressed));
@@ -72,13 +73,15 @@ void TArchiveWriter::AddEntry(const TFileItem& item, TByteFile& stored) {
     PutInt32(scratch_, static_cast<int32_t>(item.StoredSize));
   }
   data_.Append(scratch_);
-  int64_t rest = item.StoredSize;
-  while (rest > 0) {
-    const auto chunk = static_cast<int32_t>(std::min<int64_t>(rest, kCopyChunk));
-    stored.ReadExact(copy_buffer_.data(), chunk);
-    data_.Append(copy_buffer_.data(), static_cast<size_t>(chunk));
-    rest -= chunk;
+}
+
+void TArchiveWriter::AddEntry(const TFileItem& item, TStoredCopy& stored) {
+  AddEntryHead(item);
+  if (stored.Size() != item.StoredSize) {
+    throw TSalvorError("The stored copy of " + item.Name + " is " + std::to_string(stored.Size()) +
+                       " bytes long instead of " + std::to_string(item.StoredSize));
   }
+  stored.ForEachChunk([this](const char* bytes, size_t count) { data_.Append(bytes, count); });
 }
 
 void TArchiveWriter::AddFileRecord(const TFileItem& item) {

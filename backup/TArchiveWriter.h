@@ -18,6 +18,7 @@ namespace salvor {
 
 class TMyBackup;
 class TBackupSection;
+class TStoredCopy;
 
 class TArchiveWriter {
  public:
@@ -32,9 +33,9 @@ class TArchiveWriter {
              int32_t version = kArchiveVersion102);
   // Appends a section record to the catalogue.
   void AddSection(const TBackupSection& section);
-  // Appends the entry of one file: its head from item (Name, Compressed, StoredSize), then
-  // item.StoredSize bytes read from stored, which is positioned at its start.
-  void AddEntry(const TFileItem& item, TByteFile& stored);
+  // Appends the entry of one file: its head from item (Name, Compressed, StoredSize), then the
+  // bytes of stored, which must be item.StoredSize bytes long.
+  void AddEntry(const TFileItem& item, TStoredCopy& stored);
   // Appends the file record of item to the catalogue.
   void AddFileRecord(const TFileItem& item);
 
@@ -69,6 +70,8 @@ class TArchiveWriter {
     std::string pending_;
     int64_t written_ = 0;
   };
+
+  void AddEntryHead(const TFileItem& item);
 
   TAppender catalogue_;
   TAppender data_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <thread>
 
 #include "backup/ArchiveFormat.h"
 #include "backup/ArchiveText.h"
@@ -10,7 +11,6 @@
 #include "backup/BackupChecks.h"
 #include "backup/DestinationTemp.h"
 #include "backup/TBackupEngineImpl.h"
-#include "compression/LZSS32.h"
 #include "definitions/Backunit.h"
 #include "platform/Cp1252.h"
 #include "platform/Errors.h"
@@ -45,12 +45,20 @@ int32_t Percent(int64_t done, int64_t whole) {
   return static_cast<int32_t>(std::clamp(value, 0.0, 100.0));
 }
 
+// The number of compression jobs for a wish of 0 (one per core) or more.
+int32_t JobCount(int32_t wanted) {
+  if (wanted > 0) return wanted;
+  const unsigned cores = std::thread::hardware_concurrency();
+  return cores == 0 ? 1 : static_cast<int32_t>(std::min(cores, 64u));
+}
+
 }  // namespace
 
 TBackupRunFiles::~TBackupRunFiles() {
-  // Files close before their temporary names are deleted (members go in reverse order).
+  // The jobs stop before anything they write to goes; files close before their temporary names
+  // are deleted (members go in reverse order).
+  jobs.reset();
   writer.reset();
-  if (lzss_started) LzssShutdown();
 }
 
 // --- The engine's interface -----------------------------------------------------------------
@@ -105,6 +113,8 @@ std::string TBackupEngine::FirstVolumeName() const {
 
 void TBackupEngine::Close() { impl_->definition.reset(); }
 
+void TBackupEngine::SetJobs(int32_t jobs) { impl_->jobs_wanted = std::max(jobs, 0); }
+
 TBackupStatus TBackupEngine::Status() const { return impl_->status; }
 
 bool TBackupEngine::Completed() const { return impl_->completed; }
@@ -151,10 +161,12 @@ void TBackupEngine::TImpl::RunSteps() {
   stream_total = 0;
   files->writer->Begin(*definition, catalogue_size, archive_version);
   overall_size = definition->TotalSize;
-  bytes_read = 0;
   view.SetTotalProgress(0);
-  LzssStartup();
-  files->lzss_started = true;
+  files->jobs = std::make_unique<TCompressionJobs>(
+      JobCount(jobs_wanted),
+      [v = archive_version](int64_t length) { AddStreamSize(0, length, v); });
+  submit_section = 0;
+  submit_file = 0;
 
   if (Running()) {
     const int32_t count = definition->SectionCount();
@@ -211,8 +223,6 @@ void TBackupEngine::TImpl::OpenFiles() {
       files->archive_name = VolumeName(1);
     }
   }
-  files->copy = TTempFile(CreateTempFile("", "ZDFK"));
-  files->copy_file.Open(files->copy.Name(), TOpenMode::Create);
   files->writer = std::make_unique<TArchiveWriter>(files->catalogue.Name(), files->data.Name());
 }
 
@@ -224,7 +234,6 @@ void TBackupEngine::TImpl::StoreSection(int32_t i, int32_t count) {
   for (int32_t j = 1; j <= section.FileCount; ++j) {
     TFileItem item = section.GetFile(j - 1);
     view.SetCurrentFile(item.Name);
-    file_bytes_read = 0;
     file_size = item.Size == 0 ? 1 : item.Size;
     StoreFile(section, item);
     section.PutFile(j - 1, item);
@@ -237,27 +246,18 @@ void TBackupEngine::TImpl::StoreSection(int32_t i, int32_t count) {
 
 void TBackupEngine::TImpl::StoreFile(const TBackupSection& section, TFileItem& item) {
   view.SetFileProgress(0);
-  TByteFile& copy = files->copy_file;
-  copy.Truncate(0);
-  copy.Seek(0);
   view.SetStage("Comprimindo");
+  SubmitAhead();
+  TCompressionJobs& jobs = *files->jobs;
+  const std::unique_ptr<TCompressedFile> file =
+      jobs.Take([&] { ShowProgress(jobs.HeadBytesRead(), true); });
+  ShowProgress(file->length, false);  // the file's last blocks
 
-  files->source.Open(section.Path + kPathSeparator + item.Name, TOpenMode::Read);
-  // The listed Size is what the archive records: exactly that many bytes are stored. A file that
-  // has become shorter cannot give them; one that grew is stored as far as it was listed.
-  const int64_t length = files->source.Size();
-  AddStreamSize(0, length, archive_version);  // beyond what the version can hold: an overflow
-  if (length < item.Size) throw TFileError(kErrReadBeyondEnd, files->source.Name());
-  file_left = item.Size;
-  LzssResetStream([this](uint8_t* block) { return ReadBlock(block); },
-                  [&copy](const uint8_t* block, int32_t count) {
-                    if (count > 0) copy.Write(block, count);
-                  });
-  LzssCompress();
-  files->source.Close();
-
+  // The entry records what was read: a file that changed while it was read is stored as it was
+  // read, with its real length, and named in a warning.
   const int32_t v = archive_version;
-  item.StoredSize = AddStreamSize(0, copy.Size(), v);
+  item.Size = AddStreamSize(0, file->length, v);
+  item.StoredSize = AddStreamSize(0, file->stored.Size(), v);
   const int64_t head =
       TextFieldSize(v, ToArchiveText(v, item.Name)) + EntryHeadFixed(v);
   stream_total = AddStreamSize(stream_total, AddStreamSize(head, item.StoredSize, v), v);
@@ -267,22 +267,36 @@ void TBackupEngine::TImpl::StoreFile(const TBackupSection& section, TFileItem& i
   item.DataPos = AddStreamSize(0, files->writer->DataPosition(), v);
 
   view.SetStage("Copiando");
-  copy.Seek(0);
-  files->writer->AddEntry(item, copy);
+  files->writer->AddEntry(item, file->stored);
+  if (file->changed) {
+    view.AddWarning(T("alterado durante a cópia: ") + section.Path + kPathSeparator + item.Name);
+  }
   view.ProcessEvents();
 }
 
-int32_t TBackupEngine::TImpl::ReadBlock(uint8_t* block) {
-  const auto want = static_cast<int32_t>(std::min<int64_t>(file_left, kLzssBlockSize));
-  const int32_t count = want > 0 ? files->source.Read(block, want) : 0;
-  if (count < want) throw TFileError(kErrReadBeyondEnd, files->source.Name());
-  file_left -= count;
-  bytes_read += count;
-  file_bytes_read += count;
-  view.SetTotalProgress(Percent(bytes_read, overall_size));
-  if (view.DetailsShown()) view.SetFileProgress(Percent(file_bytes_read, file_size));
+void TBackupEngine::TImpl::SubmitAhead() {
+  TCompressionJobs& jobs = *files->jobs;
+  const int32_t count = definition->SectionCount();
+  // The file to store next is always handed on; those after it only while the run goes on.
+  while ((jobs.Waiting() == 0 || (Running() && jobs.Waiting() <= jobs.Ahead())) &&
+         submit_section < count) {
+    const TBackupSection& section = *definition->Section(submit_section);
+    if (submit_file >= section.FileCount) {
+      ++submit_section;
+      submit_file = 0;
+      continue;
+    }
+    const TFileItem next = section.GetFile(submit_file++);
+    jobs.Submit(section.Path + kPathSeparator + next.Name, next.Size);
+  }
+}
+
+void TBackupEngine::TImpl::ShowProgress(int64_t file_read, bool events) {
+  view.SetTotalProgress(Percent(files->jobs->BytesRead(), overall_size));
+  if (view.DetailsShown()) view.SetFileProgress(Percent(file_read, file_size));
+  if (!events) return;
   view.ProcessEvents();
-  return count;
+  if (!Running()) files->jobs->StopStarting();  // a cancel: the files after this one wait
 }
 
 void TBackupEngine::TImpl::CommitArchive() {
@@ -323,10 +337,9 @@ std::string TBackupEngine::TImpl::KnownName(const std::string& name) const {
       if (name == volume.temp.Name()) return volume.final_name;
     }
     if (name == files->data.Name() && !files->archive_name.empty()) return files->archive_name;
-    // The catalogue, the stream and the compressed copy in the temporary directory: that
-    // directory, which the user can free or change ($TMPDIR).
-    if (name == files->catalogue.Name() || name == files->data.Name() ||
-        name == files->copy.Name()) {
+    // The catalogue and the stream in the temporary directory: that directory, which the user
+    // can free or change ($TMPDIR). The jobs' stored copies name it themselves.
+    if (name == files->catalogue.Name() || name == files->data.Name()) {
       const std::string dir = DirectoryOf(name);
       return dir.empty() ? name : dir;
     }

@@ -1,7 +1,8 @@
 // One backup run for one definition file: loads and builds the definition, compresses every
 // selected file into the archive stream, cuts it into volumes when asked, records the completion
 // time. Talks to its window only through TBackupView. Owns every resource of its run; not
-// copyable. Single-threaded: the view may re-enter only RequestCancel() from ProcessEvents().
+// copyable. The files are compressed on worker threads (TCompressionJobs); the view is called
+// only on the thread that calls Run(), and may re-enter only RequestCancel() from ProcessEvents().
 #pragma once
 
 #include <cstdint>
@@ -36,6 +37,9 @@ class TBackupEngine {
   std::string FirstVolumeName() const;
   // Destroys the definition.
   void Close();
+  // Files compressed at once by the next runs (at least 1); 0, the default, is one per core. The
+  // archive is the same whatever the number.
+  void SetJobs(int32_t jobs);
 
   TBackupStatus Status() const;
   bool Completed() const;

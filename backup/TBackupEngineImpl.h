@@ -9,6 +9,7 @@
 
 #include "backup/TArchiveWriter.h"
 #include "backup/TBackupEngine.h"
+#include "backup/TCompressionJobs.h"
 #include "platform/FileLock.h"
 #include "platform/TByteFile.h"
 #include "platform/TempFile.h"
@@ -28,13 +29,10 @@ struct TBackupRunFiles {
   TTempFile data;                    // the stream: system temporary directory, or the destination
   TFileLock data_lock;               // marks data, in the destination, as a live run's
   std::string archive_name;          // the single-file archive's name ("" when volumes are cut)
-  TTempFile copy;                    // the compressed copy of the file being stored (one per run)
   std::vector<TVolumeFile> volumes;  // hard-disk volumes; diskette volumes are written in place
   std::unique_ptr<TArchiveWriter> writer;
-  TByteFile copy_file;
-  TByteFile source;
+  std::unique_ptr<TCompressionJobs> jobs;  // compressing the files, ahead of the writer
   TByteFile volume;
-  bool lzss_started = false;
 
   TBackupRunFiles() = default;
   TBackupRunFiles(const TBackupRunFiles&) = delete;
@@ -50,6 +48,7 @@ struct TBackupEngine::TImpl {
   std::unique_ptr<TMyBackup> definition;
   TBackupStatus status = TBackupStatus::Idle;
   bool completed = false;
+  int32_t jobs_wanted = 0;  // 0: one per core
 
   // State of the run under way.
   std::unique_ptr<TBackupRunFiles> files;
@@ -70,10 +69,10 @@ struct TBackupEngine::TImpl {
   };
   std::vector<TStreamSlice> diskette_volumes;
   int64_t overall_size = 0;
-  int64_t bytes_read = 0;
-  int64_t file_bytes_read = 0;
   int64_t file_size = 1;
-  int64_t file_left = 0;  // bytes of the current file still to be read: its listed Size
+  // The next file to hand to the compression jobs: section (0-based) and file (0-based).
+  int32_t submit_section = 0;
+  int32_t submit_file = 0;
 
   bool Running() const { return status == TBackupStatus::Running; }
   void PrepareList();
@@ -81,9 +80,14 @@ struct TBackupEngine::TImpl {
   void RunSteps();
   void OpenFiles();
   void StoreSection(int32_t i, int32_t count);
-  // Stores one file (its entry in the stream); fills StoredSize, Compressed, InfoPos, DataPos.
+  // Stores one file (its entry in the stream); fills Size (the length read), StoredSize,
+  // Compressed, InfoPos, DataPos.
   void StoreFile(const TBackupSection& section, TFileItem& item);
-  int32_t ReadBlock(uint8_t* block);
+  // Hands files to the compression jobs, in catalogue order, as far as they may run ahead.
+  void SubmitAhead();
+  // Shows the progress of the jobs, file_read being the bytes read of the current file; events:
+  // then lets the window handle its events.
+  void ShowProgress(int64_t file_read, bool events);
   // Puts the single file or the hard-disk volumes into place under their final names.
   void CommitArchive();
   // The name the user knows for a file of the run: a volume's or the archive's final name for its

@@ -444,7 +444,9 @@ TEST_F(EngineTest, ErrorsNameTheFileTheUserKnowsNeverATemporary) {
          FaultPlan().fail_creates_only = true;
        },
        Out("COPIA.ZPV")},
-      {"a full temporary directory", 6, [] { FaultPlan().write_budget = 100; }, Tmp()},
+      // With volumes the stream is built in the temporary directory (the files' compressed
+      // copies are kept in memory up to a few MB).
+      {"a full temporary directory", 2 + 16, [] { FaultPlan().write_budget = 100; }, Tmp()},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

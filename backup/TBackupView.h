@@ -59,6 +59,10 @@ class TBackupView {
   // The archive version of the run (102 or 103) and, for 103, why version 102 cannot hold the
   // backup; called once, before the first byte is written. The default shows nothing.
   virtual void ShowArchiveVersion(int32_t /*version*/, const std::string& /*reason*/) {}
+
+  // One item of the run that the user should know about ("alterado durante a cópia: NAME"),
+  // called during the run; the window shows them together at its end.
+  virtual void AddWarning(const std::string& text) {}
 };
 
 }  // namespace salvor

@@ -5,10 +5,13 @@ target_sources(salvor_core PRIVATE
   ArchiveVersion.cpp
   BackupChecks.cpp
   DestinationTemp.cpp
+  FileCompressor.cpp
   FormatLimitSeam.cpp
   TArchiveWriter.cpp
   TBackupEngine.cpp
   TBackupEngineVolumes.cpp
+  TCompressionJobs.cpp
+  TStoredCopy.cpp
   VolumeLayout.cpp
 )
 
@@ -21,6 +24,8 @@ salvor_add_gtest(backup_test
   Diskettes_test.cpp
   DestinationTemp_test.cpp
   BuildStopped_test.cpp
+  ParallelBackup_test.cpp
+  TStoredCopy_test.cpp
 )
 
 # Drives the salvor-cli executable, which must be built first.

@@ -1,11 +1,13 @@
-// salvor-cli backup DEFINITION [--format] [--allow-missing]: runs a definition as a backup with a
-// terminal view. A section directory that is missing or unreadable refuses the run (exit 1)
-// unless --allow-missing is given.
+// salvor-cli backup DEFINITION [--format] [--allow-missing] [--jobs N]: runs a definition as a
+// backup with a terminal view. A section directory that is missing or unreadable refuses the run
+// (exit 1) unless --allow-missing is given; --jobs N compresses N files at once (1..64; default
+// one per core).
 // Standard output gets the first volume's path on success; everything else goes to standard
 // error. Exit codes: 0 "Terminado", 1 an error, 2 wrong usage, 3 "Cancelado".
 #include <unistd.h>
 
 #include <exception>
+#include <string>
 
 #include "backup/TBackupEngine.h"
 #include "cli/Command.h"
@@ -21,13 +23,29 @@ int RunBackup(const std::vector<std::string>& args) {
   bool format = false;
   bool allow_missing = false;
   bool scheduled = false;
-  for (const auto& arg : args) {
+  int32_t jobs = 0;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
     if (arg == "--format") {
       format = true;
     } else if (arg == "--allow-missing") {
       allow_missing = true;
     } else if (arg == "--scheduled") {
       scheduled = true;
+    } else if (arg == "--jobs" || arg.rfind("--jobs=", 0) == 0) {
+      std::string value;
+      if (arg == "--jobs") {
+        if (i + 1 >= args.size()) return UsageError("backup");
+        value = args[++i];
+      } else {
+        value = arg.substr(7);
+      }
+      if (value.empty() || value.size() > 2 ||
+          value.find_first_not_of("0123456789") != std::string::npos) {
+        return UsageError("backup");
+      }
+      jobs = std::stoi(value);
+      if (jobs < 1 || jobs > 64) return UsageError("backup");
     } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
       return UsageError("backup");
     } else if (definition.empty()) {
@@ -42,6 +60,7 @@ int RunBackup(const std::vector<std::string>& args) {
   const std::string file = FromUtf8(definition);
   TTerminalBackupView view(::isatty(STDERR_FILENO) == 1, format, allow_missing);
   TBackupEngine engine(view);
+  engine.SetJobs(jobs);
   view.SetEngine(&engine);
   if (!engine.Open(file)) {
     PrintError(T("salvor-cli: o ficheiro de definição não existe: ") + file);

@@ -8,9 +8,10 @@ const std::vector<TCommand>& Commands() {
   static const std::vector<TCommand> commands = {
       {"show", "DEFINITION [--json]", "loads and builds a definition (.ZDF) and prints it",
        RunShow},
-      {"backup", "DEFINITION [--format] [--allow-missing] [--scheduled]",
+      {"backup", "DEFINITION [--format] [--allow-missing] [--scheduled] [--jobs N]",
        "runs a definition as a backup (--format: clear each new diskette; --allow-missing: go on "
-       "without missing section directories)",
+       "without missing section directories; --jobs: files compressed at once, default one per "
+       "core)",
        RunBackup},
       {"restore",
        "FIRST_VOLUME [--target DIR] [--first-section DIR] [--include MASK]... "

@@ -215,6 +215,11 @@ void TTerminalBackupView::ProcessEvents() {
   Draw(false);
 }
 
+void TTerminalBackupView::AddWarning(const std::string& text) {
+  ClearLine();
+  PrintError(T("salvor-cli: aviso: ") + text);
+}
+
 void TTerminalBackupView::PassOnInterrupt() {
   if (!g_interrupted || cancel_passed_on_ || engine_ == nullptr) return;
   cancel_passed_on_ = true;

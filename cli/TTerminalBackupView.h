@@ -66,6 +66,8 @@ class TTerminalBackupView : public TBackupView {
   bool RefusedMissing() const { return refused_missing_; }
   // "formato 103: " + reason on standard error for a version-103 archive; nothing for 102.
   void ShowArchiveVersion(int32_t version, const std::string& reason) override;
+  // Printed on standard error at once, each on its own line.
+  void AddWarning(const std::string& text) override;
 
  private:
   // Redraws the progress line; at most ten times a second unless forced.

@@ -2,8 +2,19 @@
 #include "platform/FaultSeam.h"
 
 #include <algorithm>
+#include <mutex>
 
 namespace salvor {
+
+namespace {
+
+// The backup's compression jobs open and write files on several threads at once.
+std::mutex& PlanMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+}  // namespace
 
 TFaultPlan& FaultPlan() {
   static TFaultPlan plan;
@@ -11,6 +22,7 @@ TFaultPlan& FaultPlan() {
 }
 
 int PlannedOpenError(const std::string& name, bool creates) {
+  const std::lock_guard<std::mutex> hold(PlanMutex());
   TFaultPlan& plan = FaultPlan();
   ++plan.open_count;
   if (plan.opens_before_failure >= 0 && plan.opens_before_failure-- == 0) return plan.open_errno;
@@ -20,6 +32,7 @@ int PlannedOpenError(const std::string& name, bool creates) {
 }
 
 int64_t TakeWriteBudget(int64_t count) {
+  const std::lock_guard<std::mutex> hold(PlanMutex());
   TFaultPlan& plan = FaultPlan();
   if (plan.log_writes) plan.write_log.push_back(count);
   if (plan.write_budget < 0) return count;

@@ -30,7 +30,8 @@ struct TFaultPlan {
   int64_t free_space_override = -1;
 };
 
-// The process-wide plan; tests reset it with FaultPlan() = {}.
+// The process-wide plan; tests set and reset it (FaultPlan() = {}) while no run is under way.
+// The two calls below may come from several threads at once.
 TFaultPlan& FaultPlan();
 
 // The errno that the plan gives an open of name (creates: the open makes the file), or 0.

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <random>
 #include <utility>
 
 #include "platform/Errors.h"
@@ -77,6 +79,38 @@ void TByteFile::Open(const std::string& name, TOpenMode mode) {
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   }
+  fd_ = fd;
+}
+
+void TByteFile::OpenAnonymous(const std::string& dir) {
+  if (fd_ >= 0) {
+    ::close(fd_);
+    fd_ = -1;
+  }
+  name_ = dir;
+  if (const int err = PlannedOpenError(dir, true)) ThrowErrno(err, dir);
+  const std::string os_dir = ToOsName(dir);
+  int fd;
+  do {
+    fd = ::open(os_dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+    std::random_device device;
+    std::string base = os_dir;
+    if (base.empty() || base.back() != '/') base += '/';
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      char leaf[32];
+      std::snprintf(leaf, sizeof leaf, "ZDF%08X.TMP", static_cast<unsigned>(device()));
+      const std::string name = base + leaf;
+      fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+      if (fd >= 0) {
+        ::unlink(name.c_str());
+        break;
+      }
+      if (errno != EEXIST && errno != EINTR) break;
+    }
+  }
+  if (fd < 0) ThrowErrno(errno, dir);
   fd_ = fd;
 }
 

@@ -27,6 +27,10 @@ class TByteFile {
   TByteFile& operator=(TByteFile&& other) noexcept;
 
   void Open(const std::string& name, TOpenMode mode);
+  // Opens a new empty file in dir, mode 0600, that has no name: nothing is left behind however
+  // the program ends. dir names the file in errors. Where the file system cannot make a nameless
+  // file, a uniquely named one is made and its name removed at once.
+  void OpenAnonymous(const std::string& dir);
   // Closes the file; throws when the system reports an error on close (a delayed write error).
   void Close();
   bool IsOpen() const { return fd_ >= 0; }

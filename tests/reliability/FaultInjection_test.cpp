@@ -59,7 +59,9 @@ TEST_P(BackupFaultTest, DiskFullAtEveryWriteBoundary) {
   for (const int64_t count : FaultPlan().write_log) total += count;
   FaultPlan() = {};
   Undo();
-  ASSERT_GT(budgets.size(), 20u);
+  // The compressed copies of these small files stay in memory: the writes are those of the
+  // catalogue, the stream, the volumes and the definition.
+  ASSERT_GT(budgets.size(), 12u);
   RecordProperty("runs", static_cast<int>(budgets.size()));
   for (const int64_t budget : budgets) {
     FaultPlan().write_budget = budget;
@@ -98,27 +100,23 @@ TEST_P(BackupFaultTest, RefusedOpenAtEveryOpen) {
   }
 }
 
-TEST_P(BackupFaultTest, SourceThatDisappearsOrShrinksBeforeItsTurn) {
+TEST_P(BackupFaultTest, SourceThatDisappearsBeforeItsTurn) {
   const std::string files[] = {"leia-me.txt", "dados.bin", "sub pasta/acção é.doc", "novo.txt"};
+  jobs_ = 1;  // the file is opened only after the view named it
   for (const std::string& file : files) {
     const std::string path = Src(file);
     const std::string bytes = ReadFile(path);
-    for (const bool remove : {true, false}) {
-      TRecordingView view;
-      view.on_current_file = [&](const std::string& name) {
-        if (ToUtf8(name) != std::filesystem::path(path).filename().string()) return;
-        if (remove) {
-          std::filesystem::remove(path);
-        } else {
-          std::filesystem::resize_file(path, bytes.size() / 2);
-        }
-      };
-      const std::string error = Run(view);
-      const std::string context = file + (remove ? " removed: " : " shrunk: ") + error;
-      EXPECT_EQ(error, remove ? "File not found" : "Read beyond end of file") << context;
-      ExpectUntouched(context);
-      WriteFile(path, bytes);
-    }
+    TRecordingView view;
+    view.on_current_file = [&](const std::string& name) {
+      if (ToUtf8(name) == std::filesystem::path(path).filename().string()) {
+        std::filesystem::remove(path);
+      }
+    };
+    const std::string error = Run(view);
+    const std::string context = file + " removed: " + error;
+    EXPECT_EQ(error, "File not found") << context;
+    ExpectUntouched(context);
+    WriteFile(path, bytes);
   }
 }
 
@@ -142,22 +140,29 @@ TEST_P(BackupFaultTest, ArchiveThatCannotBePutIntoPlaceKeepsLastDate) {
 INSTANTIATE_TEST_SUITE_P(Storage, BackupFaultTest, ::testing::Values(kSingleFile, kSmallVolumes),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A file that grew after the list was built is stored as far as it was listed: the archive
-// still verifies and restores the listed length.
-TEST_F(TReliabilityTest, SourceThatGrowsIsStoredAsListed) {
+// A file that grew or shrank after the list was built is stored as it was read: the archive
+// verifies and restores the bytes read, and the run names the file in a warning.
+TEST_F(TReliabilityTest, SourceThatChangesIsStoredAsRead) {
   SmallTree();
   WriteRecipe(kSingleFile);
   const std::string before = ReadFile(Src("dados.bin"));
-  TRecordingView view;
-  view.on_current_file = [&](const std::string& name) {
-    if (name == "dados.bin") WriteFile(Src("dados.bin"), before + "mais bytes no fim");
-  };
-  ASSERT_EQ(Run(view), "");
-  TRestoreRecorder restore_view;
-  TArchiveVerifier verifier(restore_view);
-  EXPECT_TRUE(verifier.Verify(Out("COPIA.ZPV")).problems.empty());
-  ASSERT_EQ(Restore(Out("COPIA.ZPV"), root_ / "alvo"), "Terminado");
-  EXPECT_EQ(ReadFile(root_ / ("alvo" + Src("dados.bin"))), before);
+  for (const std::string& now : {before + "mais bytes no fim", before.substr(0, 10)}) {
+    jobs_ = 1;  // the file is opened only after the view named it
+    TRecordingView view;
+    view.on_current_file = [&](const std::string& name) {
+      if (name == "dados.bin") WriteFile(Src("dados.bin"), now);
+    };
+    ASSERT_EQ(Run(view), "");
+    EXPECT_EQ(view.warnings, std::vector<std::string>{T("alterado durante a cópia: ") +
+                                                      Src("dados.bin")});
+    TRestoreRecorder restore_view;
+    TArchiveVerifier verifier(restore_view);
+    EXPECT_TRUE(verifier.Verify(Out("COPIA.ZPV")).problems.empty());
+    std::filesystem::remove_all(root_ / "alvo");
+    ASSERT_EQ(Restore(Out("COPIA.ZPV"), root_ / "alvo"), "Terminado");
+    EXPECT_EQ(ReadFile(root_ / ("alvo" + Src("dados.bin"))), now);
+    WriteFile(Src("dados.bin"), before);
+  }
 }
 
 // A backup is opened from its first volume alone: volumes too small for the catalogue are

@@ -1,0 +1,32 @@
+// Compression of one source file into its stored copy, on whichever thread calls it, with a codec
+// of that thread's own.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "backup/TStoredCopy.h"
+#include "compression/TLzssCodec.h"
+
+namespace salvor {
+
+// What one file gave: its stored (compressed) bytes and the length really read.
+struct TCompressedFile {
+  explicit TCompressedFile(int64_t memory_limit) : stored(memory_limit) {}
+  TStoredCopy stored;
+  // Bytes read up to the end of the file: what the entry holds, whatever the list said.
+  int64_t length = 0;
+  // The file changed while it was read: its length differs from the listed one, or its size
+  // on disk moved between the opening and the end of the reading.
+  bool changed = false;
+};
+
+// Reads the file name to its end and compresses it through codec (started up) into out.
+// on_block(count, length) is called after each block read, length being the bytes read so far; it
+// may throw to abandon the file. Errors of the file system are thrown as TFileError naming the
+// file (or the temporary directory, for the stored copy).
+void CompressFile(lzss::TLzssCodec& codec, const std::string& name, int64_t listed_size,
+                  TCompressedFile& out, const std::function<void(int32_t, int64_t)>& on_block);
+
+}  // namespace salvor

@@ -1,0 +1,246 @@
+// Backups with several compression jobs: the archive is the same for every number of jobs, and
+// failures, cancels, progress and files that change while they are read keep their meaning.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <random>
+
+#include "backup/BackupTestSupport.h"
+#include "backup/TCompressionJobs.h"
+#include "platform/Cp1252.h"
+#include "platform/Errors.h"
+#include "platform/FaultSeam.h"
+
+namespace salvor::test {
+namespace {
+
+std::string RandomBytes(size_t n, unsigned seed) {
+  std::mt19937 gen(seed);
+  std::string out(n, '\0');
+  for (auto& c : out) c = static_cast<char>(gen() & 0xFF);
+  return out;
+}
+
+std::string Text(size_t n) {
+  std::string out;
+  for (int i = 0; out.size() < n; ++i) out += "linha " + std::to_string(i * 7919 % 1000) + " do texto\n";
+  out.resize(n);
+  return out;
+}
+
+// Under ThreadSanitizer (scripts/test.sh) the codec is many times slower: the trees are smaller
+// there, and the large file stays within a job's memory (the stored copy's own tests cover the
+// temporary file).
+#if defined(__SANITIZE_THREAD__)
+constexpr size_t kScale = 20;
+constexpr size_t kLarge = 200000;
+#else
+constexpr size_t kScale = 1;
+constexpr size_t kLarge = static_cast<size_t>(TCompressionJobs::kMemoryPerFile) + 300000;
+#endif
+
+class ParallelBackupTest : public TBackupTest {
+ protected:
+  // Two sections: small texts and bytes, an empty file, and one file whose compressed copy is
+  // larger than a job keeps in memory.
+  TDefinitionRecipe MixedTree() {
+    for (int i = 0; i < 40; ++i) {
+      const std::string name = "t" + std::to_string(i) + ".txt";
+      WriteFile(Src(name), i % 3 == 0 ? RandomBytes((500 + 97 * i) / kScale, i)
+                                      : Text((300 + 1500 * i) / kScale));
+    }
+    WriteFile(Src("vazio.txt"), "");
+    WriteFile(Src("grande.bin"), RandomBytes(kLarge, 99));
+    for (int i = 0; i < 15; ++i) {
+      WriteFile(Src("sub/s" + std::to_string(i) + ".c"), Text(9000 / kScale));
+    }
+    TDefinitionRecipe recipe = Recipe();
+    recipe.sections.push_back({Src("sub"), "*.c", "", 0});
+    return recipe;
+  }
+  // Every file of out/, name -> bytes.
+  std::map<std::string, std::string> Output() const {
+    std::map<std::string, std::string> out;
+    for (const auto& name : ListDir(Out())) out[name] = ReadFile(Out(name));
+    return out;
+  }
+  void OldArchive() { WriteFile(Out("COPIA.ZPV"), "the previous archive"); }
+};
+
+TEST_F(ParallelBackupTest, TheArchiveIsTheSameForEveryNumberOfJobs) {
+  const TDefinitionRecipe mixed = MixedTree();
+  struct TCase {
+    const char* storage;
+    int32_t options;
+    int32_t vol_sizes;
+  };
+  for (const TCase& c : {TCase{"single file", 6, 1440}, TCase{"volumes", 2 + 16, static_cast<int32_t>(700 / kScale)}}) {
+    TDefinitionRecipe recipe = mixed;
+    recipe.options = c.options;
+    recipe.vol_sizes = c.vol_sizes;
+    std::map<std::string, std::string> first;
+    for (const int32_t jobs : {1, 2, 7}) {
+      std::filesystem::remove_all(Out());
+      jobs_ = jobs;
+      TRecordingView view;
+      ASSERT_EQ(Backup(recipe, view), "") << c.storage << ", " << jobs << " jobs";
+      EXPECT_TRUE(view.warnings.empty());
+      EXPECT_TRUE(Leftovers().empty());
+      const auto output = Output();
+      if (jobs == 1) {
+        first = output;
+        if (c.options == 6) {
+          EXPECT_EQ(ParseArchive(output.at("COPIA.ZPV")).entries.size(), 57u);
+        } else {
+          EXPECT_GE(output.size(), 4u) << "volumes";
+        }
+        continue;
+      }
+      EXPECT_TRUE(output == first) << c.storage << ": " << jobs << " jobs differ from one";
+    }
+  }
+}
+
+TEST_F(ParallelBackupTest, AFailingFileEndsTheRunWithItsErrorWhateverTheJobs) {
+  const TDefinitionRecipe recipe = MixedTree();
+  struct TCase {
+    const char* what;
+    std::string matching;  // the open that fails
+    std::string file;      // the file the error names
+  };
+  const TCase cases[] = {
+      {"the first file", Src("grande.bin"), Src("grande.bin")},
+      {"a file in the middle", Src("t17.txt"), Src("t17.txt")},
+      {"the last file", Src("sub/s9.c"), Src("sub/s9.c")},
+  };
+  for (const TCase& c : cases) {
+    for (const int32_t jobs : {1, 2, 7}) {
+      OldArchive();
+      WriteDefinition(DefinitionFile(), recipe);
+      FaultPlan().fail_open_matching = c.matching;
+      TRecordingView view;
+      TBackupEngine engine(view);
+      ASSERT_TRUE(engine.Open(DefinitionFile()));
+      engine.SetJobs(jobs);
+      std::string error, file;
+      try {
+        engine.Run();
+      } catch (const TFileError& e) {
+        error = e.what();
+        file = e.FileName();
+      }
+      FaultPlan() = {};
+      const std::string context = std::string(c.what) + ", " + std::to_string(jobs) + " jobs";
+      EXPECT_EQ(error, "File access denied") << context;
+      EXPECT_EQ(file, c.file) << context;
+      EXPECT_EQ(engine.Status(), TBackupStatus::Idle) << context;
+      EXPECT_FALSE(engine.Completed()) << context;
+      EXPECT_TRUE(view.Called("Running off")) << context;
+      EXPECT_EQ(ReadFile(Out("COPIA.ZPV")), "the previous archive") << context;
+      EXPECT_EQ(ListDir(Out()), std::vector<std::string>{"COPIA.ZPV"}) << context;
+      EXPECT_EQ(LastDateText(DefinitionFile()), "") << context;
+      EXPECT_TRUE(Leftovers().empty()) << context;
+    }
+  }
+}
+
+TEST_F(ParallelBackupTest, ACancelStopsAfterTheFileBeingStoredWhateverTheJobs) {
+  const TDefinitionRecipe recipe = MixedTree();
+  for (const int32_t jobs : {1, 2, 7}) {
+    OldArchive();
+    WriteDefinition(DefinitionFile(), recipe);
+    TRecordingView view;
+    TBackupEngine engine(view);
+    engine.SetJobs(jobs);
+    bool cancel = false;
+    view.on_current_file = [&](const std::string& name) { cancel = name == "t12.txt"; };
+    view.on_process_events = [&] {
+      if (cancel) engine.RequestCancel();
+    };
+    ASSERT_TRUE(engine.Open(DefinitionFile()));
+    engine.Run();
+    const std::string context = std::to_string(jobs) + " jobs";
+    const auto stored = std::count_if(view.calls.begin(), view.calls.end(), [](const auto& call) {
+      return call.rfind("Done 1 ", 0) == 0;
+    });
+    // grande.bin, t0, t1, t10, t11, t12 in the order of the names.
+    EXPECT_EQ(stored, 6) << context;
+    EXPECT_TRUE(view.Called("Done 1 6")) << context;
+    EXPECT_FALSE(view.Called("Counter 2 de 2")) << context;
+    EXPECT_EQ(view.stages.back(), "Cancelado") << context;
+    EXPECT_EQ(engine.Status(), TBackupStatus::Idle) << context;
+    EXPECT_FALSE(engine.Completed()) << context;
+    EXPECT_EQ(ReadFile(Out("COPIA.ZPV")), "the previous archive") << context;
+    EXPECT_EQ(LastDateText(DefinitionFile()), "") << context;
+    EXPECT_TRUE(Leftovers().empty()) << context;
+  }
+}
+
+TEST_F(ParallelBackupTest, ProgressCountsTheBytesReadByEveryJob) {
+  const TDefinitionRecipe recipe = MixedTree();
+  for (const int32_t jobs : {1, 2, 7}) {
+    jobs_ = jobs;
+    TRecordingView view;
+    ASSERT_EQ(Backup(recipe, view), "");
+    const auto& progress = view.total_progress;
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end())) << jobs << " jobs";
+    EXPECT_EQ(progress.back(), 100) << jobs << " jobs";
+    // The file progress of the large file passes through the middle before it is stored.
+    EXPECT_TRUE(std::any_of(view.calls.begin(), view.calls.end(), [](const auto& call) {
+      return call.rfind("TotalProgress ", 0) == 0 && call != "TotalProgress 0" &&
+             call != "TotalProgress 100";
+    })) << jobs << " jobs";
+  }
+}
+
+// A file that changes while the run reads it is stored as it was read, its entry recording the
+// length really read, and named in a warning; the run completes.
+TEST_F(ParallelBackupTest, AFileThatChangesWhileReadIsStoredAsReadWithAWarning) {
+  const std::string listed = Text(100000);
+  struct TCase {
+    const char* what;
+    std::string now;     // the file's bytes once the change is made
+    bool while_reading;  // changed after the first block was read, else just before its turn
+  };
+  const TCase cases[] = {
+      {"grew before its turn", listed + "mais linhas no fim\n", false},
+      {"shrank before its turn", listed.substr(0, 40000), false},
+      {"emptied before its turn", "", false},
+      {"grew while read", listed + Text(70000), true},
+  };
+  for (const TCase& c : cases) {
+    WriteFile(Src("a.txt"), "antes");
+    WriteFile(Src("muda.txt"), listed);
+    WriteFile(Src("z.txt"), "depois");
+    jobs_ = 1;  // the file is read only when the view names it
+    TRecordingView view;
+    int32_t events = -1;  // events since the view named the file
+    view.on_current_file = [&](const std::string& name) {
+      events = name == "muda.txt" ? 0 : -1;
+      if (events == 0 && !c.while_reading) WriteFile(Src("muda.txt"), c.now);
+    };
+    view.on_process_events = [&] {
+      // The first call comes before the file is opened, the second after its first block.
+      if (events < 0 || !c.while_reading || ++events != 2) return;
+      WriteFile(Src("muda.txt"), c.now);  // the same bytes at the front, more after them
+    };
+    ASSERT_EQ(Backup(Recipe(), view), "") << c.what;
+    EXPECT_EQ(view.stages.back(), "Terminado") << c.what;
+    EXPECT_EQ(view.warnings,
+              std::vector<std::string>{T("alterado durante a cópia: ") + Src("muda.txt")})
+        << c.what;
+    const TParsedArchive archive = ParseArchive(ReadFile(Out("COPIA.ZPV")));
+    ASSERT_EQ(archive.entries.size(), 3u) << c.what;
+    const TParsedFile& record = archive.sections.at(0).files.at(1);
+    EXPECT_EQ(record.name, "muda.txt");
+    EXPECT_EQ(record.size, static_cast<int32_t>(c.now.size())) << c.what;
+    EXPECT_EQ(Expand(archive.entries[1].bytes), c.now) << c.what;
+    EXPECT_EQ(Expand(archive.entries[2].bytes), "depois") << c.what;
+    EXPECT_TRUE(Leftovers().empty()) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace salvor::test
