@@ -126,6 +126,8 @@ void TBackupEngine::TImpl::RunSteps() {
   files->writer->Begin(*definition, catalogue_size);
   overall_size = definition->TotalSize;
   bytes_read = 0;
+  meter.Start(overall_size);
+  view.SetRateText("");
   view.SetTotalProgress(0);
   LzssStartup();
   files->lzss_started = true;
@@ -252,6 +254,7 @@ int32_t TBackupEngine::TImpl::ReadBlock(uint8_t* block) {
   bytes_read = AddSize(bytes_read, count);
   file_bytes_read = AddSize(file_bytes_read, count);
   view.SetTotalProgress(Percent(bytes_read, overall_size));
+  if (const auto rate = meter.Advance(bytes_read)) view.SetRateText(*rate);
   if (view.DetailsShown()) view.SetFileProgress(Percent(file_bytes_read, file_size));
   view.ProcessEvents();
   return count;
@@ -284,9 +287,12 @@ void TBackupEngine::TImpl::Cleanup() noexcept {
   files.reset();
   try {
     view.SetRunning(false);
+    view.SetRateText("");
     if (status == TBackupStatus::Done) {
       view.SetStage("Terminado");
       completed = true;
+      view.ShowSummary(meter.Summary(definition ? definition->TotalFiles : 0, bytes_read,
+                                     stream_total, definition ? VolumeName(1) : std::string()));
     } else if (status == TBackupStatus::Cancelled) {
       view.SetStage("Cancelado");
     }

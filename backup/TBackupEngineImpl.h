@@ -12,6 +12,7 @@
 #include "platform/FileLock.h"
 #include "platform/TByteFile.h"
 #include "platform/TempFile.h"
+#include "routines/TRunMeter.h"
 
 namespace salvor {
 
@@ -66,6 +67,7 @@ struct TBackupEngine::TImpl {
   int64_t overall_size = 0;
   int32_t bytes_read = 0;
   int32_t file_bytes_read = 0;
+  TRunMeter meter;  // rate, time left and the summary of the run
   int32_t file_size = 1;
   int64_t file_left = 0;  // bytes of the current file still to be read: its listed Size
 

@@ -44,6 +44,12 @@ class TBackupView {
   virtual void ShowError(const std::string& text) = 0;
   // Lets the window handle its pending events and returns.
   virtual void ProcessEvents() = 0;
+
+  // Added with the run's time: the rate and time left while a run goes
+  // ("12,3 MB/s, faltam 1 min 05 s"; "" clears it), and the line that sums up a completed run.
+  // By default nothing is shown.
+  virtual void SetRateText(const std::string& /*text*/) {}
+  virtual void ShowSummary(const std::string& /*text*/) {}
 };
 
 }  // namespace salvor

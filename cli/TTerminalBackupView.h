@@ -60,6 +60,8 @@ class TTerminalBackupView : public TBackupView {
   bool ConfirmCancel() override;
   void ShowError(const std::string& text) override;
   void ProcessEvents() override;
+  // The summary of a completed run: the last line on standard error.
+  void ShowSummary(const std::string& text) override;
 
  private:
   // Redraws the progress line; at most ten times a second unless forced.
