@@ -194,4 +194,8 @@ void TFormDoBackup::ButGoClick() {
 
 void TFormDoBackup::DetButtonClick() { ToggleDetails(DetButton->isChecked()); }
 
+void TFormDoBackup::SetRateText(const std::string& text) { ShowRateText(text); }
+
+void TFormDoBackup::ShowSummary(const std::string& text) { ShowRunSummary(text); }
+
 }  // namespace salvor

@@ -41,6 +41,8 @@ class TFormDoBackup : public QDialog, public TBackupView, private TRunPanel {
   void SetSectionDone(int32_t i, int32_t count) override;
   void ShowDefinition(const TMyBackup& definition) override;
   bool DetailsShown() override;
+  void SetRateText(const std::string& text) override;
+  void ShowSummary(const std::string& text) override;
   bool FormatWanted() override;
   bool AskDiskette(const std::string& text) override;
   bool ConfirmCancel() override;

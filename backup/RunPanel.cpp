@@ -54,6 +54,8 @@ void TRunPanel::BuildRunPanel(QDialog& window, int client_width, int client_heig
   GroupProg = Place<QGroupBox>(&window, "GroupProg", 4, 60, 421, 61, true);
   GroupProg->setTitle(QStringLiteral("Progresso"));
   PTotal = PlaceBar(GroupProg, "PTotal", 52, 16, 361, 17);
+  PTotal->setTextVisible(true);
+  PTotal->setFormat(QStringLiteral("%p%"));
   Label1 = PlaceText(GroupProg, "Label1", QStringLiteral("Secção"), 52, 40, 40);
   LSecc = PlaceText(GroupProg, "LSecc", QString(), 92, 40, 100, true);
   // Wide enough for the longest stage ("Actualização da Informação", "Reconstruindo dados").
@@ -82,6 +84,19 @@ void TRunPanel::ClearRun() {
 }
 
 void TRunPanel::ShowStage(const std::string& text) { SetFittedText(*ProgDesc, ToQt(text)); }
+
+void TRunPanel::ShowRateText(const std::string& text) {
+  PTotal->setFormat(text.empty() ? QStringLiteral("%p%")
+                                 : QStringLiteral("%p%  \u2013  ") + ToQt(text));
+  PTotal->setToolTip(QString());
+}
+
+void TRunPanel::ShowRunSummary(const std::string& text) {
+  const QString whole = ToQt(text);
+  PTotal->setFormat(PTotal->fontMetrics().elidedText(whole, Qt::ElideMiddle,
+                                                     PTotal->width() - 12));
+  PTotal->setToolTip(whole);
+}
 
 void TRunPanel::ShowCurrentFile(const std::string& name) { SetFittedText(*Actfile, ToQt(name)); }
 

@@ -35,6 +35,10 @@ class TRunPanel {
   void ShowCurrentFile(const std::string& name);
   void ShowFileProgress(int32_t percent);
   void ShowTotalProgress(int32_t percent);
+  // The rate and time left beside the percentage on PTotal ("" shows the percentage alone).
+  void ShowRateText(const std::string& text);
+  // The summary of a completed run on PTotal (shortened to fit; whole in its tooltip).
+  void ShowRunSummary(const std::string& text);
   void ShowSectionCounter(int32_t i, int32_t n);
   // Section i is 1-based; the list repaints at once while the details flag is set.
   void ShowSectionState(int32_t i, int32_t state);

@@ -161,6 +161,9 @@ void TBackupEngine::TImpl::RunSteps() {
   stream_total = 0;
   files->writer->Begin(*definition, catalogue_size, archive_version);
   overall_size = definition->TotalSize;
+  bytes_read = 0;
+  meter.Start(overall_size);
+  view.SetRateText("");
   view.SetTotalProgress(0);
   files->jobs = std::make_unique<TCompressionJobs>(
       JobCount(jobs_wanted),
@@ -292,7 +295,9 @@ void TBackupEngine::TImpl::SubmitAhead() {
 }
 
 void TBackupEngine::TImpl::ShowProgress(int64_t file_read, bool events) {
-  view.SetTotalProgress(Percent(files->jobs->BytesRead(), overall_size));
+  bytes_read = files->jobs->BytesRead();
+  view.SetTotalProgress(Percent(bytes_read, overall_size));
+  if (const auto rate = meter.Advance(bytes_read)) view.SetRateText(*rate);
   if (view.DetailsShown()) view.SetFileProgress(Percent(file_read, file_size));
   if (!events) return;
   view.ProcessEvents();
@@ -353,9 +358,12 @@ void TBackupEngine::TImpl::Cleanup(bool failed) noexcept {
   files.reset();
   try {
     view.SetRunning(false);
+    view.SetRateText("");
     if (status == TBackupStatus::Done) {
       view.SetStage("Terminado");
       completed = true;
+      view.ShowSummary(meter.Summary(definition ? definition->TotalFiles : 0, bytes_read,
+                                     stream_total, definition ? VolumeName(1) : std::string()));
     } else if (status == TBackupStatus::Cancelled) {
       view.SetStage("Cancelado");
     } else if (failed) {

@@ -13,6 +13,7 @@
 #include "platform/FileLock.h"
 #include "platform/TByteFile.h"
 #include "platform/TempFile.h"
+#include "routines/TRunMeter.h"
 
 namespace salvor {
 
@@ -73,6 +74,8 @@ struct TBackupEngine::TImpl {
   // The next file to hand to the compression jobs: section (0-based) and file (0-based).
   int32_t submit_section = 0;
   int32_t submit_file = 0;
+  int64_t bytes_read = 0;  // by all jobs, as last shown
+  TRunMeter meter;         // rate, time left and the summary of the run
 
   bool Running() const { return status == TBackupStatus::Running; }
   void PrepareList();

@@ -62,7 +62,13 @@ class TBackupView {
 
   // One item of the run that the user should know about ("alterado durante a cópia: NAME"),
   // called during the run; the window shows them together at its end.
-  virtual void AddWarning(const std::string& text) {}
+  virtual void AddWarning(const std::string& /*text*/) {}
+
+  // Added with the run's time: the rate and time left while a run goes
+  // ("12,3 MB/s, faltam 1 min 05 s"; "" clears it), and the line that sums up a completed run.
+  // By default nothing is shown.
+  virtual void SetRateText(const std::string& /*text*/) {}
+  virtual void ShowSummary(const std::string& /*text*/) {}
 };
 
 }  // namespace salvor

@@ -41,6 +41,10 @@ TEST_F(RestoreCliTest, RestoreInPlace) {
   EXPECT_NE(r.err.find("Terminado"), std::string::npos);
   EXPECT_EQ(ReadFile(At("out/a.txt")), "alfa");
   EXPECT_EQ(ReadFile(At("out/Secção.doc")), "s");
+  // The last line sums the run up.
+  const std::string last = r.err.substr(r.err.rfind('\n', r.err.size() - 2) + 1);
+  EXPECT_EQ(last.rfind("2 ficheiros, 0,0 MB lidos, 0,0 MB escritos (", 0), 0u) << last;
+  EXPECT_EQ(last.substr(last.size() - 7), "B.ZPV\n") << last;
 }
 
 TEST_F(RestoreCliTest, TargetKeepsRecordedPathsBelowIt) {

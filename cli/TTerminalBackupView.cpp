@@ -255,4 +255,9 @@ void TTerminalBackupView::Draw(bool force) {
   line_shown_ = true;
 }
 
+void TTerminalBackupView::ShowSummary(const std::string& text) {
+  ClearLine();
+  PrintError(text);
+}
+
 }  // namespace salvor::cli

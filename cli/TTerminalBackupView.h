@@ -68,6 +68,8 @@ class TTerminalBackupView : public TBackupView {
   void ShowArchiveVersion(int32_t version, const std::string& reason) override;
   // Printed on standard error at once, each on its own line.
   void AddWarning(const std::string& text) override;
+  // The summary of a completed run: the last line on standard error.
+  void ShowSummary(const std::string& text) override;
 
  private:
   // Redraws the progress line; at most ten times a second unless forced.

@@ -137,4 +137,9 @@ void TTerminalRestoreView::Draw(bool force) {
   line_shown_ = true;
 }
 
+void TTerminalRestoreView::ShowSummary(const std::string& text) {
+  ClearLine();
+  PrintError(text);
+}
+
 }  // namespace salvor::cli

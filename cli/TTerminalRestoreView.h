@@ -41,6 +41,8 @@ class TTerminalRestoreView : public TRestoreView {
   bool ConfirmCancel() override;
   void ShowError(const std::string& text) override;
   void ProcessEvents() override;
+  // The summary of a completed run: the last line on standard error.
+  void ShowSummary(const std::string& text) override;
   bool DetailsShown() override { return false; }
 
  private:

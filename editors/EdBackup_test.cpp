@@ -346,6 +346,7 @@ class TestEdBackup : public QObject {
         d.EdInclude->setText("*.doc;*.txt");
         d.EdExclude->setText("tres.txt");
         d.CbRecurse->setChecked(true);
+        test::SaveScreenshot(d, "section-dialog");
         d.ButOk->click();
       });
       Button(editor, "ButAddSec")->click();

@@ -149,6 +149,7 @@ class TestBackGest : public QObject {
     setenv("HOME", home.c_str(), 1);
     manager_->show();
     const bool hint_at_start = manager_->LDica->isVisible();
+    test::SaveScreenshot(*manager_, "main-first-start");
     const std::string file = home + "/Fotos de 2024.zdf";
     QString title, label, destination, caption;
     int asked = 0;

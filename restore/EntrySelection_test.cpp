@@ -1,7 +1,9 @@
 // Restoring a selection: masks and ticks choose entries, and a run writes exactly those.
 #include "restore/EntrySelection.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <regex>
 
 #include "restore/RestoreTestFixture.h"
 
@@ -108,6 +110,17 @@ TEST_F(SelectionRestoreTest, TicksChooseEntriesAndANewArchiveChoosesAllAgain) {
   EXPECT_EQ(view_.files, (std::vector<std::string>{"d.xls", "f.txt"}));
   EXPECT_FALSE(Exists(At("docs/sub/deep")));  // no directory made for what is not restored
   EXPECT_EQ(view_.last_total, 100);
+
+  // The run told its rate and ended with its summary: two files, their bytes, the archive.
+  const std::regex rate("\\d+,\\d MB/s, faltam \\d+ s");
+  EXPECT_TRUE(std::any_of(view_.rates.begin(), view_.rates.end(),
+                          [&](const std::string& t) { return std::regex_match(t, rate); }));
+  EXPECT_EQ(view_.rates.back(), "");  // cleared at the end
+  ASSERT_EQ(view_.summaries.size(), 1u);
+  EXPECT_TRUE(std::regex_match(view_.summaries[0],
+                               std::regex("2 ficheiros, 0,0 MB lidos, 0,0 MB escritos \\(\\d+%\\), "
+                                          "0:0\\d, .*/B\\.ZPV")))
+      << view_.summaries[0];
 
   ASSERT_TRUE(Open(Docs()));
   EXPECT_TRUE(engine_.Selection().empty());

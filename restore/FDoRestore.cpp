@@ -233,4 +233,8 @@ void TFormDoRestore::BitBtn1Click() {
   }
 }
 
+void TFormDoRestore::SetRateText(const std::string& text) { ShowRateText(text); }
+
+void TFormDoRestore::ShowSummary(const std::string& text) { ShowRunSummary(text); }
+
 }  // namespace salvor

@@ -49,6 +49,8 @@ class TFormDoRestore : public QDialog, public TRestoreView, private TRunPanel {
   void ShowError(const std::string& text) override;
   void ProcessEvents() override;
   bool DetailsShown() override;
+  void SetRateText(const std::string& text) override;
+  void ShowSummary(const std::string& text) override;
 
  signals:
   void Shown();

@@ -332,6 +332,7 @@ class TestDoRestore : public QObject {
             } else {
               target.EdFolder->setText(c.folder);
               target.RbFolder->setChecked(true);
+              test::SaveScreenshot(target, "restore-target");
             }
             target.ButOk->click();
           });

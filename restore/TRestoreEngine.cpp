@@ -18,6 +18,7 @@
 #include "restore/RestorePaths.h"
 #include "restore/TArchiveReader.h"
 #include "restore/VolumeJoiner.h"
+#include "routines/TRunMeter.h"
 #include "routines/Wrotinas.h"
 
 namespace salvor {
@@ -73,6 +74,10 @@ struct TRestoreEngine::TImpl {
   bool windows_refused = false;
   std::string ready_directory;  // the last directory known to exist
   std::vector<TFailedFile> failed;
+  TRunMeter meter;
+  int64_t picked_read = 0;     // stored bytes of the chosen entries read so far
+  int64_t written = 0;         // bytes written into restored files
+  int64_t restored_files = 0;
 
   bool Running() const { return status == TRestoreStatus::Running; }
   bool Extended() const { return header.version == kArchiveVersion103; }
@@ -181,6 +186,17 @@ void TRestoreEngine::TImpl::Run() {
   windows_refused = false;
   ready_directory.clear();
   status = TRestoreStatus::Running;
+  picked_read = written = restored_files = 0;
+  int64_t to_read = 0;
+  for (int32_t s = 0; s < catalogue->SectionCount(); ++s) {
+    const TBackupSection& section = *catalogue->Section(s);
+    for (int32_t f = 0; f < section.FileCount && f < static_cast<int32_t>(section.Files.size());
+         ++f) {
+      if (IsPicked(picks, s, f)) to_read += section.GetFile(f).StoredSize;
+    }
+  }
+  meter.Start(to_read);
+  view.SetRateText("");
   try {
     buffer.assign(kCopyChunk, 0);
     TLzssRun lzss;
@@ -201,9 +217,11 @@ void TRestoreEngine::TImpl::Run() {
   }
   buffer.clear();
   buffer.shrink_to_fit();
+  view.SetRateText("");
   switch (status) {
     case TRestoreStatus::Done:
       view.SetStage("Terminado");
+      view.ShowSummary(meter.Summary(restored_files, picked_read, written, archive_name));
       break;
     case TRestoreStatus::Cancelled:
       view.SetStage("Cancelado");
@@ -301,6 +319,7 @@ void TRestoreEngine::TImpl::RestoreFile(int32_t section, const TFileItem& item,
     try {
       EnsureDirectory(dir);
       WriteEntry(dir, name, item, stream, length);
+      written += item.Size;  // the catalogue's size: what was expanded
     } catch (const std::exception& e) {
       if (stream_failed) throw;
       failed.push_back({JoinPath(dir, name), e.what()});
@@ -347,7 +366,9 @@ void TRestoreEngine::TImpl::WriteEntry(const std::string& dir, const std::string
     }
     remaining -= want;
     file_bytes_read += want;
+    picked_read += want;
     stream_position = stream.Position();
+    if (const auto rate = meter.Advance(picked_read)) view.SetRateText(*rate);
     if (view.DetailsShown()) view.SetFileProgress(Percent(file_bytes_read, file_stored_size));
     view.SetTotalProgress(Percent(stream_position, header.total_length));
     view.ProcessEvents();
@@ -361,6 +382,7 @@ void TRestoreEngine::TImpl::WriteEntry(const std::string& dir, const std::string
     stamp.utc_time = item.UtcTime;
   }
   ExpandIntoFile(dir, name, stamp, read);
+  ++restored_files;
 }
 
 std::string TRestoreEngine::TImpl::FailedText() const {

@@ -31,6 +31,12 @@ class TRestoreView {
   virtual void ShowError(const std::string& text) = 0;
   virtual void ProcessEvents() = 0;
   virtual bool DetailsShown() = 0;
+
+  // Added with the run's time: the rate and time left while a run goes
+  // ("12,3 MB/s, faltam 1 min 05 s"; "" clears it), and the line that sums up a completed run.
+  // By default nothing is shown.
+  virtual void SetRateText(const std::string& /*text*/) {}
+  virtual void ShowSummary(const std::string& /*text*/) {}
 };
 
 }  // namespace salvor

@@ -293,6 +293,9 @@ class TRestoreRecorder : public TRestoreView {
   int32_t last_total = 0;
 
   std::string FinalStage() const { return stages.empty() ? "" : stages.back(); }
+  std::vector<std::string> rates, summaries;
+  void SetRateText(const std::string& text) override { rates.push_back(text); }
+  void ShowSummary(const std::string& text) override { summaries.push_back(text); }
 
   void SetStage(const std::string& text) override { stages.push_back(text); }
   void SetCurrentFile(const std::string& name) override {

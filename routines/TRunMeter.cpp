@@ -1,0 +1,93 @@
+// The rate, time left and summary of a run.
+#include "routines/TRunMeter.h"
+
+#include <chrono>
+#include <cmath>
+
+#include <algorithm>
+
+namespace salvor {
+
+namespace {
+
+constexpr double kShowEvery = 0.5;  // seconds between two rate texts
+
+// Digits of a non-negative whole number grouped by "." (Portuguese thousands).
+std::string Grouped(int64_t value) {
+  std::string digits = std::to_string(value), out;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += '.';
+    out += digits[i];
+  }
+  return out;
+}
+
+std::string TwoDigits(int64_t value) {
+  return (value < 10 ? "0" : "") + std::to_string(value);
+}
+
+}  // namespace
+
+double SteadySeconds() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::string MegabytesText(int64_t bytes) {
+  const int64_t tenths = (std::max<int64_t>(bytes, 0) + 50000) / 100000;
+  return Grouped(tenths / 10) + "," + std::to_string(tenths % 10) + " MB";
+}
+
+std::string ClockText(double seconds) {
+  const auto s = static_cast<int64_t>(std::llround(std::max(seconds, 0.0)));
+  const int64_t h = s / 3600, m = s / 60 % 60, r = s % 60;
+  return h > 0 ? std::to_string(h) + ":" + TwoDigits(m) + ":" + TwoDigits(r)
+               : std::to_string(m) + ":" + TwoDigits(r);
+}
+
+std::string DurationText(double seconds) {
+  const auto s = static_cast<int64_t>(std::ceil(std::max(seconds, 0.0)));
+  if (s < 60) return std::to_string(s) + " s";
+  if (s < 3600) return std::to_string(s / 60) + " min " + TwoDigits(s % 60) + " s";
+  return std::to_string(s / 3600) + " h " + TwoDigits(s / 60 % 60) + " min";
+}
+
+TRunMeter::TRunMeter(TClock clock) : clock_(std::move(clock)) {}
+
+void TRunMeter::Start(int64_t total) {
+  start_ = clock_();
+  last_shown_ = -1;
+  total_ = total;
+  done_ = 0;
+}
+
+std::optional<std::string> TRunMeter::Advance(int64_t done) {
+  done_ = done;
+  const double now = clock_();
+  if (last_shown_ >= 0 && now - last_shown_ < kShowEvery) return std::nullopt;
+  std::string text = RateText();
+  if (text.empty()) return std::nullopt;
+  last_shown_ = now;
+  return text;
+}
+
+std::string TRunMeter::RateText() const {
+  const double elapsed = Elapsed();
+  if (total_ <= 0 || done_ <= 0 || done_ * 20 < total_ || elapsed <= 0) return {};
+  const double rate = static_cast<double>(done_) / elapsed;  // bytes per second
+  const double left = static_cast<double>(std::max<int64_t>(total_ - done_, 0)) / rate;
+  const std::string mb = MegabytesText(static_cast<int64_t>(rate));
+  return mb.substr(0, mb.size() - 3) + " MB/s, faltam " + DurationText(left);
+}
+
+double TRunMeter::Elapsed() const { return clock_() - start_; }
+
+std::string TRunMeter::Summary(int64_t files, int64_t bytes_read, int64_t bytes_written,
+                               const std::string& path) const {
+  const int64_t ratio = bytes_read > 0 ? (bytes_written * 100 + bytes_read / 2) / bytes_read : 0;
+  return Grouped(files) + (files == 1 ? " ficheiro, " : " ficheiros, ") +
+         MegabytesText(bytes_read) + " lidos, " + MegabytesText(bytes_written) + " escritos (" +
+         std::to_string(ratio) + "%), " + ClockText(Elapsed()) + ", " + path;
+}
+
+}  // namespace salvor

@@ -1,0 +1,59 @@
+// The rate, time left and summary of a run, on a fake clock.
+#include "routines/TRunMeter.h"
+
+#include <gtest/gtest.h>
+
+namespace salvor {
+namespace {
+
+TEST(TRunMeter, TextsOfSizesAndTimes) {
+  const std::pair<int64_t, const char*> sizes[] = {
+      {0, "0,0 MB"}, {49999, "0,0 MB"}, {50000, "0,1 MB"}, {12345678, "12,3 MB"},
+      {1234567890123, "1.234.567,9 MB"}};
+  for (const auto& [bytes, text] : sizes) EXPECT_EQ(MegabytesText(bytes), text) << bytes;
+  const std::tuple<double, const char*, const char*> times[] = {
+      {0, "0:00", "0 s"},          {4.2, "0:04", "5 s"},          {65, "1:05", "1 min 05 s"},
+      {3723, "1:02:03", "1 h 02 min"}, {-3, "0:00", "0 s"}};
+  for (const auto& [seconds, clock, duration] : times) {
+    EXPECT_EQ(ClockText(seconds), clock) << seconds;
+    EXPECT_EQ(DurationText(seconds), duration) << seconds;
+  }
+}
+
+TEST(TRunMeter, RateAndTimeLeftOnceFivePercentIsDone) {
+  double now = 100;
+  TRunMeter meter([&now] { return now; });
+  meter.Start(100'000'000);
+  struct TStep {
+    double at;        // seconds since the start
+    int64_t done;
+    const char* shown;  // nullptr: nothing new to show
+  };
+  const TStep steps[] = {
+      {1, 4'000'000, nullptr},                        // below 5%
+      {2, 5'000'000, "2,5 MB/s, faltam 38 s"},       // 95 MB at 2.5 MB/s
+      {2.3, 6'000'000, nullptr},                      // less than half a second later
+      {10, 50'000'000, "5,0 MB/s, faltam 10 s"},
+      {30, 99'000'000, "3,3 MB/s, faltam 1 s"},
+  };
+  for (const TStep& step : steps) {
+    now = 100 + step.at;
+    const std::optional<std::string> shown = meter.Advance(step.done);
+    if (step.shown) {
+      ASSERT_TRUE(shown.has_value()) << step.at;
+      EXPECT_EQ(*shown, step.shown);
+    } else {
+      EXPECT_FALSE(shown.has_value()) << step.at;
+    }
+  }
+  EXPECT_EQ(meter.Summary(1234, 99'000'000, 37'000'000, "/copias/FOTOS.ZPV"),
+            "1.234 ficheiros, 99,0 MB lidos, 37,0 MB escritos (37%), 0:30, /copias/FOTOS.ZPV");
+  EXPECT_EQ(meter.Summary(1, 0, 0, "/x"), "1 ficheiro, 0,0 MB lidos, 0,0 MB escritos (0%), 0:30, /x");
+  meter.Start(0);  // nothing to measure: no rate
+  now += 5;
+  EXPECT_FALSE(meter.Advance(0).has_value());
+  EXPECT_EQ(meter.RateText(), "");
+}
+
+}  // namespace
+}  // namespace salvor
