@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "backup/ArchiveFormat.h"
+#include "backup/ArchiveText.h"
 #include "backup/VolumeLayout.h"
 #include "definitions/TMyBackup.h"
 #include "platform/Cp1252.h"
@@ -82,14 +83,15 @@ void CheckDefinitionUsable(const TMyBackup& definition) {
                         T(" KB) não é válido: tem de estar entre 1 e ") + IntToText(kMaxVolSizes) +
                         " KB.");
   }
+  constexpr auto kLongest = static_cast<size_t>(kMaxLongName);
   for (const auto& section : definition.Sections) {
-    if (section->Path.size() > static_cast<size_t>(kMaxShortString)) {
-      throw TRefusedError(T("O caminho da secção tem mais de 255 caracteres: ") + section->Path);
+    if (ToArchiveText(kArchiveVersion103, section->Path).size() > kLongest) {
+      throw TRefusedError(T("O caminho da secção tem mais de 4095 bytes: ") + section->Path);
     }
     for (int32_t j = 0; j < section->FileCount; ++j) {
       const std::string name = section->GetFile(j).Name;
-      if (name.size() > static_cast<size_t>(kMaxShortString)) {
-        throw TRefusedError(T("O nome do ficheiro tem mais de 255 caracteres: ") + section->Path +
+      if (ToArchiveText(kArchiveVersion103, name).size() > kLongest) {
+        throw TRefusedError(T("O nome do ficheiro tem mais de 4095 bytes: ") + section->Path +
                             "/" + name);
       }
     }
@@ -114,7 +116,7 @@ std::string MissingSectionsText(const std::vector<std::string>& paths) {
   return text;
 }
 
-void CheckCatalogueFits(int64_t capacity, int32_t cat_size) {
+void CheckCatalogueFits(int64_t capacity, int64_t cat_size) {
   if (capacity >= cat_size) return;
   throw TRefusedError(T("O catálogo da cópia (") + IntToText(cat_size) +
                       T(" bytes) não cabe no primeiro volume (") + IntToText(capacity) +

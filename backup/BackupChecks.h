@@ -22,7 +22,7 @@ bool UsesVolumeSize(const TMyBackup& definition);
 // Refuses a built definition with an empty Label, a Label that holds a separator or a character
 // not allowed in file names, a diskette destination without volumes, an empty Destination where
 // the archive is written, a VolSizes that gives no usable volume capacity, or a section path or
-// file name longer than 255 bytes.
+// file name longer than the 4,095 bytes that an archive can store.
 void CheckDefinitionUsable(const TMyBackup& definition);
 
 // The paths of the built sections whose directories are missing or cannot be listed (a renamed
@@ -33,7 +33,7 @@ std::string MissingSectionsText(const std::vector<std::string>& paths);
 
 // Refuses volumes whose capacity cannot hold the whole catalogue (cat_size bytes): a backup is
 // opened from its first volume alone.
-void CheckCatalogueFits(int64_t capacity, int32_t cat_size);
+void CheckCatalogueFits(int64_t capacity, int64_t cat_size);
 
 // The volume count in the header of the archive whose first volume is first_volume; 0 when there
 // is no such archive (no regular file, no archive signature, a count outside 1..999). Never throws.

@@ -57,6 +57,10 @@ class TRecordingView : public TBackupView {
   void ShowError(const std::string& text) override;
   void ProcessEvents() override;
   bool ConfirmMissingSections(const std::vector<std::string>& paths) override;
+  void ShowArchiveVersion(int32_t version, const std::string& reason) override {
+    versions.push_back(std::to_string(version) + (reason.empty() ? "" : " " + reason));
+  }
+  std::vector<std::string> versions;  // "102", "103 " + reason
 
   bool Called(const std::string& call) const;
 };

@@ -9,6 +9,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "backup/ArchiveFormat.h"
 #include "backup/BackupChecks.h"
 #include "backup/DialogKit.h"
 #include "backup/MessageBoxes.h"
@@ -96,6 +97,13 @@ void TFormDoBackup::ShowDefinition(const TMyBackup& definition) {
   SetFittedText(*BAuthor, ToQt(definition.Author));
   PTotal->setValue(0);
   LSecc->setText(ToQt("1 de " + IntToText(definition.SectionCount())));
+}
+
+void TFormDoBackup::ShowArchiveVersion(int32_t version, const std::string& reason) {
+  if (version != kArchiveVersion103) return;
+  const TMyBackup* definition = engine_.Definition();
+  const std::string author = definition ? definition->Author : std::string();
+  SetFittedText(*BAuthor, ToQt((author.empty() ? "" : author + "  -  ") + "formato 103: " + reason));
 }
 
 bool TFormDoBackup::DetailsShown() { return details_; }

@@ -5,6 +5,8 @@
 #include <limits>
 
 #include "backup/ArchiveFormat.h"
+#include "backup/ArchiveText.h"
+#include "backup/ArchiveVersion.h"
 #include "backup/BackupChecks.h"
 #include "backup/DestinationTemp.h"
 #include "backup/TBackupEngineImpl.h"
@@ -26,6 +28,12 @@ int32_t AddSize(int32_t a, int64_t b) {
         T("A cópia ultrapassa 2,147,483,647 bytes, o maior tamanho que um arquivo pode ter."));
   }
   return static_cast<int32_t>(sum);
+}
+
+int64_t AddStreamSize(int64_t a, int64_t b, int32_t version) {
+  if (version != kArchiveVersion103) return AddSize(static_cast<int32_t>(a), b);
+  if (b > std::numeric_limits<int64_t>::max() - a) throw TOverflowError();
+  return a + b;
 }
 
 namespace {
@@ -129,14 +137,19 @@ void TBackupEngine::TImpl::RunSteps() {
   volumes_wanted = VolumesWanted(*definition);
   diskettes = DisketteVolumes(*definition);
   diskette_volumes.clear();
-  catalogue_size = CatalogueSize(*definition);
+  const TArchiveChoice choice = ChooseArchiveVersion(*definition);
+  archive_version = choice.version;
+  view.ShowArchiveVersion(choice.version, choice.reason);
+  catalogue_size = archive_version == kArchiveVersion103
+                       ? CatalogueSize(*definition, archive_version)
+                       : CatalogueSize(*definition);
   if (volumes_wanted && UsesVolumeSize(*definition)) {
     CheckCatalogueFits(static_cast<int64_t>(definition->VolSizes) * 1024, catalogue_size);
   }
 
   OpenFiles();
   stream_total = 0;
-  files->writer->Begin(*definition, catalogue_size);
+  files->writer->Begin(*definition, catalogue_size, archive_version);
   overall_size = definition->TotalSize;
   bytes_read = 0;
   view.SetTotalProgress(0);
@@ -150,7 +163,7 @@ void TBackupEngine::TImpl::RunSteps() {
       if (!Running()) break;
     }
   }
-  stream_total = AddSize(stream_total, static_cast<int64_t>(catalogue_size) + 16);
+  stream_total = AddStreamSize(stream_total, catalogue_size + 16, archive_version);
 
   if (!Running()) return;
   files->writer->Finish(stream_total);
@@ -233,7 +246,7 @@ void TBackupEngine::TImpl::StoreFile(const TBackupSection& section, TFileItem& i
   // The listed Size is what the archive records: exactly that many bytes are stored. A file that
   // has become shorter cannot give them; one that grew is stored as far as it was listed.
   const int64_t length = files->source.Size();
-  AddSize(0, length);  // beyond 32-bit sizes (the listed Size wrapped): an overflow
+  AddStreamSize(0, length, archive_version);  // beyond what the version can hold: an overflow
   if (length < item.Size) throw TFileError(kErrReadBeyondEnd, files->source.Name());
   file_left = item.Size;
   LzssResetStream([this](uint8_t* block) { return ReadBlock(block); },
@@ -243,13 +256,15 @@ void TBackupEngine::TImpl::StoreFile(const TBackupSection& section, TFileItem& i
   LzssCompress();
   files->source.Close();
 
-  item.StoredSize = AddSize(0, copy.Size());
-  stream_total = AddSize(stream_total, static_cast<int64_t>(ShortStringSize(item.Name)) +
-                                           kEntryHeadFixed - 1 + item.StoredSize);
-  AddSize(stream_total, static_cast<int64_t>(catalogue_size) + 16);  // the whole must fit too
+  const int32_t v = archive_version;
+  item.StoredSize = AddStreamSize(0, copy.Size(), v);
+  const int64_t head =
+      TextFieldSize(v, ToArchiveText(v, item.Name)) + EntryHeadFixed(v);
+  stream_total = AddStreamSize(stream_total, AddStreamSize(head, item.StoredSize, v), v);
+  AddStreamSize(stream_total, catalogue_size + 16, v);  // the whole must fit too
   item.Compressed = item.StoredSize != item.Size ? 1 : 0;
-  item.InfoPos = AddSize(0, files->writer->CataloguePosition());
-  item.DataPos = AddSize(0, files->writer->DataPosition());
+  item.InfoPos = AddStreamSize(0, files->writer->CataloguePosition(), v);
+  item.DataPos = AddStreamSize(0, files->writer->DataPosition(), v);
 
   view.SetStage("Copiando");
   copy.Seek(0);
@@ -262,8 +277,8 @@ int32_t TBackupEngine::TImpl::ReadBlock(uint8_t* block) {
   const int32_t count = want > 0 ? files->source.Read(block, want) : 0;
   if (count < want) throw TFileError(kErrReadBeyondEnd, files->source.Name());
   file_left -= count;
-  bytes_read = AddSize(bytes_read, count);
-  file_bytes_read = AddSize(file_bytes_read, count);
+  bytes_read += count;
+  file_bytes_read += count;
   view.SetTotalProgress(Percent(bytes_read, overall_size));
   if (view.DetailsShown()) view.SetFileProgress(Percent(file_bytes_read, file_size));
   view.ProcessEvents();

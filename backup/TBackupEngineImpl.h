@@ -57,8 +57,9 @@ struct TBackupEngine::TImpl {
   int32_t volume_number = 1;
   int32_t volume_capacity = 0;
   int32_t volume_room = 0;
-  int32_t catalogue_size = 0;
-  int32_t stream_total = 0;
+  int32_t archive_version = 0;  // 102 or 103, chosen before the first byte is written
+  int64_t catalogue_size = 0;
+  int64_t stream_total = 0;
   bool volumes_wanted = false;
   bool diskettes = false;
   // Where each diskette volume written so far lies in the stream: a diskette is recognised by
@@ -69,9 +70,9 @@ struct TBackupEngine::TImpl {
   };
   std::vector<TStreamSlice> diskette_volumes;
   int64_t overall_size = 0;
-  int32_t bytes_read = 0;
-  int32_t file_bytes_read = 0;
-  int32_t file_size = 1;
+  int64_t bytes_read = 0;
+  int64_t file_bytes_read = 0;
+  int64_t file_size = 1;
   int64_t file_left = 0;  // bytes of the current file still to be read: its listed Size
 
   bool Running() const { return status == TBackupStatus::Running; }
@@ -104,5 +105,8 @@ struct TBackupEngine::TImpl {
 
 // a + b as a 32-bit size; throws TOverflowError when it does not fit.
 int32_t AddSize(int32_t a, int64_t b);
+// a + b as a size of a stream of the given version: within 32 bits for 102, 64 bits for 103
+// (a, b >= 0); throws TOverflowError when it does not fit.
+int64_t AddStreamSize(int64_t a, int64_t b, int32_t version);
 
 }  // namespace salvor

@@ -329,10 +329,6 @@ TEST_F(EngineTest, UnusableDefinitionsAreRefusedBeforeAnythingIsWritten) {
       {"diskettes alone", [](TDefinitionRecipe& s) { s.options = 1; }},
       {"a label over 8 characters on diskettes",
        [](TDefinitionRecipe& s) { s.destination = "A:", s.options = 17, s.label = "SEGURANCA"; }},
-      {"section path over 255 bytes",
-       [this](TDefinitionRecipe& s) {
-         s.sections.push_back({Src(std::string(250, 'p')), "*.*", "", 0});
-       }},
   };
   for (const auto& r : refusals) {
     SCOPED_TRACE(r.what);

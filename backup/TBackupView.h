@@ -55,6 +55,10 @@ class TBackupView {
     (void)paths;
     return false;
   }
+
+  // The archive version of the run (102 or 103) and, for 103, why version 102 cannot hold the
+  // backup; called once, before the first byte is written. The default shows nothing.
+  virtual void ShowArchiveVersion(int32_t /*version*/, const std::string& /*reason*/) {}
 };
 
 }  // namespace salvor

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstring>
 
+#include "backup/ArchiveFormat.h"
 #include "backup/TBackupEngine.h"
 #include "cli/Terminal.h"
 #include "definitions/TMyBackup.h"
@@ -201,6 +202,12 @@ bool TTerminalBackupView::ConfirmCancel() {
 void TTerminalBackupView::ShowError(const std::string& text) {
   ClearLine();
   PrintError(text);
+}
+
+void TTerminalBackupView::ShowArchiveVersion(int32_t version, const std::string& reason) {
+  if (version != kArchiveVersion103) return;
+  ClearLine();
+  PrintError("formato 103: " + reason);
 }
 
 void TTerminalBackupView::ProcessEvents() {

@@ -64,6 +64,8 @@ class TTerminalBackupView : public TBackupView {
   bool ConfirmMissingSections(const std::vector<std::string>& paths) override;
   // True when the run was refused for missing section directories.
   bool RefusedMissing() const { return refused_missing_; }
+  // "formato 103: " + reason on standard error for a version-103 archive; nothing for 102.
+  void ShowArchiveVersion(int32_t version, const std::string& reason) override;
 
  private:
   // Redraws the progress line; at most ten times a second unless forced.

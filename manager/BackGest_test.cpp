@@ -141,6 +141,52 @@ class TestBackGest : public QObject {
     QCOMPARE(Value("RestoreList", "Maxfiles"), std::string("<missing>"));
   }
 
+  void FirstStartMakesANewDefinitionAndListsIt() {
+    const std::string home = *tmp_ / "casa";
+    MakePath(home);
+    const char* old_home = getenv("HOME");
+    const std::string saved_home = old_home ? old_home : "";
+    setenv("HOME", home.c_str(), 1);
+    manager_->show();
+    const bool hint_at_start = manager_->LDica->isVisible();
+    const std::string file = home + "/Fotos de 2024.zdf";
+    QString title, label, destination, caption;
+    int asked = 0;
+    test::WhenShown(*manager_->NewDialog, [&]() {
+      manager_->NewDialog->selectFile(ToQt(file));
+      QMetaObject::invokeMethod(manager_->NewDialog, "accept");
+    });
+    test::WhenShown(*editor_, [&]() {
+      title = editor_->EdTitle->text();
+      label = editor_->EdLabel->text();
+      destination = editor_->EdDest->text();
+      caption = editor_->windowTitle();
+      AnswerNextBox(QMessageBox::Yes, &asked);  // Quer gravar ?
+      editor_->close();
+    });
+    manager_->ButNova->click();
+    if (old_home) {
+      setenv("HOME", saved_home.c_str(), 1);
+    } else {
+      unsetenv("HOME");
+    }
+    QVERIFY(hint_at_start);
+    QCOMPARE(asked, 1);
+    QCOMPARE(title, QStringLiteral("Fotos de 2024"));
+    QCOMPARE(label, QStringLiteral("FOTOSDE2"));
+    QCOMPARE(destination, ToQt(home + "/" + T("Cópias")));
+    QVERIFY(caption.endsWith(QStringLiteral("[alterado]")));
+    QCOMPARE(manager_->BackList->count(), 1);
+    QVERIFY(manager_->BackList->item(0)->isSelected());
+    QCOMPARE(EntryFileName(Entry(manager_->BackList, 0)), file);
+    QVERIFY(!manager_->LDica->isVisible());
+    QVERIFY(DirectoryExists(home + "/" + T("Cópias")));
+    // Saving it again from the editor does not list it twice.
+    test::WhenShown(*editor_, [&]() { editor_->close(); });
+    manager_->BitBtn2->click();
+    QCOMPARE(manager_->BackList->count(), 1);
+  }
+
   void SettingsDirectoryThatCannotBeMadeLeavesTheListsEmpty() {
     test::WriteFile(*tmp_ / "ficheiro", "x");
     const std::string blocked = *tmp_ / "ficheiro/conf";

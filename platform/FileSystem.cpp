@@ -153,6 +153,27 @@ void SetFileDosTime(const std::string& name, int32_t dos_time) {
   if (::utimensat(AT_FDCWD, ToOsName(name).c_str(), times, 0) != 0) ThrowErrno(errno, name);
 }
 
+void SetFileUtcTime(const std::string& name, int64_t seconds) {
+  struct timespec times[2];
+  times[0].tv_sec = 0;
+  times[0].tv_nsec = UTIME_OMIT;
+  times[1].tv_sec = static_cast<time_t>(seconds);
+  times[1].tv_nsec = 0;
+  if (::utimensat(AT_FDCWD, ToOsName(name).c_str(), times, 0) != 0) ThrowErrno(errno, name);
+}
+
+void SetFileMode(const std::string& name, int32_t mode) {
+  if (::chmod(ToOsName(name).c_str(), static_cast<mode_t>(mode & 0777)) != 0) {
+    ThrowErrno(errno, name);
+  }
+}
+
+int32_t RegularFileMode(const std::string& name) {
+  struct stat st;
+  if (::lstat(ToOsName(name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  return static_cast<int32_t>(st.st_mode & 0777);
+}
+
 int32_t FileDosTime(const std::string& name) {
   struct stat st;
   if (::stat(ToOsName(name).c_str(), &st) != 0) ThrowErrno(errno, name);
