@@ -55,7 +55,7 @@ int RunBackup(const std::vector<std::string>& args) {
     }
   }
   if (definition.empty()) return UsageError("backup");
-  if (scheduled) return RunScheduledBackup(definition);
+  if (scheduled) return RunScheduledBackup(definition, allow_missing);
 
   const std::string file = FromUtf8(definition);
   TTerminalBackupView view(::isatty(STDERR_FILENO) == 1, format, allow_missing);

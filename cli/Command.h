@@ -29,7 +29,7 @@ int RunVerify(const std::vector<std::string>& args);
 int RunFind(const std::vector<std::string>& args);
 int RunSchedule(const std::vector<std::string>& args);
 // The run that a schedule starts (backup DEFINITION --scheduled); the name as given (UTF-8).
-int RunScheduledBackup(const std::string& definition);
+int RunScheduledBackup(const std::string& definition, bool allow_missing);
 
 // Prints "salvor-cli: " + the usage of the named command on standard error; returns kExitUsage.
 int UsageError(const char* command_name);

@@ -182,6 +182,15 @@ TEST_F(ScheduleCliTest, AMissingSourceFolderIsNotifiedAndTheOldArchiveKept) {
   EXPECT_EQ(Log(box)[0].Result, "Erro!");
   EXPECT_TRUE(Has(ToUtf8(Log(box)[0].Text), root_ / "desmontado"));
   EXPECT_FALSE(Exists(Out("COPIA.ZPV"))) << "nothing written";
+
+  // Allowed by hand, the run is made without them, and still notified.
+  const TRunResult allowed =
+      RunCli({"backup", Definition(recipe), "--scheduled", "--allow-missing"});
+  EXPECT_EQ(allowed.exit_code, 0) << allowed.err;
+  ASSERT_EQ(Log(box).size(), 2u);
+  EXPECT_EQ(Log(box)[1].Result, "Terminado");
+  EXPECT_TRUE(Has(box.Notifications(), "a cópia foi feita sem " + (root_ / "desmontado")))
+      << box.Notifications();
 }
 
 // SIGTERM (as `systemctl stop` sends it) during a run of many files cancels it after the

@@ -60,7 +60,7 @@ void Report(TRunRecord& record, const std::string& name, const std::vector<std::
 
 }  // namespace
 
-int RunScheduledBackup(const std::string& definition) {
+int RunScheduledBackup(const std::string& definition, bool allow_missing) {
   const auto start = std::chrono::steady_clock::now();
   const std::string file = AbsoluteDefinitionPath(FromUtf8(definition));
   TRunRecord record;
@@ -87,7 +87,7 @@ int RunScheduledBackup(const std::string& definition) {
     return fail(ErrorText(e));
   }
 
-  TScheduledBackupView view;
+  TScheduledBackupView view(allow_missing);
   TBackupEngine engine(view);
   view.SetEngine(&engine);
   if (!engine.Open(file)) return fail(T("o ficheiro de definição não existe: ") + file);

@@ -1,6 +1,7 @@
 // The backup view of a scheduled run, which nobody watches: progress as plain lines, and no
 // question ever waits for an answer. A diskette prompt is answered Cancel (the run ends as
-// "Cancelado"), a confirmation to cancel is answered Yes. It notes what the run's report needs:
+// "Cancelado"), a confirmation to cancel is answered Yes, missing section folders refuse the run
+// unless allowed (as with --allow-missing). It notes what the run's report needs:
 // the question that ended it, the errors shown, the section folders that were missing.
 #pragma once
 
@@ -13,7 +14,8 @@ namespace salvor::cli {
 
 class TScheduledBackupView : public TTerminalBackupView {
  public:
-  TScheduledBackupView() : TTerminalBackupView(false, false) {}
+  explicit TScheduledBackupView(bool allow_missing)
+      : TTerminalBackupView(false, false, allow_missing) {}
 
   void ShowDefinition(const TMyBackup& definition) override;
   bool AskDiskette(const std::string& text) override;
