@@ -44,7 +44,7 @@ TEST_F(RestoreCliTest, RestoreInPlace) {
   // The last line sums the run up.
   const std::string last = r.err.substr(r.err.rfind('\n', r.err.size() - 2) + 1);
   EXPECT_EQ(last.rfind("2 ficheiros, 0,0 MB lidos, 0,0 MB escritos (", 0), 0u) << last;
-  EXPECT_EQ(last.substr(last.size() - 7), "B.ZPV\n") << last;
+  EXPECT_EQ(last.substr(last.size() - 7), "/B.ZPV\n") << last;
 }
 
 TEST_F(RestoreCliTest, TargetKeepsRecordedPathsBelowIt) {
