@@ -5,6 +5,7 @@
 
 #include "manager/QtText.h"
 #include "definitions/TSecDefinitionList.h"
+#include "platform/ErrorExplanation.h"
 #include "platform/Errors.h"
 
 namespace salvor {
@@ -89,11 +90,7 @@ TMessageBox::TButton TMessageBox::Show(QWidget* parent, TBoxKind kind, const std
 void TMessageBox::ShowException(QWidget* parent, const std::exception& error) {
   // A build stopped by a reference cycle has already shown its message.
   if (dynamic_cast<const TBuildStopped*>(&error)) return;
-  QString text = ToQt(error.what());
-  if (const auto* file_error = dynamic_cast<const TFileError*>(&error)) {
-    if (!file_error->FileName().empty()) text += "\n" + ToQt(file_error->FileName());
-  }
-  Show(parent, TBoxKind::Error, text, {QMessageBox::Ok});
+  Show(parent, TBoxKind::Error, ToQt(ErrorMessage(error)), {QMessageBox::Ok});
 }
 
 void TMessageBox::SetScripted(bool on) {

@@ -94,7 +94,8 @@ class TestMessageBoxes : public QObject {
     TMessageBox::ShowException(nullptr, TBuildStopped{});
     const auto& asked = TMessageBox::Asked();
     QCOMPARE(asked.size(), size_t(2));
-    QCOMPARE(asked[0].text, QStringLiteral("File not found\n/dados/cópia.txt"));
+    QCOMPARE(asked[0].text,
+             QStringLiteral("O ficheiro ou a pasta não existe.\nFile not found\n/dados/cópia.txt"));
     QVERIFY(asked[0].kind == TBoxKind::Error);
     QCOMPARE(asked[0].buttons, std::vector<TMessageBox::TButton>{QMessageBox::Ok});
     QCOMPARE(asked[1].text, QStringLiteral("Disk full"));

@@ -10,10 +10,12 @@ const std::vector<TCommand>& Commands() {
        RunShow},
       {"backup", "DEFINITION [--format]",
        "runs a definition as a backup (--format: clear each new diskette)", RunBackup},
-      {"restore", "FIRST_VOLUME [--target DIR] [--first-section DIR]",
-       "restores every file of a backup", RunRestore},
+      {"restore", "FIRST_VOLUME [--target DIR] [--first-section DIR] [--overwrite-newer]",
+       "restores every file of a backup (keeps newer files unless --overwrite-newer)", RunRestore},
       {"list", "FIRST_VOLUME [--json]", "lists the catalogue of a backup", RunList},
-      {"verify", "FIRST_VOLUME", "decodes every entry of a backup and checks its structure",
+      {"verify", "FIRST_VOLUME [--compare [--target DIR] [--first-section DIR]]",
+       "decodes every entry of a backup and checks its structure (--compare: and compares each "
+       "file with the one on disk)",
        RunVerify},
       {"codec", "compress|expand IN OUT", "runs a whole file through the LZSS codec", RunCodec},
   };

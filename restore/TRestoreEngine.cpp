@@ -8,14 +8,19 @@
 #include "backup/ArchiveFormat.h"
 #include "compression/LZSS32.h"
 #include "platform/Cp1252.h"
+#include "platform/ErrorExplanation.h"
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
 #include "platform/TempFile.h"
+#include "restore/ArchiveLength.h"
 #include "restore/AtomicExpand.h"
 #include "restore/CatalogueReader.h"
+#include "restore/NewerFiles.h"
 #include "restore/RestorePaths.h"
 #include "restore/TArchiveReader.h"
+#include "restore/TArchiveVerifier.h"
 #include "restore/VolumeJoiner.h"
+#include "routines/ShownText.h"
 #include "routines/Wrotinas.h"
 
 namespace salvor {
@@ -32,12 +37,12 @@ int32_t Percent(int64_t part, int64_t whole) {
   return static_cast<int32_t>(std::clamp(p, 0.0, 100.0));
 }
 
-std::string ErrorText(const std::exception& e) {
-  std::string text = e.what();
-  if (const auto* fe = dynamic_cast<const TFileError*>(&e); fe && !fe->FileName().empty()) {
-    text += "\n" + fe->FileName();
+// The reason shown for a file that could not be restored.
+std::string ReasonText(const std::exception& e) {
+  if (const auto* fe = dynamic_cast<const TFileError*>(&e)) {
+    return ExplainError(*fe) + " " + e.what();
   }
-  return text;
+  return e.what();
 }
 
 // Releases the codec's buffers however the run ends.
@@ -69,13 +74,22 @@ struct TRestoreEngine::TImpl {
   bool stream_failed = false;
   bool windows_refused = false;
   std::string ready_directory;  // the last directory known to exist
+  std::string joined_name;      // the joined stream of this run, while there is one
   std::vector<TFailedFile> failed;
+  TNewerFiles newer;                     // files whose destinations are newer than their copies
+  bool keep_newer = false;               // the user chose to keep them
+  int32_t kept = 0;                      // files kept by that choice in this run
+  TArchiveVerifier* verifier = nullptr;  // the verification under way
 
   bool Running() const { return status == TRestoreStatus::Running; }
   void Run();
+  // Asks about the files that a restore would write over newer ones; false when the user
+  // chose to run nothing.
+  bool DecideAboutNewer();
   void JoinAndRestore();
+  void Verify();
   void RestoreSections(TArchiveReader& stream);
-  void RestoreFile(int32_t section, const TFileItem& item, TArchiveReader& stream);
+  void RestoreFile(int32_t section, int32_t index, const TFileItem& item, TArchiveReader& stream);
   void WriteEntry(const std::string& dir, const std::string& name, int32_t time,
                   TArchiveReader& stream, int64_t length);
   void EnsureDirectory(const std::string& dir);
@@ -101,17 +115,27 @@ bool TRestoreEngine::OpenArchive(const std::string& file_name, TRestoreMode mode
     d.header.catalogue_end = header.catalogue_end;
   }
   for (const auto& section : d.catalogue->Sections) d.recorded_paths.push_back(section->Path);
+  if (recognised) CheckComplete(file_name, *d.catalogue, d.header);
   return recognised;
 }
 
 void TRestoreEngine::Execute() { impl_->Run(); }
 
 void TRestoreEngine::RequestCancel() {
-  if (impl_->status == TRestoreStatus::Running) impl_->status = TRestoreStatus::Cancelled;
+  if (impl_->status != TRestoreStatus::Running) return;
+  impl_->status = TRestoreStatus::Cancelled;
+  if (impl_->verifier) impl_->verifier->RequestCancel();
+}
+
+void TRestoreEngine::ChangeDestination(const std::string& dir) {
+  if (impl_->status != TRestoreStatus::Idle) return;
+  SetTarget(dir);
+  MoveFirstSection(dir);
 }
 
 void TRestoreEngine::MoveFirstSection(const std::string& dir) {
   TImpl& d = *impl_;
+  if (d.status != TRestoreStatus::Idle) return;
   if (d.catalogue->SectionCount() == 0 || d.recorded_paths.empty()) return;
   const std::string base = d.recorded_paths[0];
   d.catalogue->Section(0)->SetPath(dir);
@@ -127,6 +151,7 @@ void TRestoreEngine::MoveFirstSection(const std::string& dir) {
 
 void TRestoreEngine::SetTarget(const std::string& dir) {
   TImpl& d = *impl_;
+  if (d.status != TRestoreStatus::Idle) return;
   for (int32_t i = 0; i < d.catalogue->SectionCount() && i < (int32_t)d.recorded_paths.size();
        ++i) {
     d.catalogue->Section(i)->SetPath(PlaceBelow(dir, d.recorded_paths[i]));
@@ -144,6 +169,7 @@ int32_t TRestoreEngine::TotalLength() const { return impl_->header.total_length;
 int64_t TRestoreEngine::CatalogueEnd() const { return impl_->header.catalogue_end; }
 int32_t TRestoreEngine::FailedCount() const { return static_cast<int32_t>(impl_->failed.size()); }
 const std::vector<TFailedFile>& TRestoreEngine::FailedFiles() const { return impl_->failed; }
+int32_t TRestoreEngine::KeptNewerCount() const { return impl_->kept; }
 TRestoreStatus TRestoreEngine::LastResult() const { return impl_->last_result; }
 
 void TRestoreEngine::CloseArchive() {
@@ -162,19 +188,34 @@ void TRestoreEngine::TImpl::Run() {
   failed.clear();
   windows_refused = false;
   ready_directory.clear();
+  kept = 0;
   status = TRestoreStatus::Running;
   try {
     buffer.assign(kCopyChunk, 0);
-    TLzssRun lzss;
-    JoinAndRestore();
-  } catch (const std::exception& e) {
+    if (mode == rmVerify) {
+      Verify();
+    } else if (DecideAboutNewer()) {
+      TLzssRun lzss;
+      JoinAndRestore();
+    }
+  } catch (const TFileError& e) {
     // The archive could not be read on: the run ends here, as an error.
     status = TRestoreStatus::Error;
-    view.ShowError(ErrorText(e));
+    view.ShowError(ErrorMessage(NamedForTheUser(e, archive_name, joined_name)));
+  } catch (const std::exception& e) {
+    status = TRestoreStatus::Error;
+    view.ShowError(ErrorMessage(e));
   }
+  joined_name.clear();
   if (!failed.empty()) {
     view.ShowError(FailedText());
     if (Running()) status = TRestoreStatus::Error;
+  }
+  if (kept > 0) {
+    view.ShowReport(IntToText(kept) +
+                    (kept == 1 ? T(" ficheiro mais recente do que a sua cópia foi mantido.")
+                               : T(" ficheiros mais recentes do que as suas cópias foram "
+                                   "mantidos.")));
   }
   if (Running()) {
     view.SetTotalProgress(100);
@@ -198,14 +239,62 @@ void TRestoreEngine::TImpl::Run() {
   status = TRestoreStatus::Idle;
 }
 
+bool TRestoreEngine::TImpl::DecideAboutNewer() {
+  newer = FindNewerFiles(*catalogue);
+  keep_newer = false;
+  if (newer.count == 0) return true;
+  switch (view.AskReplaceNewer(newer.count, newer.examples)) {
+    case TRestoreView::TNewerAnswer::Replace:
+      return true;
+    case TRestoreView::TNewerAnswer::Keep:
+      keep_newer = true;
+      return true;
+    default:
+      if (Running()) status = TRestoreStatus::Cancelled;
+      return false;
+  }
+}
+
+void TRestoreEngine::TImpl::Verify() {
+  std::vector<std::string> dirs;
+  for (const auto& section : catalogue->Sections) dirs.push_back(section->Path);
+  TArchiveVerifier checker(view);
+  verifier = &checker;
+  TVerifyReport report;
+  try {
+    report = checker.Verify(archive_name, &dirs);
+  } catch (...) {
+    verifier = nullptr;
+    throw;
+  }
+  verifier = nullptr;
+  if (report.cancelled) {
+    status = TRestoreStatus::Cancelled;
+    return;
+  }
+  if (!report.problems.empty()) {
+    std::string text = T("A verificação encontrou ") + IntToText(report.problems.size()) +
+                       (report.problems.size() == 1 ? " problema:" : " problemas:");
+    for (size_t i = 0; i < report.problems.size() && i < kFailedShown; ++i) {
+      text += "\n" + ShownText(report.problems[i]);
+    }
+    if (report.problems.size() > kFailedShown)
+      text += "\n(e mais " + IntToText(report.problems.size() - kFailedShown) + ")";
+    view.ShowError(text);
+    status = TRestoreStatus::Error;
+  }
+  if (report.compared) view.ShowReport(ComparisonText(report));
+}
+
 void TRestoreEngine::TImpl::JoinAndRestore() {
   std::string stream_name = archive_name;
-  TTempFile joined_name;
+  TTempFile joined_file;
   const int32_t options = catalogue->Options;
   if (HasFlags(options, kOptDiskettes) || !HasFlags(options, kOptSingleVolume)) {
     view.SetStage("Reconstruindo dados");
-    joined_name = TTempFile(CreateTempFile("", "SLV"));
-    TByteFile joined(joined_name.Name(), TOpenMode::Create);
+    joined_file = TTempFile(CreateTempFile("", "SLV"));
+    joined_name = joined_file.Name();
+    TByteFile joined(joined_file.Name(), TOpenMode::Create);
     const TJoinResult result = JoinVolumes(archive_name, *catalogue, header.volume_count, view,
                                            joined, buffer, [this] { return Running(); });
     joined.Close();
@@ -216,7 +305,7 @@ void TRestoreEngine::TImpl::JoinAndRestore() {
       status = TRestoreStatus::Cancelled;
     }
     if (!Running()) return;
-    stream_name = joined_name.Name();
+    stream_name = joined_file.Name();
   }
   TArchiveReader stream(stream_name);
   positioned = false;
@@ -230,7 +319,7 @@ void TRestoreEngine::TImpl::RestoreSections(TArchiveReader& stream) {
     view.SetSectionState(i, kInProgress);
     const int32_t files = catalogue->Section(i - 1)->FileCount;
     for (int32_t j = 1; j <= files; ++j) {
-      RestoreFile(i, catalogue->Section(i - 1)->GetFile(j - 1), stream);
+      RestoreFile(i, j - 1, catalogue->Section(i - 1)->GetFile(j - 1), stream);
       if (!Running()) return;
       view.SetSectionDone(i, j);
     }
@@ -238,7 +327,7 @@ void TRestoreEngine::TImpl::RestoreSections(TArchiveReader& stream) {
   }
 }
 
-void TRestoreEngine::TImpl::RestoreFile(int32_t section, const TFileItem& item,
+void TRestoreEngine::TImpl::RestoreFile(int32_t section, int32_t index, const TFileItem& item,
                                         TArchiveReader& stream) {
   view.SetStage("Copiando");
   stream_failed = false;
@@ -263,7 +352,9 @@ void TRestoreEngine::TImpl::RestoreFile(int32_t section, const TFileItem& item,
   const int64_t data_end = stream.Position() + length;
 
   std::string dir = catalogue->Section(section - 1)->Path;
-  if (!IsSafeEntryName(name)) {
+  if (keep_newer && newer.IsNewer(section - 1, index)) {
+    ++kept;  // the user's newer file stays; this copy is not restored
+  } else if (!IsSafeEntryName(name)) {
     failed.push_back({JoinPath(dir, name), T("nome inválido")});
   } else if (!IsUsableSectionPath(dir)) {
     windows_refused = windows_refused || IsWindowsPath(dir);
@@ -276,7 +367,7 @@ void TRestoreEngine::TImpl::RestoreFile(int32_t section, const TFileItem& item,
       WriteEntry(dir, name, item.Time, stream, length);
     } catch (const std::exception& e) {
       if (stream_failed) throw;
-      failed.push_back({JoinPath(dir, name), e.what()});
+      failed.push_back({JoinPath(dir, name), ReasonText(e)});
     }
   }
   stream.Seek(data_end);
@@ -318,7 +409,7 @@ std::string TRestoreEngine::TImpl::FailedText() const {
   std::string text = T("Não foi possível repor ") + IntToText(static_cast<int64_t>(n)) +
                      (n == 1 ? " ficheiro:" : " ficheiros:");
   for (size_t i = 0; i < n && i < kFailedShown; ++i) {
-    text += "\n" + failed[i].name + " (" + failed[i].reason + ")";
+    text += "\n" + ShownText(failed[i].name) + " (" + failed[i].reason + ")";
   }
   if (n > kFailedShown)
     text += "\n(e mais " + IntToText(static_cast<int64_t>(n - kFailedShown)) + ")";
