@@ -17,9 +17,12 @@ namespace salvor::cli {
 int RunBackup(const std::vector<std::string>& args) {
   std::string definition;
   bool format = false;
+  bool scheduled = false;
   for (const auto& arg : args) {
     if (arg == "--format") {
       format = true;
+    } else if (arg == "--scheduled") {
+      scheduled = true;
     } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
       return UsageError("backup");
     } else if (definition.empty()) {
@@ -29,6 +32,7 @@ int RunBackup(const std::vector<std::string>& args) {
     }
   }
   if (definition.empty()) return UsageError("backup");
+  if (scheduled) return RunScheduledBackup(definition);
 
   const std::string file = FromUtf8(definition);
   TTerminalBackupView view(::isatty(STDERR_FILENO) == 1, format);

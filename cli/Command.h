@@ -26,6 +26,10 @@ int RunBackup(const std::vector<std::string>& args);
 int RunRestore(const std::vector<std::string>& args);
 int RunList(const std::vector<std::string>& args);
 int RunVerify(const std::vector<std::string>& args);
+int RunFind(const std::vector<std::string>& args);
+int RunSchedule(const std::vector<std::string>& args);
+// The run that a schedule starts (backup DEFINITION --scheduled); the name as given (UTF-8).
+int RunScheduledBackup(const std::string& definition);
 
 // Prints "salvor-cli: " + the usage of the named command on standard error; returns kExitUsage.
 int UsageError(const char* command_name);

@@ -76,6 +76,84 @@ TEST_F(RestoreCliTest, WindowsPathsRestoreUnderATargetOnly) {
   EXPECT_EQ(ReadFile(At("alvo/C/DADOS/Modelos/carta.doc")), "carta");
 }
 
+TEST_F(RestoreCliTest, IncludeAndExcludeRestoreASelection) {
+  Docs("/home/ana/docs").WriteTo(At("B.ZPV"));
+  struct TCase {
+    std::vector<std::string> options;
+    std::vector<std::string> written;  // below the target
+  };
+  const TCase cases[] = {
+      {{"--include", "a.txt"}, {"home/ana/docs/a.txt"}},
+      {{"--include=sub/"}, {"home/ana/docs/sub/b"}},
+      {{"--include", "/fora/dela/*"}, {"fora/dela/c"}},
+      {{"--include", "SECÇÃO.DOC", "--include", "c"}, {"fora/dela/c", "home/ana/docs/Secção.doc"}},
+      {{"--exclude", "*.txt", "--exclude", "b"}, {"fora/dela/c", "home/ana/docs/Secção.doc"}},
+  };
+  int n = 0;
+  for (const TCase& c : cases) {
+    const std::string target = At("alvo" + std::to_string(++n));
+    std::vector<std::string> args = {"restore", At("B.ZPV"), "--target", target};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const TRunResult r = RunCli(args);
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(FilesBelow(target), c.written) << c.options[0];
+  }
+  const TRunResult none =
+      RunCli({"restore", At("B.ZPV"), "--target", At("nada"), "--include", "*.xyz"});
+  EXPECT_EQ(none.exit_code, 1);
+  EXPECT_NE(none.err.find("Nenhum ficheiro da cópia corresponde à selecção."), std::string::npos);
+  EXPECT_FALSE(Exists(At("nada")));
+  EXPECT_EQ(RunCli({"restore", At("B.ZPV"), "--include"}).exit_code, 2);
+}
+
+TEST_F(RestoreCliTest, FindNamesTheBackupsThatHoldAFile) {
+  TTestArchive a = Docs("/home/ana/docs"), b, c = Docs("/srv/copia");
+  b.sections = {{"/home/ana/outros", {{"x.txt", "xis"}}}};
+  c.title = "Servidor";
+  a.WriteTo(At("A.ZPV"));
+  b.WriteTo(At("B.ZPV"));
+  c.WriteTo(At("C.ZPV"));
+  const std::vector<std::string> all = {At("A.ZPV"), At("B.ZPV"), At("C.ZPV")};
+  auto find = [&](const std::string& mask, std::vector<std::string> extra = {}) {
+    std::vector<std::string> args = {"find", mask};
+    args.insert(args.end(), all.begin(), all.end());
+    args.insert(args.end(), extra.begin(), extra.end());
+    return RunCli(args);
+  };
+  TRunResult r = find("B");
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out, At("A.ZPV") +
+                       "\t01 Jan 2003,12:00:00\t/home/ana/docs/sub\tb\t4\t05 Jan 2003,14:30:08\n" +
+                       At("C.ZPV") +
+                       "\t01 Jan 2003,12:00:00\t/srv/copia/sub\tb\t4\t05 Jan 2003,14:30:08\n");
+
+  r = find("sub/b", {"--json"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  std::vector<nlohmann::json> lines;
+  size_t at = 0;
+  for (size_t end; (end = r.out.find('\n', at)) != std::string::npos; at = end + 1)
+    lines.push_back(nlohmann::json::parse(r.out.substr(at, end - at)));
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0]["volume"], At("A.ZPV"));
+  EXPECT_EQ(lines[1]["title"], "Servidor");
+  EXPECT_EQ(lines[1]["section"], "/srv/copia/sub");
+  EXPECT_EQ(lines[1]["name"], "b");
+  EXPECT_EQ(lines[1]["size"], 4);
+
+  r = find("nada.*");
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_TRUE(r.out.empty());
+  EXPECT_NE(r.err.find("Nenhum ficheiro encontrado."), std::string::npos);
+
+  // A file that is no backup is named; the others are still searched.
+  WriteFile(At("x.ZPV"), "nada disto");
+  r = RunCli({"find", "x.txt", At("x.ZPV"), At("B.ZPV")});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.out.find("/home/ana/outros\tx.txt"), std::string::npos);
+  EXPECT_NE(r.err.find(At("x.ZPV") + ": O ficheiro não é uma cópia"), std::string::npos);
+  EXPECT_EQ(RunCli({"find", "x.txt"}).exit_code, 2);
+}
+
 TEST_F(RestoreCliTest, MissingVolume) {
   TTestArchive a = Docs(At("out"));
   a.options = 2 | 16;
@@ -410,11 +488,11 @@ TEST_F(RestoreCliTest, VerifyCompareWritesNothingAndCounts) {
   EXPECT_EQ(RunCli({"verify", At("B.ZPV"), "--target", At("alvo")}).exit_code, 2);
 }
 
-// Bytes that a terminal would take as controls: C0 but the line end, DEL, and C1 in UTF-8.
+// Bytes that a terminal would take as controls: C0 but the line end and tab, DEL, C1 in UTF-8.
 std::string ControlIn(const std::string& text) {
   for (size_t i = 0; i < text.size(); ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
-    if ((c < 0x20 && c != '\n') || c == 0x7F) return "byte " + std::to_string(c);
+    if ((c < 0x20 && c != '\n' && c != '\t') || c == 0x7F) return "byte " + std::to_string(c);
     if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xA0)
       return "C1 " + std::to_string(static_cast<unsigned char>(text[i + 1]));
   }
@@ -436,7 +514,7 @@ TEST_F(RestoreCliTest, ControlCharactersFromFilesNeverReachTheTerminal) {
                              At("src") + "\x1b[31m\r\nInclude=*.*\r\n");
   const std::vector<std::vector<std::string>> runs = {
       {"list", At("H.ZPV")},    {"verify", At("H.ZPV")}, {"verify", At("H.ZPV"), "--compare"},
-      {"restore", At("H.ZPV")}, {"show", At("h.zdf")},
+      {"restore", At("H.ZPV")}, {"show", At("h.zdf")},   {"find", "*", At("H.ZPV")},
   };
   for (const auto& args : runs) {
     const TRunResult r = RunCli(args);

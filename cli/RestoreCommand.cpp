@@ -1,11 +1,14 @@
-// salvor-cli restore FIRST_VOLUME [--target DIR] [--first-section DIR] [--overwrite-newer]:
-// restores every file of a backup with a terminal view. --target puts every section below DIR,
-// keeping its recorded path (/home/ana/docs goes to DIR/home/ana/docs; C:\DADOS to
-// DIR/C/DADOS); --first-section sends the first section, and the sections recorded below it, to
-// DIR, and alone sends the whole backup there as "&Mudar destino" does. Files at their
-// destinations that are newer than their copies are kept (and counted) unless
-// --overwrite-newer is given. Progress and messages go to standard error. Exit codes:
-// 0 "Terminado", 1 "Erro!" or an error, 2 wrong usage, 3 "Cancelado".
+// salvor-cli restore FIRST_VOLUME [--target DIR] [--first-section DIR] [--include MASK]...
+// [--exclude MASK]... [--overwrite-newer]: restores the files of a backup with a terminal view;
+// with --include only the files that a mask chooses, without those that an --exclude mask
+// chooses (masks as MaskChoosesFile reads them: a name, or a path with "/" below the section).
+// --target puts every section below DIR, keeping its recorded path (/home/ana/docs goes to
+// DIR/home/ana/docs; C:\DADOS to DIR/C/DADOS); --first-section sends the first section, and the
+// sections recorded below it, to DIR, and alone sends the whole backup there as "&Mudar destino"
+// does. Files at their destinations that are newer than their copies are kept (and counted)
+// unless --overwrite-newer is given. Progress and messages go to standard error. Exit codes:
+// 0 "Terminado", 1 "Erro!" or an error (also when the masks choose no file), 2 wrong usage,
+// 3 "Cancelado".
 #include <unistd.h>
 
 #include <exception>
@@ -16,12 +19,14 @@
 #include "cli/TTerminalRestoreView.h"
 #include "cli/Terminal.h"
 #include "platform/Cp1252.h"
+#include "restore/EntrySelection.h"
 #include "restore/TRestoreEngine.h"
 
 namespace salvor::cli {
 
 int RunRestore(const std::vector<std::string>& args) {
-  std::string volume, target, first_section;
+  std::string volume, target, first_section, mask;
+  std::vector<std::string> include, exclude;
   bool overwrite_newer = false;
   for (size_t i = 0; i < args.size(); ++i) {
     bool bad = false;
@@ -30,6 +35,12 @@ int RunRestore(const std::vector<std::string>& args) {
     } else if (TakeOption(args, i, "--target", target, bad) ||
                TakeOption(args, i, "--first-section", first_section, bad)) {
       if (bad) return UsageError("restore");
+    } else if (TakeOption(args, i, "--include", mask, bad)) {
+      if (bad) return UsageError("restore");
+      include.push_back(FromUtf8(mask));
+    } else if (TakeOption(args, i, "--exclude", mask, bad)) {
+      if (bad) return UsageError("restore");
+      exclude.push_back(FromUtf8(mask));
     } else if (!args[i].empty() && args[i][0] == '-' && args[i] != "-") {
       return UsageError("restore");
     } else if (volume.empty()) {
@@ -50,6 +61,14 @@ int RunRestore(const std::vector<std::string>& args) {
   view.SetCatalogue(&engine.Catalogue());
   view.SetNewerAnswer(overwrite_newer ? TRestoreView::TNewerAnswer::Replace
                                       : TRestoreView::TNewerAnswer::Keep);
+  if (!include.empty() || !exclude.empty()) {
+    TEntryPicks picks = PickByMasks(engine.Catalogue(), include, exclude);
+    if (PickedCount(engine.Catalogue(), picks) == 0) {
+      PrintError(T("Nenhum ficheiro da cópia corresponde à selecção."));
+      return kExitError;
+    }
+    engine.SetSelection(std::move(picks));
+  }
   ApplyDestinations(engine, target, first_section);
 
   TInterruptGuard interrupts;

@@ -7,7 +7,8 @@
 namespace salvor::cli {
 
 // The UTF-8 form of a program text as it may reach a terminal: every control character (C0,
-// DEL and the C1 range U+0080-U+009F) replaced by "?", line ends kept.
+// DEL and the C1 range U+0080-U+009F) replaced by "?", line ends and tabs kept (the columns of
+// the program's own output).
 std::string TerminalText(const std::string& text);
 // Writes a Windows-1252 text to standard output / standard error as UTF-8 (TerminalText), with a
 // line end.

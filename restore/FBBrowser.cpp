@@ -1,6 +1,9 @@
 #include "restore/FBBrowser.h"
 
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QStyle>
 #include <QTreeWidget>
 #include <algorithm>
@@ -8,15 +11,17 @@
 
 #include "backup/DialogKit.h"
 #include "backup/Glyphs.h"
+#include "backup/MessageBoxes.h"
 #include "definitions/TMyBackup.h"
 #include "manager/QtText.h"
+#include "platform/DirSearch.h"
 #include "restore/CatalogueText.h"
+#include "restore/FRestoreTarget.h"
 
 namespace salvor {
 namespace {
 
 constexpr int kFolderGlyph = 0;
-constexpr int kTickedGlyph = 7;
 constexpr int kDirColumnWidth = 150;
 
 struct TColumn {
@@ -98,17 +103,46 @@ TFormBackupBrowser::TFormBackupBrowser(QWidget* parent) : QDialog(parent) {
     ListView1->headerItem()->setTextAlignment(i, Alignment(kFileColumns[i]));
   }
 
+  // The selection's controls, in the room below the lists.
+  ButTudo = Place<QPushButton>(this, "ButTudo", 4, 277, 100, 23);
+  ButTudo->setText(QStringLiteral("Seleccionar &tudo"));
+  ButNenhum = Place<QPushButton>(this, "ButNenhum", 108, 277, 65, 23);
+  ButNenhum->setText(QStringLiteral("&Nenhum"));
+  auto* filter_label = Place<QLabel>(this, "LFiltro", 176, 281, 40, 15);
+  filter_label->setText(QStringLiteral("&Filtro:"));
+  EdFiltro = Place<QLineEdit>(this, "EdFiltro", 216, 278, 300, 21);
+  EdFiltro->setPlaceholderText(QStringLiteral("nome, parte do nome ou máscara (*.doc)"));
+  EdFiltro->setClearButtonEnabled(true);
+  filter_label->setBuddy(EdFiltro);
+  ButRestore = Place<QPushButton>(this, "ButRestore", 539, 277, 150, 23);
+  ButRestore->setText(QStringLiteral("&Repor seleccionados..."));
+  for (QPushButton* b : {ButTudo, ButNenhum, ButRestore}) b->setAutoDefault(false);
+
   connect(DirList, &QTreeWidget::itemSelectionChanged, this, &TFormBackupBrowser::DirListChange);
+  connect(DirList, &QTreeWidget::itemChanged, this, &TFormBackupBrowser::DirListTick);
+  connect(ListView1, &QTreeWidget::itemChanged, this, &TFormBackupBrowser::ListView1Tick);
+  connect(ButTudo, &QPushButton::clicked, this, [this] { TickAll(true); });
+  connect(ButNenhum, &QPushButton::clicked, this, [this] { TickAll(false); });
+  connect(EdFiltro, &QLineEdit::textChanged, this, &TFormBackupBrowser::EdFiltroChange);
+  connect(ButRestore, &QPushButton::clicked, this, &TFormBackupBrowser::ButRestoreClick);
 }
 
-void TFormBackupBrowser::ShowContents(TMyBackup& catalogue) {
+void TFormBackupBrowser::ShowContents(TMyBackup& catalogue, TBrowserActions actions,
+                                      int focus_section, int focus_file) {
   catalogue_ = &catalogue;
+  actions_ = std::move(actions);
+  picks_ = PickAll(catalogue, true);
+  restore_asked_ = false;
+  ButRestore->setEnabled(static_cast<bool>(actions_.restore));
   loading_ = true;
+  EdFiltro->clear();
   DirList->clear();
   QList<QTreeWidgetItem*> rows;
   for (int32_t i = 0; i < catalogue.SectionCount(); ++i) {
     auto* row = new QTreeWidgetItem({ToQt(catalogue.Section(i)->Path)});
     row->setIcon(0, Glyph(IMGL, kFolderGlyph));
+    row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
+    row->setCheckState(0, Qt::Checked);
     rows << row;
   }
   DirList->addTopLevelItems(rows);
@@ -116,14 +150,31 @@ void TFormBackupBrowser::ShowContents(TMyBackup& catalogue) {
   DirList->setCurrentItem(nullptr);
   DirList->clearSelection();
   loading_ = false;
-  ShowSectionFiles(0);
+  if (focus_section >= 0 && focus_section < DirList->topLevelItemCount()) {
+    DirList->setCurrentItem(DirList->topLevelItem(focus_section));
+    if (QTreeWidgetItem* file = ListView1->topLevelItem(focus_file)) {
+      ListView1->setCurrentItem(file);
+      ListView1->scrollToItem(file);
+    }
+  } else {
+    ShowSectionFiles(0);
+  }
   exec();
+  actions_.choose_directory = nullptr;
+  auto restore = std::move(actions_.restore);
+  actions_.restore = nullptr;
+  if (restore_asked_ && restore) restore(picks_, target_);
 }
 
 void TFormBackupBrowser::ShowSectionFiles(int index) {
+  loading_ = true;
   ListView1->clear();
+  loading_ = false;
+  shown_section_ = -1;
   const TBackupSection* section = catalogue_ ? catalogue_->Section(index) : nullptr;
   if (!section) return;
+  shown_section_ = index;
+  loading_ = true;
   const int32_t count =
       std::min<int32_t>(section->FileCount, static_cast<int32_t>(section->Files.size()));
   QList<QTreeWidgetItem*> rows;
@@ -133,7 +184,9 @@ void TFormBackupBrowser::ShowSectionFiles(int index) {
     auto* row = new QTreeWidgetItem(QStringList{ToQt(texts.name), ToQt(texts.size),
                                                 ToQt(texts.time), ToQt(texts.compression),
                                                 ToQt(texts.stored), ToQt(texts.volume)});
-    row->setIcon(0, Glyph(IMGL, kTickedGlyph));
+    // The tick is the row's state image: whether the file is in the selection.
+    row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
+    row->setCheckState(0, IsPicked(picks_, index, j) ? Qt::Checked : Qt::Unchecked);
     for (int i = 0; i < static_cast<int>(std::size(kFileColumns)); ++i)
       row->setTextAlignment(i, Alignment(kFileColumns[i]));
     rows << row;
@@ -142,6 +195,8 @@ void TFormBackupBrowser::ShowSectionFiles(int index) {
   std::vector<int> widths;
   for (const TColumn& c : kFileColumns) widths.push_back(c.width);
   FitColumns(*ListView1, widths);
+  ApplyFilter();
+  loading_ = false;
 }
 
 void TFormBackupBrowser::showEvent(QShowEvent* event) {
@@ -155,6 +210,81 @@ void TFormBackupBrowser::DirListChange() {
   const QList<QTreeWidgetItem*> selected = DirList->selectedItems();
   if (selected.isEmpty()) return;
   ShowSectionFiles(DirList->indexOfTopLevelItem(selected.first()));
+}
+
+void TFormBackupBrowser::DirListTick(QTreeWidgetItem* item, int column) {
+  if (loading_ || column != 0) return;
+  const int index = DirList->indexOfTopLevelItem(item);
+  if (index < 0 || static_cast<size_t>(index) >= picks_.size()) return;
+  // A partly ticked section clicked becomes wholly ticked.
+  const bool on = item->checkState(0) != Qt::Unchecked;
+  picks_[index].assign(picks_[index].size(), on);
+  ShowSectionTick(index);
+  if (index == shown_section_) ShowSectionFiles(index);
+}
+
+void TFormBackupBrowser::ListView1Tick(QTreeWidgetItem* item, int column) {
+  if (loading_ || column != 0 || shown_section_ < 0) return;
+  const int row = ListView1->indexOfTopLevelItem(item);
+  auto& files = picks_[shown_section_];
+  if (row < 0 || static_cast<size_t>(row) >= files.size()) return;
+  files[row] = item->checkState(0) == Qt::Checked;
+  ShowSectionTick(shown_section_);
+}
+
+void TFormBackupBrowser::ShowSectionTick(int index) {
+  QTreeWidgetItem* row = DirList->topLevelItem(index);
+  if (!row) return;
+  const auto& files = picks_[index];
+  const auto ticked = std::count(files.begin(), files.end(), true);
+  const Qt::CheckState state = files.empty() || ticked == static_cast<long>(files.size())
+                                   ? Qt::Checked
+                               : ticked == 0 ? Qt::Unchecked
+                                             : Qt::PartiallyChecked;
+  loading_ = true;
+  row->setCheckState(0, state);
+  loading_ = false;
+}
+
+void TFormBackupBrowser::TickAll(bool on) {
+  if (!catalogue_) return;
+  picks_ = PickAll(*catalogue_, on);
+  for (int i = 0; i < DirList->topLevelItemCount(); ++i) ShowSectionTick(i);
+  if (shown_section_ >= 0) ShowSectionFiles(shown_section_);
+}
+
+void TFormBackupBrowser::EdFiltroChange() { ApplyFilter(); }
+
+void TFormBackupBrowser::ApplyFilter() {
+  const QString text = EdFiltro->text().trimmed();
+  const bool mask = text.contains('*') || text.contains('?');
+  for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* row = ListView1->topLevelItem(i);
+    const QString name = row->text(0);
+    bool shown = text.isEmpty();
+    if (!shown && mask) {
+      shown = MatchesMask(FromQt(name), FromQt(text));
+    } else if (!shown) {
+      shown = name.contains(text, Qt::CaseInsensitive);
+    }
+    row->setHidden(!shown);
+  }
+}
+
+void TFormBackupBrowser::ButRestoreClick() {
+  if (!catalogue_ || !actions_.restore) return;
+  const int64_t count = PickedCount(*catalogue_, picks_);
+  if (count == 0) {
+    TMessageBox::Show(this, TBoxKind::Information, QStringLiteral("Nenhum ficheiro seleccionado."),
+                      {QMessageBox::Ok});
+    return;
+  }
+  TFormRestoreTarget ask(actions_.choose_directory, this);
+  std::string target;
+  if (!ask.AskTarget(count, target)) return;
+  target_ = target;
+  restore_asked_ = true;
+  accept();
 }
 
 }  // namespace salvor

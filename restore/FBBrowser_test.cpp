@@ -2,12 +2,15 @@
 #include "restore/FBBrowser.h"
 
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTreeWidget>
 #include <QtTest>
 #include <numeric>
 
 #include "backup/WindowTestKit.h"
 #include "definitions/TMyBackup.h"
+#include "restore/FRestoreTarget.h"
 #include "routines/Wrotinas.h"
 
 using namespace salvor;
@@ -113,6 +116,50 @@ class TestBackupBrowser : public QObject {
     QCOMPARE(first_again, (QStringList{"balanço.xls", "notas.txt", "maior.bin", "vazio.txt"}));
   }
 
+  void TicksAreASelectionAndTheFilterNarrowsTheList() {
+    TFormBackupBrowser browser;
+    QList<Qt::CheckState> opened, after_section, after_file;
+    QStringList by_mask, by_text;
+    TEntryPicks asked;
+    std::string asked_target = "-";
+    TBrowserActions actions;
+    actions.restore = [&](const TEntryPicks& picks, const std::string& target) {
+      asked = picks;
+      asked_target = target;
+    };
+    test::WhenShown(browser, [&]() {
+      auto* dirs = Find(browser, "DirList");
+      auto* files = Find(browser, "ListView1");
+      opened = States(*dirs) + States(*files);
+      browser.findChild<QPushButton*>("ButNenhum")->click();
+      dirs->topLevelItem(2)->setCheckState(0, Qt::Checked);  // fotos: both files
+      after_section = States(*dirs) + States(*files);
+      files->topLevelItem(1)->setCheckState(0, Qt::Checked);  // contas: notas.txt
+      after_file = States(*dirs);
+      auto* filter = browser.findChild<QLineEdit*>("EdFiltro");
+      filter->setText("*.TXT");
+      by_mask = Visible(*files);
+      filter->setText("AIO");
+      by_text = Visible(*files);
+      filter->clear();
+      // Confirmed with the places of the sections, as the destination dialog opens.
+      QTimer::singleShot(0, [&]() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+          if (auto* t = qobject_cast<TFormRestoreTarget*>(w); t && t->isVisible()) t->ButOk->click();
+      });
+      browser.findChild<QPushButton*>("ButRestore")->click();
+    });
+    browser.ShowContents(*catalogue_, actions);
+    const auto on = Qt::Checked, off = Qt::Unchecked, part = Qt::PartiallyChecked;
+    QCOMPARE(opened, (QList<Qt::CheckState>{on, on, on, on, on, on, on}));
+    QCOMPARE(after_section, (QList<Qt::CheckState>{off, off, on, off, off, off, off}));
+    QCOMPARE(after_file, (QList<Qt::CheckState>{part, off, on}));
+    QCOMPARE(by_mask, (QStringList{"notas.txt", "vazio.txt"}));
+    QCOMPARE(by_text, (QStringList{"maior.bin"}));
+    QCOMPARE(asked, (TEntryPicks{{false, true, false, false}, {false}, {true, true}}));
+    QCOMPARE(asked_target, std::string());
+  }
+
   void EmptyCatalogueShowsEmptyLists() {
     TMyBackup empty;
     TFormBackupBrowser browser;
@@ -149,6 +196,17 @@ class TestBackupBrowser : public QObject {
     auto* w = window.findChild<QTreeWidget*>(QString::fromLatin1(name));
     if (!w) qFatal("no control %s", name);
     return w;
+  }
+  static QList<Qt::CheckState> States(QTreeWidget& view) {
+    QList<Qt::CheckState> states;
+    for (int i = 0; i < view.topLevelItemCount(); ++i) states << view.topLevelItem(i)->checkState(0);
+    return states;
+  }
+  static QStringList Visible(QTreeWidget& view) {
+    QStringList names;
+    for (int i = 0; i < view.topLevelItemCount(); ++i)
+      if (!view.topLevelItem(i)->isHidden()) names << view.topLevelItem(i)->text(0);
+    return names;
   }
   static QStringList Column(QTreeWidget& view, int column) {
     QStringList texts;

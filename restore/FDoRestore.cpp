@@ -7,6 +7,8 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
+#include <memory>
 
 #include "backup/DialogKit.h"
 #include "backup/MessageBoxes.h"
@@ -156,6 +158,7 @@ void TFormDoRestore::showEvent(QShowEvent* event) {
   CentreOnScreen(*this);
   details_ = true;
   ResetBusyCursor();
+  emit Shown();
 }
 
 void TFormDoRestore::closeEvent(QCloseEvent* event) {
@@ -203,7 +206,48 @@ void TFormDoRestore::Run() {
   GroupProg->setTitle(QStringLiteral("Inactivo..."));
 }
 
-void TFormDoRestore::ButVerFicheirosClick() { browser_.ShowContents(engine_.Catalogue()); }
+void TFormDoRestore::OpenBackupAt(const std::string& file_name, int section, int file) {
+  // The browser opens once this window is up, over it.
+  auto pending = std::make_shared<QMetaObject::Connection>();
+  *pending = connect(this, &TFormDoRestore::Shown, this, [this, pending, section, file] {
+    disconnect(*pending);
+    QTimer::singleShot(0, this, [this, section, file] { ShowBrowser(section, file); });
+  });
+  OpenBackup(file_name, rmRestore);
+  disconnect(*pending);
+}
+
+void TFormDoRestore::ButVerFicheirosClick() { ShowBrowser(-1, -1); }
+
+void TFormDoRestore::ShowBrowser(int section, int file) {
+  if (!isVisible()) return;
+  TBrowserActions actions;
+  if (engine_.Status() == TRestoreStatus::Idle) {
+    actions.restore = [this](const TEntryPicks& picks, const std::string& target) {
+      RestoreSelection(picks, target);
+    };
+  }
+  actions.choose_directory = [this](const std::string& start) {
+    return picker_.SelectDirectory(start);
+  };
+  browser_.ShowContents(engine_.Catalogue(), std::move(actions), section, file);
+}
+
+void TFormDoRestore::RestoreSelection(const TEntryPicks& picks, const std::string& target) {
+  if (engine_.Status() != TRestoreStatus::Idle) return;
+  TMyBackup& catalogue = engine_.Catalogue();
+  std::vector<std::string> places;
+  for (int32_t i = 0; i < catalogue.SectionCount(); ++i)
+    places.push_back(catalogue.Section(i)->Path);
+  if (!target.empty()) engine_.SetTarget(target);
+  engine_.SetSelection(picks);
+  const TRestoreMode mode = engine_.Mode();
+  engine_.SetMode(rmRestore);  // the chosen files are restored, also from a verification window
+  Run();
+  engine_.SetMode(mode);
+  engine_.SetSelection({});
+  for (int32_t i = 0; i < catalogue.SectionCount(); ++i) catalogue.Section(i)->Path = places[i];
+}
 
 void TFormDoRestore::DetButtonClick() { ToggleDetails(DetButton->isChecked()); }
 

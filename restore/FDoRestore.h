@@ -33,6 +33,9 @@ class TFormDoRestore : public QDialog, public TRestoreView, private TRunPanel {
   // caller (the window is then not shown); a file that is not an archive gets the message
   // "O ficheiro não é uma cópia de segurança Salvor." and the window is not shown.
   void OpenBackup(const std::string& file_name, TRestoreMode mode);
+  // OpenBackup for restoring, with the browser opened at once on file `file` of section
+  // `section` (both 0-based), as a search found it.
+  void OpenBackupAt(const std::string& file_name, int section, int file);
 
   // TRestoreView
   void SetStage(const std::string& text) override;
@@ -52,6 +55,9 @@ class TFormDoRestore : public QDialog, public TRestoreView, private TRunPanel {
   TNewerAnswer AskReplaceNewer(int32_t count, const std::vector<std::string>& examples) override;
   void ShowReport(const std::string& text) override;
 
+ signals:
+  void Shown();
+
  public slots:
   // Refused while a run is going (the exit button is disabled then).
   void reject() override;
@@ -68,6 +74,10 @@ class TFormDoRestore : public QDialog, public TRestoreView, private TRunPanel {
 
  private:
   void Run();
+  // Restores the ticked entries of the browser, below target when it is not "" (each section
+  // under its recorded path); the sections keep their places afterwards.
+  void RestoreSelection(const TEntryPicks& picks, const std::string& target);
+  void ShowBrowser(int section, int file);
 
   QPushButton* ButGo;
   QPushButton* ButVerFicheiros;

@@ -4,8 +4,10 @@
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -16,6 +18,7 @@
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
 #include "restore/FBBrowser.h"
+#include "restore/FRestoreTarget.h"
 #include "routines/Wrotinas.h"
 #include "tests/support/TestSupport.h"
 
@@ -323,6 +326,64 @@ class TestDoRestore : public QObject {
                                 QString::fromStdString(*tmp_ / "outro")}));
   }
 
+  void BrowserRestoresTheTickedFilesOnly() {
+    Spoil();
+    struct TCase {
+      QString folder;  // "" for the places of the sections
+      std::vector<std::string> written;
+      TRestoreMode mode;  // a verification window restores the chosen files too
+    };
+    const std::string root = tmp_->Path().substr(1);  // below a chosen folder
+    const TCase cases[] = {
+        {QString::fromStdString(*tmp_ / "alvo"),
+         {root + "/src/dois.txt", root + "/src/sub/tres.txt"},
+         rmRestore},
+        {QString::fromStdString(*tmp_ / "outro-alvo"),
+         {root + "/src/dois.txt", root + "/src/sub/tres.txt"},
+         rmVerify},
+        {QString(), {}, rmRestore},
+    };
+    for (const TCase& c : cases) {
+      TFormBackupBrowser browser;
+      TFormSelDir picker;
+      TFormDoRestore form(browser, picker);
+      QString stage;
+      test::WhenShown(form, [&]() {
+        test::WhenShown(browser, [&]() {
+          auto* dirs = browser.findChild<QTreeWidget*>("DirList");
+          auto* files = browser.findChild<QTreeWidget*>("ListView1");
+          browser.findChild<QPushButton*>("ButNenhum")->click();
+          dirs->topLevelItem(1)->setCheckState(0, Qt::Checked);  // the section src/sub
+          dirs->setCurrentItem(dirs->topLevelItem(0));
+          files->findItems("dois.txt", Qt::MatchExactly).value(0)->setCheckState(0, Qt::Checked);
+          WhenTargetShown([&](TFormRestoreTarget& target) {
+            if (c.folder.isEmpty()) {
+              target.RbOriginal->setChecked(true);
+            } else {
+              target.EdFolder->setText(c.folder);
+              target.RbFolder->setChecked(true);
+            }
+            target.ButOk->click();
+          });
+          browser.findChild<QPushButton*>("ButRestore")->click();
+        });
+        Button(form, "ButVerFicheiros")->click();
+        stage = Label(form, "ProgDesc");
+        form.close();
+      });
+      form.OpenBackup(archive_, c.mode);
+      QCOMPARE(stage, QStringLiteral("Terminado"));
+      if (!c.folder.isEmpty()) {
+        QCOMPARE(test::FilesBelow(c.folder.toStdString()), c.written);
+      } else {
+        QCOMPARE(test::ReadFile(*tmp_ / "src/dois.txt"), files_.at("src/dois.txt"));
+        QCOMPARE(test::ReadFile(*tmp_ / "src/sub/tres.txt"), files_.at("src/sub/tres.txt"));
+        for (const char* untouched : {"src/um.txt", "outro/quatro.txt", "outro/vazio.txt"})
+          QCOMPARE(test::ReadFile(*tmp_ / untouched), std::string("estragado"));
+      }
+    }
+  }
+
   void NotAnArchiveIsRefusedWithoutShowing() {
     test::WriteFile(*tmp_ / "texto.ZPV", "isto não é uma cópia");
     TFormBackupBrowser browser;
@@ -378,6 +439,18 @@ class TestDoRestore : public QObject {
   }
 
  private:
+  // Runs action on the destination dialog of "&Repor seleccionados..." once it is up.
+  static void WhenTargetShown(std::function<void(TFormRestoreTarget&)> action, int tries = 0) {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* target = qobject_cast<TFormRestoreTarget*>(w);
+      if (target && target->isVisible()) {
+        action(*target);
+        return;
+      }
+    }
+    if (tries < 500)
+      QTimer::singleShot(10, [action, tries]() { WhenTargetShown(action, tries + 1); });
+  }
   void MakeBackup() {
     std::string text =
         "[Info]\r\nTitle=Contabilidade\r\nAuthor=Secretaria\r\nLabel=CONTAS\r\nDestination=" +

@@ -23,13 +23,14 @@ bool NewerThan(const std::string& dest, int32_t recorded) {
 
 }  // namespace
 
-TNewerFiles FindNewerFiles(const TMyBackup& catalogue) {
+TNewerFiles FindNewerFiles(const TMyBackup& catalogue, const TEntryPicks& picks) {
   TNewerFiles found;
   found.newer.resize(static_cast<size_t>(catalogue.SectionCount()));
   for (int32_t i = 0; i < catalogue.SectionCount(); ++i) {
     const TBackupSection& section = *catalogue.Section(i);
     found.newer[i].assign(static_cast<size_t>(section.FileCount), false);
     for (int32_t j = 0; j < section.FileCount; ++j) {
+      if (!IsPicked(picks, i, j)) continue;
       const TFileItem item = section.GetFile(j);
       std::string dest;
       if (!DestinationOf(section.Path, item.Name, dest) || !NewerThan(dest, item.Time)) continue;

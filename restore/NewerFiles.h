@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "definitions/TMyBackup.h"
+#include "restore/EntrySelection.h"
 
 namespace salvor {
 
@@ -24,7 +25,8 @@ struct TNewerFiles {
 
 // Compares every file's recorded time with the last-write time of the regular file at its
 // destination (section paths as they are now), both as packed DOS date-times; a destination that
-// is missing, not a regular file or cannot be examined is not newer. Never throws for a file.
-TNewerFiles FindNewerFiles(const TMyBackup& catalogue);
+// is missing, not a regular file or cannot be examined is not newer. Only the files that picks
+// chooses are looked at. Never throws for a file.
+TNewerFiles FindNewerFiles(const TMyBackup& catalogue, const TEntryPicks& picks = {});
 
 }  // namespace salvor

@@ -61,6 +61,7 @@ struct TRestoreEngine::TImpl {
   TRestoreMode mode = rmRestore;
   std::unique_ptr<TMyBackup> catalogue;
   std::vector<std::string> recorded_paths;  // section paths as the archive holds them
+  TEntryPicks picks;                         // the entries to restore; empty for all
   TArchiveHeader header;
   TRestoreStatus status = TRestoreStatus::Idle;
   TRestoreStatus last_result = TRestoreStatus::Idle;
@@ -89,7 +90,8 @@ struct TRestoreEngine::TImpl {
   void JoinAndRestore();
   void Verify();
   void RestoreSections(TArchiveReader& stream);
-  void RestoreFile(int32_t section, int32_t index, const TFileItem& item, TArchiveReader& stream);
+  void RestoreFile(int32_t section, int32_t index, const TFileItem& item, TArchiveReader& stream,
+                   bool picked);
   void WriteEntry(const std::string& dir, const std::string& name, int32_t time,
                   TArchiveReader& stream, int64_t length);
   void EnsureDirectory(const std::string& dir);
@@ -105,6 +107,7 @@ bool TRestoreEngine::OpenArchive(const std::string& file_name, TRestoreMode mode
   d.mode = mode;
   d.catalogue = std::make_unique<TMyBackup>();
   d.recorded_paths.clear();
+  d.picks.clear();
   d.status = TRestoreStatus::Idle;
   TArchiveReader in(file_name);
   TArchiveHeader header;
@@ -125,6 +128,10 @@ void TRestoreEngine::RequestCancel() {
   if (impl_->status != TRestoreStatus::Running) return;
   impl_->status = TRestoreStatus::Cancelled;
   if (impl_->verifier) impl_->verifier->RequestCancel();
+}
+
+void TRestoreEngine::SetMode(TRestoreMode mode) {
+  if (impl_->status == TRestoreStatus::Idle) impl_->mode = mode;
 }
 
 void TRestoreEngine::ChangeDestination(const std::string& dir) {
@@ -175,7 +182,11 @@ TRestoreStatus TRestoreEngine::LastResult() const { return impl_->last_result; }
 void TRestoreEngine::CloseArchive() {
   impl_->catalogue = std::make_unique<TMyBackup>();
   impl_->recorded_paths.clear();
+  impl_->picks.clear();
 }
+
+void TRestoreEngine::SetSelection(TEntryPicks picks) { impl_->picks = std::move(picks); }
+const TEntryPicks& TRestoreEngine::Selection() const { return impl_->picks; }
 
 // --- The run ------------------------------------------------------------------------------
 
@@ -240,7 +251,7 @@ void TRestoreEngine::TImpl::Run() {
 }
 
 bool TRestoreEngine::TImpl::DecideAboutNewer() {
-  newer = FindNewerFiles(*catalogue);
+  newer = FindNewerFiles(*catalogue, picks);
   keep_newer = false;
   if (newer.count == 0) return true;
   switch (view.AskReplaceNewer(newer.count, newer.examples)) {
@@ -319,7 +330,8 @@ void TRestoreEngine::TImpl::RestoreSections(TArchiveReader& stream) {
     view.SetSectionState(i, kInProgress);
     const int32_t files = catalogue->Section(i - 1)->FileCount;
     for (int32_t j = 1; j <= files; ++j) {
-      RestoreFile(i, j - 1, catalogue->Section(i - 1)->GetFile(j - 1), stream);
+      RestoreFile(i, j - 1, catalogue->Section(i - 1)->GetFile(j - 1), stream,
+                  IsPicked(picks, i - 1, j - 1));
       if (!Running()) return;
       view.SetSectionDone(i, j);
     }
@@ -328,7 +340,7 @@ void TRestoreEngine::TImpl::RestoreSections(TArchiveReader& stream) {
 }
 
 void TRestoreEngine::TImpl::RestoreFile(int32_t section, int32_t index, const TFileItem& item,
-                                        TArchiveReader& stream) {
+                                        TArchiveReader& stream, bool picked) {
   view.SetStage("Copiando");
   stream_failed = false;
   if (!positioned) {
@@ -343,13 +355,20 @@ void TRestoreEngine::TImpl::RestoreFile(int32_t section, int32_t index, const TF
     status = TRestoreStatus::Error;
     view.ShowError(T("Discrepância entre nomes de ficheiros no directório e nos dados!"));
   }
-  view.SetCurrentFile(name);
+  if (picked) view.SetCurrentFile(name);
   file_bytes_read = 0;
   file_stored_size = length == 0 ? 1 : length;
   if (!Running()) return;
   // A stored size that runs past the end of the stream ends the run: nothing after it is left.
   stream.Require(length);
   const int64_t data_end = stream.Position() + length;
+  if (!picked) {
+    // Not chosen: read past, nothing written, nothing counted as failed.
+    stream.Seek(data_end);
+    stream_position = data_end;
+    view.SetTotalProgress(Percent(stream_position, header.total_length));
+    return;
+  }
 
   std::string dir = catalogue->Section(section - 1)->Path;
   if (keep_newer && newer.IsNewer(section - 1, index)) {

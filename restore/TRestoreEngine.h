@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "definitions/TMyBackup.h"
+#include "restore/EntrySelection.h"
 #include "restore/TRestoreView.h"
 
 namespace salvor {
@@ -41,6 +42,9 @@ class TRestoreEngine {
   // ShowReport. Returns with the status Idle again.
   void Execute();
   void RequestCancel();
+  // Changes what Execute does (between runs only): a verification window can still restore the
+  // files chosen in the browser.
+  void SetMode(TRestoreMode mode);
 
   // The three calls below change destinations between runs only (ignored while one goes on).
   // Moves the first section to dir, and with it every section recorded below the first section's
@@ -73,6 +77,11 @@ class TRestoreEngine {
   int64_t CatalogueEnd() const;
   // Drops the catalogue (the window closed).
   void CloseArchive();
+
+  // The entries that the next runs restore (empty: every entry; see TEntryPicks). The others are
+  // read past and nothing is written for them; a new archive chooses every entry again.
+  void SetSelection(TEntryPicks picks);
+  const TEntryPicks& Selection() const;
 
  private:
   struct TImpl;

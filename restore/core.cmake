@@ -8,12 +8,15 @@ target_sources(salvor_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/NewerFiles.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FileComparison.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AtomicExpand.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EntrySelection.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BackupFinder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TRestoreEngine.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TArchiveVerifier.cpp
 )
 
 salvor_add_gtest(restore_core_test
   ${CMAKE_CURRENT_LIST_DIR}/RestorePaths_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EntrySelection_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CatalogueText_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TRestoreEngine_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RestoreHostile_test.cpp

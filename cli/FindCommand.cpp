@@ -1,0 +1,88 @@
+// salvor-cli find MASK FIRST_VOLUME... [--json]: every file that the mask chooses in the backups
+// given (a name such as "*.doc", or a path with "/" below the section, as `restore --include`
+// reads it). One line per file: the backup's first volume, its date, the section's path, the
+// name, the size and the file's time, separated by tabs. With --json, one JSON object per line
+// per file (raw values). A backup that cannot be read is reported on standard error and the
+// others are still searched. Exit codes: 0 found, 1 nothing found or a backup not read, 2 wrong
+// usage.
+#include <cstdio>
+#include <exception>
+#include <nlohmann/json.hpp>
+
+#include "cli/Command.h"
+#include "cli/Terminal.h"
+#include "platform/Cp1252.h"
+#include "restore/BackupFinder.h"
+#include "restore/CatalogueText.h"
+#include "routines/ShownText.h"
+#include "routines/Wrotinas.h"
+
+namespace salvor::cli {
+
+namespace {
+
+void PrintFound(const TFoundFile& f, bool json) {
+  if (json) {
+    const nlohmann::ordered_json line = {{"volume", ToUtf8(f.volume)},
+                                         {"date", f.date},
+                                         {"title", ToUtf8(f.title)},
+                                         {"section", ToUtf8(f.section)},
+                                         {"section_index", f.section_index},
+                                         {"name", ToUtf8(f.item.Name)},
+                                         {"size", f.item.Size},
+                                         {"time", f.item.Time},
+                                         {"stored_size", f.item.StoredSize}};
+    const std::string text = line.dump();
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fputc('\n', stdout);
+    return;
+  }
+  // Texts from the archive lose their control characters, tabs included, so that they can
+  // neither reach the terminal nor shift the columns.
+  PrintLine(ShownText(f.volume) + "\t" + FormatDatePattern("dd mmm yyyy,hh:mm:ss", f.date) + "\t" +
+            ShownText(f.section) + "\t" + ShownText(f.item.Name) + "\t" + GroupedSize(f.item.Size) +
+            "\t" + FileTimeText(f.item.Time));
+}
+
+}  // namespace
+
+int RunFind(const std::vector<std::string>& args) {
+  std::vector<std::string> plain;
+  bool json = false;
+  for (const auto& arg : args) {
+    if (arg == "--json") {
+      json = true;
+    } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
+      return UsageError("find");
+    } else {
+      plain.push_back(arg);
+    }
+  }
+  if (plain.size() < 2 || plain[0].empty()) return UsageError("find");
+
+  const std::string mask = FromUtf8(plain[0]);
+  bool all_read = true;
+  size_t matches = 0;
+  for (size_t i = 1; i < plain.size(); ++i) {
+    std::vector<TFoundFile> found;
+    try {
+      if (!FindInBackup(FromUtf8(plain[i]), mask, found)) {
+        PrintError(FromUtf8(plain[i]) + ": " +
+                   T("O ficheiro não é uma cópia de segurança Salvor."));
+        all_read = false;
+        continue;
+      }
+    } catch (const std::exception& e) {
+      ReportException(e);
+      all_read = false;
+      continue;
+    }
+    for (const TFoundFile& f : found) PrintFound(f, json);
+    matches += found.size();
+    std::fflush(stdout);
+  }
+  if (matches == 0) PrintError(T("Nenhum ficheiro encontrado."));
+  return matches > 0 && all_read ? kExitOk : kExitError;
+}
+
+}  // namespace salvor::cli

@@ -1,0 +1,236 @@
+// salvor-cli schedule and backup --scheduled from the outside, with fake systemctl, crontab and
+// notify-send programs on PATH and the user's configuration and state in a temporary place.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <random>
+#include <sstream>
+
+#include "backup/BackupTestSupport.h"
+#include "platform/Cp1252.h"
+#include "schedule/RunLog.h"
+#include "schedule/ScheduleTestSupport.h"
+
+namespace salvor::test {
+namespace {
+
+bool Has(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+class ScheduleCliTest : public TBackupTest {
+ protected:
+  void SetUp() override {
+    TBackupTest::SetUp();
+    WriteFile(Src("a.txt"), "um ficheiro");
+  }
+  // A definition in a folder whose name has blanks and accents (UTF-8 path).
+  std::string Definition(const TDefinitionRecipe& recipe) {
+    const std::string path = root_ / "Cópias de segurança/diário.zdf";
+    std::filesystem::create_directories(root_ / "Cópias de segurança");
+    WriteDefinition(FromUtf8(path), recipe);
+    return path;
+  }
+  TDefinitionRecipe DisketteRecipe() const {
+    TDefinitionRecipe recipe = Recipe();
+    recipe.destination = "A:";
+    recipe.options = 1 + 16;
+    return recipe;
+  }
+  std::vector<TRunRecord> Log(const TScheduleSandbox& box) const {
+    std::vector<TRunRecord> records;
+    const std::string file = box.StateDir() + "/salvor/runs.log";
+    if (!Exists(file)) return records;
+    std::istringstream in(ReadFile(file));
+    std::string line;
+    while (std::getline(in, line)) {
+      TRunRecord r;
+      EXPECT_TRUE(ParseRunRecordLine(line, r)) << line;
+      records.push_back(r);
+    }
+    return records;
+  }
+};
+
+TEST_F(ScheduleCliTest, ATimerIsInstalledListedAndRemoved) {
+  TScheduleSandbox box({.systemd = true});
+  const std::string def = Definition(Recipe());
+  TRunResult r = RunCli({"schedule", def, "--weekly", "sáb", "02:30"});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_TRUE(Has(r.err, "Agendado (systemd): semanalmente, sáb às 02:30")) << r.err;
+  const std::vector<std::string> units = ListDir(box.UnitDir());
+  ASSERT_EQ(units.size(), 2u);
+  const std::string timer = ReadFile(box.UnitDir() + "/" + units[1]);
+  EXPECT_TRUE(Has(timer, "OnCalendar=Sat *-*-* 02:30:00\n")) << timer;
+  const std::string service = ReadFile(box.UnitDir() + "/" + units[0]);
+  EXPECT_TRUE(Has(service, "ExecStart=\"" + std::string(SALVOR_CLI_PATH) + "\" backup \"" + def +
+                               "\" --scheduled\n"))
+      << service;
+
+  r = RunCli({"schedule", "--list"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_TRUE(Has(r.out, def + ": semanalmente, sáb às 02:30 (systemd); próxima: ")) << r.out;
+  EXPECT_TRUE(Has(r.out, "; última: nunca\n")) << r.out;
+
+  r = RunCli({"schedule", def, "--off"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_TRUE(ListDir(box.UnitDir()).empty());
+  const std::vector<std::string> calls = box.Calls();
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "systemctl --user disable --now " + units[1]),
+            calls.end());
+  EXPECT_TRUE(Has(RunCli({"schedule", "--list"}).err, "Nenhuma definição está agendada."));
+}
+
+TEST_F(ScheduleCliTest, ACrontabEntryIsInstalledAndRemoved) {
+  TScheduleSandbox box({.crontab = true});
+  box.SetCrontab("0 * * * * /usr/bin/uptime\n");
+  const std::string def = Definition(Recipe());
+  TRunResult r = RunCli({"schedule", def, "--monthly", "5", "23:00"});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(box.Crontab(), "0 * * * * /usr/bin/uptime\n# salvor-definition: " + def +
+                               "\n0 23 5 * * '" + SALVOR_CLI_PATH + "' backup '" + def +
+                               "' --scheduled\n");
+  EXPECT_TRUE(Has(RunCli({"schedule", "--list"}).out, "mensalmente, dia 5 às 23:00 (cron)"));
+  EXPECT_EQ(RunCli({"schedule", def, "--off"}).exit_code, 0);
+  EXPECT_EQ(box.Crontab(), "0 * * * * /usr/bin/uptime\n");
+}
+
+TEST_F(ScheduleCliTest, WrongUsageExitsTwo) {
+  TScheduleSandbox box({.systemd = true});
+  const std::string def = Definition(Recipe());
+  const std::vector<std::vector<std::string>> cases = {
+      {"schedule"},
+      {"schedule", def},
+      {"schedule", def, "--daily"},
+      {"schedule", def, "--daily", "25:00"},
+      {"schedule", def, "--weekly", "xyz", "02:00"},
+      {"schedule", def, "--weekly", "seg"},
+      {"schedule", def, "--monthly", "31", "02:00"},
+      {"schedule", def, "--monthly", "x", "02:00"},
+      {"schedule", def, "--daily", "02:00", "--off"},
+      {"schedule", def, "--hourly"},
+      {"schedule", def, "outro.zdf", "--off"},
+  };
+  for (const auto& args : cases) {
+    EXPECT_EQ(RunCli(args).exit_code, 2) << args.size() << " " << args.back();
+  }
+  EXPECT_TRUE(ListDir(box.UnitDir()).empty());
+}
+
+TEST_F(ScheduleCliTest, RefusalsNameTheirReason) {
+  {
+    TScheduleSandbox box({});
+    const TRunResult r = RunCli({"schedule", Definition(Recipe()), "--daily", "02:00"});
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_TRUE(Has(r.err, "Não há serviço de agendamento")) << r.err;
+  }
+  {
+    TScheduleSandbox box({.systemd = true});
+    const TRunResult r = RunCli({"schedule", Definition(DisketteRecipe()), "--daily", "02:00"});
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_TRUE(Has(r.err, "diskettes não pode ser agendada")) << r.err;
+    EXPECT_TRUE(box.Calls().empty());
+    EXPECT_EQ(RunCli({"schedule", root_ / "nada.zdf", "--daily", "02:00"}).exit_code, 1);
+  }
+}
+
+TEST_F(ScheduleCliTest, ScheduledRunsAreLoggedAndFailuresNotified) {
+  TScheduleSandbox box({.notify = true});
+  const std::string def = Definition(Recipe());
+  TRunResult r = RunCli({"backup", def, "--scheduled"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out, Out("COPIA.ZPV") + "\n");
+  EXPECT_EQ(box.Notifications(), "");
+
+  TDefinitionRecipe refused = Recipe();
+  refused.label = "a/b";
+  Definition(refused);
+  r = RunCli({"backup", def, "--scheduled"});
+  EXPECT_EQ(r.exit_code, 1) << r.err;
+  const std::string notified = box.Notifications();
+  EXPECT_TRUE(Has(notified, "Salvor: a cópia de segurança falhou\na/b: ")) << notified;
+
+  Definition(DisketteRecipe());
+  r = RunCli({"backup", def, "--scheduled"}, "\n\n\n");
+  EXPECT_EQ(r.exit_code, 1) << r.err;
+  EXPECT_TRUE(Has(r.err, "diskettes")) << r.err;
+
+  const std::vector<TRunRecord> log = Log(box);
+  ASSERT_EQ(log.size(), 3u);
+  EXPECT_EQ(ToUtf8(log[0].Definition), def);
+  EXPECT_EQ(log[0].Result, "Terminado");
+  EXPECT_EQ(log[0].Files, 1);
+  EXPECT_EQ(log[0].Bytes, 11);
+  EXPECT_EQ(ToUtf8(log[0].Text), Out("COPIA.ZPV"));
+  EXPECT_EQ(log[1].Result, "Erro!");
+  EXPECT_FALSE(log[1].Text.empty());
+  EXPECT_EQ(log[2].Result, "Erro!");
+  EXPECT_TRUE(Has(ToUtf8(log[2].Text), "diskettes")) << log[2].Text;
+}
+
+TEST_F(ScheduleCliTest, AMissingSourceFolderIsNotified) {
+  TScheduleSandbox box({.notify = true});
+  TDefinitionRecipe recipe = Recipe();
+  recipe.sections.push_back({root_ / "desmontado", "*.*", "", 0});
+  const TRunResult r = RunCli({"backup", Definition(recipe), "--scheduled"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_TRUE(Has(box.Notifications(), "pastas de origem em falta")) << box.Notifications();
+  ASSERT_EQ(Log(box).size(), 1u);
+  EXPECT_TRUE(Has(ToUtf8(Log(box)[0].Text), root_ / "desmontado"));
+}
+
+// SIGTERM (as `systemctl stop` sends it) during a run of many files cancels it after the
+// current file.
+TEST_F(ScheduleCliTest, AnInterruptedRunIsLoggedAsCancelled) {
+  TScheduleSandbox box({.notify = true});
+  std::mt19937 random(17);
+  std::string noise(64 * 1024, '\0');
+  for (int i = 0; i < 300; ++i) {
+    for (char& c : noise) c = static_cast<char>(random());
+    WriteFile(Src("f" + std::to_string(i) + ".bin"), noise);
+  }
+  const std::string def = Definition(Recipe());
+  int err[2];
+  ASSERT_EQ(::pipe(err), 0);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(err[1], 2);
+    ::close(err[0]);
+    std::string prog = SALVOR_CLI_PATH, a = "backup", b = def, c = "--scheduled";
+    char* argv[] = {prog.data(), a.data(), b.data(), c.data(), nullptr};
+    ::execv(prog.c_str(), argv);
+    ::_exit(127);
+  }
+  ::close(err[1]);
+  std::string text;
+  char buffer[256];
+  bool sent = false;
+  for (;;) {
+    const ssize_t n = ::read(err[0], buffer, sizeof buffer);
+    if (n <= 0) break;
+    text.append(buffer, static_cast<size_t>(n));
+    if (!sent && Has(text, "Secção 1 de 1")) {
+      ::kill(pid, SIGTERM);
+      sent = true;
+    }
+  }
+  ::close(err[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status)) << text;
+  EXPECT_EQ(WEXITSTATUS(status), 3) << text;
+  const std::vector<TRunRecord> log = Log(box);
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].Result, "Cancelado");
+  EXPECT_TRUE(Has(box.Notifications(), "Salvor: a cópia de segurança foi cancelada\nCOPIA: "))
+      << box.Notifications();
+  for (const std::string& left : Leftovers()) {
+    if (!Has(left, "/salvor-test-")) ADD_FAILURE() << "left behind: " << left;  // not the sandbox
+  }
+}
+
+}  // namespace
+}  // namespace salvor::test

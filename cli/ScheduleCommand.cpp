@@ -1,0 +1,150 @@
+// salvor-cli schedule DEFINITION --daily HH:MM | --weekly DAY HH:MM | --monthly D HH:MM | --off
+// salvor-cli schedule --list
+// Installs, changes or removes the schedule of a definition (a systemd user timer, else a
+// crontab entry) whose command is `salvor-cli backup DEFINITION --scheduled`; --list prints one
+// line per scheduled definition: the definition, when, the next run and the last run's result.
+#include <ctime>
+#include <exception>
+
+#include "cli/Command.h"
+#include "cli/Terminal.h"
+#include "definitions/TMyBackup.h"
+#include "platform/Cp1252.h"
+#include "platform/FileSystem.h"
+#include "routines/Wrotinas.h"
+#include "schedule/ScheduleStatus.h"
+#include "schedule/TScheduler.h"
+
+namespace salvor::cli {
+
+namespace {
+
+const char* ThroughText(TSchedulerKind kind) {
+  switch (kind) {
+    case TSchedulerKind::Systemd:
+      return "systemd";
+    case TSchedulerKind::Cron:
+      return "cron";
+    case TSchedulerKind::None:
+      break;
+  }
+  return "?";
+}
+
+int List() {
+  const auto statuses = ScheduleStatuses(std::time(nullptr));
+  if (statuses.empty()) {
+    PrintError(T("Nenhuma definição está agendada."));
+    return kExitOk;
+  }
+  for (const auto& [definition, status] : statuses) {
+    std::string line = definition + ": " + ScheduleText(status.When) + " (" +
+                       ThroughText(status.Through) + T("); próxima: ") +
+                       (status.Next != 0 ? RunTimeText(status.Next) : std::string("?")) +
+                       T("; última: ");
+    if (!status.Last) {
+      line += "nunca";
+    } else {
+      line += status.Last->Result + " " + status.Last->When;
+      if (status.Last->Failed() && !status.Last->Text.empty())
+        line += " (" + status.Last->Text + ")";
+    }
+    PrintLine(line);
+  }
+  return kExitOk;
+}
+
+// Reads the schedule options; false on wrong usage.
+bool ParseWhen(const std::vector<std::string>& args, size_t& i, TSchedule& when, bool& off) {
+  const std::string& option = args[i];
+  auto clock = [&](size_t at) {
+    return at < args.size() && ParseClock(args[at], when.Hour, when.Minute);
+  };
+  if (option == "--off") {
+    off = true;
+    return true;
+  }
+  if (option == "--daily") {
+    when.Kind = TScheduleKind::Daily;
+    if (!clock(i + 1)) return false;
+    i += 1;
+    return true;
+  }
+  if (option == "--weekly") {
+    when.Kind = TScheduleKind::Weekly;
+    if (i + 1 >= args.size() || (when.WeekDay = ParseWeekDay(args[i + 1])) == 0 || !clock(i + 2)) {
+      return false;
+    }
+    i += 2;
+    return true;
+  }
+  if (option == "--monthly") {
+    when.Kind = TScheduleKind::Monthly;
+    if (i + 1 >= args.size()) return false;
+    const std::string& day = args[i + 1];
+    if (day.empty() || day.size() > 2 || day.find_first_not_of("0123456789") != std::string::npos) {
+      return false;
+    }
+    when.MonthDay = std::stoi(day);
+    if (!clock(i + 2)) return false;
+    i += 2;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int RunSchedule(const std::vector<std::string>& args) {
+  if (args.size() == 1 && args[0] == "--list") return List();
+  std::string definition;
+  TSchedule when;
+  bool off = false;
+  int choices = 0;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i].rfind("--", 0) == 0) {
+      if (!ParseWhen(args, i, when, off)) return UsageError("schedule");
+      ++choices;
+    } else if (definition.empty()) {
+      definition = args[i];
+    } else {
+      return UsageError("schedule");
+    }
+  }
+  if (definition.empty() || choices != 1) return UsageError("schedule");
+  if (when.Kind == TScheduleKind::Monthly && !when.Valid()) {
+    PrintError(T("salvor-cli: o dia do mês tem de estar entre 1 e ") +
+               std::to_string(kLastMonthDay) + T(" (todos os meses o têm)."));
+    return kExitUsage;
+  }
+
+  const std::string file = AbsoluteDefinitionPath(FromUtf8(definition));
+  if (off) {
+    if (RemoveSchedule(file)) {
+      PrintError(T("Agendamento removido: ") + file);
+    } else {
+      PrintError(T("Esta definição não estava agendada: ") + file);
+    }
+    return kExitOk;
+  }
+  if (!FileExists(file)) {
+    PrintError(T("salvor-cli: o ficheiro de definição não existe: ") + file);
+    return kExitError;
+  }
+  TMyBackup backup;
+  backup.Load(file);
+  if (HasFlags(backup.Options, kOptDiskettes)) {
+    PrintError(T("salvor-cli: uma cópia para diskettes não pode ser agendada: cada diskette "
+                 "tem de ser introduzida à mão. ") +
+               file);
+    return kExitError;
+  }
+  TScheduledJob job{file, backup.Label, when,
+                    JoinPath(DirectoryOf(ExecutableFileName()), "salvor-cli")};
+  const TSchedulerKind through = InstallSchedule(job);
+  PrintError(T("Agendado (") + ThroughText(through) + "): " + ScheduleText(when) +
+             T("; próxima execução: ") + RunTimeText(NextRun(when, std::time(nullptr))));
+  return kExitOk;
+}
+
+}  // namespace salvor::cli

@@ -1,0 +1,128 @@
+// salvor-cli backup DEFINITION --scheduled: the run that a timer or cron starts. It never waits
+// on a terminal, appends one line to the run log, and sends a desktop notification when the run
+// failed, was cancelled or found section folders missing. Exit codes as `backup`.
+#include <chrono>
+#include <ctime>
+#include <exception>
+
+#include "backup/TBackupEngine.h"
+#include "cli/Command.h"
+#include "cli/TScheduledBackupView.h"
+#include "cli/Terminal.h"
+#include "definitions/TSecDefinitionList.h"
+#include "platform/Cp1252.h"
+#include "platform/Errors.h"
+#include "platform/FileSystem.h"
+#include "routines/Wrotinas.h"
+#include "schedule/Notify.h"
+#include "schedule/RunLog.h"
+#include "schedule/ScheduleStatus.h"
+
+namespace salvor::cli {
+
+namespace {
+
+// The text of an error for the log and the notification: its text and the file concerned.
+std::string ErrorText(const std::exception& e) {
+  std::string text = e.what();
+  if (const auto* fe = dynamic_cast<const TFileError*>(&e); fe && !fe->FileName().empty()) {
+    text += ": " + fe->FileName();
+  }
+  return text;
+}
+
+std::string Joined(const std::vector<std::string>& items) {
+  std::string text;
+  for (const auto& item : items) text += (text.empty() ? "" : ", ") + item;
+  return text;
+}
+
+// Writes the log line and, when the run needs the user's attention, the notification.
+void Report(TRunRecord& record, const std::string& name, const std::vector<std::string>& missing,
+            std::chrono::steady_clock::time_point start) {
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  record.Tenths = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count() / 100;
+  try {
+    AppendRunRecord(record);
+  } catch (const std::exception& e) {
+    PrintError(T("salvor-cli: o registo de execuções não pôde ser escrito: ") + ErrorText(e));
+  }
+  if (record.Result == "Erro!") {
+    NotifyDesktop(T("Salvor: a cópia de segurança falhou"), name + ": " + record.Text);
+  } else if (record.Result == "Cancelado") {
+    NotifyDesktop(T("Salvor: a cópia de segurança foi cancelada"), name + ": " + record.Text);
+  } else if (!missing.empty()) {
+    NotifyDesktop(T("Salvor: pastas de origem em falta"),
+                  name + T(": a cópia foi feita sem ") + Joined(missing));
+  }
+}
+
+}  // namespace
+
+int RunScheduledBackup(const std::string& definition) {
+  const auto start = std::chrono::steady_clock::now();
+  const std::string file = AbsoluteDefinitionPath(FromUtf8(definition));
+  TRunRecord record;
+  record.When = LogTimeText(std::time(nullptr));
+  record.Definition = file;
+  std::string name = NameOf(file);
+  auto fail = [&](const std::string& text) {
+    PrintError("salvor-cli: " + text);
+    record.Result = "Erro!";
+    record.Text = text;
+    Report(record, name, {}, start);
+    return kExitError;
+  };
+
+  if (!FileExists(file)) return fail(T("o ficheiro de definição não existe: ") + file);
+  try {
+    TMyBackup backup;
+    backup.Load(file);
+    if (!backup.Label.empty()) name = backup.Label;
+    if (HasFlags(backup.Options, kOptDiskettes)) {
+      return fail(T("uma cópia para diskettes não pode ser feita sem ninguém para trocar as "
+                    "diskettes: ") +
+                  file);
+    }
+  } catch (const std::exception& e) {
+    return fail(ErrorText(e));
+  }
+
+  TScheduledBackupView view;
+  TBackupEngine engine(view);
+  view.SetEngine(&engine);
+  if (!engine.Open(file)) return fail(T("o ficheiro de definição não existe: ") + file);
+  TInterruptGuard interrupts;
+  std::string error;
+  try {
+    engine.Run();
+  } catch (const TBuildStopped&) {
+    error = T("a definição tem secções que se referem umas às outras em ciclo");
+  } catch (const std::exception& e) {
+    error = ErrorText(e);
+  }
+  view.ClearLine();
+  if (const TMyBackup* built = engine.Definition()) {
+    record.Files = built->TotalFiles;
+    record.Bytes = built->TotalSize;
+  }
+  if (!error.empty()) return fail(error);
+  if (!engine.Completed()) {
+    record.Result = "Cancelado";
+    record.Text = !view.Question().empty() ? view.Question()
+                  : !view.Errors().empty() ? view.Errors().back()
+                                           : T("interrompida");
+    Report(record, name, view.MissingFolders(), start);
+    return kExitCancelled;
+  }
+  record.Result = "Terminado";
+  record.Text = engine.FirstVolumeName();
+  if (!view.MissingFolders().empty()) {
+    record.Text += T(" (pastas em falta: ") + Joined(view.MissingFolders()) + ")";
+  }
+  Report(record, name, view.MissingFolders(), start);
+  PrintLine(engine.FirstVolumeName());
+  return kExitOk;
+}
+
+}  // namespace salvor::cli

@@ -1,0 +1,36 @@
+// Running other programs (systemctl, crontab, notify-send) as child processes, and the parts of
+// the environment that they need. Names and arguments are given to the operating system as they
+// are (UTF-8). Never throws for a program that is missing or fails: the result says so.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace salvor {
+
+struct TChildResult {
+  bool Started = false;  // false: the program could not be run at all
+  bool TimedOut = false;
+  int ExitCode = -1;  // the exit status; -1 when the child did not exit normally
+  std::string Out;    // standard output, at most 1 MB kept
+  std::string Err;    // standard error, at most 64 KB kept
+  bool Succeeded() const { return Started && !TimedOut && ExitCode == 0; }
+};
+
+// The value of an environment variable, "" when unset.
+std::string EnvironmentValue(const char* name);
+
+// The full name of an executable file called name in a directory of $PATH, "" when none.
+std::string FindProgram(const std::string& name);
+
+// Runs program (a full name, or a name looked up on $PATH) with args; standard input is
+// /dev/null. extra_env adds or replaces "NAME=value" entries of the child's environment. A child
+// still running after timeout_ms is killed.
+TChildResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                        int timeout_ms, const std::vector<std::string>& extra_env = {});
+
+// The address of the user's session bus: $DBUS_SESSION_BUS_ADDRESS, else the socket "bus" in
+// $XDG_RUNTIME_DIR (or /run/user/UID) when there is one, as when started by cron. "" without one.
+std::string SessionBusAddress();
+
+}  // namespace salvor
