@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 
+#include "backup/ArchiveText.h"
 #include "definitions/TMyBackup.h"
 #include "platform/Errors.h"
 
@@ -36,23 +37,102 @@ void PutDouble(std::string& out, double value) {
   }
 }
 
-std::string LabelField(std::string_view label) {
-  std::string field(label.substr(0, static_cast<size_t>(kLabelBytes)));
-  field.resize(static_cast<size_t>(kLabelBytes), '\0');
-  return field;
+void PutInt64(std::string& out, int64_t value) {
+  const auto v = static_cast<uint64_t>(value);
+  for (int shift = 0; shift < 64; shift += 8) out.push_back(static_cast<char>((v >> shift) & 0xFF));
+}
+
+void PutUInt16(std::string& out, uint16_t value) {
+  out.push_back(static_cast<char>(value & 0xFF));
+  out.push_back(static_cast<char>(value >> 8));
 }
 
 namespace {
 
-// The fixed part of the header: magic, label, volume count, CatSize, total length (28 bytes),
-// the date (8) and options, volume size, section count (12).
+// The first limit bytes of a UTF-8 text, without a sequence cut in two.
+std::string_view CutUtf8(std::string_view text, size_t limit) {
+  if (text.size() <= limit) return text;
+  size_t n = limit;
+  while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+  return text.substr(0, n);
+}
+
+}  // namespace
+
+std::string LabelField(std::string_view label, int32_t version) {
+  const auto limit = static_cast<size_t>(kLabelBytes);
+  std::string field(version == kArchiveVersion103 ? CutUtf8(label, limit) : label.substr(0, limit));
+  field.resize(limit, '\0');
+  return field;
+}
+
+std::string_view ArchiveMagic(int32_t version) {
+  return version == kArchiveVersion103 ? kArchiveMagic103 : kArchiveMagic;
+}
+
+int32_t TotalLengthOffset(int32_t version) {
+  return version == kArchiveVersion103 ? kTotalLengthOffset103 : kTotalLengthOffset;
+}
+
+std::string_view StoredText(int32_t version, std::string_view stored) {
+  if (version == kArchiveVersion103) return CutUtf8(stored, static_cast<size_t>(kMaxLongString));
+  return StoredText(stored);
+}
+
+int64_t TextFieldSize(int32_t version, std::string_view stored) {
+  const int64_t length_field = version == kArchiveVersion103 ? 2 : 1;
+  return length_field + static_cast<int64_t>(StoredText(version, stored).size());
+}
+
+void PutTextField(std::string& out, int32_t version, std::string_view stored) {
+  if (version != kArchiveVersion103) {
+    PutShortString(out, stored);
+    return;
+  }
+  const std::string_view text = StoredText(version, stored);
+  PutUInt16(out, static_cast<uint16_t>(text.size()));
+  out.append(text);
+}
+
+int64_t FileRecordFixed(int32_t version) {
+  return version == kArchiveVersion103 ? kFileRecordFixed103 : kFileRecordFixed;
+}
+
+int64_t EntryHeadFixed(int32_t version) {
+  return version == kArchiveVersion103 ? kEntryHeadFixed103 - 2 : kEntryHeadFixed - 1;
+}
+
+namespace {
+
+// The fixed part of the header: magic, label, volume count, CatSize, total length (28 bytes; 36
+// in version 103), the date (8) and options, volume size, section count (12).
 constexpr int64_t kHeaderFixed = 16 + 12 + 8 + 12;
+constexpr int64_t kHeaderFixed103 = 16 + 20 + 8 + 12;
 // A section record without its strings: ParentIndex and the file count.
 constexpr int64_t kSectionFixed = 8;
 
 }  // namespace
 
 int32_t CatalogueSize(const TMyBackup& definition) {
+  return static_cast<int32_t>(CatalogueSize(definition, kArchiveVersion102));
+}
+
+int64_t CatalogueSize(const TMyBackup& definition, int32_t version) {
+  if (version == kArchiveVersion103) {
+    auto text = [](std::string_view t) {
+      return TextFieldSize(kArchiveVersion103, ToArchiveText(kArchiveVersion103, t));
+    };
+    int64_t size = kHeaderFixed103 + text(definition.Title) + text(definition.Author) +
+                   text(definition.Notes);
+    for (const auto& section : definition.Sections) {
+      size += text(section->Path) + text(section->IncludeText()) +
+              text(section->ExcludeText()) + kSectionFixed;
+      for (int32_t j = 0; j < section->FileCount; ++j) {
+        size += kFileRecordFixed103 + text(section->GetFile(j).Name);
+      }
+    }
+    return size;
+  }
   int64_t size = kHeaderFixed + ShortStringSize(definition.Title) +
                  ShortStringSize(definition.Author) + ShortStringSize(definition.Notes);
   constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
@@ -66,6 +146,31 @@ int32_t CatalogueSize(const TMyBackup& definition) {
   }
   if (size > kMax) throw TOverflowError();
   return static_cast<int32_t>(size);
+}
+
+std::string CatalogueHeader(const TMyBackup& definition, int32_t version, int32_t volume_count,
+                            int64_t cat_size, int64_t total_length) {
+  if (version != kArchiveVersion103) {
+    return CatalogueHeader(definition, volume_count, static_cast<int32_t>(cat_size),
+                           static_cast<int32_t>(total_length));
+  }
+  auto text = [&](std::string& out, std::string_view t) {
+    PutTextField(out, version, ToArchiveText(version, t));
+  };
+  std::string out;
+  out.append(kArchiveMagic103);
+  out.append(LabelField(ToArchiveText(version, definition.Label), version));
+  PutInt32(out, volume_count);
+  PutInt64(out, cat_size);
+  PutInt64(out, total_length);
+  text(out, definition.Title);
+  text(out, definition.Author);
+  PutDouble(out, definition.Date);
+  text(out, definition.Notes);
+  PutInt32(out, definition.Options);
+  PutInt32(out, definition.VolSizes);
+  PutInt32(out, definition.SectionCount());
+  return out;
 }
 
 std::string CatalogueHeader(const TMyBackup& definition, int32_t volume_count, int32_t cat_size,

@@ -12,6 +12,11 @@
 // StoredSize (Int32), Compressed (byte), Name (short string). File entry: Name (short string),
 // Compressed (byte), StoredSize (Int32), the LZSS stream. Int32 little-endian; a short string is
 // one length byte and at most 255 bytes, longer texts are cut.
+//
+// Version 103 ("ZDFK0103") has the same structure with UTF-8 texts of a 16-bit length, 64-bit
+// CatSize, total length, InfoPos, DataPos, Size and StoredSize, and per file its permission bits
+// and its modification time in UTC seconds; docs/archive-format.md gives both byte for byte.
+// Texts reach these encoders already in their stored form (backup/ArchiveText.h).
 #pragma once
 
 #include <cstdint>
@@ -22,7 +27,10 @@ namespace salvor {
 
 class TMyBackup;
 
+constexpr int32_t kArchiveVersion102 = 102;
+constexpr int32_t kArchiveVersion103 = 103;
 constexpr std::string_view kArchiveMagic = "ZDFK0102";
+constexpr std::string_view kArchiveMagic103 = "ZDFK0103";
 constexpr std::string_view kArchiveSignature = "ZDFK";
 constexpr int32_t kLabelBytes = 8;
 constexpr int32_t kVolumeCountOffset = 16;
@@ -33,6 +41,19 @@ constexpr int32_t kEntryHeadFixed = 6;    // length byte, Compressed byte, Store
 constexpr int32_t kMaxShortString = 255;
 constexpr int32_t kMaxVolumes = 999;
 constexpr int32_t kCopyChunk = 65536;
+// Version 103: Volume, InfoPos, DataPos, Size, Time, Attr, StoredSize, Compressed, Mode, UtcTime.
+constexpr int32_t kFileRecordFixed103 = 4 + 8 + 8 + 8 + 4 + 4 + 8 + 1 + 2 + 8;
+constexpr int32_t kEntryHeadFixed103 = 2 + 1 + 8;  // length (2), Compressed, StoredSize (8)
+constexpr int32_t kTotalLengthOffset103 = 28;
+constexpr int32_t kMaxLongString = 65535;  // a 103 text field
+constexpr int32_t kMaxLongName = 4095;     // a 103 section path or file name
+constexpr int32_t kPermissionBits = 0777;  // the mode bits a 103 archive records and restores
+constexpr uint16_t kModeUnknown = 0xFFFF;  // a 103 Mode field for permissions not recorded
+
+// The magic of a version (102 or 103).
+std::string_view ArchiveMagic(int32_t version);
+// Offset of the total length in the header of a version.
+int32_t TotalLengthOffset(int32_t version);
 
 // The text as stored: its first 255 bytes.
 std::string_view StoredText(std::string_view text);
@@ -42,14 +63,32 @@ int32_t ShortStringSize(std::string_view text);
 void PutShortString(std::string& out, std::string_view text);
 void PutInt32(std::string& out, int32_t value);
 void PutDouble(std::string& out, double value);
-// The 8 label bytes: the first 8 bytes of the label, NUL-padded.
-std::string LabelField(std::string_view label);
+void PutInt64(std::string& out, int64_t value);
+void PutUInt16(std::string& out, uint16_t value);
+// The 8 label bytes: the first 8 bytes of the stored label, NUL-padded (for 103 cut before a
+// UTF-8 sequence that would not fit whole).
+std::string LabelField(std::string_view label, int32_t version = kArchiveVersion102);
 
-// CatSize of a built definition; throws TOverflowError past 2,147,483,647.
+// A text field of a version holding stored: 102 a short string, 103 a 16-bit length
+// (little-endian) and at most 65,535 bytes, cut before a UTF-8 sequence that would not fit.
+std::string_view StoredText(int32_t version, std::string_view stored);
+int64_t TextFieldSize(int32_t version, std::string_view stored);
+void PutTextField(std::string& out, int32_t version, std::string_view stored);
+// Fixed bytes of a file record / of an entry head of a version, without the name's field.
+int64_t FileRecordFixed(int32_t version);
+int64_t EntryHeadFixed(int32_t version);
+
+// CatSize of a built definition (version 102); throws TOverflowError past 2,147,483,647.
 int32_t CatalogueSize(const TMyBackup& definition);
-// The catalogue header of a definition (magic ... section count) with the given fields.
+// CatSize of a built definition in the given version; for 102 as above.
+int64_t CatalogueSize(const TMyBackup& definition, int32_t version);
+// The catalogue header of a definition (magic ... section count) with the given fields, version
+// 102.
 std::string CatalogueHeader(const TMyBackup& definition, int32_t volume_count, int32_t cat_size,
                             int32_t total_length);
+// As above in the given version.
+std::string CatalogueHeader(const TMyBackup& definition, int32_t version, int32_t volume_count,
+                            int64_t cat_size, int64_t total_length);
 
 // Extension of volume k: "ZPV" for 1, else k in three digits ("002").
 std::string VolumeExtension(int32_t k);

@@ -11,6 +11,8 @@
 #include "platform/Cp1252.h"
 #include "platform/DirSearch.h"
 #include "platform/FileSystem.h"
+#include "restore/TRestoreEngine.h"
+#include "restore/TestArchive.h"
 
 namespace salvor::test {
 namespace {
@@ -175,7 +177,7 @@ TEST_F(ArchiveBytesTest, TwoSectionsParseBackFieldByField) {
   EXPECT_NE(LastDateText(DefinitionFile()), "");
 }
 
-TEST_F(ArchiveBytesTest, LongTextsAreStoredCutTo255Bytes) {
+TEST_F(ArchiveBytesTest, LongTextsAreStoredWholeInVersion103) {
   Put("um.txt", "1");
   std::string include;
   for (int i = 0; i < 60; ++i) include += "*.x" + std::to_string(100 + i) + ";";
@@ -186,13 +188,18 @@ TEST_F(ArchiveBytesTest, LongTextsAreStoredCutTo255Bytes) {
   recipe.sections[0].include = include;
   ASSERT_EQ(Backup(recipe), "");
 
-  const TParsedArchive a = ParseArchive(ReadFile(Out("COPIA.ZPV")));
-  EXPECT_EQ(a.notes, std::string(255, 'n'));
-  ASSERT_EQ(a.sections.size(), 1u);
-  EXPECT_EQ(a.sections[0].include, include.substr(0, 255));
-  EXPECT_EQ(a.sections[0].file_count, 1);
-  EXPECT_EQ(a.catalogue_end, a.cat_size);
-  EXPECT_EQ(a.cat_size, a.header_size + SectionRecordSize(a.sections[0]) + 28 + 1 + 6 + 1);
+  // Version 102 would cut both to 255 bytes: the backup is written as 103, which keeps them.
+  const std::string bytes = ReadFile(Out("COPIA.ZPV"));
+  EXPECT_EQ(bytes.substr(0, 8), "ZDFK0103");
+  TRestoreRecorder view;
+  TRestoreEngine engine(view);
+  ASSERT_TRUE(engine.OpenArchive(Out("COPIA.ZPV"), rmRestore));
+  EXPECT_EQ(engine.Catalogue().Notes, std::string(300, 'n'));
+  ASSERT_EQ(engine.Catalogue().SectionCount(), 1);
+  EXPECT_EQ(engine.Catalogue().Section(0)->IncludeText(), include);
+  EXPECT_EQ(engine.Catalogue().Section(0)->FileCount, 1);
+  EXPECT_EQ(engine.CatalogueEnd(), engine.CatSize());
+  EXPECT_EQ(engine.TotalLength(), static_cast<int64_t>(bytes.size()));
 }
 
 TEST_F(ArchiveBytesTest, NoSectionsGivesTheHeaderAndTwoMagics) {

@@ -3,9 +3,13 @@
 #include <cstdint>
 
 #include "backup/ArchiveFormat.h"
+#include "backup/ArchiveText.h"
+#include "backup/VolumeLayout.h"
 #include "definitions/TMyBackup.h"
 #include "platform/Cp1252.h"
 #include "platform/Errors.h"
+#include "platform/FileSystem.h"
+#include "platform/TByteFile.h"
 #include "routines/Wrotinas.h"
 
 namespace salvor {
@@ -37,13 +41,11 @@ bool AllowedInFileName(unsigned char c) {
 
 bool IsDisketteDestination(const TMyBackup& definition) { return definition.Destination == "A:"; }
 
-bool VolumesWanted(const TMyBackup& definition) {
-  return HasFlags(definition.Options, kOptFreeSpaceVolumes) ||
-         HasFlags(definition.Options, kOptFixedVolumes);
-}
+bool VolumesWanted(const TMyBackup& definition) { return VolumeLayoutOf(definition.Options).cut; }
 
 bool DisketteVolumes(const TMyBackup& definition) {
-  return VolumesWanted(definition) && HasFlags(definition.Options, kOptDiskettes);
+  const TVolumeLayout layout = VolumeLayoutOf(definition.Options);
+  return layout.cut && layout.diskettes;
 }
 
 bool UsesVolumeSize(const TMyBackup& definition) {
@@ -71,6 +73,7 @@ void CheckDefinitionUsable(const TMyBackup& definition) {
         T("Uma cópia para disquetes (A:) tem de ser dividida em volumes: escolha volumes de "
           "tamanho fixo ou pelo espaço livre."));
   }
+  CheckLayoutAgrees(definition);
   if (!DisketteVolumes(definition) && definition.Destination.empty()) {
     throw TRefusedError(T("A definição não tem destino (Destination) para a cópia."));
   }
@@ -80,25 +83,78 @@ void CheckDefinitionUsable(const TMyBackup& definition) {
                         T(" KB) não é válido: tem de estar entre 1 e ") + IntToText(kMaxVolSizes) +
                         " KB.");
   }
+  constexpr auto kLongest = static_cast<size_t>(kMaxLongName);
   for (const auto& section : definition.Sections) {
-    if (section->Path.size() > static_cast<size_t>(kMaxShortString)) {
-      throw TRefusedError(T("O caminho da secção tem mais de 255 caracteres: ") + section->Path);
+    if (ToArchiveText(kArchiveVersion103, section->Path).size() > kLongest) {
+      throw TRefusedError(T("O caminho da secção tem mais de 4095 bytes: ") + section->Path);
     }
     for (int32_t j = 0; j < section->FileCount; ++j) {
       const std::string name = section->GetFile(j).Name;
-      if (name.size() > static_cast<size_t>(kMaxShortString)) {
-        throw TRefusedError(T("O nome do ficheiro tem mais de 255 caracteres: ") + section->Path +
+      if (ToArchiveText(kArchiveVersion103, name).size() > kLongest) {
+        throw TRefusedError(T("O nome do ficheiro tem mais de 4095 bytes: ") + section->Path +
                             "/" + name);
       }
     }
   }
 }
 
-void CheckCatalogueFits(int64_t capacity, int32_t cat_size) {
+std::vector<std::string> MissingSectionDirectories(const TMyBackup& definition) {
+  std::vector<std::string> missing;
+  for (const auto& section : definition.Sections) {
+    if (!DirectoryReadable(section->Path)) missing.push_back(section->Path);
+  }
+  return missing;
+}
+
+std::string MissingSectionsText(const std::vector<std::string>& paths) {
+  std::string text = paths.size() == 1
+                         ? T("A pasta desta secção não existe ou não pode ser lida:\n")
+                         : T("As pastas destas secções não existem ou não podem ser lidas:\n");
+  for (const std::string& path : paths) text += "\n" + (path.empty() ? T("(caminho vazio)") : path);
+  text += T("\n\nUma cópia feita agora fica sem os ficheiros delas e substitui a cópia anterior."
+            "\nQuer mesmo fazer a cópia sem elas?");
+  return text;
+}
+
+void CheckCatalogueFits(int64_t capacity, int64_t cat_size) {
   if (capacity >= cat_size) return;
   throw TRefusedError(T("O catálogo da cópia (") + IntToText(cat_size) +
                       T(" bytes) não cabe no primeiro volume (") + IntToText(capacity) +
                       T(" bytes): escolha volumes maiores."));
+}
+
+int32_t ArchiveVolumeCount(const std::string& first_volume) {
+  if (IsSymbolicLink(first_volume) || !FileExists(first_volume)) return 0;
+  try {
+    TByteFile file(first_volume, TOpenMode::Read);
+    std::string head(static_cast<size_t>(kVolumeCountOffset + 4), '\0');
+    if (file.Read(head.data(), static_cast<int32_t>(head.size())) !=
+        static_cast<int32_t>(head.size())) {
+      return 0;
+    }
+    if (head.compare(0, kArchiveSignature.size(), kArchiveSignature) != 0) return 0;
+    const int32_t count = RawTextToInt(head.substr(static_cast<size_t>(kVolumeCountOffset), 4));
+    return count >= 1 && count <= kMaxVolumes ? count : 0;
+  } catch (const TSalvorError&) {
+    return 0;
+  }
+}
+
+void CheckReplaceable(const std::string& name) {
+  if (!PathExists(name) || IsSymbolicLink(name)) return;  // a link itself is replaced, not followed
+  if (DirectoryExists(name)) {
+    throw TRefusedError(T("Há uma pasta com o nome de um volume da cópia: ") + name +
+                        T(". Mude-a de sítio ou mude a etiqueta (Label) da definição."));
+  }
+  if (!FileExists(name)) {
+    throw TRefusedError(T("Há um objecto que não é um ficheiro com o nome de um volume da cópia: ") +
+                        name + T(". Mude-o de sítio ou mude a etiqueta (Label) da definição."));
+  }
+  if (!FileWritable(name)) {
+    throw TRefusedError(T("O ficheiro ") + name +
+                        T(" está protegido contra escrita e não pode ser substituído pela nova "
+                          "cópia. Retire a protecção ou mude a etiqueta (Label) da definição."));
+  }
 }
 
 void CheckVolumeNumber(int64_t volume_number) {

@@ -51,14 +51,34 @@ TEST_F(BackupCliTest, SuccessPrintsTheFirstVolumeAndExitsZero) {
   EXPECT_NE(LastDateText(DefinitionFile()), "");
 }
 
-TEST_F(BackupCliTest, AMissingSectionDirectoryIsWarnedAndTheRunGoesOn) {
+TEST_F(BackupCliTest, AMissingSectionDirectoryRefusesTheRunUnlessAllowed) {
   TDefinitionRecipe recipe = Recipe();
   recipe.sections.push_back({root_ / "desmontado", "*.*", "", 0});
+  const TRunResult refused = Cli(recipe);
+  EXPECT_EQ(refused.exit_code, 1) << refused.err;
+  EXPECT_TRUE(Has(refused.err, "a cópia não foi feita")) << refused.err;
+  EXPECT_TRUE(Has(refused.err, "\n  " + (root_ / "desmontado") + "\n")) << refused.err;
+  EXPECT_TRUE(Has(refused.err, "--allow-missing")) << refused.err;
+  EXPECT_FALSE(Has(refused.err, "Cancelado")) << refused.err;
+  EXPECT_EQ(refused.out, "");
+  EXPECT_FALSE(Exists(Out())) << "nothing written";
+  EXPECT_EQ(LastDateText(DefinitionFile()), "");
+
+  const TRunResult allowed = Cli(recipe, "", {"--allow-missing"});
+  EXPECT_EQ(allowed.exit_code, 0) << allowed.err;
+  EXPECT_TRUE(Has(allowed.err, "aviso: a pasta da secção não existe: " + (root_ / "desmontado")))
+      << allowed.err;
+  EXPECT_EQ(allowed.out, Out("COPIA.ZPV") + "\n");
+}
+
+TEST_F(BackupCliTest, AFailedRunEndsWithErro) {
+  WriteFile(root_ / "ficheiro", "x");
+  TDefinitionRecipe recipe = Recipe();
+  recipe.destination = root_ / "ficheiro/dest";  // below a plain file
   const TRunResult r = Cli(recipe);
-  EXPECT_EQ(r.exit_code, 0) << r.err;
-  EXPECT_TRUE(Has(r.err, "aviso: a pasta da secção não existe: " + (root_ / "desmontado")))
-      << r.err;
-  EXPECT_EQ(r.out, Out("COPIA.ZPV") + "\n");
+  EXPECT_EQ(r.exit_code, 1) << r.err;
+  EXPECT_TRUE(Has(r.err, "Erro!\n")) << r.err;
+  EXPECT_GT(r.err.rfind("Erro!"), r.err.find(root_ / "ficheiro")) << "the last line";
 }
 
 TEST_F(BackupCliTest, WrongUsageExitsTwo) {

@@ -72,6 +72,12 @@ bool TRecordingView::ConfirmCancel() {
   return answer;
 }
 
+bool TRecordingView::ConfirmMissingSections(const std::vector<std::string>& paths) {
+  calls.push_back("ConfirmMissingSections");
+  missing_asked.push_back(paths);
+  return missing_answer;
+}
+
 void TRecordingView::ShowError(const std::string& text) {
   calls.push_back("Error " + text);
   errors.push_back(text);

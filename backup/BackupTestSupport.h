@@ -30,6 +30,8 @@ class TRecordingView : public TBackupView {
   std::deque<bool> confirm_answers;   // answers of ConfirmCancel; Yes when empty
   bool format = false;
   bool details = true;
+  std::vector<std::vector<std::string>> missing_asked;  // ConfirmMissingSections paths
+  bool missing_answer = false;                          // its answer ("Não", as a window's default)
   int32_t process_events = 0;
 
   std::function<void(const std::string&)> on_ask;
@@ -54,6 +56,11 @@ class TRecordingView : public TBackupView {
   bool ConfirmCancel() override;
   void ShowError(const std::string& text) override;
   void ProcessEvents() override;
+  bool ConfirmMissingSections(const std::vector<std::string>& paths) override;
+  void ShowArchiveVersion(int32_t version, const std::string& reason) override {
+    versions.push_back(std::to_string(version) + (reason.empty() ? "" : " " + reason));
+  }
+  std::vector<std::string> versions;  // "102", "103 " + reason
 
   bool Called(const std::string& call) const;
 };

@@ -2,6 +2,11 @@
 // file of the same definition.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
 #include <random>
 
 #include "backup/ArchiveFormat.h"
@@ -154,6 +159,64 @@ TEST_F(VolumesTest, MoreThan999VolumesAreRefused) {
   EXPECT_EQ(ListDir(Out()), std::vector<std::string>{"COPIA.ZPV"});
   EXPECT_TRUE(Leftovers().empty());
   EXPECT_NE(view.stages.back(), "Terminado");
+}
+
+TEST_F(VolumesTest, SomethingInTheWayOfALaterVolumeRefusesTheRunBeforeAnyRename) {
+  TDefinitionRecipe recipe = StreamOfLength(6000);
+  recipe.options = kOptionsFixed;
+  recipe.vol_sizes = 4;
+  ASSERT_EQ(Backup(recipe), "");
+  const std::string old1 = Volume("ZPV"), old2 = Volume("002");
+  std::mt19937 gen(3);
+  std::string more(4000, '\0');
+  for (auto& c : more) c = static_cast<char>(gen() & 0xFF);
+  WriteFile(Src("mais.bin"), more);  // now three volumes
+  const struct {
+    const char* what;
+    std::function<void()> put;
+    std::string says;
+  } cases[] = {
+      {"a directory", [this] { std::filesystem::create_directory(Out("COPIA.003")); },
+       T("Há uma pasta com o nome de um volume da cópia: ") + Out("COPIA.003")},
+      {"a FIFO", [this] { ASSERT_EQ(::mkfifo(Out("COPIA.003").c_str(), 0600), 0); },
+       T("não é um ficheiro com o nome de um volume da cópia: ") + Out("COPIA.003")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.put();
+    const std::string error = Backup(recipe);
+    EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    EXPECT_EQ(Volume("ZPV"), old1) << "the old archive is whole";
+    EXPECT_EQ(Volume("002"), old2);
+    EXPECT_TRUE(Leftovers().empty());
+    std::filesystem::remove(Out("COPIA.003"));
+  }
+  if (::geteuid() != 0) {  // root may write any file
+    WriteFile(Out("COPIA.003"), "protegido");
+    std::filesystem::permissions(Out("COPIA.003"), std::filesystem::perms::owner_read);
+    EXPECT_NE(Backup(recipe).find(T("está protegido contra escrita")), std::string::npos);
+    EXPECT_EQ(Volume("ZPV"), old1);
+    EXPECT_EQ(Volume("003"), "protegido");
+  }
+}
+
+TEST_F(VolumesTest, OnlyTheVolumesTheReplacedArchiveCountedAreRemoved) {
+  WriteFile(Src("a.txt"), "a");
+  // The replaced archive's header counts 3 volumes; COPIA.005 and OUTRA.002 are none of its.
+  std::string head("ZDFK0102COPIA\0\0\0", 16);
+  PutInt32(head, 3);
+  WriteFile(Out("COPIA.ZPV"), head + std::string(40, 'x'));
+  for (const char* name : {"COPIA.002", "COPIA.003", "COPIA.005", "OUTRA.002"}) {
+    WriteFile(Out(name), "old");
+  }
+  ASSERT_EQ(Backup(Recipe()), "");
+  EXPECT_EQ(ListDir(Out()), (std::vector<std::string>{"COPIA.005", "COPIA.ZPV", "OUTRA.002"}));
+
+  // A COPIA.002 beside something that is no archive was not written by this program.
+  WriteFile(Out("COPIA.ZPV"), "um ficheiro qualquer");
+  WriteFile(Out("COPIA.002"), "do utilizador");
+  ASSERT_EQ(Backup(Recipe()), "");
+  EXPECT_EQ(ReadFile(Out("COPIA.002")), "do utilizador");
 }
 
 }  // namespace

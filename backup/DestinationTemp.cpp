@@ -28,21 +28,13 @@ TDestinationTemp CreateDestinationTemp(const std::string& dir, const std::string
     char number[16];
     std::snprintf(number, sizeof number, "%X", device() & 0xFFFFFFu);
     const std::string name = JoinPath(dir, label + kMark + number + kSuffix);
-    try {
-      TByteFile file(name, TOpenMode::CreateNew);
-      file.Close();
-    } catch (const TFileError& error) {
-      if (error.Code() != CodeFromErrno(EEXIST) || attempt > 1000) throw;
-      continue;
-    }
     TDestinationTemp temp{name, TFileLock()};
     try {
-      temp.lock = TFileLock(name);
-    } catch (...) {
-      DeleteFile(name);
-      throw;
+      if (temp.lock.CreateLocked(name)) return temp;
+    } catch (const TFileError& error) {
+      if (error.Code() != CodeFromErrno(EEXIST)) throw;
     }
-    return temp;
+    if (attempt > 1000) throw TFileError(CodeFromErrno(EEXIST), name);
   }
 }
 
@@ -66,8 +58,8 @@ int32_t RemoveLeftovers(const std::string& dir, const std::string& label) {
     for (const auto& entry : FindEntries(JoinPath(dir, label + kMark + "*" + kSuffix), false)) {
       if (!IsDestinationTemp(entry.Name, label)) continue;
       const std::string name = JoinPath(dir, entry.Name);
-      if (IsSymbolicLink(name) || TFileLock::Held(name)) continue;
-      if (DeleteFile(name)) ++removed;
+      if (IsSymbolicLink(name)) continue;
+      if (TFileLock::DeleteIfFree(name)) ++removed;
     }
   } catch (const TSalvorError&) {
     // A directory that cannot be searched keeps its files; the run itself goes on.

@@ -1,5 +1,6 @@
-// Diskette volumes with drive A: as a directory: the prompts, cancelling at a prompt, clearing
-// diskettes, the free-space checks and the check that diskette 1 is back in the drive.
+// Diskette volumes with drive A: as a directory, each diskette a directory of its own that is put
+// into the drive at its prompt: the prompts, cancelling at a prompt, clearing diskettes, the
+// free-space checks, and the diskettes told apart by what they hold.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -25,16 +26,26 @@ class DiskettesTest : public TBackupTest {
  protected:
   void SetUp() override {
     TBackupTest::SetUp();
-    std::filesystem::create_directories(Drive());
-    ::setenv("SALVOR_DRIVE_A", Drive().c_str(), 1);
+    for (int k = 1; k <= 3; ++k) std::filesystem::create_directories(Disk(k));
+    Insert(1);
     std::mt19937 gen(5);
     std::string data(10000, '\0');
     for (auto& c : data) c = static_cast<char>(gen() & 0xFF);
     WriteFile(Src("dados.bin"), data);
   }
 
-  std::string Drive(const std::string& name = "") const {
-    return name.empty() ? root_ / "drive" : root_ / ("drive/" + name);
+  // Diskette k, or a file on it.
+  std::string Disk(int k, const std::string& name = "") const {
+    const std::string dir = root_ / ("diskette" + std::to_string(k));
+    return name.empty() ? dir : dir + "/" + name;
+  }
+  void Insert(int k) const { ::setenv("SALVOR_DRIVE_A", Disk(k).c_str(), 1); }
+  // Answers each prompt with the diskette it asks for.
+  void Swapping(TRecordingView& view) const {
+    view.on_ask = [this](const std::string& text) { Insert(AskedFor(text)); };
+  }
+  static int AskedFor(const std::string& text) {
+    return std::stoi(text.substr(text.find(T("nº ")) + T("nº ").size()));
   }
 
   // About 11 KB of stream on diskettes of 4 KB volumes: three diskettes.
@@ -49,6 +60,7 @@ class DiskettesTest : public TBackupTest {
 
 TEST_F(DiskettesTest, EveryDisketteIsAskedForAndDiskette1Again) {
   TRecordingView view;
+  Swapping(view);
   WriteDefinition(DefinitionFile(), DisketteSpec());
   TBackupEngine engine(view);
   ASSERT_TRUE(engine.Open(DefinitionFile()));
@@ -59,23 +71,26 @@ TEST_F(DiskettesTest, EveryDisketteIsAskedForAndDiskette1Again) {
                                       Prompt("Introduza ", 3), Prompt("Re-introduza ", 1)}));
   EXPECT_NE(view.prompts[0].find("Introduza  a diskette"), std::string::npos) << "two blanks";
   EXPECT_EQ(view.stages.back(), "Terminado");
-  EXPECT_EQ(ListDir(Drive()), (std::vector<std::string>{"COPIA.002", "COPIA.003", "COPIA.ZPV"}));
-  const std::string v1 = ReadFile(Drive("COPIA.ZPV"));
-  const std::string v2 = ReadFile(Drive("COPIA.002"));
-  const std::string v3 = ReadFile(Drive("COPIA.003"));
+  EXPECT_EQ(ListDir(Disk(1)), std::vector<std::string>{"COPIA.ZPV"});
+  EXPECT_EQ(ListDir(Disk(2)), std::vector<std::string>{"COPIA.002"});
+  EXPECT_EQ(ListDir(Disk(3)), std::vector<std::string>{"COPIA.003"});
+  const std::string v1 = ReadFile(Disk(1, "COPIA.ZPV"));
+  const std::string v2 = ReadFile(Disk(2, "COPIA.002"));
+  const std::string v3 = ReadFile(Disk(3, "COPIA.003"));
   EXPECT_EQ(v1.size(), 4096u);
   EXPECT_EQ(v2.size(), 4096u);
   EXPECT_EQ(ReadInt32At(v1, 16), 3);
   const TParsedArchive a = ParseArchive(v1 + v2 + v3);
   EXPECT_EQ(a.total_length, static_cast<int32_t>(v1.size() + v2.size() + v3.size()));
   EXPECT_EQ(Expand(a.entries.at(0).bytes), ReadFile(Src("dados.bin")));
-  EXPECT_EQ(engine.FirstVolumeName(), Drive("COPIA.ZPV"));
+  EXPECT_EQ(engine.FirstVolumeName(), Disk(1, "COPIA.ZPV"));
   EXPECT_TRUE(Leftovers().empty());
   EXPECT_FALSE(Exists(Out()));
 }
 
 TEST_F(DiskettesTest, CancelThenNoAsksForTheSameDisketteAgain) {
   TRecordingView view;
+  Swapping(view);
   view.diskette_answers = {true, false, true};
   view.confirm_answers = {false};
   ASSERT_EQ(Backup(DisketteSpec(), view), "");
@@ -85,11 +100,12 @@ TEST_F(DiskettesTest, CancelThenNoAsksForTheSameDisketteAgain) {
                                       Prompt("Re-introduza ", 1)}));
   EXPECT_EQ(std::count(view.calls.begin(), view.calls.end(), "ConfirmCancel"), 1);
   EXPECT_EQ(view.stages.back(), "Terminado");
-  EXPECT_EQ(ReadInt32At(ReadFile(Drive("COPIA.ZPV")), 16), 3);
+  EXPECT_EQ(ReadInt32At(ReadFile(Disk(1, "COPIA.ZPV")), 16), 3);
 }
 
 TEST_F(DiskettesTest, CancelThenYesEndsCancelledWithoutTheCount) {
   TRecordingView view;
+  Swapping(view);
   view.diskette_answers = {true, false};
   view.confirm_answers = {true};
   ASSERT_EQ(Backup(DisketteSpec(), view), "");
@@ -98,8 +114,8 @@ TEST_F(DiskettesTest, CancelThenYesEndsCancelledWithoutTheCount) {
                                       Prompt("Re-introduza ", 1)}));
   EXPECT_EQ(view.stages.back(), "Cancelado");
   EXPECT_FALSE(view.Called(T("Stage Actualização da Informação")));
-  EXPECT_EQ(ReadInt32At(ReadFile(Drive("COPIA.ZPV")), 16), 1) << "the count is not written";
-  EXPECT_FALSE(Exists(Drive("COPIA.002")));
+  EXPECT_EQ(ReadInt32At(ReadFile(Disk(1, "COPIA.ZPV")), 16), 1) << "the count is not written";
+  EXPECT_TRUE(ListDir(Disk(2)).empty());
   EXPECT_EQ(LastDateText(DefinitionFile()), "");
   EXPECT_TRUE(Leftovers().empty());
 }
@@ -112,28 +128,29 @@ TEST_F(DiskettesTest, CancelAtTheFirstDisketteStillAsksForItAgain) {
   EXPECT_EQ(view.prompts,
             (std::vector<std::string>{Prompt("Introduza ", 1), Prompt("Re-introduza ", 1)}));
   EXPECT_EQ(view.stages.back(), "Cancelado");
-  EXPECT_TRUE(ListDir(Drive()).empty());
+  EXPECT_TRUE(ListDir(Disk(1)).empty());
 }
 
 TEST_F(DiskettesTest, FormatClearsEachNewDiskette) {
-  WriteFile(Drive("velho.txt"), "velho");
-  WriteFile(Drive("outro.dat"), "outro");
+  WriteFile(Disk(1, "velho.txt"), "velho");
+  WriteFile(Disk(1, "outro.dat"), "outro");
   TDefinitionRecipe recipe = DisketteSpec();
   recipe.vol_sizes = 1440;
   TRecordingView keep;
   ASSERT_EQ(Backup(recipe, keep), "");
-  EXPECT_EQ(ListDir(Drive()), (std::vector<std::string>{"COPIA.ZPV", "outro.dat", "velho.txt"}));
+  EXPECT_EQ(ListDir(Disk(1)), (std::vector<std::string>{"COPIA.ZPV", "outro.dat", "velho.txt"}));
 
   TRecordingView view;
   view.format = true;
   ASSERT_EQ(Backup(recipe, view), "");
-  EXPECT_EQ(ListDir(Drive()), std::vector<std::string>{"COPIA.ZPV"});
+  EXPECT_EQ(ListDir(Disk(1)), std::vector<std::string>{"COPIA.ZPV"});
   EXPECT_EQ(view.stages.back(), "Terminado");
 }
 
 TEST_F(DiskettesTest, TooLittleFreeSpaceAsksForTheDisketteAgain) {
   FaultPlan().free_space_override = 2047;
   TRecordingView view;
+  Swapping(view);
   view.on_error = [](const std::string&) { FaultPlan().free_space_override = -1; };
   ASSERT_EQ(Backup(DisketteSpec(), view), "");
   EXPECT_EQ(view.errors,
@@ -146,6 +163,7 @@ TEST_F(DiskettesTest, TooLittleFreeSpaceAsksForTheDisketteAgain) {
 TEST_F(DiskettesTest, LessFreeSpaceThanTheVolumeSizeAsksAgain) {
   FaultPlan().free_space_override = 4095;
   TRecordingView view;
+  Swapping(view);
   view.on_error = [](const std::string&) { FaultPlan().free_space_override = -1; };
   ASSERT_EQ(Backup(DisketteSpec(), view), "");
   EXPECT_EQ(view.errors, std::vector<std::string>{
@@ -157,10 +175,11 @@ TEST_F(DiskettesTest, LessFreeSpaceThanTheVolumeSizeAsksAgain) {
 TEST_F(DiskettesTest, FreeSpaceVolumesTakeTheFreeSpaceOfEachDiskette) {
   FaultPlan().free_space_override = 5000;
   TRecordingView view;
+  Swapping(view);
   ASSERT_EQ(Backup(DisketteSpec(kDiskettesFree), view), "");
-  const std::string v1 = ReadFile(Drive("COPIA.ZPV"));
-  const std::string v2 = ReadFile(Drive("COPIA.002"));
-  const std::string v3 = ReadFile(Drive("COPIA.003"));
+  const std::string v1 = ReadFile(Disk(1, "COPIA.ZPV"));
+  const std::string v2 = ReadFile(Disk(2, "COPIA.002"));
+  const std::string v3 = ReadFile(Disk(3, "COPIA.003"));
   EXPECT_EQ(v1.size(), 5000u);
   EXPECT_EQ(v2.size(), 5000u);
   EXPECT_LT(v3.size(), 5000u);
@@ -169,24 +188,52 @@ TEST_F(DiskettesTest, FreeSpaceVolumesTakeTheFreeSpaceOfEachDiskette) {
 }
 
 TEST_F(DiskettesTest, AnotherDisketteInTheDriveIsNotTheFirst) {
-  TTempDirIn other("/dev/shm");
-  if (!other.Made() || MediumIdentity(other.Path()) == MediumIdentity(Drive())) {
-    GTEST_SKIP() << "no second file system to stand for another diskette";
-  }
+  std::filesystem::create_directories(root_ / "outra");
   TRecordingView view;
   bool swapped = false;
   view.on_ask = [&](const std::string& text) {
+    Insert(AskedFor(text));
     if (text == Prompt("Re-introduza ", 1) && !swapped) {
-      swapped = true;
-      ::setenv("SALVOR_DRIVE_A", other.Path().c_str(), 1);
+      swapped = true;  // the same file system: only what it holds tells the diskettes apart
+      ::setenv("SALVOR_DRIVE_A", (root_ / "outra").c_str(), 1);
     }
   };
-  view.on_error = [&](const std::string&) { ::setenv("SALVOR_DRIVE_A", Drive().c_str(), 1); };
   ASSERT_EQ(Backup(DisketteSpec(), view), "");
   EXPECT_EQ(view.errors, std::vector<std::string>{T("Esta nao é a primeira diskette!")});
   EXPECT_EQ(std::count(view.prompts.begin(), view.prompts.end(), Prompt("Re-introduza ", 1)), 2);
-  EXPECT_EQ(ReadInt32At(ReadFile(Drive("COPIA.ZPV")), 16), 3);
-  EXPECT_TRUE(ListDir(other.Path()).empty());
+  EXPECT_EQ(ReadInt32At(ReadFile(Disk(1, "COPIA.ZPV")), 16), 3);
+  EXPECT_TRUE(ListDir(root_ / "outra").empty());
+}
+
+TEST_F(DiskettesTest, ADisketteHoldingAVolumeOfThisRunIsRefusedAndNeverCleared) {
+  TRecordingView view;
+  view.format = true;  // "Formatar disquetes" would erase what is in the drive
+  int left_in = 0;
+  view.on_ask = [&](const std::string& text) {
+    const int k = AskedFor(text);
+    // Diskette k - 1 stays in the drive the first time diskette k is asked for.
+    if (text.rfind("Introduza ", 0) == 0 && k > 1 && left_in < k) {
+      left_in = k;
+      return;
+    }
+    Insert(k);
+  };
+  ASSERT_EQ(Backup(DisketteSpec(), view), "");
+  EXPECT_EQ(view.errors,
+            (std::vector<std::string>{T("Esta diskette tem o volume 1 desta cópia! Introduza "
+                                        "outra diskette."),
+                                      T("Esta diskette tem o volume 2 desta cópia! Introduza "
+                                        "outra diskette.")}));
+  EXPECT_EQ(view.prompts,
+            (std::vector<std::string>{Prompt("Introduza ", 1), Prompt("Introduza ", 2),
+                                      Prompt("Introduza ", 2), Prompt("Introduza ", 3),
+                                      Prompt("Introduza ", 3), Prompt("Re-introduza ", 1)}));
+  EXPECT_EQ(view.stages.back(), "Terminado");
+  const std::string v1 = ReadFile(Disk(1, "COPIA.ZPV"));
+  const std::string v2 = ReadFile(Disk(2, "COPIA.002"));
+  const std::string v3 = ReadFile(Disk(3, "COPIA.003"));
+  EXPECT_EQ(ReadInt32At(v1, 16), 3);
+  EXPECT_EQ(Expand(ParseArchive(v1 + v2 + v3).entries.at(0).bytes), ReadFile(Src("dados.bin")));
 }
 
 }  // namespace

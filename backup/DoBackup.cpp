@@ -9,6 +9,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "backup/ArchiveFormat.h"
+#include "backup/BackupChecks.h"
 #include "backup/DialogKit.h"
 #include "backup/MessageBoxes.h"
 #include "backup/SectionRows.h"
@@ -97,6 +99,13 @@ void TFormDoBackup::ShowDefinition(const TMyBackup& definition) {
   LSecc->setText(ToQt("1 de " + IntToText(definition.SectionCount())));
 }
 
+void TFormDoBackup::ShowArchiveVersion(int32_t version, const std::string& reason) {
+  if (version != kArchiveVersion103) return;
+  const TMyBackup* definition = engine_.Definition();
+  const std::string author = definition ? definition->Author : std::string();
+  SetFittedText(*BAuthor, ToQt((author.empty() ? "" : author + "  -  ") + "formato 103: " + reason));
+}
+
 bool TFormDoBackup::DetailsShown() { return details_; }
 
 bool TFormDoBackup::FormatWanted() { return FormatDisq->isChecked(); }
@@ -116,6 +125,11 @@ void TFormDoBackup::ShowError(const std::string& text) {
 }
 
 void TFormDoBackup::ProcessEvents() { QCoreApplication::processEvents(); }
+
+bool TFormDoBackup::ConfirmMissingSections(const std::vector<std::string>& paths) {
+  return TMessageBox::Show(this, TBoxKind::Warning, MissingSectionsText(paths),
+                           {QMessageBox::No, QMessageBox::Yes}) == QMessageBox::Yes;
+}
 
 void TFormDoBackup::reject() {
   if (engine_.Status() == TBackupStatus::Idle) QDialog::reject();
@@ -141,6 +155,7 @@ void TFormDoBackup::closeEvent(QCloseEvent* event) {
 }
 
 void TFormDoBackup::FormShow() {
+  ClearRun();
   if (!file_name_.empty()) {
     try {
       engine_.PrepareList();

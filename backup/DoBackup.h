@@ -46,6 +46,10 @@ class TFormDoBackup : public QDialog, public TBackupView, private TRunPanel {
   bool ConfirmCancel() override;
   void ShowError(const std::string& text) override;
   void ProcessEvents() override;
+  // Warning box naming the directories, buttons Não (the default) and Sim.
+  bool ConfirmMissingSections(const std::vector<std::string>& paths) override;
+  // For version 103, the author's line of the information box also says "formato 103" and why.
+  void ShowArchiveVersion(int32_t version, const std::string& reason) override;
 
  public slots:
   // Refused while a run is going (the exit button is disabled then).

@@ -9,9 +9,11 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QtTest>
+#include <filesystem>
 
 #include "backup/MessageBoxes.h"
 #include "backup/WindowTestKit.h"
+#include "platform/Cp1252.h"
 #include "tests/support/TestSupport.h"
 
 using namespace salvor;
@@ -189,11 +191,81 @@ class TestDoBackup : public QObject {
       Button(form, "ButSair")->click();
     });
     QVERIFY(!form.Execute(name));
-    QVERIFY(stage != QStringLiteral("Terminado"));
+    QCOMPARE(stage, QStringLiteral("Erro!"));
     QVERIFY(sair);
     QCOMPARE(TMessageBox::Asked().size(), size_t(1));
     QVERIFY(TMessageBox::Asked()[0].kind == TBoxKind::Error);
     QVERIFY(TMessageBox::Asked()[0].text.contains(QString::fromStdString(*tmp_ / "ficheiro")));
+  }
+
+  void MissingSectionDirectoryIsAskedAboutAndNaoWritesNothing() {
+    std::filesystem::rename(*tmp_ / "src/b", *tmp_ / "src/b-renomeada");
+    TFormDoBackup form;
+    std::string name = definition_;
+    QString stage;
+    test::WhenShown(form, [&]() {
+      Button(form, "ButGo")->click();
+      stage = Label(form, "ProgDesc");
+      Button(form, "ButSair")->click();
+    });
+    QVERIFY(!form.Execute(name));
+    QCOMPARE(TMessageBox::Asked().size(), size_t(1));
+    const TMessageBox::TRecord& asked = TMessageBox::Asked()[0];
+    QVERIFY(asked.kind == TBoxKind::Warning);
+    QVERIFY(asked.text.contains(QString::fromStdString(*tmp_ / "src/b")));
+    QVERIFY(asked.text.contains(QStringLiteral("Quer mesmo fazer a cópia sem elas?")));
+    // Não first: the default button, the answer of Enter and of no scripted answer.
+    QCOMPARE(asked.buttons,
+             (std::vector<TMessageBox::TButton>{QMessageBox::No, QMessageBox::Yes}));
+    QCOMPARE(stage, QStringLiteral("Cancelado"));
+    QVERIFY(!test::Exists(*tmp_ / "dest"));
+
+    TMessageBox::SetNextAnswer(QMessageBox::Yes);
+    test::WhenShown(form, [&]() {
+      Button(form, "ButGo")->click();
+      stage = Label(form, "ProgDesc");
+      Button(form, "ButSair")->click();
+    });
+    QVERIFY(form.Execute(name));
+    QCOMPARE(stage, QStringLiteral("Terminado"));
+  }
+
+  void ASecondOpeningStartsCleared() {
+    TFormDoBackup form;
+    std::string name = definition_;
+    test::WhenShown(form, [&]() {
+      Button(form, "ButGo")->click();
+      Button(form, "ButSair")->click();
+    });
+    QVERIFY(form.Execute(name));
+    QString stage = "?", file = "?";
+    int total = -1, file_bar = -1;
+    name = definition_;
+    test::WhenShown(form, [&]() {
+      stage = Label(form, "ProgDesc");
+      file = Label(form, "Actfile");
+      total = form.findChild<QProgressBar*>("PTotal")->value();
+      file_bar = form.findChild<QProgressBar*>("ActProg")->value();
+      form.close();
+    });
+    form.Execute(name);
+    QCOMPARE(stage, QString());
+    QCOMPARE(file, QString());
+    QCOMPARE(total, 0);
+    QCOMPARE(file_bar, 0);
+  }
+
+  void StageTextsAreNeverCutAtTheLeft() {
+    TFormDoBackup form;
+    const QString longest = QStringLiteral("Actualização da Informação");
+    form.SetStage(T("Actualização da Informação"));
+    QCOMPARE(Label(form, "ProgDesc"), longest);
+    auto* label = form.findChild<QLabel*>("ProgDesc");
+    QVERIFY(label->fontMetrics().horizontalAdvance(longest) <= label->width());
+    const std::string too_long(200, 'x');
+    form.SetStage("Inicio " + too_long + " fim");
+    QVERIFY(Label(form, "ProgDesc").startsWith(QStringLiteral("Inicio")));
+    QVERIFY(Label(form, "ProgDesc").endsWith(QStringLiteral("fim")));
   }
 
   void DetailsToggleSetsTheHeightAndTheFlag() {

@@ -90,7 +90,14 @@ TMessageBox::TButton TMessageBox::Show(QWidget* parent, TBoxKind kind, const std
 void TMessageBox::ShowException(QWidget* parent, const std::exception& error) {
   // A build stopped by a reference cycle has already shown its message.
   if (dynamic_cast<const TBuildStopped*>(&error)) return;
-  Show(parent, TBoxKind::Error, ToQt(ErrorMessage(error)), {QMessageBox::Ok});
+  // The Portuguese explanation first, then the error's own text and the file it concerns.
+  const std::string explanation = ExplainError(error);
+  QString text = explanation.empty() ? QString() : ToQt(explanation) + "\n";
+  text += ToQt(error.what());
+  if (const auto* file_error = dynamic_cast<const TFileError*>(&error)) {
+    if (!file_error->FileName().empty()) text += "\n" + ToQt(file_error->FileName());
+  }
+  Show(parent, TBoxKind::Error, text, {QMessageBox::Ok});
 }
 
 void TMessageBox::SetScripted(bool on) {

@@ -25,8 +25,8 @@ class TMessageBox {
   // The same for a Windows-1252 text.
   static TButton Show(QWidget* parent, TBoxKind kind, const std::string& text,
                       std::initializer_list<TButton> buttons);
-  // An error that ended an operation: for a file error a Portuguese explanation, its text and
-  // the file concerned, one per line; for any other error its text. One OK button.
+  // An error that ended an operation: its Portuguese explanation (ExplainError) when it has one,
+  // its text, and for a file error the file on the next line; one OK button.
   static void ShowException(QWidget* parent, const std::exception& error);
 
   // --- for tests ---

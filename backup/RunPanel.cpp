@@ -55,8 +55,9 @@ void TRunPanel::BuildRunPanel(QDialog& window, int client_width, int client_heig
   GroupProg->setTitle(QStringLiteral("Progresso"));
   PTotal = PlaceBar(GroupProg, "PTotal", 52, 16, 361, 17);
   Label1 = PlaceText(GroupProg, "Label1", QStringLiteral("Secção"), 52, 40, 40);
-  LSecc = PlaceText(GroupProg, "LSecc", QString(), 92, 40, 190, true);
-  ProgDesc = PlaceText(GroupProg, "ProgDesc", QString(), 285, 40, 128);
+  LSecc = PlaceText(GroupProg, "LSecc", QString(), 92, 40, 100, true);
+  // Wide enough for the longest stage ("Actualização da Informação", "Reconstruindo dados").
+  ProgDesc = PlaceText(GroupProg, "ProgDesc", QString(), 195, 40, 218);
   ProgDesc->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   KeepClearOf(Label1, LSecc);
 
@@ -71,7 +72,16 @@ void TRunPanel::BuildRunPanel(QDialog& window, int client_width, int client_heig
   ActProg = PlaceBar(GroupBox3, "ActProg", 280, 120, 134, 13);
 }
 
-void TRunPanel::ShowStage(const std::string& text) { ProgDesc->setText(ToQt(text)); }
+void TRunPanel::ClearRun() {
+  ProgDesc->clear();
+  ProgDesc->setToolTip(QString());
+  ShowCurrentFile(std::string());
+  ActProg->setValue(0);
+  PTotal->setValue(0);
+  LSecc->clear();
+}
+
+void TRunPanel::ShowStage(const std::string& text) { SetFittedText(*ProgDesc, ToQt(text)); }
 
 void TRunPanel::ShowCurrentFile(const std::string& name) { SetFittedText(*Actfile, ToQt(name)); }
 

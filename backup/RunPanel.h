@@ -28,6 +28,9 @@ class TRunPanel {
   // shown (the frame takes kHeightWithDetails - client_height).
   void BuildRunPanel(QDialog& window, int client_width, int client_height);
 
+  // Clears what a previous run left: stage, current file, bars, section counter.
+  void ClearRun();
+  // The stage text, shortened in the middle when it does not fit (never cut at the left).
   void ShowStage(const std::string& text);
   void ShowCurrentFile(const std::string& name);
   void ShowFileProgress(int32_t percent);

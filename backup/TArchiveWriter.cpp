@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "backup/ArchiveFormat.h"
+#include "backup/ArchiveText.h"
 #include "definitions/TBackupSection.h"
 #include "definitions/TMyBackup.h"
 #include "platform/Errors.h"
@@ -42,18 +43,20 @@ void TArchiveWriter::TAppender::Reposition(int64_t position) {
 TArchiveWriter::TArchiveWriter(const std::string& catalogue_file, const std::string& data_file)
     : catalogue_(catalogue_file), data_(data_file), copy_buffer_(kCopyChunk) {}
 
-void TArchiveWriter::Begin(const TMyBackup& definition, int32_t cat_size) {
+void TArchiveWriter::Begin(const TMyBackup& definition, int64_t cat_size, int32_t version) {
   cat_size_ = cat_size;
-  catalogue_.Append(CatalogueHeader(definition, 1, cat_size, 0));
+  version_ = version;
+  catalogue_.Append(CatalogueHeader(definition, version, 1, cat_size, 0));
   data_.Reposition(cat_size);
-  data_.Append(kArchiveMagic.data(), kArchiveMagic.size());
+  const std::string_view magic = ArchiveMagic(version);
+  data_.Append(magic.data(), magic.size());
 }
 
 void TArchiveWriter::AddSection(const TBackupSection& section) {
   scratch_.clear();
-  PutShortString(scratch_, section.Path);
-  PutShortString(scratch_, section.IncludeText());
-  PutShortString(scratch_, section.ExcludeText());
+  PutTextField(scratch_, version_, ToArchiveText(version_, section.Path));
+  PutTextField(scratch_, version_, ToArchiveText(version_, section.IncludeText()));
+  PutTextField(scratch_, version_, ToArchiveText(version_, section.ExcludeText()));
   PutInt32(scratch_, section.ParentIndex);
   PutInt32(scratch_, section.FileCount);
   catalogue_.Append(scratch_);
@@ -61,9 +64,13 @@ void TArchiveWriter::AddSection(const TBackupSection& section) {
 
 void TArchiveWriter::AddEntry(const TFileItem& item, TByteFile& stored) {
   scratch_.clear();
-  PutShortString(scratch_, item.Name);
+  PutTextField(scratch_, version_, ToArchiveText(version_, item.Name));
   scratch_.push_back(static_cast<char>(item.Compressed));
-  PutInt32(scratch_, item.StoredSize);
+  if (version_ == kArchiveVersion103) {
+    PutInt64(scratch_, item.StoredSize);
+  } else {
+    PutInt32(scratch_, static_cast<int32_t>(item.StoredSize));
+  }
   data_.Append(scratch_);
   int64_t rest = item.StoredSize;
   while (rest > 0) {
@@ -76,24 +83,39 @@ void TArchiveWriter::AddEntry(const TFileItem& item, TByteFile& stored) {
 
 void TArchiveWriter::AddFileRecord(const TFileItem& item) {
   scratch_.clear();
-  PutInt32(scratch_, item.Volume);
-  PutInt32(scratch_, item.InfoPos);
-  PutInt32(scratch_, item.DataPos);
-  PutInt32(scratch_, item.Size);
-  PutInt32(scratch_, item.Time);
-  PutInt32(scratch_, item.Attr);
-  PutInt32(scratch_, item.StoredSize);
-  scratch_.push_back(static_cast<char>(item.Compressed));
-  PutShortString(scratch_, item.Name);
+  if (version_ == kArchiveVersion103) {
+    PutInt32(scratch_, item.Volume);
+    PutInt64(scratch_, item.InfoPos);
+    PutInt64(scratch_, item.DataPos);
+    PutInt64(scratch_, item.Size);
+    PutInt32(scratch_, item.Time);
+    PutInt32(scratch_, item.Attr);
+    PutInt64(scratch_, item.StoredSize);
+    scratch_.push_back(static_cast<char>(item.Compressed));
+    PutUInt16(scratch_, item.Mode < 0 ? kModeUnknown : static_cast<uint16_t>(item.Mode & kPermissionBits));
+    PutInt64(scratch_, item.UtcTime);
+  } else {
+    // The engine has checked that every value fits in 32 bits.
+    PutInt32(scratch_, item.Volume);
+    PutInt32(scratch_, static_cast<int32_t>(item.InfoPos));
+    PutInt32(scratch_, static_cast<int32_t>(item.DataPos));
+    PutInt32(scratch_, static_cast<int32_t>(item.Size));
+    PutInt32(scratch_, item.Time);
+    PutInt32(scratch_, item.Attr);
+    PutInt32(scratch_, static_cast<int32_t>(item.StoredSize));
+    scratch_.push_back(static_cast<char>(item.Compressed));
+  }
+  PutTextField(scratch_, version_, ToArchiveText(version_, item.Name));
   catalogue_.Append(scratch_);
 }
 
-void TArchiveWriter::Finish(int32_t total_length) {
+void TArchiveWriter::Finish(int64_t total_length) {
   if (catalogue_.Position() != cat_size_) {
     throw TSalvorError("The catalogue is " + std::to_string(catalogue_.Position()) +
                        " bytes long instead of " + std::to_string(cat_size_));
   }
-  data_.Append(kArchiveMagic.data(), kArchiveMagic.size());
+  const std::string_view magic = ArchiveMagic(version_);
+  data_.Append(magic.data(), magic.size());
   data_.Flush();
   if (data_.Position() != total_length) {
     throw TSalvorError("The archive stream is " + std::to_string(data_.Position()) +
@@ -103,16 +125,20 @@ void TArchiveWriter::Finish(int32_t total_length) {
   catalogue_.Flush();
   TByteFile& catalogue = catalogue_.File();
   std::string total;
-  PutInt32(total, total_length);
-  catalogue.Seek(kTotalLengthOffset);
+  if (version_ == kArchiveVersion103) {
+    PutInt64(total, total_length);
+  } else {
+    PutInt32(total, static_cast<int32_t>(total_length));
+  }
+  catalogue.Seek(TotalLengthOffset(version_));
   catalogue.Write(total.data(), static_cast<int32_t>(total.size()));
 
   catalogue.Seek(0);
   TByteFile& data = data_.File();
   data.Seek(0);
-  int32_t rest = cat_size_;
+  int64_t rest = cat_size_;
   while (rest > 0) {
-    const int32_t chunk = std::min(rest, kCopyChunk);
+    const auto chunk = static_cast<int32_t>(std::min<int64_t>(rest, kCopyChunk));
     catalogue.ReadExact(copy_buffer_.data(), chunk);
     data.Write(copy_buffer_.data(), chunk);
     rest -= chunk;

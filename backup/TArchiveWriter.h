@@ -2,13 +2,15 @@
 // data file from offset CatSize on; Finish() closes the stream and copies the catalogue over the
 // start of the data file, so the stream is written in one pass. Small writes are gathered in
 // memory and reach the files in blocks of at most 65536 bytes. Throws TFileError on any failure
-// of the file system; the caller owns (and deletes) both files.
+// of the file system; the caller owns (and deletes) both files. The records follow the version
+// given to Begin() (102 or 103).
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "backup/ArchiveFormat.h"
 #include "definitions/TFileItem.h"
 #include "platform/TByteFile.h"
 
@@ -25,8 +27,9 @@ class TArchiveWriter {
   TArchiveWriter& operator=(const TArchiveWriter&) = delete;
 
   // Writes the catalogue header (volume count 1, total length 0) and the opening magic at
-  // stream offset cat_size.
-  void Begin(const TMyBackup& definition, int32_t cat_size);
+  // stream offset cat_size, in the given archive version.
+  void Begin(const TMyBackup& definition, int64_t cat_size,
+             int32_t version = kArchiveVersion102);
   // Appends a section record to the catalogue.
   void AddSection(const TBackupSection& section);
   // Appends the entry of one file: its head from item (Name, Compressed, StoredSize), then
@@ -42,7 +45,7 @@ class TArchiveWriter {
   // Writes the closing magic, stores total_length at offset 24 of the catalogue and copies the
   // catalogue over the first cat_size bytes of the data file. Throws when the catalogue did not
   // come out at the size computed up front.
-  void Finish(int32_t total_length);
+  void Finish(int64_t total_length);
 
   // The data file, every byte written (for the volume cutter and the final sync).
   TByteFile& DataFile();
@@ -69,7 +72,8 @@ class TArchiveWriter {
 
   TAppender catalogue_;
   TAppender data_;
-  int32_t cat_size_ = 0;
+  int64_t cat_size_ = 0;
+  int32_t version_ = kArchiveVersion102;
   std::vector<char> copy_buffer_;
   std::string scratch_;
 };

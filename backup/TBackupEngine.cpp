@@ -5,6 +5,8 @@
 #include <limits>
 
 #include "backup/ArchiveFormat.h"
+#include "backup/ArchiveText.h"
+#include "backup/ArchiveVersion.h"
 #include "backup/BackupChecks.h"
 #include "backup/DestinationTemp.h"
 #include "backup/TBackupEngineImpl.h"
@@ -26,6 +28,12 @@ int32_t AddSize(int32_t a, int64_t b) {
         T("A cópia ultrapassa 2,147,483,647 bytes, o maior tamanho que um arquivo pode ter."));
   }
   return static_cast<int32_t>(sum);
+}
+
+int64_t AddStreamSize(int64_t a, int64_t b, int32_t version) {
+  if (version != kArchiveVersion103) return AddSize(static_cast<int32_t>(a), b);
+  if (b > std::numeric_limits<int64_t>::max() - a) throw TOverflowError();
+  return a + b;
 }
 
 namespace {
@@ -72,12 +80,19 @@ void TBackupEngine::Run() {
   d.view.SetRunning(true);
   try {
     d.RunSteps();
+  } catch (const TFileError& error) {
+    // The user never chose the run's temporary names: the error names the file they stand for.
+    const std::string known = d.KnownName(error.FileName());
+    d.status = TBackupStatus::Idle;
+    d.Cleanup(true);
+    if (known == error.FileName()) throw;
+    throw TFileError(error.Code(), known);
   } catch (...) {
-    d.status = TBackupStatus::Idle;  // a failure: no final stage text
-    d.Cleanup();
+    d.status = TBackupStatus::Idle;
+    d.Cleanup(true);
     throw;
   }
-  d.Cleanup();
+  d.Cleanup(false);
 }
 
 void TBackupEngine::RequestCancel() {
@@ -111,19 +126,30 @@ void TBackupEngine::TImpl::RunSteps() {
   if (!FileExists(definition_file)) throw TFileError(kErrFileNotFound, definition_file);
   PrepareList();
   CheckDefinitionUsable(*definition);
+  // A section whose directory has gone would give an archive without its files that replaces a
+  // good one: only the user may decide to go on.
+  const std::vector<std::string> missing = MissingSectionDirectories(*definition);
+  if (!missing.empty() && !view.ConfirmMissingSections(missing)) {
+    status = TBackupStatus::Cancelled;
+    return;
+  }
   view.SetStage(T("Operação em curso..."));
   volumes_wanted = VolumesWanted(*definition);
   diskettes = DisketteVolumes(*definition);
-  diskette_identity.clear();
-  first_diskette_identity.clear();
-  catalogue_size = CatalogueSize(*definition);
+  diskette_volumes.clear();
+  const TArchiveChoice choice = ChooseArchiveVersion(*definition);
+  archive_version = choice.version;
+  view.ShowArchiveVersion(choice.version, choice.reason);
+  catalogue_size = archive_version == kArchiveVersion103
+                       ? CatalogueSize(*definition, archive_version)
+                       : CatalogueSize(*definition);
   if (volumes_wanted && UsesVolumeSize(*definition)) {
     CheckCatalogueFits(static_cast<int64_t>(definition->VolSizes) * 1024, catalogue_size);
   }
 
   OpenFiles();
   stream_total = 0;
-  files->writer->Begin(*definition, catalogue_size);
+  files->writer->Begin(*definition, catalogue_size, archive_version);
   overall_size = definition->TotalSize;
   bytes_read = 0;
   view.SetTotalProgress(0);
@@ -137,7 +163,7 @@ void TBackupEngine::TImpl::RunSteps() {
       if (!Running()) break;
     }
   }
-  stream_total = AddSize(stream_total, static_cast<int64_t>(catalogue_size) + 16);
+  stream_total = AddStreamSize(stream_total, catalogue_size + 16, archive_version);
 
   if (!Running()) return;
   files->writer->Finish(stream_total);
@@ -220,7 +246,7 @@ void TBackupEngine::TImpl::StoreFile(const TBackupSection& section, TFileItem& i
   // The listed Size is what the archive records: exactly that many bytes are stored. A file that
   // has become shorter cannot give them; one that grew is stored as far as it was listed.
   const int64_t length = files->source.Size();
-  AddSize(0, length);  // beyond 32-bit sizes (the listed Size wrapped): an overflow
+  AddStreamSize(0, length, archive_version);  // beyond what the version can hold: an overflow
   if (length < item.Size) throw TFileError(kErrReadBeyondEnd, files->source.Name());
   file_left = item.Size;
   LzssResetStream([this](uint8_t* block) { return ReadBlock(block); },
@@ -230,13 +256,15 @@ void TBackupEngine::TImpl::StoreFile(const TBackupSection& section, TFileItem& i
   LzssCompress();
   files->source.Close();
 
-  item.StoredSize = AddSize(0, copy.Size());
-  stream_total = AddSize(stream_total, static_cast<int64_t>(ShortStringSize(item.Name)) +
-                                           kEntryHeadFixed - 1 + item.StoredSize);
-  AddSize(stream_total, static_cast<int64_t>(catalogue_size) + 16);  // the whole must fit too
+  const int32_t v = archive_version;
+  item.StoredSize = AddStreamSize(0, copy.Size(), v);
+  const int64_t head =
+      TextFieldSize(v, ToArchiveText(v, item.Name)) + EntryHeadFixed(v);
+  stream_total = AddStreamSize(stream_total, AddStreamSize(head, item.StoredSize, v), v);
+  AddStreamSize(stream_total, catalogue_size + 16, v);  // the whole must fit too
   item.Compressed = item.StoredSize != item.Size ? 1 : 0;
-  item.InfoPos = AddSize(0, files->writer->CataloguePosition());
-  item.DataPos = AddSize(0, files->writer->DataPosition());
+  item.InfoPos = AddStreamSize(0, files->writer->CataloguePosition(), v);
+  item.DataPos = AddStreamSize(0, files->writer->DataPosition(), v);
 
   view.SetStage("Copiando");
   copy.Seek(0);
@@ -249,8 +277,8 @@ int32_t TBackupEngine::TImpl::ReadBlock(uint8_t* block) {
   const int32_t count = want > 0 ? files->source.Read(block, want) : 0;
   if (count < want) throw TFileError(kErrReadBeyondEnd, files->source.Name());
   file_left -= count;
-  bytes_read = AddSize(bytes_read, count);
-  file_bytes_read = AddSize(file_bytes_read, count);
+  bytes_read += count;
+  file_bytes_read += count;
   view.SetTotalProgress(Percent(bytes_read, overall_size));
   if (view.DetailsShown()) view.SetFileProgress(Percent(file_bytes_read, file_size));
   view.ProcessEvents();
@@ -258,29 +286,57 @@ int32_t TBackupEngine::TImpl::ReadBlock(uint8_t* block) {
 }
 
 void TBackupEngine::TImpl::CommitArchive() {
+  if (files->archive_name.empty() && diskettes) return;
+  // Read before anything is replaced: the volumes that the archive being replaced counted.
+  const int32_t replaced = ArchiveVolumeCount(VolumeName(1));
+  int32_t written = 1;
   if (!files->archive_name.empty()) {
+    CheckReplaceable(files->archive_name);
     TByteFile& data = files->writer->DataFile();
     data.Sync();
     files->writer->Close();
     RenameFile(files->data.Name(), files->archive_name);
     files->data.Release();
-  } else if (!diskettes) {
-    for (auto& volume : files->volumes) {
-      RenameFile(volume.temp.Name(), volume.final_name);
-      volume.temp.Release();
-    }
   } else {
-    return;
+    for (const auto& volume : files->volumes) CheckReplaceable(volume.final_name);
+    // Highest first: until volume 1 is replaced, the old volume 1 counts only its own volumes,
+    // and a reader never takes the new later volumes for the old archive's.
+    for (auto volume = files->volumes.rbegin(); volume != files->volumes.rend(); ++volume) {
+      RenameFile(volume->temp.Name(), volume->final_name);
+      volume->temp.Release();
+    }
+    written = static_cast<int32_t>(files->volumes.size());
   }
-  // Volumes of an older, longer backup of the same label belong to no archive any more.
-  const int32_t first_stale = files->archive_name.empty() ? volume_number + 1 : 2;
-  for (int32_t k = first_stale; k <= kMaxVolumes; ++k) {
+  SyncDirectory(DestinationDirectory());
+  // Volumes of the replaced archive beyond the new ones belong to no archive any more; a file of
+  // that name which the replaced archive did not count is not ours to remove.
+  for (int32_t k = written + 1; k <= replaced; ++k) {
     const std::string stale = VolumeName(k);
-    if (!FileExists(stale) || !DeleteFile(stale)) break;
+    if (FileExists(stale) && !IsSymbolicLink(stale)) DeleteFile(stale);
   }
 }
 
-void TBackupEngine::TImpl::Cleanup() noexcept {
+std::string TBackupEngine::TImpl::KnownName(const std::string& name) const {
+  if (name.empty() || !definition) return name;
+  if (files) {
+    for (const auto& volume : files->volumes) {
+      if (name == volume.temp.Name()) return volume.final_name;
+    }
+    if (name == files->data.Name() && !files->archive_name.empty()) return files->archive_name;
+    // The catalogue, the stream and the compressed copy in the temporary directory: that
+    // directory, which the user can free or change ($TMPDIR).
+    if (name == files->catalogue.Name() || name == files->data.Name() ||
+        name == files->copy.Name()) {
+      const std::string dir = DirectoryOf(name);
+      return dir.empty() ? name : dir;
+    }
+  }
+  // A temporary of this label in the destination: the archive it was to become.
+  if (IsDestinationTemp(NameOf(name), definition->Label)) return VolumeName(1);
+  return name;
+}
+
+void TBackupEngine::TImpl::Cleanup(bool failed) noexcept {
   files.reset();
   try {
     view.SetRunning(false);
@@ -289,6 +345,8 @@ void TBackupEngine::TImpl::Cleanup() noexcept {
       completed = true;
     } else if (status == TBackupStatus::Cancelled) {
       view.SetStage("Cancelado");
+    } else if (failed) {
+      view.SetStage("Erro!");  // never the stage of the step that failed, as if it went on
     }
     status = TBackupStatus::Idle;
     view.SetGroupText("Inactivo...");

@@ -28,7 +28,7 @@ class TBackupEngine {
   // Loads and builds the definition and shows it through the view.
   void PrepareList();
   // The run. Returns when it has ended, the status Idle again. Errors are thrown after the
-  // clean-up (the stage text left as it was).
+  // clean-up, which shows the stage "Erro!".
   void Run();
   // Status Cancelled when Running; seen after the current file.
   void RequestCancel();

@@ -57,16 +57,22 @@ struct TBackupEngine::TImpl {
   int32_t volume_number = 1;
   int32_t volume_capacity = 0;
   int32_t volume_room = 0;
-  int32_t catalogue_size = 0;
-  int32_t stream_total = 0;
+  int32_t archive_version = 0;  // 102 or 103, chosen before the first byte is written
+  int64_t catalogue_size = 0;
+  int64_t stream_total = 0;
   bool volumes_wanted = false;
   bool diskettes = false;
-  std::string diskette_identity;        // the last new diskette accepted
-  std::string first_diskette_identity;  // diskette 1, for the check when it is asked again
+  // Where each diskette volume written so far lies in the stream: a diskette is recognised by
+  // what it holds, one of these volumes.
+  struct TStreamSlice {
+    int64_t offset = 0;
+    int64_t length = 0;
+  };
+  std::vector<TStreamSlice> diskette_volumes;
   int64_t overall_size = 0;
-  int32_t bytes_read = 0;
-  int32_t file_bytes_read = 0;
-  int32_t file_size = 1;
+  int64_t bytes_read = 0;
+  int64_t file_bytes_read = 0;
+  int64_t file_size = 1;
   int64_t file_left = 0;  // bytes of the current file still to be read: its listed Size
 
   bool Running() const { return status == TBackupStatus::Running; }
@@ -80,18 +86,27 @@ struct TBackupEngine::TImpl {
   int32_t ReadBlock(uint8_t* block);
   // Puts the single file or the hard-disk volumes into place under their final names.
   void CommitArchive();
-  // Ends the run: releases its resources, sets the view and the status from the outcome.
-  void Cleanup() noexcept;
+  // The name the user knows for a file of the run: a volume's or the archive's final name for its
+  // temporary, the temporary directory for the files kept there; any other name as it is.
+  std::string KnownName(const std::string& name) const;
+  // Ends the run: releases its resources, sets the view and the status from the outcome
+  // (failed: the run ended with an error, shown as "Erro!").
+  void Cleanup(bool failed) noexcept;
 
   // The volume cutter.
   void CutVolumes();
   void GetVolume(int32_t k, bool is_new);
   bool AskForDiskette(int32_t k, bool is_new);
+  // The number of the volume of this run that the diskette in drive A: holds, or 0.
+  int32_t VolumeOfThisRunInDrive() const;
   std::string DestinationDirectory() const;
   std::string VolumeName(int32_t k) const;
 };
 
 // a + b as a 32-bit size; throws TOverflowError when it does not fit.
 int32_t AddSize(int32_t a, int64_t b);
+// a + b as a size of a stream of the given version: within 32 bits for 102, 64 bits for 103
+// (a, b >= 0); throws TOverflowError when it does not fit.
+int64_t AddStreamSize(int64_t a, int64_t b, int32_t version);
 
 }  // namespace salvor

@@ -8,10 +8,13 @@
 #include "backup/BackupChecks.h"
 #include "backup/DestinationTemp.h"
 #include "backup/TBackupEngineImpl.h"
+#include "backup/VolumeLayout.h"
 #include "definitions/TMyBackup.h"
 #include "platform/Cp1252.h"
 #include "platform/DirSearch.h"
+#include "platform/Errors.h"
 #include "platform/FileSystem.h"
+#include "platform/TByteFile.h"
 #include "routines/Wrotinas.h"
 
 namespace salvor {
@@ -20,6 +23,8 @@ namespace {
 
 // Free bytes a new diskette must have at least.
 constexpr int64_t kMinDisketteFree = 2048;
+// Bytes compared at each end of a volume to recognise it on a diskette.
+constexpr int64_t kCompareChunk = 65536;
 
 }  // namespace
 
@@ -28,9 +33,7 @@ std::string TBackupEngine::TImpl::DestinationDirectory() const {
 }
 
 std::string TBackupEngine::TImpl::VolumeName(int32_t k) const {
-  const std::string name = definition->Label + "." + VolumeExtension(k);
-  if (DisketteVolumes(*definition)) return JoinPath(DriveADirectory(), name);
-  return JoinPath(DestinationDirectory(), name);
+  return DefinitionVolumeName(*definition, k);
 }
 
 void TBackupEngine::TImpl::CutVolumes() {
@@ -57,6 +60,13 @@ void TBackupEngine::TImpl::CutVolumes() {
     if (volume_room == 0 || rest == 0) {
       files->volume.Sync();
       files->volume.Close();
+      if (diskettes) {
+        const int64_t end = data.Position();
+        const int64_t start = diskette_volumes.empty()
+                                  ? 0
+                                  : diskette_volumes.back().offset + diskette_volumes.back().length;
+        diskette_volumes.push_back({start, end - start});
+      }
     }
     if (volume_room == 0 && rest > 0) {
       ++volume_number;
@@ -110,6 +120,14 @@ bool TBackupEngine::TImpl::AskForDiskette(int32_t k, bool is_new) {
       continue;
     }
     const std::string drive = DriveADirectory();
+    if (is_new && k > 1) {
+      // Never a diskette that holds this run's work ("Formatar disquetes" would erase it).
+      if (const int32_t held = VolumeOfThisRunInDrive()) {
+        view.ShowError(T("Esta diskette tem o volume ") + IntToText(held) +
+                       T(" desta cópia! Introduza outra diskette."));
+        continue;
+      }
+    }
     if (is_new) {
       if (view.FormatWanted()) {
         for (const auto& entry : FindEntries(JoinPath(drive, "*.*"), false)) {
@@ -129,17 +147,44 @@ bool TBackupEngine::TImpl::AskForDiskette(int32_t k, bool is_new) {
             T("Esta diskette não tem espaço suficiente para o tamanho de volume especificado!"));
         continue;
       }
-      diskette_identity = MediumIdentity(drive);
-      if (k == 1) first_diskette_identity = diskette_identity;
       volume_capacity = static_cast<int32_t>(fixed ? wanted : free);
-    } else if (!first_diskette_identity.empty() &&
-               MediumIdentity(drive) != first_diskette_identity) {
+    } else if (!diskette_volumes.empty() && VolumeOfThisRunInDrive() != 1) {
       view.ShowError(T("Esta nao é a primeira diskette!"));
       continue;
     }
     volume_name = VolumeName(k);
     return true;
   }
+}
+
+int32_t TBackupEngine::TImpl::VolumeOfThisRunInDrive() const {
+  const std::string drive = DriveADirectory();
+  const std::string stream = files->data.Name();
+  std::vector<char> mine(kCompareChunk), held(kCompareChunk);
+  for (size_t j = 0; j < diskette_volumes.size(); ++j) {
+    const TStreamSlice& slice = diskette_volumes[j];
+    const auto k = static_cast<int32_t>(j + 1);
+    const std::string name = VolumeFileName(drive, definition->Label, k);
+    try {
+      if (IsSymbolicLink(name) || !FileExists(name) || FileSizeOf(name) != slice.length) continue;
+      // Its first and last bytes against the stream's: what the volume of this run holds.
+      TByteFile on_diskette(name, TOpenMode::Read);
+      TByteFile written(stream, TOpenMode::Read);
+      bool same = true;
+      for (const int64_t at : {int64_t{0}, std::max<int64_t>(0, slice.length - kCompareChunk)}) {
+        const auto count = static_cast<int32_t>(std::min<int64_t>(slice.length, kCompareChunk));
+        on_diskette.Seek(at);
+        written.Seek(slice.offset + at);
+        on_diskette.ReadExact(held.data(), count);
+        written.ReadExact(mine.data(), count);
+        same = same && std::equal(held.begin(), held.begin() + count, mine.begin());
+      }
+      if (same) return k;
+    } catch (const TFileError&) {
+      // A medium that cannot be read holds nothing of this run.
+    }
+  }
+  return 0;
 }
 
 }  // namespace salvor

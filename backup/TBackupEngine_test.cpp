@@ -155,7 +155,7 @@ TEST_F(EngineTest, SourceDeletedAfterTheListWasBuiltEndsWithTheFileSystemError) 
   EXPECT_EQ(engine.Status(), TBackupStatus::Idle);
   EXPECT_FALSE(engine.Completed());
   EXPECT_TRUE(view.Called("Running off"));
-  EXPECT_EQ(view.stages.back(), "Comprimindo") << "the stage is left as it was";
+  EXPECT_EQ(view.stages.back(), "Erro!") << "never the stage of the step that failed";
   EXPECT_EQ(view.calls.back(), "Group Inactivo...");
   EXPECT_EQ(OldArchiveBytes(), "the previous archive");
   EXPECT_EQ(LastDateText(DefinitionFile()), "");
@@ -256,15 +256,6 @@ TEST_F(EngineTest, ASecondRunOfTheSameOpeningBuildsAnew) {
   EXPECT_EQ(engine.Definition(), nullptr);
 }
 
-TEST_F(EngineTest, ASuccessfulRunRemovesStaleVolumesOfTheSameLabel) {
-  WriteFile(Src("a.txt"), "a");
-  for (const char* name : {"COPIA.ZPV", "COPIA.002", "COPIA.003", "COPIA.005", "OUTRA.002"}) {
-    WriteFile(Out(name), "old");
-  }
-  ASSERT_EQ(Backup(Recipe()), "");
-  EXPECT_EQ(ListDir(Out()), (std::vector<std::string>{"COPIA.005", "COPIA.ZPV", "OUTRA.002"}));
-}
-
 TEST_F(EngineTest, ADefinitionFileRemovedBeforeTheRunIsAnError) {
   WriteFile(Src("a.txt"), "a");
   WriteDefinition(DefinitionFile(), Recipe());
@@ -288,7 +279,6 @@ TEST_F(EngineTest, TheFirstVolumeIsWhereTheArchiveWasWritten) {
     std::string first;
   } cases[] = {
       {"single file", Out(), 6, Out("COPIA.ZPV")},
-      {"diskette option without volumes", Out(), 1 + 4, Out("COPIA.ZPV")},
       {"hard-disk volumes", Out(), 2 + 16, Out("COPIA.ZPV")},
       {"a: is drive A: without prompts", "a:", 2 + 16, root_ / "drive/COPIA.ZPV"},
       {"diskettes", "A:", 1 + 16, root_ / "drive/COPIA.ZPV"},
@@ -332,10 +322,13 @@ TEST_F(EngineTest, UnusableDefinitionsAreRefusedBeforeAnythingIsWritten) {
       {"diskette destination without volumes",
        [](TDefinitionRecipe& s) { s.destination = "A:", s.options = 5; }},
       {"empty destination", [](TDefinitionRecipe& s) { s.destination = ""; }},
-      {"section path over 255 bytes",
-       [this](TDefinitionRecipe& s) {
-         s.sections.push_back({Src(std::string(250, 'p')), "*.*", "", 0});
-       }},
+      {"single volume with free-space volumes", [](TDefinitionRecipe& s) { s.options = 12; }},
+      {"single volume with fixed volumes", [](TDefinitionRecipe& s) { s.options = 20; }},
+      {"hard disk, single volume, fixed volumes", [](TDefinitionRecipe& s) { s.options = 22; }},
+      {"diskettes with a hard-disk destination", [](TDefinitionRecipe& s) { s.options = 5; }},
+      {"diskettes alone", [](TDefinitionRecipe& s) { s.options = 1; }},
+      {"a label over 8 characters on diskettes",
+       [](TDefinitionRecipe& s) { s.destination = "A:", s.options = 17, s.label = "SEGURANCA"; }},
   };
   for (const auto& r : refusals) {
     SCOPED_TRACE(r.what);
@@ -346,7 +339,7 @@ TEST_F(EngineTest, UnusableDefinitionsAreRefusedBeforeAnythingIsWritten) {
     TBackupEngine engine(view);
     ASSERT_TRUE(engine.Open(DefinitionFile()));
     EXPECT_THROW(engine.Run(), TRefusedError);
-    EXPECT_EQ(view.stages, std::vector<std::string>{"Construindo lista..."});
+    EXPECT_EQ(view.stages, (std::vector<std::string>{"Construindo lista...", "Erro!"}));
     EXPECT_TRUE(view.Called("Running off"));
     EXPECT_EQ(engine.Status(), TBackupStatus::Idle);
     EXPECT_FALSE(Exists(Out())) << "nothing written, not even the destination";
@@ -364,6 +357,113 @@ TEST_F(EngineTest, RefusalTextsArePortuguese) {
   recipe.destination = "A:";
   EXPECT_EQ(Backup(recipe), T("Uma cópia para disquetes (A:) tem de ser dividida em volumes: "
                             "escolha volumes de tamanho fixo ou pelo espaço livre."));
+}
+
+TEST_F(EngineTest, LayoutRefusalsSayWhichSettingToChange) {
+  WriteFile(Src("a.txt"), "a");
+  const struct {
+    int32_t options;
+    std::string destination, label, says;
+  } cases[] = {
+      {22, Out(), "COPIA", T("\"Volume único\" e também volumes (Options 22)")},
+      {5, Out(), "COPIA", T("escolha \"Disco Rígido\"")},
+      {17, "A:", "SEGURANCA", T("encurte-a para 8 caracteres")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.options);
+    TDefinitionRecipe recipe = Recipe();
+    recipe.options = c.options;
+    recipe.destination = c.destination;
+    recipe.label = c.label;
+    const std::string error = Backup(recipe);
+    EXPECT_NE(error.find(c.says), std::string::npos) << error;
+  }
+}
+
+TEST_F(EngineTest, MissingSectionDirectoriesAreAskedAboutBeforeAnythingIsWritten) {
+  WriteFile(Src("a.txt"), "a");
+  ASSERT_EQ(Backup(Recipe()), "");
+  const std::string good = ReadFile(Out("COPIA.ZPV"));
+  const std::string good_date = LastDateText(DefinitionFile());
+  TDefinitionRecipe recipe = Recipe();
+  recipe.sections.push_back({root_ / "desmontado", "*.*", "", 0});
+  recipe.sections.push_back({Src(), "*.*", "", 0});
+  recipe.sections.push_back({root_ / "renomeada", "*.*", "", 0});
+  const std::vector<std::string> missing = {root_ / "desmontado", root_ / "renomeada"};
+
+  TRecordingView no;
+  ASSERT_EQ(Backup(recipe, no), "");
+  EXPECT_EQ(no.missing_asked, std::vector<std::vector<std::string>>{missing});
+  EXPECT_EQ(no.stages.back(), "Cancelado");
+  EXPECT_FALSE(no.Called(T("Stage Operação em curso...")));
+  EXPECT_TRUE(ReadFile(Out("COPIA.ZPV")) == good) << "Não writes nothing";
+  EXPECT_EQ(LastDateText(DefinitionFile()), good_date) << "no completion time recorded";
+  EXPECT_TRUE(Leftovers().empty());
+
+  TRecordingView yes;
+  yes.missing_answer = true;
+  ASSERT_EQ(Backup(recipe, yes), "");
+  EXPECT_EQ(yes.stages.back(), "Terminado");
+  EXPECT_EQ(ParseArchive(ReadFile(Out("COPIA.ZPV"))).entries.size(), 1u);
+
+  TRecordingView present;
+  ASSERT_EQ(Backup(Recipe(), present), "");
+  EXPECT_TRUE(present.missing_asked.empty()) << "no question when every directory is there";
+}
+
+TEST_F(EngineTest, AnUnreadableSectionDirectoryIsAskedAboutToo) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root reads every directory";
+  WriteFile(Src("fechada/a.txt"), "a");
+  std::filesystem::permissions(Src("fechada"), std::filesystem::perms::none);
+  TDefinitionRecipe recipe = Recipe();
+  recipe.sections = {{Src("fechada"), "*.*", "", 0}};
+  TRecordingView view;
+  ASSERT_EQ(Backup(recipe, view), "");
+  std::filesystem::permissions(Src("fechada"), std::filesystem::perms::owner_all);
+  EXPECT_EQ(view.missing_asked, std::vector<std::vector<std::string>>{{Src("fechada")}});
+  EXPECT_FALSE(Exists(Out("COPIA.ZPV")));
+}
+
+TEST_F(EngineTest, ErrorsNameTheFileTheUserKnowsNeverATemporary) {
+  WriteFile(Src("a.txt"), std::string(50000, 'a'));
+  const struct {
+    const char* what;
+    int32_t options;
+    std::function<void()> fault;
+    std::string named;
+  } cases[] = {
+      {"the archive's temporary in the destination", 6,
+       [this] {
+         FaultPlan().fail_open_matching = Out("COPIA.~");
+         FaultPlan().fail_creates_only = true;
+       },
+       Out("COPIA.ZPV")},
+      {"a volume's temporary", 2 + 16,
+       [this] {
+         FaultPlan().fail_open_matching = Out("COPIA.~");
+         FaultPlan().fail_creates_only = true;
+       },
+       Out("COPIA.ZPV")},
+      {"a full temporary directory", 6, [] { FaultPlan().write_budget = 100; }, Tmp()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TDefinitionRecipe recipe = Recipe();
+    recipe.options = c.options;
+    WriteDefinition(DefinitionFile(), recipe);
+    TRecordingView view;
+    TBackupEngine engine(view);
+    ASSERT_TRUE(engine.Open(DefinitionFile()));
+    c.fault();
+    try {
+      engine.Run();
+      ADD_FAILURE() << "the run went on";
+    } catch (const TFileError& e) {
+      EXPECT_EQ(e.FileName(), c.named);
+    }
+    FaultPlan() = {};
+    EXPECT_EQ(view.stages.back(), "Erro!");
+  }
 }
 
 TEST(AddSizeTest, DetectsOverflowOfThirtyTwoBits) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace salvor {
 
@@ -44,6 +45,20 @@ class TBackupView {
   virtual void ShowError(const std::string& text) = 0;
   // Lets the window handle its pending events and returns.
   virtual void ProcessEvents() = 0;
+
+  // Added operations: each has a safe default, so that a view need not know them.
+
+  // Asked before anything is written when section directories are missing or cannot be read
+  // (their paths given; MissingSectionsText words the question): true goes on without their
+  // files. The default answers "Não", and the run then ends "Cancelado" having written nothing.
+  virtual bool ConfirmMissingSections(const std::vector<std::string>& paths) {
+    (void)paths;
+    return false;
+  }
+
+  // The archive version of the run (102 or 103) and, for 103, why version 102 cannot hold the
+  // backup; called once, before the first byte is written. The default shows nothing.
+  virtual void ShowArchiveVersion(int32_t /*version*/, const std::string& /*reason*/) {}
 };
 
 }  // namespace salvor

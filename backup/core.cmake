@@ -1,16 +1,21 @@
 # The archive stream, the backup engine and the volume cutter (salvor_core), and their tests.
 target_sources(salvor_core PRIVATE
   ArchiveFormat.cpp
+  ArchiveText.cpp
+  ArchiveVersion.cpp
   BackupChecks.cpp
   DestinationTemp.cpp
+  FormatLimitSeam.cpp
   TArchiveWriter.cpp
   TBackupEngine.cpp
   TBackupEngineVolumes.cpp
+  VolumeLayout.cpp
 )
 
 salvor_add_gtest(backup_test
   BackupTestSupport.cpp
   ArchiveFormat_test.cpp
+  ArchiveVersion_test.cpp
   TBackupEngine_test.cpp
   BackupVolumes_test.cpp
   Diskettes_test.cpp
@@ -19,7 +24,7 @@ salvor_add_gtest(backup_test
 )
 
 # Drives the salvor-cli executable, which must be built first.
-salvor_add_gtest(backup_cli_test BackupTestSupport.cpp BackupCli_test.cpp)
+salvor_add_gtest(backup_cli_test BackupTestSupport.cpp BackupCli_test.cpp ExtendedCli_test.cpp)
 if(TARGET backup_cli_test)
   add_dependencies(backup_cli_test salvor-cli)
 endif()

@@ -8,8 +8,10 @@ const std::vector<TCommand>& Commands() {
   static const std::vector<TCommand> commands = {
       {"show", "DEFINITION [--json]", "loads and builds a definition (.ZDF) and prints it",
        RunShow},
-      {"backup", "DEFINITION [--format] [--scheduled]",
-       "runs a definition as a backup (--format: clear each new diskette)", RunBackup},
+      {"backup", "DEFINITION [--format] [--allow-missing] [--scheduled]",
+       "runs a definition as a backup (--format: clear each new diskette; --allow-missing: go on "
+       "without missing section directories)",
+       RunBackup},
       {"restore",
        "FIRST_VOLUME [--target DIR] [--first-section DIR] [--include MASK]... "
        "[--exclude MASK]... [--overwrite-newer]",

@@ -37,6 +37,10 @@ TJson CatalogueJson(const TMyBackup& c, const TArchiveHeader& h) {
                        {"volume", f.Volume},
                        {"info_pos", f.InfoPos},
                        {"data_pos", f.DataPos}});
+      if (h.version == kArchiveVersion103) {
+        files.back()["mode"] = f.Mode;
+        files.back()["utc_time"] = f.UtcTime;
+      }
     }
     sections.push_back({{"path", ToUtf8(s->Path)},
                         {"include", ToUtf8(s->IncludeText())},

@@ -171,15 +171,17 @@ TEST_F(ScheduleCliTest, ScheduledRunsAreLoggedAndFailuresNotified) {
   EXPECT_TRUE(Has(ToUtf8(log[2].Text), "diskettes")) << log[2].Text;
 }
 
-TEST_F(ScheduleCliTest, AMissingSourceFolderIsNotified) {
+TEST_F(ScheduleCliTest, AMissingSourceFolderIsNotifiedAndTheOldArchiveKept) {
   TScheduleSandbox box({.notify = true});
   TDefinitionRecipe recipe = Recipe();
   recipe.sections.push_back({root_ / "desmontado", "*.*", "", 0});
   const TRunResult r = RunCli({"backup", Definition(recipe), "--scheduled"});
-  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.exit_code, 1) << r.err;
   EXPECT_TRUE(Has(box.Notifications(), "pastas de origem em falta")) << box.Notifications();
   ASSERT_EQ(Log(box).size(), 1u);
+  EXPECT_EQ(Log(box)[0].Result, "Erro!");
   EXPECT_TRUE(Has(ToUtf8(Log(box)[0].Text), root_ / "desmontado"));
+  EXPECT_FALSE(Exists(Out("COPIA.ZPV"))) << "nothing written";
 }
 
 // SIGTERM (as `systemctl stop` sends it) during a run of many files cancels it after the

@@ -8,10 +8,10 @@
 
 #include "cli/Command.h"
 #include "cli/Terminal.h"
-#include "definitions/TMyBackup.h"
 #include "platform/Cp1252.h"
 #include "platform/FileSystem.h"
 #include "routines/Wrotinas.h"
+#include "schedule/ScheduleDefinition.h"
 #include "schedule/ScheduleStatus.h"
 #include "schedule/TScheduler.h"
 
@@ -127,21 +127,7 @@ int RunSchedule(const std::vector<std::string>& args) {
     }
     return kExitOk;
   }
-  if (!FileExists(file)) {
-    PrintError(T("salvor-cli: o ficheiro de definição não existe: ") + file);
-    return kExitError;
-  }
-  TMyBackup backup;
-  backup.Load(file);
-  if (HasFlags(backup.Options, kOptDiskettes)) {
-    PrintError(T("salvor-cli: uma cópia para diskettes não pode ser agendada: cada diskette "
-                 "tem de ser introduzida à mão. ") +
-               file);
-    return kExitError;
-  }
-  TScheduledJob job{file, backup.Label, when,
-                    JoinPath(DirectoryOf(ExecutableFileName()), "salvor-cli")};
-  const TSchedulerKind through = InstallSchedule(job);
+  const TSchedulerKind through = ScheduleDefinition(file, when);
   PrintError(T("Agendado (") + ThroughText(through) + "): " + ScheduleText(when) +
              T("; próxima execução: ") + RunTimeText(NextRun(when, std::time(nullptr))));
   return kExitOk;

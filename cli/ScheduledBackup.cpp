@@ -16,6 +16,7 @@
 #include "routines/Wrotinas.h"
 #include "schedule/Notify.h"
 #include "schedule/RunLog.h"
+#include "schedule/ScheduleDefinition.h"
 #include "schedule/ScheduleStatus.h"
 
 namespace salvor::cli {
@@ -80,9 +81,7 @@ int RunScheduledBackup(const std::string& definition) {
     backup.Load(file);
     if (!backup.Label.empty()) name = backup.Label;
     if (HasFlags(backup.Options, kOptDiskettes)) {
-      return fail(T("uma cópia para diskettes não pode ser feita sem ninguém para trocar as "
-                    "diskettes: ") +
-                  file);
+      return fail(DisketteScheduleRefusal() + " " + file);
     }
   } catch (const std::exception& e) {
     return fail(ErrorText(e));
@@ -107,6 +106,12 @@ int RunScheduledBackup(const std::string& definition) {
     record.Bytes = built->TotalSize;
   }
   if (!error.empty()) return fail(error);
+  if (view.RefusedMissing()) {
+    // Nobody is there to answer: the previous archive is kept rather than replaced by one
+    // without those folders' files.
+    return fail(T("pastas de origem em falta, a cópia não foi feita: ") +
+                Joined(view.MissingFolders()));
+  }
   if (!engine.Completed()) {
     record.Result = "Cancelado";
     record.Text = !view.Question().empty() ? view.Question()

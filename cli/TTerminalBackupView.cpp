@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstring>
 
+#include "backup/ArchiveFormat.h"
 #include "backup/TBackupEngine.h"
 #include "cli/Terminal.h"
 #include "definitions/TMyBackup.h"
@@ -87,8 +88,21 @@ bool TInterruptGuard::ReadLine(std::string& line) {
   }
 }
 
-TTerminalBackupView::TTerminalBackupView(bool tty, bool format_wanted)
-    : tty_(tty), format_wanted_(format_wanted) {}
+TTerminalBackupView::TTerminalBackupView(bool tty, bool format_wanted, bool allow_missing)
+    : tty_(tty), format_wanted_(format_wanted), allow_missing_(allow_missing) {}
+
+bool TTerminalBackupView::ConfirmMissingSections(const std::vector<std::string>& paths) {
+  if (allow_missing_) return true;  // each was warned about when the definition was shown
+  refused_missing_ = true;
+  ClearLine();
+  std::string text = T("salvor-cli: a cópia não foi feita: ");
+  text += paths.size() == 1 ? T("a pasta desta secção não existe ou não pode ser lida:")
+                            : T("as pastas destas secções não existem ou não podem ser lidas:");
+  for (const std::string& path : paths) text += "\n  " + (path.empty() ? T("(caminho vazio)") : path);
+  text += T("\nCom --allow-missing a cópia é feita sem elas.");
+  PrintError(text);
+  return false;
+}
 
 void TTerminalBackupView::ClearLine() {
   if (tty_ && line_shown_) WriteErr("\r\x1b[K");
@@ -108,6 +122,7 @@ void TTerminalBackupView::SetRunning(bool on) {
 void TTerminalBackupView::SetStage(const std::string& text) {
   stage_ = text;
   PassOnInterrupt();
+  if (refused_missing_) return;  // the refusal was said; no "Cancelado" after it
   if (text == "Terminado" || text == "Cancelado" || text == T("Geração de Volumes...")) {
     ClearLine();
     PrintError(text);
@@ -187,6 +202,12 @@ bool TTerminalBackupView::ConfirmCancel() {
 void TTerminalBackupView::ShowError(const std::string& text) {
   ClearLine();
   PrintError(text);
+}
+
+void TTerminalBackupView::ShowArchiveVersion(int32_t version, const std::string& reason) {
+  if (version != kArchiveVersion103) return;
+  ClearLine();
+  PrintError("formato 103: " + reason);
 }
 
 void TTerminalBackupView::ProcessEvents() {

@@ -38,7 +38,7 @@ class TInterruptGuard {
 class TTerminalBackupView : public TBackupView {
  public:
   // tty: standard error is a terminal (one updating line); otherwise plain lines.
-  TTerminalBackupView(bool tty, bool format_wanted);
+  TTerminalBackupView(bool tty, bool format_wanted, bool allow_missing = false);
   // The engine that an interrupt is passed on to.
   void SetEngine(TBackupEngine* engine) { engine_ = engine; }
   // Clears the progress line (before an error text is written).
@@ -60,6 +60,12 @@ class TTerminalBackupView : public TBackupView {
   bool ConfirmCancel() override;
   void ShowError(const std::string& text) override;
   void ProcessEvents() override;
+  // Goes on only with --allow-missing; otherwise says why the run is refused.
+  bool ConfirmMissingSections(const std::vector<std::string>& paths) override;
+  // True when the run was refused for missing section directories.
+  bool RefusedMissing() const { return refused_missing_; }
+  // "formato 103: " + reason on standard error for a version-103 archive; nothing for 102.
+  void ShowArchiveVersion(int32_t version, const std::string& reason) override;
 
  private:
   // Redraws the progress line; at most ten times a second unless forced.
@@ -70,6 +76,8 @@ class TTerminalBackupView : public TBackupView {
 
   bool tty_;
   bool format_wanted_;
+  bool allow_missing_;
+  bool refused_missing_ = false;
   TBackupEngine* engine_ = nullptr;
   bool cancel_passed_on_ = false;
   bool line_shown_ = false;

@@ -68,8 +68,8 @@ void TBackupSection::ResetFiles() {
   Files.clear();
 }
 
-void TBackupSection::AddFile(const std::string& name, int32_t size, int32_t time, int32_t attr,
-                             uint8_t flag) {
+void TBackupSection::AddFile(const std::string& name, int64_t size, int32_t time, int32_t attr,
+                             uint8_t flag, int32_t mode, int64_t utc_time) {
   TFileItem item;
   item.Volume = 0;
   item.InfoPos = 0;
@@ -80,6 +80,8 @@ void TBackupSection::AddFile(const std::string& name, int32_t size, int32_t time
   item.Size = size;
   item.Name = name;
   item.Compressed = flag;
+  item.Mode = mode;
+  item.UtcTime = utc_time;
   PutFile(-1, item);
 }
 
@@ -93,7 +95,12 @@ void TBackupSection::PutFile(int32_t index, const TFileItem& item) {
     if (FileCount == std::numeric_limits<int32_t>::max()) throw TOverflowError();
     Files.push_back(PackFileItem(item));
     ++FileCount;
-    TotalSize += item.Size;
+    // Sizes read from a damaged archive may be anything: the sum stops at the largest value.
+    if (item.Size > 0 && TotalSize > std::numeric_limits<int64_t>::max() - item.Size) {
+      TotalSize = std::numeric_limits<int64_t>::max();
+    } else {
+      TotalSize += item.Size;
+    }
     return;
   }
   if (index < 0 || static_cast<size_t>(index) >= Files.size()) throw TListError(index);

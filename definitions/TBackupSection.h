@@ -33,7 +33,9 @@ class TBackupSection {
   std::string IncludeText() const;
   std::string ExcludeText() const;
   void ResetFiles();
-  void AddFile(const std::string& name, int32_t size, int32_t time, int32_t attr, uint8_t flag);
+  // mode: permission bits, -1 when not known; utc_time: last write in seconds since 1970 UTC.
+  void AddFile(const std::string& name, int64_t size, int32_t time, int32_t attr, uint8_t flag,
+               int32_t mode = -1, int64_t utc_time = 0);
   // Throws TListError for an index that is not a current entry.
   TFileItem GetFile(int32_t index) const;
   // Index -1 appends (counting the entry); any other index replaces that entry.

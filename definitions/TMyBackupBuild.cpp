@@ -102,7 +102,8 @@ void TMyBackup::Scan(TBackupSection& section, int32_t recurse, TSectionIndex& in
     if (!IsNameMask(mask)) continue;
     for (const TSearchEntry& entry : FindEntries(Child(path, mask), false)) {
       if (excluded.count(LowerText(entry.Name)) != 0) continue;
-      section.AddFile(entry.Name, entry.Size, entry.Time, entry.Attr, 1);
+      section.AddFile(entry.Name, entry.Size, entry.Time, entry.Attr, 1, entry.Mode,
+                      entry.UtcTime);
     }
   }
   section.SortFiles();

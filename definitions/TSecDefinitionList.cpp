@@ -48,6 +48,16 @@ void TSecDefinitionList::Get(int32_t index, TSecDefinition& out) const {
   out = items_[static_cast<size_t>(index)];
 }
 
+void TSecDefinitionList::Set(int32_t index, const TSecDefinition& definition) {
+  if (index < 0 || index >= Count()) return;
+  items_[static_cast<size_t>(index)] = definition;
+}
+
+void TSecDefinitionList::Remove(int32_t index) {
+  if (index < 0 || index >= Count()) return;
+  items_.erase(items_.begin() + index);
+}
+
 std::string TSecDefinitionList::GetFullPath(const std::string& path) {
   TDepthGuard guard(depth_);
   if (depth_ > kMaxReferenceDepth) {

@@ -30,6 +30,10 @@ class TSecDefinitionList {
   // Copies record index out; an index outside the list leaves `out` untouched.
   void Get(int32_t index, TSecDefinition& out) const;
   void Clear() { items_.clear(); }
+  // Replaces record index; an index outside the list changes nothing.
+  void Set(int32_t index, const TSecDefinition& definition);
+  // Removes record index; an index outside the list changes nothing.
+  void Remove(int32_t index);
 
   // Resolves a path reference "*N*rest" to the resolved path of definition N + separator + rest.
   // More than 50 nested calls send "Deadlock recursivo em GetFullPath... verifique definicoes..."

@@ -17,6 +17,9 @@
 
 #include "backup/DialogKit.h"
 #include "backup/MessageBoxes.h"
+#include "editors/SectionListEditor.h"
+#include "editors/TScheduleBox.h"
+#include "editors/fSeldir.h"
 #include "manager/ListEntry.h"
 #include "manager/QtText.h"
 #include "platform/Cp1252.h"
@@ -29,7 +32,8 @@ namespace salvor {
 namespace {
 
 constexpr int kWidth = 441;
-constexpr int kHeight = 453;
+// Room for the section buttons under the list and the box "Agendamento" below "Detalhes".
+constexpr int kHeight = 559;
 constexpr int kLabelLength = 8;
 // The largest volume, in kilobytes, whose size in bytes still fits the archive's 32-bit sizes.
 constexpr int64_t kLargestVolume = 2097151;
@@ -48,6 +52,25 @@ class TUpperCaseValidator : public QValidator {
     }
     return Acceptable;
   }
+};
+
+// Refuses a key that cannot be part of the field's text: anything but digits and the allowed
+// separator, or more characters than the field holds.
+class TCharsValidator : public QValidator {
+ public:
+  TCharsValidator(QObject* parent, QChar separator, int max_length)
+      : QValidator(parent), separator_(separator), max_length_(max_length) {}
+  State validate(QString& input, int&) const override {
+    if (input.size() > max_length_) return Invalid;
+    for (QChar ch : input) {
+      if (!(ch >= u'0' && ch <= u'9') && ch != separator_) return Invalid;
+    }
+    return Acceptable;
+  }
+
+ private:
+  QChar separator_;
+  int max_length_;
 };
 
 // A whole number of decimal digits, at most max_digits of them.
@@ -202,8 +225,10 @@ void TFormEditarBackups::CreateControls() {
   EdAuthor = NewEdit(GroupBox1, "EdAuthor", 2, 64, 40, 209);
   EdDate = NewEdit(GroupBox1, "EdDate", 3, 280, 40, 81);
   EdDate->setToolTip(QStringLiteral("Data (dd/mm/aaaa)"));
+  EdDate->setValidator(new TCharsValidator(EdDate, u'/', 10));
   EdTime = NewEdit(GroupBox1, "EdTime", 4, 366, 40, 59);
   EdTime->setToolTip(QStringLiteral("Hora (hh:mm)"));
+  EdTime->setValidator(new TCharsValidator(EdTime, u':', 5));
   NewLabel(GroupBox1, "LNotes", QStringLiteral("Notas:"), 8, 68);
   EdNotes = NewEdit(GroupBox1, "EdNotes", 5, 64, 64, 361);
   NewLabel(GroupBox1, "LLabel", QStringLiteral("Rótulo:"), 8, 92);
@@ -211,10 +236,17 @@ void TFormEditarBackups::CreateControls() {
   EdLabel->setMaxLength(kLabelLength);
   EdLabel->setValidator(new TUpperCaseValidator(EdLabel));
   NewLabel(GroupBox1, "LDest", QStringLiteral("Destino:"), 156, 92);
-  EdDest = NewEdit(GroupBox1, "EdDest", 7, 208, 88, 217);
+  EdDest = NewEdit(GroupBox1, "EdDest", 7, 208, 88, 131);
+  ButDestino = Place<QPushButton>(GroupBox1, "ButDestino", 343, 86, 82, 25);
+  ButDestino->setText(QStringLiteral("&Procurar..."));
+  ButDestino->setAutoDefault(false);
   NewLabel(GroupBox1, "LVolSize", QStringLiteral("Volumes:"), 8, 116);
   EdVolSize = NewEdit(GroupBox1, "EdVolSize", 8, 64, 112, 81);
+  EdVolSize->setValidator(new TCharsValidator(EdVolSize, u'0', 7));
   NewLabel(GroupBox1, "LKbytes", QStringLiteral("kbytes"), 150, 116);
+  LAviso = Place<QLabel>(GroupBox1, "LAviso", 196, 110, 229, 30);
+  LAviso->setWordWrap(true);
+  LAviso->setStyleSheet(QStringLiteral("color: #b00000"));
   QLabel* last =
       NewLabel(GroupBox1, "LLast", QStringLiteral("Última execução deste backup : "), 8, 144);
   LLastPerf =
@@ -240,11 +272,16 @@ void TFormEditarBackups::CreateControls() {
       NewOption<QCheckBox>(Panel3, "rbVolumeDirs", 32, "Separação de Volumes por directórios",
                            "Cada volume do backup vai para um subdirectório do destino", 8, 5);
 
-  GroupBox3 = NewGroup(this, "GroupBox3", QStringLiteral("Detalhes"), 4, 340, 433, 109);
+  GroupBox3 = NewGroup(this, "GroupBox3", QStringLiteral("Detalhes"), 4, 340, 433, 139);
   NewLabel(GroupBox3, "LOrigin", QStringLiteral("Origem"), 8, 18);
   SecList = Place<QListWidget>(GroupBox3, "SecList", 8, 34, 417, 67);
-  SecList->setFocusPolicy(Qt::NoFocus);
-  SecList->setSelectionMode(QAbstractItemView::NoSelection);
+  new TSectionListEditor(
+      GroupBox3, SecList, 8, 106, [this] { return definition_.get(); },
+      [this] { SectionsChanged(); });
+
+  GSchedule = new TScheduleBox(this);
+  GSchedule->setGeometry(4, 483, 433, 72);
+  connect(GSchedule, &TScheduleBox::Edited, this, [this] { UpdateCaption(); });
 
   OpenDial = new QFileDialog(this);
   SetUpFileDialog(OpenDial, "OpenDial", "Escolha Ficheiro");
@@ -262,9 +299,71 @@ void TFormEditarBackups::CreateControls() {
     connect(button, &QRadioButton::clicked, this, &TFormEditarBackups::OptionsClick);
   }
   connect(rbVolumeDirs, &QCheckBox::clicked, this, &TFormEditarBackups::OptionsClick);
+  connect(ButDestino, &QPushButton::clicked, this, &TFormEditarBackups::ButDestinoClick);
+  for (QLineEdit* edit : {EdDate, EdTime, EdVolSize}) {
+    connect(edit, &QLineEdit::inputRejected, this, [this, edit] {
+      LAviso->setText(edit == EdVolSize
+                          ? QStringLiteral("Volumes: só algarismos, o tamanho de cada volume em "
+                                           "kbytes (1 a 2097151).")
+                      : edit == EdDate ? QStringLiteral("Data: só algarismos e \"/\" (dd/mm/aaaa).")
+                                       : QStringLiteral("Hora: só algarismos e \":\" (hh:mm)."));
+    });
+  }
 }
 
+void TFormEditarBackups::EditNewDefinition(const std::string& file_name, const std::string& title,
+                                           const std::string& label,
+                                           const std::string& destination) {
+  new_fields_ = std::make_unique<TNewFields>(TNewFields{title, label, destination});
+  EditDefinition(file_name);
+  new_fields_.reset();
+}
+
+void TFormEditarBackups::ButDestinoClick() {
+  TFormSelDir picker(this);
+  const std::string start = definition_ && DirectoryExists(definition_->Destination)
+                                ? definition_->Destination
+                                : HomeDirectory();
+  const std::string chosen = picker.SelectDirectory(start);
+  if (!chosen.empty()) EdDest->setText(ToQt(chosen));  // taken by FieldsChange
+}
+
+void TFormEditarBackups::SectionsChanged() {
+  try {
+    definition_->Build();
+  } catch (const TBuildStopped&) {
+    // Reported by the build itself; the sections built so far are shown.
+  } catch (const std::exception& error) {
+    TMessageBox::ShowException(this, error);
+  }
+  definition_->Modified = true;
+  FillSectionList();
+  UpdateCaption();
+}
+
+void TFormEditarBackups::FillSectionList() {
+  SecList->clear();
+  for (const auto& section : definition_->Sections) SecList->addItem(ToQt(SectionLine(*section)));
+}
+
+std::string TFormEditarBackups::FieldProblem() const {
+  // Only what the user typed is judged; the texts the definition gave stay as they are.
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, size = 0;
+  const bool date_typed = EdDate->isModified() || EdTime->isModified();
+  if (date_typed && !ParseDate(EdDate->text(), year, month, day))
+    return T("Data impossível: ") + FromQt(EdDate->text()) + " (dd/mm/aaaa).";
+  if (date_typed && !ParseTime(EdTime->text(), hour, minute))
+    return T("Hora impossível: ") + FromQt(EdTime->text()) + " (hh:mm).";
+  if (EdVolSize->isModified() &&
+      (!Digits(EdVolSize->text().trimmed(), 1, 7, size) || size < 1 || size > kLargestVolume))
+    return "Volumes: de 1 a " + IntToText(kLargestVolume) + " kbytes.";
+  return {};
+}
+
+void TFormEditarBackups::ShowFieldProblem() { LAviso->setText(ToQt(FieldProblem())); }
+
 void TFormEditarBackups::EditDefinition(const std::string& file_name) {
+  saved_file_.clear();
   SetEditedFile(file_name);
   if (!FormShow()) return;
   CentreOnScreen(*this);
@@ -305,15 +404,21 @@ void TFormEditarBackups::LoadDefinition(bool ask) {
     }
     // Without a chosen file the window shows the new definition that stands behind it.
     definition_->Modified = false;
+    if (new_fields_) {
+      definition_->SetTitle(new_fields_->title);
+      definition_->SetLabel(new_fields_->label);
+      definition_->SetDestination(new_fields_->destination);
+      definition_->Modified = true;  // a new definition is there to be saved
+    }
     FillControls(last_date);
+    GSchedule->Load(chosen ? edited_file_ : std::string());
   }
   UpdateCaption();
 }
 
 void TFormEditarBackups::FillControls(const std::string& last_date_text) {
   const TMyBackup& d = *definition_;
-  SecList->clear();
-  for (const auto& section : d.Sections) SecList->addItem(ToQt(SectionLine(*section)));
+  FillSectionList();
   EdTitle->setText(ToQt(d.Title));
   EdAuthor->setText(ToQt(d.Author));
   EdDate->setText(ToQt(FormatDatePattern("dd/mm/yyyy", d.Date)));
@@ -330,6 +435,7 @@ void TFormEditarBackups::FillControls(const std::string& last_date_text) {
   ApplyOptionRules(false);
   EdVolSize->setText(ToQt(IntToText(d.VolSizes)));
   LLastPerf->setText(ToQt(LastRunText(last_date_text)));
+  LAviso->clear();
 }
 
 void TFormEditarBackups::FieldsChange() {
@@ -347,6 +453,7 @@ void TFormEditarBackups::FieldsChange() {
     case 3:
     case 4:
       TakeDate();
+      ShowFieldProblem();
       break;
     case 5:
       definition_->SetNotes(text);
@@ -359,6 +466,7 @@ void TFormEditarBackups::FieldsChange() {
       break;
     case 8:
       TakeVolSize();
+      ShowFieldProblem();
       break;
     default:
       break;
@@ -414,7 +522,7 @@ void TFormEditarBackups::ApplyOptionRules(bool store) {
 
 void TFormEditarBackups::UpdateCaption() {
   std::string caption = "Backup : " + (edited_file_.empty() ? std::string("(novo)") : edited_file_);
-  if (definition_ && definition_->Modified) caption += " [alterado]";
+  if ((definition_ && definition_->Modified) || GSchedule->Changed()) caption += " [alterado]";
   const QString text = ToQt(caption);
   if (windowTitle() != text) setWindowTitle(text);
 }
@@ -449,12 +557,24 @@ bool TFormEditarBackups::SaveDefinition(bool ask) {
   if (edited_file_.empty() || ask) SetEditedFile(AskSaveName());
   if (edited_file_.empty()) return false;
   definition_->Save(edited_file_);
+  saved_file_ = edited_file_;
+  UpdateCaption();
+  GSchedule->Apply(edited_file_);
   UpdateCaption();
   return true;
 }
 
 bool TFormEditarBackups::ConfirmClose() {
-  if (!definition_ || !definition_->Modified) return true;
+  if (const std::string problem = definition_ ? FieldProblem() : std::string(); !problem.empty()) {
+    // What cannot be taken is not dropped silently: the user decides.
+    if (TMessageBox::Show(this, TBoxKind::Warning,
+                          problem + T("\nEste valor não pode ser gravado. Quer fechar mesmo "
+                                      "assim (o valor anterior fica) ?"),
+                          {QMessageBox::Yes, QMessageBox::No}) != QMessageBox::Yes) {
+      return false;
+    }
+  }
+  if (!definition_ || (!definition_->Modified && !GSchedule->Changed())) return true;
   switch (AskWarningYesNo(this, T("Esta definição foi alterada. Quer gravar ?"))) {
     case TAnswer::Yes:
       try {

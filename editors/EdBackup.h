@@ -1,5 +1,5 @@
-// TFormEditarBackups: the modal window in which one definition's descriptive fields and storage
-// options are changed (its sections are shown, not edited). Changes go into the window's own
+// TFormEditarBackups: the modal window in which one definition's descriptive fields, storage
+// options and sections are changed (the sections through TSectionListEditor). Changes go into the window's own
 // TMyBackup and are written to the definition file only when the user agrees on closing.
 #pragma once
 
@@ -11,6 +11,7 @@
 
 class QCheckBox;
 class QFileDialog;
+class QPushButton;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -19,6 +20,8 @@ class QListWidget;
 class QRadioButton;
 
 namespace salvor {
+
+class TScheduleBox;
 
 class TFormEditarBackups : public QDialog {
   Q_OBJECT
@@ -32,7 +35,14 @@ class TFormEditarBackups : public QDialog {
   // the window is not opened, so that nothing can be saved over it.
   void EditDefinition(const std::string& file_name);
 
+  // A new definition in file_name (which must not exist yet): the window opens on the defaults
+  // with these fields set, as changes to be saved.
+  void EditNewDefinition(const std::string& file_name, const std::string& title,
+                         const std::string& label, const std::string& destination);
+
   const std::string& EditedFile() const { return edited_file_; }
+  // The file that the last showing saved ("" when it saved nothing).
+  const std::string& SavedFile() const { return saved_file_; }
   // The definition being edited (null before the first showing).
   const TMyBackup* Definition() const { return definition_.get(); }
 
@@ -44,6 +54,8 @@ class TFormEditarBackups : public QDialog {
   QLineEdit* EdNotes;
   QLineEdit* EdLabel;
   QLineEdit* EdDest;
+  QPushButton* ButDestino;  // "Procurar..." beside EdDest
+  QLabel* LAviso;           // why a typed volume size, date or time cannot be taken
   QLineEdit* EdVolSize;
   QLabel* LLastPerf;
   QGroupBox* GOptions;
@@ -60,6 +72,8 @@ class TFormEditarBackups : public QDialog {
   QListWidget* SecList;
   QFileDialog* OpenDial;
   QFileDialog* SaveDial;
+  // When the definition runs by itself; installed or removed when the definition is saved.
+  TScheduleBox* GSchedule;
 
  public slots:
   // Closing (the frame's close control or Escape) goes through ConfirmClose.
@@ -68,6 +82,7 @@ class TFormEditarBackups : public QDialog {
  private slots:
   void FieldsChange();
   void OptionsClick();
+  void ButDestinoClick();
 
  private:
   void CreateControls();
@@ -88,10 +103,22 @@ class TFormEditarBackups : public QDialog {
   // The date typed in EdDate and EdTime, when both are valid and differ from the definition's.
   void TakeDate();
   void TakeVolSize();
+  // The reason why the volume size, date or time typed cannot be taken; "" when they can.
+  std::string FieldProblem() const;
+  void ShowFieldProblem();
+  // Builds the definition again after its sections changed and refills the list.
+  void SectionsChanged();
+  void FillSectionList();
 
   std::unique_ptr<TMyBackup> definition_;
   std::string edited_file_;
+  std::string saved_file_;
   bool loading_ = false;
+  // Set by EditNewDefinition for the next showing.
+  struct TNewFields {
+    std::string title, label, destination;
+  };
+  std::unique_ptr<TNewFields> new_fields_;
 };
 
 }  // namespace salvor

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,9 +14,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
+#include <nlohmann/json.hpp>
 
 #include "backup/MessageBoxes.h"
 #include "backup/WindowTestKit.h"
+#include "editors/FSectionDialog.h"
 #include "manager/QtText.h"
 #include "platform/Cp1252.h"
 #include "platform/IniFile.h"
@@ -329,6 +332,137 @@ class TestEdBackup : public QObject {
     QCOMPARE(TIniFile(file).ReadString("Info", "VolSizes", ""), std::string("2048"));
   }
 
+  void DefinitionMadeInTheWindowsIsReadBackAndBacksUp() {
+    test::WriteFile(*tmp_ / "dados/sub/quatro.txt", "4444");
+    test::WriteFile(*tmp_ / "dados/extra/cinco.bin", "55555");
+    const std::string file = *tmp_ / "FOTOS.ZDF";
+    TFormEditarBackups editor;
+    QStringList lines, lines_after_remove;
+    QString add_caption;
+    test::WhenShown(editor, [&]() {
+      WhenTopLevelShown<TSectionDialog>([&](TSectionDialog& d) {
+        add_caption = d.windowTitle();
+        d.EdPath->setText(ToQt(*tmp_ / "dados"));
+        d.EdInclude->setText("*.doc;*.txt");
+        d.EdExclude->setText("tres.txt");
+        d.CbRecurse->setChecked(true);
+        d.ButOk->click();
+      });
+      Button(editor, "ButAddSec")->click();
+      WhenTopLevelShown<TSectionDialog>([&](TSectionDialog& d) {
+        d.RbRef->setChecked(true);
+        d.CbRef->setCurrentIndex(0);
+        d.EdRest->setText("extra");
+        d.EdInclude->setText("*.*");
+        d.ButOk->click();
+      });
+      Button(editor, "ButAddSec")->click();
+      // A third section, removed again with Delete on its line.
+      WhenTopLevelShown<TSectionDialog>([&](TSectionDialog& d) {
+        d.EdPath->setText(ToQt(*tmp_ / "outra"));
+        d.ButOk->click();
+      });
+      Button(editor, "ButAddSec")->click();
+      lines = Lines(*editor.SecList);
+      editor.SecList->setCurrentRow(editor.SecList->count() - 1);
+      editor.SecList->setFocus();
+      QTest::keyClick(editor.SecList, Qt::Key_Delete);
+      lines_after_remove = Lines(*editor.SecList);
+      AnswerNextBox(std::make_shared<TBoxWatch>(), QMessageBox::Yes);
+      editor.close();
+    });
+    editor.EditNewDefinition(file, "Fotos", "FOTOS", *tmp_ / "copias");
+    QCOMPARE(add_caption, QStringLiteral("Adicionar secção"));
+    const QString dados = ToQt(*tmp_ / "dados");
+    QCOMPARE(lines_after_remove,
+             (QStringList{"0    0     2 " + dados + ", incluir: *.doc;*.txt, excluir: tres.txt",
+                          "0    0     1 " + dados + "/extra, incluir: *.*, excluir: ",
+                          "0    0     1 " + dados + "/sub, incluir: *.doc;*.txt, excluir: tres.txt"}));
+    QCOMPARE(lines.size(), 4);
+    // The missing directory was taken with a warning.
+    QCOMPARE(TMessageBox::Asked().size(), size_t(1));
+    QVERIFY(TMessageBox::Asked()[0].text.contains(Q("não existe agora")));
+    QCOMPARE(editor.SavedFile(), file);
+
+    const test::TRunResult shown = test::RunCli({"show", file, "--json"});
+    QCOMPARE(shown.exit_code, 0);
+    const auto json = nlohmann::json::parse(shown.out);
+    QCOMPARE(json["title"], "Fotos");
+    QCOMPARE(json["label"], "FOTOS");
+    QCOMPARE(json["destination"], *tmp_ / "copias");
+    const nlohmann::json made = nlohmann::json::array(
+        {{{"path", *tmp_ / "dados"}, {"include", "*.doc;*.txt"}, {"exclude", "tres.txt"},
+          {"recurse", -1}},
+         {{"path", "*1*extra"}, {"include", "*.*"}, {"exclude", ""}, {"recurse", 0}}});
+    QCOMPARE(json["definitions"], made);
+
+    test::WriteFile(*tmp_ / "copias/.keep", "");
+    const test::TRunResult backup = test::RunCli({"backup", file});
+    QCOMPARE(backup.exit_code, 0);
+    const test::TRunResult listed = test::RunCli({"list", *tmp_ / "copias/FOTOS.ZPV", "--json"});
+    QCOMPARE(listed.exit_code, 0);
+    QStringList stored;
+    const auto catalogue = nlohmann::json::parse(listed.out);
+    for (const auto& section : catalogue["sections"])
+      for (const auto& f : section["files"]) stored << QString::fromStdString(f["name"]);
+    QCOMPARE(stored, (QStringList{"dois.doc", "um.doc", "cinco.bin", "quatro.txt"}));
+  }
+
+  void TypedValuesThatCannotBeHeldAreRefusedWithTheirReason() {
+    const std::string file = Definition("VolSizes=1440\r\n");
+    TFormEditarBackups editor;
+    struct TStep {
+      QLineEdit* edit;
+      QString typed;
+      QString kept;     // the field's text afterwards
+      QString reason;   // LAviso
+    };
+    QStringList kept, reasons;
+    QList<TStep> steps;
+    bool open_after_refusal = false;
+    int32_t vol_after = 0;
+    double date_after = 0;
+    test::WhenShown(editor, [&]() {
+      steps = {
+          {editor.EdVolSize, "abc", "", Q("Volumes: só algarismos, o tamanho de cada volume em kbytes (1 a 2097151).")},
+          {editor.EdVolSize, "0", "0", Q("Volumes: de 1 a 2097151 kbytes.")},
+          {editor.EdVolSize, "9999999", "9999999", Q("Volumes: de 1 a 2097151 kbytes.")},
+          {editor.EdVolSize, "720", "720", QString()},
+          {editor.EdTime, "25:00", "25:00", Q("Hora impossível: 25:00 (hh:mm).")},
+          {editor.EdTime, "09:3x", "09:3", Q("Hora: só algarismos e \":\" (hh:mm).")},
+          {editor.EdTime, "09:30", "09:30", QString()},
+          {editor.EdDate, "31/02/2025", "31/02/2025", Q("Data impossível: 31/02/2025 (dd/mm/aaaa).")},
+      };
+      for (const TStep& step : steps) {
+        step.edit->selectAll();
+        QTest::keyClick(step.edit, Qt::Key_Delete);
+        QTest::keyClicks(step.edit, step.typed);
+        kept << step.edit->text();
+        reasons << editor.LAviso->text();
+      }
+      vol_after = editor.Definition()->VolSizes;
+      date_after = editor.Definition()->Date;
+      TMessageBox::SetNextAnswer(QMessageBox::No);  // do not close with the impossible date
+      editor.close();
+      open_after_refusal = editor.isVisible();
+      editor.EdDate->selectAll();
+      QTest::keyClicks(editor.EdDate, "28/02/2025");
+      AnswerNextBox(std::make_shared<TBoxWatch>(), QMessageBox::Yes);
+      editor.close();
+    });
+    editor.EditDefinition(file);
+    for (int i = 0; i < steps.size(); ++i) {
+      QCOMPARE(kept[i], steps[i].kept);
+      QCOMPARE(reasons[i], steps[i].reason);
+    }
+    QCOMPARE(vol_after, 720);  // only the size that fits was taken
+    QCOMPARE(date_after, EncodeDateTime(2003, 1, 1, 9, 30, 0));  // the time taken, not the date
+    QVERIFY(open_after_refusal);
+    QVERIFY(TMessageBox::Asked()[0].text.startsWith(Q("Data impossível: 31/02/2025")));
+    QCOMPARE(TIniFile(file).ReadString("Info", "VolSizes", ""), std::string("720"));
+    QCOMPARE(TIniFile(file).ReadString("Info", "Date", "").substr(0, 5), std::string("45716"));
+  }
+
   void LastRunLabelShowsTheLastDate() {
     TFormEditarBackups editor;
     QString with_date, without;
@@ -371,6 +505,27 @@ class TestEdBackup : public QObject {
   }
 
  private:
+  template <class W>
+  static void WhenTopLevelShown(std::function<void(W&)> action, int tries = 0) {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (auto* found = qobject_cast<W*>(w); found && found->isVisible()) {
+        action(*found);
+        return;
+      }
+    }
+    if (tries < 500)
+      QTimer::singleShot(10, [action, tries]() { WhenTopLevelShown<W>(action, tries + 1); });
+  }
+  static QPushButton* Button(QWidget& window, const char* name) {
+    auto* button = window.findChild<QPushButton*>(QString::fromLatin1(name));
+    if (!button) qFatal("no button %s", name);
+    return button;
+  }
+  static QStringList Lines(QListWidget& list) {
+    QStringList lines;
+    for (int i = 0; i < list.count(); ++i) lines << list.item(i)->text();
+    return lines;
+  }
   // A definition of one section over the "dados" directory (two .doc files), with extra [Info]
   // lines.
   std::string Definition(const std::string& extra) {

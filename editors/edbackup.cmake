@@ -2,7 +2,19 @@
 target_sources(salvor_windows PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/EdBackup.h
   ${CMAKE_CURRENT_LIST_DIR}/EdBackup.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TScheduleBox.h
+  ${CMAKE_CURRENT_LIST_DIR}/TScheduleBox.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FSectionDialog.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SectionListEditor.cpp
 )
 if(COMMAND salvor_add_window_test)
   salvor_add_window_test(EdBackup_test ${CMAKE_CURRENT_LIST_DIR}/EdBackup_test.cpp)
+  salvor_add_window_test(ScheduleBox_test ${CMAKE_CURRENT_LIST_DIR}/ScheduleBox_test.cpp
+                         ${CMAKE_SOURCE_DIR}/schedule/ScheduleTestSupport.cpp)
+  if(TARGET EdBackup_test)
+    # A definition made in the window is read back and run by salvor-cli.
+    find_package(nlohmann_json REQUIRED)
+    target_link_libraries(EdBackup_test PRIVATE nlohmann_json::nlohmann_json)
+    add_dependencies(EdBackup_test salvor-cli)
+  endif()
 endif()

@@ -43,11 +43,22 @@ definition() {
   } | iconv -f UTF-8 -t WINDOWS-1252 >"$file"
 }
 
+# A tree that only version 103 holds: a name with "\", one beginning "C:", an empty directory,
+# permission bits of a private file and of a script.
+src103="$work/src103"
+mkdir -p "$src103/barra\\pasta" "$src103/vazia"
+printf 'privado\n' >"$src103/privado.txt" && chmod 600 "$src103/privado.txt"
+printf '#!/bin/sh\necho ola\n' >"$src103/correr.sh" && chmod 755 "$src103/correr.sh"
+printf 'unidade' >"$src103/C:nome.txt"
+printf 'dentro dentro dentro' >"$src103/barra\\pasta/a\\b.txt"
+
 definition "$work/one.zdf" UM 6 1440 "$src|*.*||-1"
+definition "$work/ext.zdf" EXT 6 1440 "$src103|*.*||-1"
+definition "$work/extvol.zdf" EXTVOL 18 1 "$src103|*.*||-1"
 definition "$work/two.zdf" DOIS 6 1440 "$src|*.txt;*.csv|folha*|0" "*1*sub dir|*.*||0"
 definition "$work/empty.zdf" VAZIO 6 1440
 definition "$work/volumes.zdf" VOLUMES 18 1 "$src|*.*||-1"
-for d in one two empty volumes; do
+for d in one two empty volumes ext extvol; do
   "$cli" backup "$work/$d.zdf" >/dev/null 2>&1
   cp "$work/$d.zdf" "$seeds/definition/$d.zdf"
   cp "$work/$d.zdf" "$seeds/ini/$d.zdf"
@@ -57,11 +68,12 @@ cp tests/data/contabilidade.zdf "$seeds/ini/"
 printf '[Lista de Frequentes]\r\nCount=1\r\nFile1=/home/u/copia.zdf\r\n[/home/u/copia.zdf]\r\nFilename=/home/u/copia.zdf\r\nTitle=Cópia\r\nLastdate=45000,5\r\n' |
   iconv -f UTF-8 -t WINDOWS-1252 >"$seeds/ini/mbackup.ini"
 
-for a in UM DOIS VAZIO; do
+for a in UM DOIS VAZIO EXT; do
   cp "$work/out/$a.ZPV" "$seeds/catalogue/$a.ZPV"
   cp "$work/out/$a.ZPV" "$seeds/restore/$a.ZPV"
 done
 cp "$work/out/VOLUMES.ZPV" "$seeds/catalogue/VOLUMES.ZPV"
+cp "$work/out/EXTVOL.ZPV" "$seeds/catalogue/EXTVOL.ZPV"
 
 # The codec: files of the tree as plain input, and their LZSS streams.
 for f in "$src/relatório.txt" "$src/folha.csv" "$src/sub dir/dados.bin" "$src/sub dir/fundo/é mesmo.doc"; do

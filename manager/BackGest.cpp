@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QAbstractItemModel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -17,15 +18,19 @@
 #include "backup/MessageBoxes.h"
 #include "editors/EdBackup.h"
 #include "manager/AppIcon.h"
+#include "manager/FFindFile.h"
 #include "manager/ListEntry.h"
+#include "manager/NewDefinition.h"
 #include "manager/QtText.h"
 #include "manager/SettingsLocation.h"
+#include "manager/ScheduleLines.h"
 #include "manager/TEntryDelegate.h"
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
 #include "platform/IniFile.h"
 #include "restore/FDoRestore.h"
 #include "restore/TRestoreEngine.h"
+#include "routines/Wrotinas.h"
 
 namespace salvor {
 
@@ -148,7 +153,10 @@ TFormBackupManager::TFormBackupManager(QWidget* parent) : QWidget(parent) {
   CreateControls();
 }
 
-TFormBackupManager::~TFormBackupManager() = default;
+TFormBackupManager::~TFormBackupManager() {
+  // The list empties itself while it is destroyed: the hint no longer follows it.
+  BackList->model()->disconnect(this);
+}
 
 void TFormBackupManager::CreateControls() {
   PageControl1 = Place<QTabWidget>(this, "PageControl1", 4, 4, 481, 357);
@@ -161,6 +169,20 @@ void TFormBackupManager::CreateControls() {
   BackList = NewEntryList(BList, "BackList", 2);
   BitBtn1 = NewButton(BList, "BitBtn1", QStringLiteral("&Executar"), 264, 288, 1);
   BitBtn2 = NewButton(BList, "BitBtn2", QStringLiteral("E&ditar"), 344, 288, 2);
+  ButNova = NewButton(BList, "ButNova", QStringLiteral("&Nova definição..."), 8, 288, 13);
+  WidenToFit(ButNova, 120);
+  ButExistente = NewButton(BList, "ButExistente", QStringLiteral("Adicionar e&xistente..."),
+                           8 + ButNova->width() + 4, 288, 11);
+  WidenToFit(ButExistente, 260 - ButExistente->x());
+  LDica = new QLabel(BackList->viewport());
+  LDica->setObjectName(QStringLiteral("LDica"));
+  LDica->setWordWrap(true);
+  LDica->setAlignment(Qt::AlignCenter);
+  LDica->setText(QStringLiteral(
+      "Ainda não há definições de backup.\n\nUma definição diz que directórios copiar e "
+      "para onde. Crie uma com \"Nova definição...\" ou junte uma que já tenha com "
+      "\"Adicionar existente...\"."));
+  LDica->setGeometry(16, 60, 409 - 36, 120);
 
   TabSheet2 = new QWidget();
   TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
@@ -170,6 +192,9 @@ void TFormBackupManager::CreateControls() {
   RestList = NewEntryList(GroupBox1, "RestList", 1);
   ButOutro = NewButton(GroupBox1, "ButOutro", QStringLiteral("&Outro..."), 264, 288, 0);
   ButDoRest = NewButton(GroupBox1, "ButDoRest", QStringLiteral("&Repôr"), 344, 288, 3);
+  ButProcurar = NewButton(GroupBox1, "ButProcurar", QStringLiteral("Procurar &ficheiro..."), 8,
+                          288, 0);
+  WidenToFit(ButProcurar, 250);
   PageControl1->setCurrentIndex(0);
 
   NameLabel = Place<QLabel>(this, "NameLabel", 8, 364, kWidth - 16, 15);
@@ -182,8 +207,9 @@ void TFormBackupManager::CreateControls() {
   ListMenu->addSeparator()->setObjectName(QStringLiteral("N1"));
   LMAdd = NewAction(ListMenu, "LMAdd", QStringLiteral("Adicionar definição"), 11);
   LMRem = NewAction(ListMenu, "LMRem", QStringLiteral("Remover definição"), 12);
+  LMNew = NewAction(ListMenu, "LMNew", QStringLiteral("Nova definição..."), 13);
   ListMenu->setDefaultAction(LMExec);
-  for (QAction* action : {LMExec, LMEdit, LMAdd, LMRem}) {
+  for (QAction* action : {LMExec, LMEdit, LMAdd, LMRem, LMNew}) {
     connect(action, &QAction::triggered, this, &TFormBackupManager::ListMenuClick);
   }
   BackList->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -199,14 +225,30 @@ void TFormBackupManager::CreateControls() {
       NewOpenDialog(this, "OpenDialog2", QStringLiteral("Indique um ficheiro de backup..."),
                     QStringLiteral("Backups (*.zpv)"), "ZPV");
 
-  for (QPushButton* button : {BitBtn1, BitBtn2, ButDoRest}) {
+  NewDialog = new QFileDialog(this);
+  NewDialog->setObjectName(QStringLiteral("NewDialog"));
+  NewDialog->setWindowTitle(QStringLiteral("Nome do ficheiro da nova definição"));
+  NewDialog->setOption(QFileDialog::DontUseNativeDialog);
+  NewDialog->setAcceptMode(QFileDialog::AcceptSave);
+  NewDialog->setFileMode(QFileDialog::AnyFile);
+  NewDialog->setNameFilter(QStringLiteral("Definições de Backup (*.zdf)"));
+  NewDialog->setDefaultSuffix(QStringLiteral("zdf"));
+
+  for (QPushButton* button : {BitBtn1, BitBtn2, ButDoRest, ButNova, ButExistente}) {
     connect(button, &QPushButton::clicked, this, &TFormBackupManager::ListMenuClick);
   }
   connect(ButOutro, &QPushButton::clicked, this, &TFormBackupManager::ButOutroClick);
+  connect(ButProcurar, &QPushButton::clicked, this, &TFormBackupManager::ButProcurarClick);
   for (QListWidget* list : {BackList, RestList}) {
     connect(list, &QListWidget::itemClicked, this, &TFormBackupManager::BackListClick);
   }
   connect(BackList, &QListWidget::itemDoubleClicked, this, &TFormBackupManager::BackListDblClick);
+  for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved}) {
+    connect(BackList->model(), signal, this, &TFormBackupManager::UpdateHint);
+  }
+  connect(BackList->model(), &QAbstractItemModel::modelReset, this,
+          &TFormBackupManager::UpdateHint);
+  UpdateHint();
   connect(RestList, &QListWidget::itemDoubleClicked, this, &TFormBackupManager::RestListDblClick);
 }
 
@@ -268,6 +310,7 @@ void TFormBackupManager::SetLists(const TSettingsLists& lists) {
   BackList->clear();
   for (const std::string& entry : lists.Definitions) BackList->addItem(NewItem(entry));
   SelectRow(BackList, lists.Selected);
+  ShowSchedules(BackList);
   RestList->clear();
   for (const std::string& entry : lists.Recent) RestList->addItem(NewItem(entry));
   recent_limit_ = lists.RecentLimit;
@@ -305,6 +348,9 @@ void TFormBackupManager::Command(int tag) {
     case 12:
       RemoveSelected();
       break;
+    case 13:
+      NewDefinition();
+      break;
     default:
       break;
   }
@@ -316,6 +362,7 @@ void TFormBackupManager::ListMenuPopup() {
   LMEdit->setEnabled(selected);
   LMRem->setEnabled(selected);
   LMAdd->setEnabled(true);
+  LMNew->setEnabled(true);
 }
 
 void TFormBackupManager::BackListClick() {
@@ -334,6 +381,7 @@ std::string TFormBackupManager::RebuildEntry(int index, const std::string& file_
   if (item == nullptr) return std::string();
   const std::string entry = MakeEntry(file_name);
   if (!entry.empty()) SetEntry(item, entry);
+  ShowSchedules(BackList);
   SelectRow(BackList, index);
   return EntryOf(item);
 }
@@ -352,8 +400,11 @@ void TFormBackupManager::ExecuteSelected() {
   }
   if (!completed) return;
   const std::string entry = RebuildEntry(index, name);
-  RestList->insertItem(0, NewItem(MakeRecentEntry(first_volume, entry)));
-  if (RestList->count() > recent_limit_) delete RestList->takeItem(RestList->count() - 1);
+  std::vector<std::string> recent;
+  for (int i = 0; i < RestList->count(); ++i) recent.push_back(EntryOf(RestList->item(i)));
+  InsertRecent(recent, MakeRecentEntry(first_volume, entry), recent_limit_);
+  RestList->clear();
+  for (const std::string& kept : recent) RestList->addItem(NewItem(kept));
 }
 
 void TFormBackupManager::EditSelected() {
@@ -361,7 +412,51 @@ void TFormBackupManager::EditSelected() {
   editor_->EditDefinition(SelectedFileName(BackList));
   const int index = SelectedRow(BackList);
   if (index >= 0) RebuildEntry(index, EntryFileName(EntryOf(BackList->item(index))));
+  AddIfMissing(editor_->SavedFile());
 }
+
+void TFormBackupManager::NewDefinition() {
+  if (editor_ == nullptr) return;
+  NewDialog->setDirectory(ToQt(HomeDirectory()));
+  NewDialog->selectFile(QString());
+  if (NewDialog->exec() != QDialog::Accepted || NewDialog->selectedFiles().isEmpty()) return;
+  std::string name;
+  try {
+    name = FileNameFromQt(NewDialog->selectedFiles().front());
+  } catch (const std::exception& error) {
+    TMessageBox::ShowException(this, error);
+    return;
+  }
+  if (FileExists(name)) {
+    editor_->EditDefinition(name);  // an existing file is edited as it is
+    AddIfMissing(name);
+    return;
+  }
+  const TNewDefinitionFields fields = NewDefinitionFields(name);
+  editor_->EditNewDefinition(name, fields.title, fields.label, fields.destination);
+  if (editor_->SavedFile().empty()) return;
+  if (editor_->Definition() && editor_->Definition()->Destination == fields.destination) {
+    try {
+      MakePath(fields.destination);  // the default place is made ready for the first run
+    } catch (const std::exception& error) {
+      TMessageBox::ShowException(this, error);
+    }
+  }
+  AddIfMissing(editor_->SavedFile());
+}
+
+void TFormBackupManager::AddIfMissing(const std::string& file_name) {
+  if (file_name.empty()) return;
+  for (int i = 0; i < BackList->count(); ++i) {
+    if (EntryFileName(EntryOf(BackList->item(i))) == file_name) return;
+  }
+  const std::string entry = MakeEntry(file_name);
+  if (entry.empty()) return;
+  BackList->addItem(NewItem(entry));
+  SelectRow(BackList, BackList->count() - 1);
+}
+
+void TFormBackupManager::UpdateHint() { LDica->setVisible(BackList->count() == 0); }
 
 void TFormBackupManager::RestoreSelected(int mode) {
   const std::string name = SelectedFileName(RestList);
@@ -389,6 +484,20 @@ void TFormBackupManager::ButOutroClick() {
   OpenBackup(name, rmRestore);
 }
 
+void TFormBackupManager::ButProcurarClick() {
+  std::vector<std::string> volumes;
+  for (int i = 0; i < RestList->count(); ++i)
+    volumes.push_back(EntryFileName(EntryOf(RestList->item(i))));
+  TFormFindFile find(this);
+  TFoundFile chosen;
+  if (!find.FindIn(volumes, chosen) || do_restore_ == nullptr) return;
+  try {
+    do_restore_->OpenBackupAt(chosen.volume, chosen.section_index, chosen.file_index);
+  } catch (const std::exception& error) {
+    ShowFileError(this, error, chosen.volume);
+  }
+}
+
 void TFormBackupManager::AddDefinitions() {
   if (OpenDialog1->exec() != QDialog::Accepted) return;
   for (const QString& chosen : OpenDialog1->selectedFiles()) {
@@ -399,6 +508,7 @@ void TFormBackupManager::AddDefinitions() {
       TMessageBox::ShowException(this, error);
     }
   }
+  ShowSchedules(BackList);
 }
 
 void TFormBackupManager::RemoveSelected() {

@@ -46,20 +46,26 @@ class TFormBackupManager : public QWidget {
   QListWidget* BackList;
   QPushButton* BitBtn1;
   QPushButton* BitBtn2;
+  QPushButton* ButNova;       // "&Nova definição..."
+  QPushButton* ButExistente;  // "Adicionar e&xistente..."
+  QLabel* LDica;              // the hint over an empty definitions list
   QWidget* TabSheet2;
   QLabel* Image3;
   QGroupBox* GroupBox1;
   QListWidget* RestList;
   QPushButton* ButOutro;
   QPushButton* ButDoRest;
+  QPushButton* ButProcurar;  // "Procurar ficheiro..." in the recent backups
   QLabel* NameLabel;
   QMenu* ListMenu;
   QAction* LMExec;
   QAction* LMEdit;
   QAction* LMAdd;
   QAction* LMRem;
+  QAction* LMNew;
   QFileDialog* OpenDialog1;
   QFileDialog* OpenDialog2;
+  QFileDialog* NewDialog;  // the file of a new definition
 
  public slots:
   // Acts on the "Tag" of the control that sent it (buttons and menu items).
@@ -76,6 +82,7 @@ class TFormBackupManager : public QWidget {
   void BackListDblClick();
   void RestListDblClick();
   void ButOutroClick();
+  void ButProcurarClick();
 
  private:
   void CreateControls();
@@ -88,6 +95,12 @@ class TFormBackupManager : public QWidget {
   void OpenBackup(const std::string& file_name, int mode);
   void AddDefinitions();
   void RemoveSelected();
+  // Asks for a file name and opens the editor on a new definition there; adds it when saved.
+  void NewDefinition();
+  // Appends the definition file to the definitions list (and selects it) when it is a definition
+  // that the list does not hold yet.
+  void AddIfMissing(const std::string& file_name);
+  void UpdateHint();
   // Replaces definition entry index by a fresh MakeEntry of its file (kept when the file is no
   // longer a definition) and selects it.
   std::string RebuildEntry(int index, const std::string& file_name);

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include "backup/DoBackup.h"
@@ -23,6 +24,7 @@
 #include "backup/WindowTestKit.h"
 #include "editors/EdBackup.h"
 #include "editors/fSeldir.h"
+#include "manager/FFindFile.h"
 #include "manager/ListEntry.h"
 #include "manager/QtText.h"
 #include "manager/SettingsLocation.h"
@@ -139,6 +141,52 @@ class TestBackGest : public QObject {
     QCOMPARE(Value("RestoreList", "Maxfiles"), std::string("<missing>"));
   }
 
+  void FirstStartMakesANewDefinitionAndListsIt() {
+    const std::string home = *tmp_ / "casa";
+    MakePath(home);
+    const char* old_home = getenv("HOME");
+    const std::string saved_home = old_home ? old_home : "";
+    setenv("HOME", home.c_str(), 1);
+    manager_->show();
+    const bool hint_at_start = manager_->LDica->isVisible();
+    const std::string file = home + "/Fotos de 2024.zdf";
+    QString title, label, destination, caption;
+    int asked = 0;
+    test::WhenShown(*manager_->NewDialog, [&]() {
+      manager_->NewDialog->selectFile(ToQt(file));
+      QMetaObject::invokeMethod(manager_->NewDialog, "accept");
+    });
+    test::WhenShown(*editor_, [&]() {
+      title = editor_->EdTitle->text();
+      label = editor_->EdLabel->text();
+      destination = editor_->EdDest->text();
+      caption = editor_->windowTitle();
+      AnswerNextBox(QMessageBox::Yes, &asked);  // Quer gravar ?
+      editor_->close();
+    });
+    manager_->ButNova->click();
+    if (old_home) {
+      setenv("HOME", saved_home.c_str(), 1);
+    } else {
+      unsetenv("HOME");
+    }
+    QVERIFY(hint_at_start);
+    QCOMPARE(asked, 1);
+    QCOMPARE(title, QStringLiteral("Fotos de 2024"));
+    QCOMPARE(label, QStringLiteral("FOTOSDE2"));
+    QCOMPARE(destination, ToQt(home + "/" + T("Cópias")));
+    QVERIFY(caption.endsWith(QStringLiteral("[alterado]")));
+    QCOMPARE(manager_->BackList->count(), 1);
+    QVERIFY(manager_->BackList->item(0)->isSelected());
+    QCOMPARE(EntryFileName(Entry(manager_->BackList, 0)), file);
+    QVERIFY(!manager_->LDica->isVisible());
+    QVERIFY(DirectoryExists(home + "/" + T("Cópias")));
+    // Saving it again from the editor does not list it twice.
+    test::WhenShown(*editor_, [&]() { editor_->close(); });
+    manager_->BitBtn2->click();
+    QCOMPARE(manager_->BackList->count(), 1);
+  }
+
   void SettingsDirectoryThatCannotBeMadeLeavesTheListsEmpty() {
     test::WriteFile(*tmp_ / "ficheiro", "x");
     const std::string blocked = *tmp_ / "ficheiro/conf";
@@ -207,6 +255,23 @@ class TestBackGest : public QObject {
     QCOMPARE(EntryFileName(Entry(manager_->RestList, 7)), std::string("V6.ZPV"));
   }
 
+  void ABackupOverTheSameVolumeReplacesItsRecentEntry() {
+    const std::string volume = *tmp_ / "copias/CONTAS.ZPV";
+    std::string text = "[BackupList]\r\nFiles=1\r\nSelected=0\r\nFile0=" + definition_ +
+                       "\r\n[RestoreList]\r\nFiles=3\r\n";
+    const std::string names[] = {"V0.ZPV", volume, "V2.ZPV"};
+    for (int i = 0; i < 3; ++i) {
+      text += "[RestoreFile" + std::to_string(i) + "]\r\nFilename=" + names[i] + "\r\n";
+    }
+    test::WriteFile(Settings(), text);
+    manager_->show();
+    QCOMPARE(RunSelected(), QStringLiteral("Terminado"));
+    QCOMPARE(manager_->RestList->count(), 3);
+    QCOMPARE(EntryFileName(Entry(manager_->RestList, 0)), volume);
+    QCOMPARE(EntryFileName(Entry(manager_->RestList, 1)), std::string("V0.ZPV"));
+    QCOMPARE(EntryFileName(Entry(manager_->RestList, 2)), std::string("V2.ZPV"));
+  }
+
   void RecentEntryOpensTheRestoreWindow() {
     manager_->show();
     AddThroughDialog(definition_);
@@ -233,6 +298,42 @@ class TestBackGest : public QObject {
     QCOMPARE(restore_caption, QStringLiteral("Reposição de seguranças"));
     QCOMPARE(manager_->RestList->count(), 1);
     QVERIFY(TMessageBox::Asked().empty());
+  }
+
+  void FindFileOpensTheBrowserOnTheMatch() {
+    manager_->show();
+    AddThroughDialog(definition_);
+    manager_->BackList->setCurrentRow(0);
+    QCOMPARE(RunSelected(), QStringLiteral("Terminado"));
+    // A second recent entry whose volume is gone: searched, counted as unread.
+    auto* gone = new QListWidgetItem(manager_->RestList);
+    gone->setData(Qt::UserRole + 1, QByteArray::fromStdString(*tmp_ / "copias/FALTA.ZPV"));
+    manager_->PageControl1->setCurrentIndex(1);
+    QStringList found;
+    QString status, current_file;
+    int current_section = -1;
+    WhenTopLevelShown<TFormFindFile>([&](TFormFindFile& find) {
+      find.EdMask->setText("SALDOS");
+      find.ButProcurar->click();
+      for (int i = 0; i < find.ResultList->topLevelItemCount(); ++i)
+        found << find.ResultList->topLevelItem(i)->text(0) + " " +
+                     find.ResultList->topLevelItem(i)->text(1);
+      status = find.LStatus->text();
+      test::SaveScreenshot(find, "find");
+      test::WhenShown(*browser_, [&]() {
+        auto* dirs = browser_->findChild<QTreeWidget*>("DirList");
+        current_section = dirs->indexOfTopLevelItem(dirs->currentItem());
+        current_file = browser_->findChild<QTreeWidget*>("ListView1")->currentItem()->text(0);
+        browser_->reject();
+        do_restore_->reject();
+      });
+      find.ButAbrir->click();
+    });
+    manager_->ButProcurar->click();
+    QCOMPARE(found, QStringList{"saldos.txt " + ToQt(*tmp_ / "dados")});
+    QCOMPARE(status, QStringLiteral("1 ficheiro encontrado. 1 cópia não pôde ser lida."));
+    QCOMPARE(current_section, 0);
+    QCOMPARE(current_file, QStringLiteral("saldos.txt"));
   }
 
   void RestoreOfAMissingVolumeShowsTheErrorAndTheFile() {
@@ -320,6 +421,19 @@ class TestBackGest : public QObject {
 
  private:
   std::string Settings() const { return SettingsFileIn(settings_dir_); }
+
+  // Runs action on the first visible top-level W once one is up (a dialog made on the stack).
+  template <class W>
+  static void WhenTopLevelShown(std::function<void(W&)> action, int tries = 0) {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (auto* found = qobject_cast<W*>(w); found && found->isVisible()) {
+        action(*found);
+        return;
+      }
+    }
+    if (tries < 500)
+      QTimer::singleShot(10, [action, tries]() { WhenTopLevelShown<W>(action, tries + 1); });
+  }
 
   std::string Value(const std::string& group, const std::string& key) const {
     return TIniFile(Settings()).ReadString(group, key, "<missing>");

@@ -86,6 +86,8 @@ std::string MakeRecentEntry(const std::string& first_volume, const std::string& 
 }
 
 void InsertRecent(std::vector<std::string>& recent, const std::string& entry, int32_t limit) {
+  const std::string volume = EntryFileName(entry);
+  std::erase_if(recent, [&volume](const std::string& old) { return EntryFileName(old) == volume; });
   recent.insert(recent.begin(), entry);
   if (static_cast<int64_t>(recent.size()) > limit) recent.pop_back();
 }

@@ -38,8 +38,9 @@ std::string MakeEntry(const std::string& file_name);
 // after its file name.
 std::string MakeRecentEntry(const std::string& first_volume, const std::string& definition_entry);
 
-// Puts entry at the top of the recent list; when the list then holds more than limit entries,
-// its last entry is removed (one only).
+// Puts entry at the top of the recent list, first removing every entry of the same first volume
+// (a backup written over it replaced the one they describe); when the list then holds more than
+// limit entries, its last entry is removed (one only).
 void InsertRecent(std::vector<std::string>& recent, const std::string& entry, int32_t limit);
 
 }  // namespace salvor

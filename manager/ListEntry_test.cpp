@@ -53,6 +53,16 @@ TEST(ListEntryTest, InsertRecentDropsOneEntryPastTheLimit) {
   EXPECT_EQ(recent.front(), "NEWER");
 }
 
+TEST(ListEntryTest, InsertRecentKeepsOneEntryPerFirstVolume) {
+  std::vector<std::string> recent = {"/c/A.ZPV\rT\rA\rN\rSeg", "/c/ENORME.ZPV\rT\rA\rN\rTer",
+                                     "/c/B.ZPV\rT\rA\rN\rQua", "/c/ENORME.ZPV\rT\rA\rN\rQui"};
+  InsertRecent(recent, "/c/ENORME.ZPV\rT\rA\rN\rSex", 8);
+  EXPECT_EQ(recent, (std::vector<std::string>{"/c/ENORME.ZPV\rT\rA\rN\rSex",
+                                              "/c/A.ZPV\rT\rA\rN\rSeg", "/c/B.ZPV\rT\rA\rN\rQua"}));
+  InsertRecent(recent, "/c/enorme.ZPV\rT\rA\rN\rSab", 8);  // another file on this system
+  EXPECT_EQ(recent.size(), 4u);
+}
+
 TEST(ListEntryTest, LastRunTexts) {
   InstallPortugueseNames();
   struct Case {

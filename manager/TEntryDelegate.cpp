@@ -75,11 +75,26 @@ void TEntryDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
   const int caption_end = left + QFontMetrics(regular).horizontalAdvance(caption) + 4;
   DrawLine(painter, bold, std::max(r.left() + kLastRunLeft, caption_end), top + 49, right,
            ToQt(fields[4]));
+  const QStringList schedule = index.data(kScheduleRole).toStringList();
+  if (!schedule.isEmpty()) {
+    const QString next_caption = QStringLiteral("Próxima execução:");
+    DrawLine(painter, regular, left, top + 64, right, next_caption);
+    const int next_left = std::max(r.left() + kLastRunLeft,
+                                   left + QFontMetrics(regular).horizontalAdvance(next_caption) + 4);
+    DrawLine(painter, bold, next_left, top + 64, right, schedule[0]);
+    if (schedule.size() > 1 && !schedule[1].isEmpty()) {
+      // The failure of the last scheduled run, after the date, in red.
+      const int failed_left = next_left + QFontMetrics(bold).horizontalAdvance(schedule[0]) + 8;
+      painter->setPen(selected ? painter->pen().color() : QColor(160, 0, 0));
+      DrawLine(painter, bold, failed_left, top + 64, right,
+               QStringLiteral("Falhou: ") + schedule[1]);
+    }
+  }
   painter->restore();
 }
 
 QSize TEntryDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
-  return QSize(option.rect.width(), kEntryHeight);
+  return QSize(option.rect.width(), kEntryHeight + (schedule_line_ ? kScheduleLineHeight : 0));
 }
 
 }  // namespace salvor

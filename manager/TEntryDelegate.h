@@ -11,6 +11,10 @@ namespace salvor {
 // Item data role holding the entry's Windows-1252 bytes (QByteArray).
 constexpr int kEntryRole = Qt::UserRole + 1;
 constexpr int kEntryHeight = 66;
+// Item data role of a scheduled definition (QStringList): the next run's text, then the text of
+// the last scheduled run's failure when it failed. Shown on a sixth line, "Próxima execução:".
+constexpr int kScheduleRole = Qt::UserRole + 2;
+constexpr int kScheduleLineHeight = 15;
 
 class TEntryDelegate : public QStyledItemDelegate {
   Q_OBJECT
@@ -21,6 +25,12 @@ class TEntryDelegate : public QStyledItemDelegate {
   void paint(QPainter* painter, const QStyleOptionViewItem& option,
              const QModelIndex& index) const override;
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+  // Every entry gets room for the schedule line while on (the list's items keep one height).
+  void SetScheduleLine(bool on) { schedule_line_ = on; }
+
+ private:
+  bool schedule_line_ = false;
 };
 
 }  // namespace salvor

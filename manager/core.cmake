@@ -4,6 +4,7 @@ target_sources(salvor_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/SettingsLocation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StartArguments.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TSettingsLists.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/NewDefinition.cpp
 )
 salvor_add_gtest(settings_lists_test
   ${CMAKE_CURRENT_LIST_DIR}/ListEntry_test.cpp

@@ -6,6 +6,8 @@ target_sources(salvor_windows PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/BackGest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TEntryDelegate.h
   ${CMAKE_CURRENT_LIST_DIR}/TEntryDelegate.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FFindFile.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ScheduleLines.cpp
 )
 target_sources(salvor PRIVATE ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
 
@@ -22,6 +24,11 @@ if(COMMAND salvor_add_window_test)
   salvor_add_window_test(BackGest_test ${CMAKE_CURRENT_LIST_DIR}/BackGest_test.cpp)
 else()
   salvor_add_qtest(BackGest_test ${CMAKE_CURRENT_LIST_DIR}/BackGest_test.cpp)
+endif()
+
+if(COMMAND salvor_add_window_test)
+  salvor_add_window_test(ScheduleLines_test ${CMAKE_CURRENT_LIST_DIR}/ScheduleLines_test.cpp
+                         ${CMAKE_SOURCE_DIR}/schedule/ScheduleTestSupport.cpp)
 endif()
 
 if(SALVOR_TESTS)

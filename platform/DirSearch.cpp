@@ -43,8 +43,10 @@ bool EntryOf(int dir_fd, const std::string& os_name, bool with_directories, TSea
   }
   if (!(st.st_mode & S_IWUSR)) entry.Attr |= kAttrReadOnly;
   if (entry.Name[0] == '.') entry.Attr |= kAttrHidden;
-  entry.Size = static_cast<int32_t>(static_cast<uint32_t>(st.st_size));
+  entry.Size = static_cast<int64_t>(st.st_size);
   entry.Time = DosTimeFromUnix(st.st_mtime);
+  entry.Mode = static_cast<int32_t>(st.st_mode & 0777);
+  entry.UtcTime = static_cast<int64_t>(st.st_mtime);
   return true;
 }
 

@@ -18,9 +18,11 @@ enum : int32_t {
 
 struct TSearchEntry {
   std::string Name;  // Windows-1252, without directory
-  int32_t Size = 0;  // low 32 bits of the size
+  int64_t Size = 0;
   int32_t Time = 0;  // last write, local time, packed DOS date-time
   int32_t Attr = 0;
+  int32_t Mode = 0;      // permission bits (rwx of user, group, others)
+  int64_t UtcTime = 0;   // last write, seconds since 1970-01-01 UTC
 };
 
 // True when name matches mask: "*" any run, "?" one character, without regard to case;

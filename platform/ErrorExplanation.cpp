@@ -1,34 +1,69 @@
-// Portuguese explanations of file-system errors.
 #include "platform/ErrorExplanation.h"
 
+#include <unistd.h>
+
 #include "platform/Cp1252.h"
+#include "platform/Errors.h"
+#include "platform/FileSystem.h"
 
 namespace salvor {
 
-std::string ExplainError(const TFileError& error) {
+namespace {
+
+// A file that exists and cannot be read was refused for reading; anything else for writing.
+bool RefusedForReading(const std::string& name) {
+  std::string os_name;
+  try {
+    os_name = ToOsName(name);
+  } catch (const TFileError&) {
+    return false;
+  }
+  return PathExists(name) && ::access(os_name.c_str(), R_OK) != 0;
+}
+
+std::string ExplainFileError(const TFileError& error) {
   switch (error.Code()) {
     case kErrFileNotFound:
       return T("O ficheiro ou a pasta não existe.");
     case kErrInvalidFilename:
-      return T("O nome do ficheiro não é válido neste sistema.");
+      return T("O nome do ficheiro não é válido (demasiado longo, ou com caracteres que não "
+               "servem).");
     case kErrTooManyOpenFiles:
       return T("Há demasiados ficheiros abertos.");
-    case kErrAccessDenied:
-      return T("Não há permissão para aceder ao ficheiro.");
+    case kErrAccessDenied: {
+      const std::string& name = error.FileName();
+      if (name.empty()) return T("Sem permissão para usar o ficheiro.");
+      return RefusedForReading(name) ? T("Sem permissão para ler ") + name + "."
+                                     : T("Sem permissão para escrever em ") + name + ".";
+    }
     case kErrReadBeyondEnd:
       return T("O arquivo está incompleto ou danificado.");
     case kErrDiskFull:
-      return T("O disco está cheio.");
+      return T("Disco cheio.");
     default:
-      return T("Erro do sistema de ficheiros.");
+      return T("Erro do disco ao ler ou escrever o ficheiro.");
   }
 }
 
+}  // namespace
+
+std::string ExplainError(const std::exception& error) {
+  if (const auto* file_error = dynamic_cast<const TFileError*>(&error)) {
+    return ExplainFileError(*file_error);
+  }
+  if (dynamic_cast<const TIniWriteError*>(&error)) {
+    return T("Não foi possível guardar o ficheiro.");
+  }
+  return std::string();
+}
+
 std::string ErrorMessage(const std::exception& error) {
-  const auto* file_error = dynamic_cast<const TFileError*>(&error);
-  if (!file_error) return error.what();
-  std::string text = ExplainError(*file_error) + "\n" + error.what();
-  if (!file_error->FileName().empty()) text += "\n" + file_error->FileName();
+  const std::string explanation = ExplainError(error);
+  std::string text = explanation.empty() ? error.what() : explanation + "\n" + error.what();
+  if (const auto* file_error = dynamic_cast<const TFileError*>(&error);
+      file_error && !file_error->FileName().empty()) {
+    text += "\n" + file_error->FileName();
+  }
   return text;
 }
 

@@ -1,20 +1,20 @@
-// Portuguese explanations of the file system's errors, shown above the error's own text so that
-// the user reads what happened before the code's English name.
+// What an error means for the user, in Portuguese: the sentence that the windows and the command
+// line show above the error's own text ("Disco cheio." above "Disk full"). One table for every
+// front end.
 #pragma once
 
 #include <exception>
 #include <string>
 
-#include "platform/Errors.h"
-
 namespace salvor {
 
-// One line saying, in Portuguese, what the error means for the user ("O arquivo está incompleto
-// ou danificado." for "Read beyond end of file").
-std::string ExplainError(const TFileError& error);
+// The explanation of error; "" when its own text says it already (the program's Portuguese
+// refusals and messages). For "File access denied" it says whether the file could not be read or
+// written, and names it.
+std::string ExplainError(const std::exception& error);
 
-// The whole message of an error that ended an operation: for a file error its explanation, its
-// text and the file concerned, one per line; for any other error its text.
+// The whole message of an error, one part per line: its explanation when it has one, its text,
+// and for a file error the file concerned.
 std::string ErrorMessage(const std::exception& error);
 
 }  // namespace salvor

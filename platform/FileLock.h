@@ -22,6 +22,14 @@ class TFileLock {
   // free or cannot be opened.
   static bool Held(const std::string& name);
 
+  // Creates name exclusively and takes the lock on the descriptor that created it. A cleaner that
+  // deleted the new name before the lock was taken (DeleteIfFree) is noticed, and false returned
+  // with nothing kept: the caller tries another name. Throws TFileError (EEXIST included).
+  bool CreateLocked(const std::string& name);
+  // Deletes name when no run holds its lock, while holding the lock itself, so that a run that
+  // has just created the name either keeps it or sees it gone. True when deleted; never throws.
+  static bool DeleteIfFree(const std::string& name);
+
  private:
   int fd_ = -1;
 };

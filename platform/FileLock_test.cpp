@@ -28,6 +28,23 @@ TEST(FileLockTest, HeldWhileTheLockLives) {
   EXPECT_THROW(TFileLock(dir / "em-falta.TMP"), TFileError);
 }
 
+TEST(FileLockTest, ANewFileIsLockedFromItsCreationAndOnlyAFreeOneIsDeleted) {
+  test::TTempDir dir;
+  const std::string name = dir / "b.TMP";
+  {
+    TFileLock lock;
+    ASSERT_TRUE(lock.CreateLocked(name));
+    EXPECT_TRUE(TFileLock::Held(name));
+    EXPECT_FALSE(TFileLock::DeleteIfFree(name)) << "a live run's file stays";
+    EXPECT_TRUE(test::Exists(name));
+    TFileLock again;
+    EXPECT_THROW(again.CreateLocked(name), TFileError) << "created exclusively";
+  }
+  EXPECT_TRUE(TFileLock::DeleteIfFree(name));
+  EXPECT_FALSE(test::Exists(name));
+  EXPECT_FALSE(TFileLock::DeleteIfFree(name));
+}
+
 TEST(FileLockTest, AKilledHolderReleasesIt) {
   test::TTempDir dir;
   const std::string name = dir / "b.TMP";

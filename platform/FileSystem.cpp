@@ -103,6 +103,23 @@ bool IsSymbolicLink(const std::string& path) {
   return StatOf(path, st, false) && S_ISLNK(st.st_mode);
 }
 
+void SyncDirectory(const std::string& path) {
+  int fd;
+  do {
+    fd = ::open(ToOsName(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) ThrowErrno(errno, path);
+  const int rc = ::fsync(fd);
+  const int err = errno;
+  ::close(fd);
+  if (rc != 0 && err != EINVAL && err != EROFS) ThrowErrno(err, path);
+}
+
+bool FileWritable(const std::string& name) {
+  std::string os_name;
+  return TryOsName(name, os_name) && ::access(os_name.c_str(), W_OK) == 0;
+}
+
 void CreateDirectory(const std::string& path) {
   if (::mkdir(ToOsName(path).c_str(), 0777) != 0) ThrowErrno(errno, path);
 }
@@ -134,6 +151,27 @@ void SetFileDosTime(const std::string& name, int32_t dos_time) {
   times[1].tv_sec = static_cast<time_t>(UnixFromDosTime(dos_time));
   times[1].tv_nsec = 0;
   if (::utimensat(AT_FDCWD, ToOsName(name).c_str(), times, 0) != 0) ThrowErrno(errno, name);
+}
+
+void SetFileUtcTime(const std::string& name, int64_t seconds) {
+  struct timespec times[2];
+  times[0].tv_sec = 0;
+  times[0].tv_nsec = UTIME_OMIT;
+  times[1].tv_sec = static_cast<time_t>(seconds);
+  times[1].tv_nsec = 0;
+  if (::utimensat(AT_FDCWD, ToOsName(name).c_str(), times, 0) != 0) ThrowErrno(errno, name);
+}
+
+void SetFileMode(const std::string& name, int32_t mode) {
+  if (::chmod(ToOsName(name).c_str(), static_cast<mode_t>(mode & 0777)) != 0) {
+    ThrowErrno(errno, name);
+  }
+}
+
+int32_t RegularFileMode(const std::string& name) {
+  struct stat st;
+  if (::lstat(ToOsName(name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  return static_cast<int32_t>(st.st_mode & 0777);
 }
 
 int32_t FileDosTime(const std::string& name) {

@@ -28,10 +28,22 @@ bool IsSymbolicLink(const std::string& path);
 void CreateDirectory(const std::string& path);                    // one level; throws on failure
 bool DeleteFile(const std::string& name);                         // true when deleted; never throws
 void RenameFile(const std::string& from, const std::string& to);  // replaces `to`; throws
+// Makes the directory's entries (renames into it) durable; a file system that cannot sync a
+// directory is taken as done. Throws TFileError naming the directory.
+void SyncDirectory(const std::string& path);
+// True when the user may write the file (access W_OK); false for anything else.
+bool FileWritable(const std::string& name);
 int64_t FileSizeOf(const std::string& name);                      // throws when missing
 // Sets a file's last-write time from a packed DOS date-time (local time).
 void SetFileDosTime(const std::string& name, int32_t dos_time);
 int32_t FileDosTime(const std::string& name);
+// Last write time as seconds since 1970-01-01 UTC; throws on failure.
+void SetFileUtcTime(const std::string& name, int64_t seconds);
+// Sets the permission bits (mode & 0777; setuid, setgid and sticky never); throws on failure.
+void SetFileMode(const std::string& name, int32_t mode);
+// The permission bits (mode & 0777) of an existing regular file, not following a symbolic link;
+// -1 when there is none (nothing there, a link, a directory...).
+int32_t RegularFileMode(const std::string& name);
 void SetCurrentDirectory(const std::string& path);
 std::string CurrentDirectory();
 

@@ -1,7 +1,7 @@
 // The recorded length of an archive against its volumes.
 #include "restore/ArchiveLength.h"
 
-#include "backup/ArchiveFormat.h"
+#include "backup/VolumeLayout.h"
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
 #include "restore/VolumeJoiner.h"
@@ -11,8 +11,9 @@ namespace salvor {
 
 void CheckComplete(const std::string& first_volume, const TMyBackup& catalogue,
                    const TArchiveHeader& header) {
-  const bool diskettes = HasFlags(catalogue.Options, kOptDiskettes);
-  const bool joined = diskettes || !HasFlags(catalogue.Options, kOptSingleVolume);
+  const TVolumeLayout layout = VolumeLayoutOf(catalogue.Options);
+  const bool diskettes = layout.diskettes;
+  const bool joined = layout.joined;
   int64_t held = 0;
   if (!joined || (diskettes && header.volume_count == 1)) {
     held = FileSizeOf(first_volume);

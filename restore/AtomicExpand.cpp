@@ -39,17 +39,31 @@ std::string CreateBeside(const std::string& dir, TByteFile& file) {
 
 void ExpandIntoFile(const std::string& dir, const std::string& name, int32_t dos_time,
                     const ReadBlockProc& read) {
+  TRestoredStamp stamp;
+  stamp.dos_time = dos_time;
+  ExpandIntoFile(dir, name, stamp, read);
+}
+
+void ExpandIntoFile(const std::string& dir, const std::string& name, const TRestoredStamp& stamp,
+                    const ReadBlockProc& read) {
   TByteFile out;
   TTempFile temp(CreateBeside(dir, out));
   LzssResetStream(read, [&out](const uint8_t* block, int32_t count) { out.Write(block, count); });
   LzssExpand();
   out.Close();
+  const std::string destination = JoinPath(dir, name);
+  const int32_t mode = stamp.mode >= 0 ? stamp.mode : RegularFileMode(destination);
+  if (mode >= 0) SetFileMode(temp.Name(), mode);
   try {
-    SetFileDosTime(temp.Name(), dos_time);
+    if (stamp.has_utc_time) {
+      SetFileUtcTime(temp.Name(), stamp.utc_time);
+    } else {
+      SetFileDosTime(temp.Name(), stamp.dos_time);
+    }
   } catch (const TFileError&) {
     // A time the file system refuses does not make the file less restored.
   }
-  RenameFile(temp.Name(), JoinPath(dir, name));
+  RenameFile(temp.Name(), destination);
   temp.Release();
 }
 

@@ -1,6 +1,6 @@
 // Writes one restored file: its LZSS stream is expanded into a new temporary file beside the
-// destination, which gets the recorded modification time and is then renamed over the
-// destination. A failure leaves neither a partial file under the destination's name nor the
+// destination, which gets the recorded modification time and permission bits (or, when none are
+// recorded, those of the file it replaces) and is then renamed over the destination. A failure leaves neither a partial file under the destination's name nor the
 // temporary file; an existing symbolic link at the destination is replaced, never written
 // through.
 #pragma once
@@ -12,9 +12,22 @@
 
 namespace salvor {
 
+// What a restored file gets besides its contents.
+struct TRestoredStamp {
+  int32_t dos_time = 0;  // used when the UTC time is not recorded
+  bool has_utc_time = false;
+  int64_t utc_time = 0;  // seconds since 1970-01-01 UTC
+  // Permission bits to apply (rwx of user, group, others only); -1 when not recorded: an
+  // existing regular file keeps its own, a new file gets the default of a new file.
+  int32_t mode = -1;
+};
+
 // dir is the destination's directory (it must exist), name the file name within it. read feeds
 // the stored bytes to the expander (LzssStartup must have been called). Throws the file
 // system's error, or whatever read throws.
+void ExpandIntoFile(const std::string& dir, const std::string& name, const TRestoredStamp& stamp,
+                    const ReadBlockProc& read);
+// As above with only a DOS time recorded.
 void ExpandIntoFile(const std::string& dir, const std::string& name, int32_t dos_time,
                     const ReadBlockProc& read);
 

@@ -4,26 +4,60 @@
 #include <algorithm>
 
 #include "backup/ArchiveFormat.h"
+#include "backup/ArchiveText.h"
 #include "routines/Wrotinas.h"
 
 namespace salvor {
 
 namespace {
 
-// Smallest section record: three empty short strings and two Int32.
-constexpr int64_t kMinSectionRecord = 3 + 8;
+// Smallest section record: three empty texts and two Int32.
+int64_t MinSectionRecord(int32_t version) { return (version == kArchiveVersion103 ? 6 : 3) + 8; }
 // Smallest file record: the fixed part and an empty name.
-constexpr int64_t kMinFileRecord = kFileRecordFixed + 1;
+int64_t MinFileRecord(int32_t version) {
+  return version == kArchiveVersion103 ? kFileRecordFixed103 + 2 : kFileRecordFixed + 1;
+}
+
+std::string ReadText(TArchiveReader& in, int32_t version) {
+  return FromArchiveText(version, in.ReadTextField(version));
+}
+
+// A 64-bit size or offset; a negative one is a damaged catalogue.
+int64_t ReadSize64(TArchiveReader& in) {
+  const int64_t value = in.ReadInt64();
+  if (value < 0) in.ThrowBeyondEnd();
+  return value;
+}
 
 // A count read from the data: negative or larger than the bytes behind it can hold ends here.
 void CheckCount(const TArchiveReader& in, int32_t count, int64_t min_record) {
   if (count < 0 || static_cast<int64_t>(count) * min_record > in.Remaining()) in.ThrowBeyondEnd();
 }
 
-void ReadFileRecord(TArchiveReader& in, TBackupSection& section,
+void ReadFileRecord103(TArchiveReader& in, TFileItem& item) {
+  item.Volume = in.ReadInt32();
+  item.InfoPos = ReadSize64(in);
+  item.DataPos = ReadSize64(in);
+  item.Size = ReadSize64(in);
+  item.Time = in.ReadInt32();
+  item.Attr = in.ReadInt32();
+  item.StoredSize = ReadSize64(in);
+  item.Compressed = in.ReadByte();
+  const uint16_t mode = in.ReadUInt16();
+  item.Mode = mode == kModeUnknown ? -1 : mode & kPermissionBits;
+  item.UtcTime = in.ReadInt64();
+  item.Name = ReadText(in, kArchiveVersion103);
+}
+
+void ReadFileRecord(TArchiveReader& in, int32_t version, TBackupSection& section,
                     std::vector<int64_t>* record_offsets) {
   if (record_offsets) record_offsets->push_back(in.Position());
   TFileItem item;
+  if (version == kArchiveVersion103) {
+    ReadFileRecord103(in, item);
+    section.PutFile(-1, item);
+    return;
+  }
   item.Volume = in.ReadInt32();
   item.InfoPos = in.ReadInt32();
   item.DataPos = in.ReadInt32();
@@ -51,34 +85,40 @@ bool ReadCatalogue(TArchiveReader& in, TMyBackup& catalogue, TArchiveHeader& hea
   if (magic.size() < kArchiveMagic.size()) in.ThrowBeyondEnd();
   header.magic = magic;
   header.version = TextToInt(magic.substr(kArchiveSignature.size()));
+  const int32_t v = header.version == kArchiveVersion103 ? kArchiveVersion103 : kArchiveVersion102;
 
   std::string label(kLabelBytes, '\0');
   in.Read(label.data(), kLabelBytes);
   label.erase(std::remove(label.begin(), label.end(), '\0'), label.end());
-  catalogue.SetLabel(label);
+  catalogue.SetLabel(FromArchiveText(v, label));
 
   header.volume_count = in.ReadInt32();
-  header.cat_size = in.ReadInt32();
-  header.total_length = in.ReadInt32();
+  if (v == kArchiveVersion103) {
+    header.cat_size = ReadSize64(in);
+    header.total_length = ReadSize64(in);
+  } else {
+    header.cat_size = in.ReadInt32();
+    header.total_length = in.ReadInt32();
+  }
 
-  catalogue.SetTitle(in.ReadShortString());
-  catalogue.SetAuthor(in.ReadShortString());
+  catalogue.SetTitle(ReadText(in, v));
+  catalogue.SetAuthor(ReadText(in, v));
   catalogue.SetDate(in.ReadDouble());
-  catalogue.SetNotes(in.ReadShortString());
+  catalogue.SetNotes(ReadText(in, v));
   catalogue.SetOptions(in.ReadInt32());
   catalogue.SetVolSizes(in.ReadInt32());
 
   const int32_t section_count = in.ReadInt32();
-  CheckCount(in, section_count, kMinSectionRecord);
+  CheckCount(in, section_count, MinSectionRecord(v));
   for (int32_t i = 0; i < section_count; ++i) {
     TBackupSection& section = *catalogue.Section(catalogue.NewSection());
-    section.SetPath(in.ReadShortString());
-    section.SetIncludeText(in.ReadShortString());
-    section.SetExcludeText(in.ReadShortString());
+    section.SetPath(ReadText(in, v));
+    section.SetIncludeText(ReadText(in, v));
+    section.SetExcludeText(ReadText(in, v));
     section.ParentIndex = in.ReadInt32();
     const int32_t file_count = in.ReadInt32();
-    CheckCount(in, file_count, kMinFileRecord);
-    for (int32_t j = 0; j < file_count; ++j) ReadFileRecord(in, section, record_offsets);
+    CheckCount(in, file_count, MinFileRecord(v));
+    for (int32_t j = 0; j < file_count; ++j) ReadFileRecord(in, v, section, record_offsets);
   }
   header.catalogue_end = in.Position();
   return true;

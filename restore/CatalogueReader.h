@@ -15,17 +15,19 @@ namespace salvor {
 // The header fields that the catalogue itself does not hold.
 struct TArchiveHeader {
   std::string magic;  // the first 8 bytes
-  int32_t version = 0;
+  int32_t version = 0;  // 103 reads the extended layout; any other the described one
   int32_t volume_count = 0;
-  int32_t cat_size = 0;
-  int32_t total_length = 0;
+  int64_t cat_size = 0;
+  int64_t total_length = 0;
   int64_t catalogue_end = 0;  // position just after the last file record
 };
 
 // Reads from the reader's start. Returns false, having read only the magic, when the file does
 // not begin with the signature (a file shorter than 8 bytes that does not begin with it is not
 // an archive either). Throws TFileError "Read beyond end of file" for a truncated or
-// inconsistent catalogue and TConvertError for version digits that are not a number.
+// inconsistent catalogue (in version 103 also a negative size or offset), TFileError "Invalid
+// filename" for a text that the program cannot hold, and TConvertError for version digits that
+// are not a number. Texts pass through FromArchiveText for the archive's version.
 // catalogue must be new (no sections). record_offsets, when given, receives the stream offset of
 // every file record in catalogue order.
 bool ReadCatalogue(TArchiveReader& in, TMyBackup& catalogue, TArchiveHeader& header,

@@ -13,7 +13,7 @@ std::string TitleLine(const std::string& title, int32_t version) {
   return title + " (V." + IntToText(version) + ")";
 }
 
-std::string GroupedSize(int32_t value) { return FormatValue(IntToText(value), 10002); }
+std::string GroupedSize(int64_t value) { return FormatValue(IntToText(value), 10002); }
 
 std::string FileTimeText(int32_t dos_time) {
   // A damaged catalogue may hold any number: only a real date is converted.

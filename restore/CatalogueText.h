@@ -13,7 +13,7 @@ namespace salvor {
 // title + " (V." + version + ")".
 std::string TitleLine(const std::string& title, int32_t version);
 // Digits grouped by thousands with ",": 1048576 gives "1,048,576".
-std::string GroupedSize(int32_t value);
+std::string GroupedSize(int64_t value);
 // A packed DOS date-time as "dd mmm yyyy,hh:mm:ss" with the Portuguese month abbreviations;
 // "(data inválida)" when it is not a real date.
 std::string FileTimeText(int32_t dos_time);

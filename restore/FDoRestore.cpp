@@ -76,8 +76,8 @@ void TFormDoRestore::OpenBackup(const std::string& file_name, TRestoreMode mode)
   const TMyBackup& catalogue = engine_.Catalogue();
   SetFittedText(*BTitle, ToQt(TitleLine(catalogue.Title, engine_.Version())));
   SetFittedText(*BAuthor, ToQt(catalogue.Author));
-  PTotal->setValue(0);
-  ProgDesc->setText(QStringLiteral("Inactivo"));
+  ClearRun();
+  ShowStage("Inactivo");
   SecList->clear();
   for (int32_t i = 0; i < catalogue.SectionCount(); ++i) {
     const TBackupSection* section = catalogue.Section(i);

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
@@ -201,6 +202,32 @@ class TestDoRestore : public QObject {
     QCOMPARE(stage, QStringLiteral("Terminado"));
     QCOMPARE(test::ReadFile(*tmp_ / "src/um.txt"), std::string("estragado"));
     QCOMPARE(test::ReadFile(*tmp_ / "src/sub/tres.txt"), files_.at("src/sub/tres.txt"));
+  }
+
+  void ASecondOpeningStartsCleared() {
+    TFormBackupBrowser browser;
+    TFormSelDir picker;
+    TFormDoRestore form(browser, picker);
+    TMessageBox::SetNextAnswer(QMessageBox::Yes);
+    test::WhenShown(form, [&]() {
+      Button(form, "ButGo")->click();
+      Button(form, "ButSair")->click();
+    });
+    form.OpenBackup(archive_, rmRestore);
+    QString stage, file = "?";
+    int total = -1, file_bar = -1;
+    test::WhenShown(form, [&]() {
+      stage = Label(form, "ProgDesc");
+      file = Label(form, "Actfile");
+      total = form.findChild<QProgressBar*>("PTotal")->value();
+      file_bar = form.findChild<QProgressBar*>("ActProg")->value();
+      form.close();
+    });
+    form.OpenBackup(archive_, rmRestore);
+    QCOMPARE(stage, QStringLiteral("Inactivo"));
+    QCOMPARE(file, QString());
+    QCOMPARE(total, 0);
+    QCOMPARE(file_bar, 0);
   }
 
   void AnsweringNoRestoresNothing() {

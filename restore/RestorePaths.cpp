@@ -40,6 +40,11 @@ bool IsSafeEntryName(const std::string& name) {
   return name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
 }
 
+bool IsSafePosixName(const std::string& name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  return name.find_first_of(std::string("/\0", 2)) == std::string::npos;
+}
+
 bool IsWindowsPath(const std::string& path) {
   return HasDrivePrefix(path) || path.find('\\') != std::string::npos;
 }
@@ -55,7 +60,10 @@ bool DestinationOf(const std::string& section_path, const std::string& name, std
 }
 
 std::string PlaceBelow(const std::string& dir, const std::string& recorded) {
-  const bool windows = IsWindowsPath(recorded);
+  return PlaceBelow(dir, recorded, IsWindowsPath(recorded));
+}
+
+std::string PlaceBelow(const std::string& dir, const std::string& recorded, bool windows) {
   std::vector<std::string> kept;
   for (std::string part : Components(recorded, windows)) {
     if (windows && kept.empty() && HasDrivePrefix(part) && part.size() == 2) part.pop_back();
@@ -73,7 +81,10 @@ std::string PlaceBelow(const std::string& dir, const std::string& recorded) {
 }
 
 bool PathBelow(const std::string& path, const std::string& base, std::string& rest) {
-  const bool windows = IsWindowsPath(path) || IsWindowsPath(base);
+  return PathBelow(path, base, rest, IsWindowsPath(path) || IsWindowsPath(base));
+}
+
+bool PathBelow(const std::string& path, const std::string& base, std::string& rest, bool windows) {
   auto same = [windows](const std::string& a, const std::string& b) {
     return windows ? LowerText(a) == LowerText(b) : a == b;
   };

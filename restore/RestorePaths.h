@@ -10,6 +10,10 @@ namespace salvor {
 // "/", "\" or a NUL byte, or beginning with a drive prefix such as "C:".
 bool IsSafeEntryName(const std::string& name);
 
+// For a version-103 archive, whose names are POSIX names: false for an empty name, "." or "..",
+// or one holding "/" or a NUL byte ("\" and a leading "C:" are characters of the name).
+bool IsSafePosixName(const std::string& name);
+
 // True for a section path recorded on Windows: a drive prefix ("C:") or a "\" separator.
 bool IsWindowsPath(const std::string& path);
 
@@ -25,9 +29,14 @@ bool DestinationOf(const std::string& section_path, const std::string& name, std
 // too; a drive "C:" becomes "C") appended to dir. "." and empty components are dropped and ".."
 // goes up one component but never above dir. NUL bytes are dropped.
 std::string PlaceBelow(const std::string& dir, const std::string& recorded);
+// As above; windows says whether recorded is read as a Windows path (false for the POSIX paths
+// of a version-103 archive, where "\" is a character of a name).
+std::string PlaceBelow(const std::string& dir, const std::string& recorded, bool windows);
 
 // When path lies at or below base (component-wise; without regard to case for Windows paths),
 // sets rest to the part below it ("" when equal) and returns true.
 bool PathBelow(const std::string& path, const std::string& base, std::string& rest);
+// As above; windows as for PlaceBelow.
+bool PathBelow(const std::string& path, const std::string& base, std::string& rest, bool windows);
 
 }  // namespace salvor

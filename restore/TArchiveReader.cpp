@@ -98,6 +98,20 @@ int32_t TArchiveReader::ReadInt32() {
   return static_cast<int32_t>(v);
 }
 
+int64_t TArchiveReader::ReadInt64() {
+  uint8_t b[8];
+  Read(b, 8);
+  uint64_t v = 0;
+  for (int i = 7; i >= 0; --i) v = v << 8 | b[i];
+  return static_cast<int64_t>(v);
+}
+
+uint16_t TArchiveReader::ReadUInt16() {
+  uint8_t b[2];
+  Read(b, 2);
+  return static_cast<uint16_t>(b[0] | b[1] << 8);
+}
+
 double TArchiveReader::ReadDouble() {
   uint8_t b[8];
   Read(b, 8);
@@ -111,6 +125,24 @@ double TArchiveReader::ReadDouble() {
 std::string TArchiveReader::ReadShortString() {
   const int64_t start = position_;
   const uint8_t n = ReadByte();
+  std::string text(n, '\0');
+  try {
+    Read(text.data(), n);
+  } catch (...) {
+    position_ = start;
+    throw;
+  }
+  return text;
+}
+
+}  // namespace salvor
+
+namespace salvor {
+
+std::string TArchiveReader::ReadTextField(int32_t version) {
+  if (version != kArchiveVersion103) return ReadShortString();
+  const int64_t start = position_;
+  const uint16_t n = ReadUInt16();
   std::string text(n, '\0');
   try {
     Read(text.data(), n);

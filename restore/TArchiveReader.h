@@ -35,9 +35,14 @@ class TArchiveReader {
   int32_t ReadSome(void* buffer, int32_t count);
   uint8_t ReadByte();
   int32_t ReadInt32();
+  int64_t ReadInt64();
+  uint16_t ReadUInt16();
   double ReadDouble();
   // One length byte and that many bytes.
   std::string ReadShortString();
+  // A text field of an archive version, as stored: for 102 a short string, for 103 a 16-bit
+  // length and that many bytes. Nothing is consumed when it throws.
+  std::string ReadTextField(int32_t version);
 
   // Throws "Read beyond end of file" naming this file.
   [[noreturn]] void ThrowBeyondEnd() const;

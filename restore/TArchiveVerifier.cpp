@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "backup/ArchiveFormat.h"
+#include "backup/ArchiveText.h"
+#include "backup/VolumeLayout.h"
 #include "compression/LZSS32.h"
 #include "definitions/TMyBackup.h"
 #include "platform/Cp1252.h"
@@ -112,14 +114,16 @@ bool TWalk::CheckEntry(TArchiveReader& stream, const std::string& where, const T
     Problem(where + ": DataPos " + N(item.DataPos) + T(" difere da posição dos dados ") +
             N(position));
   }
-  const std::string name = stream.ReadShortString();
+  const bool extended = header_.version == kArchiveVersion103;
+  const int32_t version = extended ? kArchiveVersion103 : kArchiveVersion102;
+  const std::string name = FromArchiveText(version, stream.ReadTextField(version));
   const uint8_t compressed = stream.ReadByte();
-  const int32_t length = stream.ReadInt32();
+  const int64_t length = extended ? stream.ReadInt64() : stream.ReadInt32();
   if (name != item.Name) {
     Problem(where + ": " + T("Discrepância entre nomes de ficheiros no directório e nos dados!") +
             " ('" + name + "')");
   }
-  if (!IsSafeEntryName(item.Name)) Problem(where + T(": nome que não pode ser reposto"));
+  if (!(extended ? IsSafePosixName(item.Name) : IsSafeEntryName(item.Name))) Problem(where + T(": nome que não pode ser reposto"));
   if (compressed != item.Compressed) {
     Problem(where + T(": indicação de compressão ") + N(compressed) + T(" difere do catálogo ") +
             N(item.Compressed));
@@ -248,8 +252,7 @@ TVerifyReport TArchiveVerifier::Verify(const std::string& first_volume,
     std::vector<uint8_t> buffer(kCopyChunk);
     std::string stream_name = first_volume;
     TTempFile joined_file;
-    if (HasFlags(catalogue.Options, kOptDiskettes) ||
-        !HasFlags(catalogue.Options, kOptSingleVolume)) {
+    if (VolumeLayoutOf(catalogue.Options).joined) {
       view_.SetStage("Reconstruindo dados");
       joined_file = TTempFile(CreateTempFile("", "SLV"));
       joined_name = joined_file.Name();

@@ -6,6 +6,8 @@
 #include <exception>
 
 #include "backup/ArchiveFormat.h"
+#include "backup/ArchiveText.h"
+#include "backup/VolumeLayout.h"
 #include "compression/LZSS32.h"
 #include "platform/Cp1252.h"
 #include "platform/ErrorExplanation.h"
@@ -39,10 +41,8 @@ int32_t Percent(int64_t part, int64_t whole) {
 
 // The reason shown for a file that could not be restored.
 std::string ReasonText(const std::exception& e) {
-  if (const auto* fe = dynamic_cast<const TFileError*>(&e)) {
-    return ExplainError(*fe) + " " + e.what();
-  }
-  return e.what();
+  const std::string explanation = ExplainError(e);
+  return explanation.empty() ? e.what() : explanation + " " + e.what();
 }
 
 // Releases the codec's buffers however the run ends.
@@ -83,6 +83,12 @@ struct TRestoreEngine::TImpl {
   TArchiveVerifier* verifier = nullptr;  // the verification under way
 
   bool Running() const { return status == TRestoreStatus::Running; }
+  bool Extended() const { return header.version == kArchiveVersion103; }
+  // A recorded section path read as a Windows path (never in a 103 archive).
+  bool WindowsPath(const std::string& path) const { return !Extended() && IsWindowsPath(path); }
+  bool SafeName(const std::string& name) const {
+    return Extended() ? IsSafePosixName(name) : IsSafeEntryName(name);
+  }
   void Run();
   // Asks about the files that a restore would write over newer ones; false when the user
   // chose to run nothing.
@@ -92,7 +98,9 @@ struct TRestoreEngine::TImpl {
   void RestoreSections(TArchiveReader& stream);
   void RestoreFile(int32_t section, int32_t index, const TFileItem& item, TArchiveReader& stream,
                    bool picked);
-  void WriteEntry(const std::string& dir, const std::string& name, int32_t time,
+  // Creates the directory of a section without files (version 103 records them for this).
+  void RestoreEmptySection(int32_t section);
+  void WriteEntry(const std::string& dir, const std::string& name, const TFileItem& item,
                   TArchiveReader& stream, int64_t length);
   void EnsureDirectory(const std::string& dir);
   std::string FailedText() const;
@@ -150,8 +158,9 @@ void TRestoreEngine::MoveFirstSection(const std::string& dir) {
   for (int32_t i = 1; i < d.catalogue->SectionCount() && i < (int32_t)d.recorded_paths.size();
        ++i) {
     std::string rest;
-    if (PathBelow(d.recorded_paths[i], base, rest)) {
-      d.catalogue->Section(i)->SetPath(PlaceBelow(moved.empty() ? "/" : moved, rest));
+    const bool windows = d.WindowsPath(d.recorded_paths[i]) || d.WindowsPath(base);
+    if (PathBelow(d.recorded_paths[i], base, rest, windows)) {
+      d.catalogue->Section(i)->SetPath(PlaceBelow(moved.empty() ? "/" : moved, rest, windows));
     }
   }
 }
@@ -161,7 +170,8 @@ void TRestoreEngine::SetTarget(const std::string& dir) {
   if (d.status != TRestoreStatus::Idle) return;
   for (int32_t i = 0; i < d.catalogue->SectionCount() && i < (int32_t)d.recorded_paths.size();
        ++i) {
-    d.catalogue->Section(i)->SetPath(PlaceBelow(dir, d.recorded_paths[i]));
+    const std::string& recorded = d.recorded_paths[i];
+    d.catalogue->Section(i)->SetPath(PlaceBelow(dir, recorded, d.WindowsPath(recorded)));
   }
 }
 
@@ -171,8 +181,8 @@ const std::string& TRestoreEngine::ArchiveFileName() const { return impl_->archi
 TMyBackup& TRestoreEngine::Catalogue() { return *impl_->catalogue; }
 int32_t TRestoreEngine::Version() const { return impl_->header.version; }
 int32_t TRestoreEngine::VolumeCount() const { return impl_->header.volume_count; }
-int32_t TRestoreEngine::CatSize() const { return impl_->header.cat_size; }
-int32_t TRestoreEngine::TotalLength() const { return impl_->header.total_length; }
+int64_t TRestoreEngine::CatSize() const { return impl_->header.cat_size; }
+int64_t TRestoreEngine::TotalLength() const { return impl_->header.total_length; }
 int64_t TRestoreEngine::CatalogueEnd() const { return impl_->header.catalogue_end; }
 int32_t TRestoreEngine::FailedCount() const { return static_cast<int32_t>(impl_->failed.size()); }
 const std::vector<TFailedFile>& TRestoreEngine::FailedFiles() const { return impl_->failed; }
@@ -300,8 +310,7 @@ void TRestoreEngine::TImpl::Verify() {
 void TRestoreEngine::TImpl::JoinAndRestore() {
   std::string stream_name = archive_name;
   TTempFile joined_file;
-  const int32_t options = catalogue->Options;
-  if (HasFlags(options, kOptDiskettes) || !HasFlags(options, kOptSingleVolume)) {
+  if (VolumeLayoutOf(catalogue->Options).joined) {
     view.SetStage("Reconstruindo dados");
     joined_file = TTempFile(CreateTempFile("", "SLV"));
     joined_name = joined_file.Name();
@@ -329,6 +338,7 @@ void TRestoreEngine::TImpl::RestoreSections(TArchiveReader& stream) {
     view.SetSectionCounter(i, count);
     view.SetSectionState(i, kInProgress);
     const int32_t files = catalogue->Section(i - 1)->FileCount;
+    if (files == 0 && Extended() && picks.empty()) RestoreEmptySection(i);
     for (int32_t j = 1; j <= files; ++j) {
       RestoreFile(i, j - 1, catalogue->Section(i - 1)->GetFile(j - 1), stream,
                   IsPicked(picks, i - 1, j - 1));
@@ -348,9 +358,10 @@ void TRestoreEngine::TImpl::RestoreFile(int32_t section, int32_t index, const TF
     stream.Seek(header.catalogue_end + static_cast<int64_t>(kArchiveMagic.size()));
     positioned = true;
   }
-  const std::string name = stream.ReadShortString();
+  const int32_t version = Extended() ? kArchiveVersion103 : kArchiveVersion102;
+  const std::string name = FromArchiveText(version, stream.ReadTextField(version));
   stream.ReadByte();  // Compressed: every entry is an LZSS stream whatever it says
-  const int32_t length = stream.ReadInt32();
+  const int64_t length = Extended() ? stream.ReadInt64() : stream.ReadInt32();
   if (name != item.Name) {
     status = TRestoreStatus::Error;
     view.ShowError(T("Discrepância entre nomes de ficheiros no directório e nos dados!"));
@@ -373,17 +384,17 @@ void TRestoreEngine::TImpl::RestoreFile(int32_t section, int32_t index, const TF
   std::string dir = catalogue->Section(section - 1)->Path;
   if (keep_newer && newer.IsNewer(section - 1, index)) {
     ++kept;  // the user's newer file stays; this copy is not restored
-  } else if (!IsSafeEntryName(name)) {
+  } else if (!SafeName(name)) {
     failed.push_back({JoinPath(dir, name), T("nome inválido")});
-  } else if (!IsUsableSectionPath(dir)) {
-    windows_refused = windows_refused || IsWindowsPath(dir);
-    failed.push_back({IsWindowsPath(dir) ? dir + "\\" + name : JoinPath(dir, name),
+  } else if (WindowsPath(dir) || dir.find('\0') != std::string::npos) {
+    windows_refused = windows_refused || WindowsPath(dir);
+    failed.push_back({WindowsPath(dir) ? dir + "\\" + name : JoinPath(dir, name),
                       T("sem destino neste sistema")});
   } else {
     if (dir.empty()) dir = "/";
     try {
       EnsureDirectory(dir);
-      WriteEntry(dir, name, item.Time, stream, length);
+      WriteEntry(dir, name, item, stream, length);
     } catch (const std::exception& e) {
       if (stream_failed) throw;
       failed.push_back({JoinPath(dir, name), ReasonText(e)});
@@ -394,6 +405,21 @@ void TRestoreEngine::TImpl::RestoreFile(int32_t section, int32_t index, const TF
   view.SetTotalProgress(Percent(stream_position, header.total_length));
 }
 
+void TRestoreEngine::TImpl::RestoreEmptySection(int32_t section) {
+  std::string dir = catalogue->Section(section - 1)->Path;
+  if (WindowsPath(dir) || dir.find('\0') != std::string::npos) {
+    windows_refused = windows_refused || WindowsPath(dir);
+    failed.push_back({dir, T("sem destino neste sistema")});
+    return;
+  }
+  if (dir.empty()) dir = "/";
+  try {
+    EnsureDirectory(dir);
+  } catch (const std::exception& e) {
+    failed.push_back({dir, e.what()});
+  }
+}
+
 void TRestoreEngine::TImpl::EnsureDirectory(const std::string& dir) {
   if (dir == ready_directory) return;
   if (!DirectoryExists(dir)) MakePath(dir);
@@ -401,7 +427,8 @@ void TRestoreEngine::TImpl::EnsureDirectory(const std::string& dir) {
 }
 
 void TRestoreEngine::TImpl::WriteEntry(const std::string& dir, const std::string& name,
-                                       int32_t time, TArchiveReader& stream, int64_t length) {
+                                       const TFileItem& item, TArchiveReader& stream,
+                                       int64_t length) {
   int64_t remaining = length;
   auto read = [&](uint8_t* block) -> int32_t {
     const int32_t want = static_cast<int32_t>(std::min<int64_t>(remaining, kLzssBlockSize));
@@ -420,7 +447,14 @@ void TRestoreEngine::TImpl::WriteEntry(const std::string& dir, const std::string
     view.ProcessEvents();
     return want;
   };
-  ExpandIntoFile(dir, name, time, read);
+  TRestoredStamp stamp;
+  stamp.dos_time = item.Time;
+  if (Extended()) {
+    if (item.Mode >= 0) stamp.mode = item.Mode & kPermissionBits;
+    stamp.has_utc_time = true;
+    stamp.utc_time = item.UtcTime;
+  }
+  ExpandIntoFile(dir, name, stamp, read);
 }
 
 std::string TRestoreEngine::TImpl::FailedText() const {

@@ -3,7 +3,9 @@
 // rmVerify it compares each file with the one on disk instead, writing nothing). Talks to its
 // window only through TRestoreView. Single-threaded: the view may re-enter RequestCancel() from
 // ProcessEvents(); destinations change only between runs. Never trusts the archive: bad data ends
-// with an error, never a crash or a write outside a section's directory.
+// with an error, never a crash or a write outside a section's directory. Reads versions 102 and
+// 103; a 103 archive also gives each file its recorded permission bits and UTC time, and the
+// directories of sections without files.
 #pragma once
 
 #include <cstdint>
@@ -64,8 +66,8 @@ class TRestoreEngine {
   TMyBackup& Catalogue();
   int32_t Version() const;
   int32_t VolumeCount() const;
-  int32_t CatSize() const;
-  int32_t TotalLength() const;
+  int64_t CatSize() const;
+  int64_t TotalLength() const;
   // Files that the last run could not restore, with the reason.
   int32_t FailedCount() const;
   const std::vector<TFailedFile>& FailedFiles() const;

@@ -70,8 +70,12 @@ struct TTestFile {
   // Hostile variations: a different name in the data entry, a different stored size in the
   // entry head, a different recorded Size.
   std::optional<std::string> entry_name;
-  std::optional<int32_t> entry_stored_size;
-  std::optional<int32_t> recorded_size;
+  std::optional<int64_t> entry_stored_size;
+  std::optional<int64_t> recorded_size;
+  std::optional<int64_t> recorded_stored_size;
+  // Version 103 only.
+  int32_t mode = 0644;
+  int64_t utc_time = 1041777008;  // 2003-01-05 14:30:08 UTC
   // The stored LZSS stream, when the test makes it itself (content then only gives the Size).
   std::optional<std::string> stored;
 };
@@ -98,6 +102,9 @@ struct TTestSection {
 };
 
 struct TTestArchive {
+  // 102 writes the described layout, 103 the extended one (texts are written as given, so that
+  // a test can store any bytes).
+  int32_t version = kArchiveVersion102;
   std::string magic = std::string(kArchiveMagic);
   std::string label = "TESTE";
   int32_t volume_count = 1;
@@ -109,11 +116,85 @@ struct TTestArchive {
   int32_t volsizes = 1440;
   std::vector<TTestSection> sections;
   std::optional<int32_t> section_count;  // overrides the real count
-  std::optional<int32_t> cat_size;       // overrides the computed CatSize
-  std::optional<int32_t> total_length;   // overrides the computed total length
+  std::optional<int64_t> cat_size;       // overrides the computed CatSize
+  std::optional<int64_t> total_length;   // overrides the computed total length
+
+  // A version-103 archive of the same fields, with its own magic.
+  static TTestArchive Extended() {
+    TTestArchive a;
+    a.version = kArchiveVersion103;
+    a.magic = std::string(kArchiveMagic103);
+    return a;
+  }
 
   // The whole stream.
-  std::string Bytes() const {
+  std::string Bytes() const { return version == kArchiveVersion103 ? Bytes103() : Bytes102(); }
+
+  std::string Bytes103() const {
+    const int32_t v = kArchiveVersion103;
+    std::vector<std::vector<std::string>> stored;
+    for (const auto& s : sections) {
+      stored.emplace_back();
+      for (const auto& f : s.files)
+        stored.back().push_back(f.stored ? *f.stored : Compress(f.content));
+    }
+    std::string rest;
+    PutTextField(rest, v, title);
+    PutTextField(rest, v, author);
+    PutDouble(rest, date);
+    PutTextField(rest, v, notes);
+    PutInt32(rest, options);
+    PutInt32(rest, volsizes);
+    PutInt32(rest, section_count.value_or(static_cast<int32_t>(sections.size())));
+    const int64_t header_size = 36;
+    int64_t size = header_size + static_cast<int64_t>(rest.size());
+    for (const auto& s : sections) {
+      size += TextFieldSize(v, s.path) + TextFieldSize(v, s.include) +
+              TextFieldSize(v, s.exclude) + 8;
+      for (const auto& f : s.files) size += kFileRecordFixed103 + TextFieldSize(v, f.name);
+    }
+    std::string catalogue = rest, data = magic;
+    for (size_t i = 0; i < sections.size(); ++i) {
+      const auto& s = sections[i];
+      PutTextField(catalogue, v, s.path);
+      PutTextField(catalogue, v, s.include);
+      PutTextField(catalogue, v, s.exclude);
+      PutInt32(catalogue, s.parent_index);
+      PutInt32(catalogue, static_cast<int32_t>(s.files.size()));
+      for (size_t j = 0; j < s.files.size(); ++j) {
+        const auto& f = s.files[j];
+        const std::string& bytes = stored[i][j];
+        const auto stored_size = static_cast<int64_t>(bytes.size());
+        const uint8_t compressed = bytes.size() != f.content.size() ? 1 : 0;
+        const int64_t info_pos = header_size + static_cast<int64_t>(catalogue.size());
+        const int64_t data_pos = size + static_cast<int64_t>(data.size());
+        PutTextField(data, v, f.entry_name.value_or(f.name));
+        data += static_cast<char>(compressed);
+        PutInt64(data, f.entry_stored_size.value_or(stored_size));
+        data += bytes;
+        PutInt32(catalogue, 0);
+        PutInt64(catalogue, info_pos);
+        PutInt64(catalogue, data_pos);
+        PutInt64(catalogue,
+                 f.recorded_size.value_or(static_cast<int64_t>(f.content.size())));
+        PutInt32(catalogue, f.time);
+        PutInt32(catalogue, f.attr);
+        PutInt64(catalogue, f.recorded_stored_size.value_or(stored_size));
+        catalogue += static_cast<char>(compressed);
+        PutUInt16(catalogue, static_cast<uint16_t>(f.mode));
+        PutInt64(catalogue, f.utc_time);
+        PutTextField(catalogue, v, f.name);
+      }
+    }
+    data += magic;
+    std::string out = magic + LabelField(label, v);
+    PutInt32(out, volume_count);
+    PutInt64(out, cat_size.value_or(size));
+    PutInt64(out, total_length.value_or(size + static_cast<int64_t>(data.size())));
+    return out + catalogue + data;
+  }
+
+  std::string Bytes102() const {
     std::vector<std::vector<std::string>> stored;
     for (const auto& s : sections) {
       stored.emplace_back();
@@ -150,13 +231,14 @@ struct TTestArchive {
         const auto& f = s.files[j];
         const std::string& bytes = stored[i][j];
         const int32_t stored_size = static_cast<int32_t>(bytes.size());
-        const int32_t file_size = f.recorded_size.value_or(static_cast<int32_t>(f.content.size()));
+        const auto file_size = static_cast<int32_t>(
+            f.recorded_size.value_or(static_cast<int64_t>(f.content.size())));
         const uint8_t compressed = stored_size != static_cast<int32_t>(f.content.size()) ? 1 : 0;
         const int32_t info_pos = static_cast<int32_t>(header_part.size() + 12 + catalogue.size());
         const int32_t data_pos = real_cat_size + static_cast<int32_t>(data.size());
         PutShortString(data, f.entry_name.value_or(f.name));
         data += static_cast<char>(compressed);
-        PutInt32(data, f.entry_stored_size.value_or(stored_size));
+        PutInt32(data, static_cast<int32_t>(f.entry_stored_size.value_or(stored_size)));
         data += bytes;
         PutInt32(catalogue, 0);
         PutInt32(catalogue, info_pos);
@@ -164,7 +246,7 @@ struct TTestArchive {
         PutInt32(catalogue, file_size);
         PutInt32(catalogue, f.time);
         PutInt32(catalogue, f.attr);
-        PutInt32(catalogue, stored_size);
+        PutInt32(catalogue, static_cast<int32_t>(f.recorded_stored_size.value_or(stored_size)));
         catalogue += static_cast<char>(compressed);
         PutShortString(catalogue, f.name);
       }
@@ -173,8 +255,8 @@ struct TTestArchive {
     const int32_t total = real_cat_size + static_cast<int32_t>(data.size());
     std::string out = header_part;
     PutInt32(out, volume_count);
-    PutInt32(out, cat_size.value_or(real_cat_size));
-    PutInt32(out, total_length.value_or(total));
+    PutInt32(out, static_cast<int32_t>(cat_size.value_or(real_cat_size)));
+    PutInt32(out, static_cast<int32_t>(total_length.value_or(total)));
     return out + catalogue + data;
   }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "backup/ArchiveFormat.h"
+#include "backup/VolumeLayout.h"
 #include "definitions/TMyBackup.h"
 #include "platform/Cp1252.h"
 #include "platform/Errors.h"
@@ -36,7 +37,7 @@ std::string HardDiskVolumeName(const std::string& first_volume, int32_t k) {
 }
 
 std::string DisketteVolumeName(const std::string& label, int32_t k) {
-  return DriveADirectory() + "/" + label + "." + VolumeExtension(k);
+  return VolumeFileName(DriveADirectory(), label, k);
 }
 
 std::string MissingVolumeText(int32_t k) {
@@ -55,7 +56,7 @@ TFileError NamedForTheUser(const TFileError& error, const std::string& first_vol
 TJoinResult JoinVolumes(const std::string& first_volume, const TMyBackup& catalogue, int32_t count,
                         TRestoreView& view, TByteFile& joined, std::vector<uint8_t>& buffer,
                         const std::function<bool()>& running) {
-  const bool diskettes = HasFlags(catalogue.Options, kOptDiskettes);
+  const bool diskettes = VolumeLayoutOf(catalogue.Options).diskettes;
   for (int32_t k = 1; k <= count; ++k) {
     std::string name;
     if (diskettes) {

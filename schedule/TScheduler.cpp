@@ -237,11 +237,18 @@ TSchedulerKind InstallSchedule(const TScheduledJob& job) {
         T("Não há serviço de agendamento: nem o gestor de serviços do utilizador "
           "(systemctl --user) nem o crontab estão disponíveis."));
   }
-  RemoveSchedule(job.Definition);
   if (kind == TSchedulerKind::Systemd) {
+    RemoveTimers(job.Definition);
+    try {
+      RemoveCronJob(job.Definition);
+    } catch (const TSalvorError&) {
+      // A crontab that cannot be read holds no entry of ours; the timer takes over regardless.
+    }
     InstallTimer(job);
   } else {
+    RemoveTimers(job.Definition);
     std::vector<std::string> lines = ReadCrontab();
+    DropCronJob(lines, job.Definition);
     for (const std::string& line : CronLines(job)) lines.push_back(line);
     WriteCrontab(lines);
   }

@@ -103,14 +103,28 @@ TEST(SchedulerTest, ACronEntryKeepsTheUserLinesAndIsRemovedExactly) {
   EXPECT_TRUE(test::ListDir(box.UnitDir()).empty());
 }
 
-TEST(SchedulerTest, AnUnreadableCrontabIsNeverWrittenOver) {
-  TScheduleSandbox box({.crontab = true});
-  // A crontab program that fails for another reason than "no crontab".
+// A crontab program that fails for another reason than "no crontab".
+void BreakCrontab(const TScheduleSandbox& box) {
   test::WriteFile(box.Root() + "/bin/crontab", "#!/bin/sh\nprintf '%s\\n' \"crontab $*\" >> '" +
                                                    box.Root() +
                                                    "/calls.log'\necho 'cannot open' >&2\nexit 1\n");
-  EXPECT_THROW(InstallSchedule(Job("/d/x.zdf", kDaily)), TSalvorError);
-  for (const std::string& call : box.Calls()) EXPECT_EQ(call, "crontab -l");
+}
+
+TEST(SchedulerTest, AnUnreadableCrontabIsNeverWrittenOver) {
+  {
+    TScheduleSandbox box({.crontab = true});
+    BreakCrontab(box);
+    EXPECT_THROW(InstallSchedule(Job("/d/x.zdf", kDaily)), TSalvorError);
+    EXPECT_THROW(RemoveSchedule("/d/x.zdf"), TSalvorError);
+    for (const std::string& call : box.Calls()) EXPECT_EQ(call, "crontab -l");
+  }
+  {
+    // With a user manager, the timer is installed all the same.
+    TScheduleSandbox box({.systemd = true, .crontab = true});
+    BreakCrontab(box);
+    EXPECT_EQ(InstallSchedule(Job("/d/x.zdf", kDaily)), TSchedulerKind::Systemd);
+    for (const std::string& call : box.Calls()) EXPECT_NE(call.rfind("crontab /", 0), 0u) << call;
+  }
 }
 
 TEST(SchedulerTest, WithoutAServiceTheErrorSaysSo) {

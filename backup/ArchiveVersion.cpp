@@ -1,0 +1,92 @@
+// The choice between archive versions 102 and 103.
+#include "backup/ArchiveVersion.h"
+
+#include "backup/ArchiveFormat.h"
+#include "backup/ArchiveText.h"
+#include "backup/FormatLimitSeam.h"
+#include "definitions/TMyBackup.h"
+#include "platform/Cp1252.h"
+#include "platform/FileSystem.h"
+#include "restore/RestorePaths.h"
+#include "routines/Wrotinas.h"
+
+namespace salvor {
+
+int64_t WorstStoredSize(int64_t size) { return size <= 0 ? 0 : size + size / 8 + 1; }
+
+namespace {
+
+// Stored length of a text in version 102; -1 when version 102 cannot hold it.
+int64_t Stored102Length(const std::string& text, std::string& stored) {
+  if (!TryToArchiveText(kArchiveVersion102, text, stored)) return -1;
+  return static_cast<int64_t>(stored.size());
+}
+
+// The reason why text, shown as shown, needs version 103; "" when version 102 holds it.
+std::string TextReason(const std::string& text, const std::string& shown, std::string& stored) {
+  const int64_t length = Stored102Length(text, stored);
+  if (length < 0) return shown + T(" tem caracteres que o formato 102 não guarda");
+  if (length > kMaxShortString) return shown + T(" tem mais de 255 bytes");
+  return "";
+}
+
+}  // namespace
+
+TArchiveChoice ChooseArchiveVersion(const TMyBackup& definition) {
+  TArchiveChoice choice{kArchiveVersion103, ""};
+  std::string stored;
+  if (Stored102Length(definition.Label, stored) < 0) {
+    choice.reason = T("a etiqueta tem caracteres que o formato 102 não guarda");
+    return choice;
+  }
+  // Catalogue and entries as version 102 would write them, every file at its worst: the fixed
+  // header and the two magics first.
+  int64_t length = 16 + 12 + 8 + 12 + 16;
+  const struct {
+    const std::string& text;
+    const char* what;
+  } header_texts[] = {
+      {definition.Title, "o título"}, {definition.Author, "o autor"}, {definition.Notes, "as notas"}};
+  for (const auto& field : header_texts) {
+    choice.reason = TextReason(field.text, T(field.what), stored);
+    if (!choice.reason.empty()) return choice;
+    length += 1 + static_cast<int64_t>(stored.size());
+  }
+  for (const auto& section : definition.Sections) {
+    const std::string& path = section->Path;
+    for (const std::string& mask : {section->IncludeText(), section->ExcludeText()}) {
+      choice.reason = TextReason(mask, T("as máscaras da secção ") + path, stored);
+      if (!choice.reason.empty()) return choice;
+      length += 1 + static_cast<int64_t>(stored.size());
+    }
+    choice.reason = TextReason(path, T("o caminho ") + path, stored);
+    if (!choice.reason.empty()) return choice;
+    if (IsWindowsPath(path)) {
+      choice.reason = T("o caminho ") + path + T(" tem \"\\\" ou começa por uma unidade");
+      return choice;
+    }
+    length += 1 + static_cast<int64_t>(stored.size()) + 8;
+    for (int32_t j = 0; j < section->FileCount; ++j) {
+      const TFileItem item = section->GetFile(j);
+      choice.reason = TextReason(item.Name, T("o nome ") + JoinPath(path, item.Name), stored);
+      if (!choice.reason.empty()) return choice;
+      if (!IsSafeEntryName(item.Name)) {
+        choice.reason = T("o nome ") + JoinPath(path, item.Name) +
+                        T(" tem \"\\\" ou começa por uma unidade");
+        return choice;
+      }
+      // The name twice (record and entry head), the record's and the entry head's fixed bytes.
+      const int64_t name = 1 + static_cast<int64_t>(stored.size());
+      length += kFileRecordFixed + kEntryHeadFixed - 1 + 2 * name + WorstStoredSize(item.Size);
+    }
+  }
+  const int64_t limit = Max102StreamLength();
+  if (length > limit) {
+    choice.reason = T("a cópia pode passar ") + FormatValue(IntToText(limit), 10002) +
+                    T(" bytes, o maior tamanho do formato 102");
+    return choice;
+  }
+  return {kArchiveVersion102, ""};
+}
+
+}  // namespace salvor

@@ -1,0 +1,28 @@
+// Which archive version a backup is written in: 102, byte for byte as described, whenever the
+// whole backup fits it; otherwise the extended version 103. Decided from the built definition
+// before the first byte is written.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace salvor {
+
+class TMyBackup;
+
+struct TArchiveChoice {
+  int32_t version = 0;  // 102 or 103
+  std::string reason;   // for 103: what version 102 cannot hold (Portuguese); "" for 102
+};
+
+// 102 when every text of the definition and its sections can be stored in version 102 in at most
+// 255 bytes, no file name or section path is one that a 102 reader must refuse or read as a
+// Windows path ("\", a drive prefix such as "C:"), and the stream stays within
+// Max102StreamLength() bytes even when no file compresses at all.
+TArchiveChoice ChooseArchiveVersion(const TMyBackup& definition);
+
+// The longest LZSS stream that size bytes can give: every byte a literal, one flag byte per eight
+// and a last flag byte.
+int64_t WorstStoredSize(int64_t size);
+
+}  // namespace salvor

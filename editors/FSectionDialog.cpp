@@ -1,0 +1,165 @@
+#include "editors/FSectionDialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <exception>
+
+#include "backup/DialogKit.h"
+#include "backup/MessageBoxes.h"
+#include "definitions/SectionEdit.h"
+#include "editors/fSeldir.h"
+#include "manager/QtText.h"
+#include "platform/Cp1252.h"
+#include "platform/FileSystem.h"
+#include "routines/Wrotinas.h"
+
+namespace salvor {
+
+namespace {
+
+QLabel* NewLabel(QWidget* parent, const char* name, const QString& text, int x, int y) {
+  auto* label = Place<QLabel>(parent, name, x, y, 0, 0);
+  label->setText(text);
+  label->adjustSize();
+  return label;
+}
+
+}  // namespace
+
+TSectionDialog::TSectionDialog(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("SectionDialog"));
+  SetFixedClientSize(*this, 420, 214);
+  RbDir = Place<QRadioButton>(this, "RbDir", 8, 8, 404, 17);
+  RbDir->setText(QStringLiteral("&Directório:"));
+  EdPath = Place<QLineEdit>(this, "EdPath", 26, 28, 290, 21);
+  ButProcurar = Place<QPushButton>(this, "ButProcurar", 322, 26, 90, 25);
+  ButProcurar->setText(QStringLiteral("&Procurar..."));
+  RbRef = Place<QRadioButton>(this, "RbRef", 8, 58, 404, 17);
+  RbRef->setText(QStringLiteral("Abaixo de uma secção &anterior:"));
+  CbRef = Place<QComboBox>(this, "CbRef", 26, 78, 230, 22);
+  NewLabel(this, "LRest", QStringLiteral("/"), 262, 82);
+  EdRest = Place<QLineEdit>(this, "EdRest", 272, 78, 140, 21);
+  EdRest->setPlaceholderText(QStringLiteral("subdirectório"));
+  QLabel* li = NewLabel(this, "LInclude", QStringLiteral("&Incluir:"), 8, 114);
+  EdInclude = Place<QLineEdit>(this, "EdInclude", 72, 110, 340, 21);
+  EdInclude->setPlaceholderText(QStringLiteral("*.*   (máscaras separadas por ;)"));
+  li->setBuddy(EdInclude);
+  QLabel* le = NewLabel(this, "LExclude", QStringLiteral("&Excluir:"), 8, 140);
+  EdExclude = Place<QLineEdit>(this, "EdExclude", 72, 136, 340, 21);
+  EdExclude->setPlaceholderText(QStringLiteral("*.tmp;*.bak"));
+  le->setBuddy(EdExclude);
+  CbRecurse = Place<QCheckBox>(this, "CbRecurse", 8, 162, 404, 17);
+  CbRecurse->setText(QStringLiteral("Incluir &subdirectórios"));
+  ButOk = Place<QPushButton>(this, "ButOk", 256, 184, 75, 25);
+  ButOk->setText(QStringLiteral("&OK"));
+  ButOk->setDefault(true);
+  ButCancel = Place<QPushButton>(this, "ButCancel", 337, 184, 75, 25);
+  ButCancel->setText(QStringLiteral("Cance&lar"));
+
+  connect(ButProcurar, &QPushButton::clicked, this, &TSectionDialog::ButProcurarClick);
+  connect(ButOk, &QPushButton::clicked, this, &TSectionDialog::ButOkClick);
+  connect(ButCancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(EdPath, &QLineEdit::textEdited, this, [this] { RbDir->setChecked(true); });
+  connect(EdRest, &QLineEdit::textEdited, this, [this] { RbRef->setChecked(true); });
+  connect(CbRef, &QComboBox::activated, this, [this] { RbRef->setChecked(true); });
+}
+
+bool TSectionDialog::Edit(TSecDefinition& d, const std::vector<std::string>& earlier,
+                          bool adding) {
+  setWindowTitle(adding ? QStringLiteral("Adicionar secção") : QStringLiteral("Alterar secção"));
+  result_ = d;
+  CbRef->clear();
+  for (size_t i = 0; i < earlier.size(); ++i)
+    CbRef->addItem(ToQt(IntToText(static_cast<int64_t>(i + 1)) + ": " + earlier[i]));
+  RbRef->setEnabled(!earlier.empty());
+  CbRef->setEnabled(!earlier.empty());
+  EdRest->setEnabled(!earlier.empty());
+  int32_t n = 0;
+  std::string rest;
+  if (SplitReference(d.Path, n, rest) && n >= 1 && n <= static_cast<int32_t>(earlier.size())) {
+    RbRef->setChecked(true);
+    CbRef->setCurrentIndex(n - 1);
+    EdRest->setText(ToQt(rest));
+    EdPath->clear();
+  } else {
+    RbDir->setChecked(true);
+    EdPath->setText(ToQt(d.Path));
+    EdRest->clear();
+  }
+  EdInclude->setText(ToQt(adding && d.Include.empty() ? std::string("*.*") : d.Include));
+  EdExclude->setText(ToQt(d.Exclude));
+  CbRecurse->setChecked(d.Recurse == -1);
+  EdPath->setFocus();
+  CentreOnScreen(*this);
+  if (exec() != QDialog::Accepted) return false;
+  d = result_;
+  return true;
+}
+
+void TSectionDialog::ButProcurarClick() {
+  TFormSelDir picker(this);
+  std::string start;
+  try {
+    start = FileNameFromQt(EdPath->text().trimmed());
+  } catch (const std::exception&) {
+    start.clear();  // the picker opens on its own default
+  }
+  const std::string chosen = picker.SelectDirectory(start.empty() ? HomeDirectory() : start);
+  if (chosen.empty()) return;
+  EdPath->setText(ToQt(chosen));
+  RbDir->setChecked(true);
+}
+
+void TSectionDialog::ButOkClick() {
+  if (Take()) accept();
+}
+
+bool TSectionDialog::Take() {
+  auto refuse = [this](const std::string& text, QWidget* field) {
+    TMessageBox::Show(this, TBoxKind::Error, text, {QMessageBox::Ok});
+    field->setFocus();
+    return false;
+  };
+  TSecDefinition d = result_;
+  try {
+    if (RbRef->isChecked() && CbRef->currentIndex() >= 0) {
+      d.Path = MakeReference(CbRef->currentIndex() + 1, FileNameFromQt(EdRest->text().trimmed()));
+    } else {
+      const QString path = EdPath->text().trimmed();
+      if (!path.startsWith('/'))
+        return refuse(T("Indique o directório como caminho completo (por exemplo "
+                        "/home/ana/Documentos)."),
+                      EdPath);
+      d.Path = FileNameFromQt(path);
+    }
+    d.Include = FromQt(EdInclude->text().trimmed());
+    d.Exclude = FromQt(EdExclude->text().trimmed());
+  } catch (const std::exception& error) {
+    TMessageBox::ShowException(this, error);
+    return false;
+  }
+  if (const std::string problem = MaskTextProblem(d.Include); !problem.empty())
+    return refuse(problem, EdInclude);
+  if (const std::string problem = MaskTextProblem(d.Exclude);
+      !d.Exclude.empty() && !problem.empty())
+    return refuse(problem, EdExclude);
+  if (CbRecurse->isChecked()) {
+    d.Recurse = -1;
+  } else if (d.Recurse == -1) {
+    d.Recurse = 0;
+  }
+  if (RbDir->isChecked() && !DirectoryExists(d.Path)) {
+    TMessageBox::Show(this, TBoxKind::Warning,
+                      d.Path + T("\nEste directório não existe agora (um disco por montar?). A "
+                                 "secção fica definida; enquanto não existir, não dá ficheiros."),
+                      {QMessageBox::Ok});
+  }
+  result_ = d;
+  return true;
+}
+
+}  // namespace salvor

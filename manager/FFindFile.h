@@ -1,0 +1,45 @@
+// TFormFindFile (namespace salvor): "Procurar ficheiro..." of the recent-backups tab. The user
+// types a name or a mask, the dialog searches every backup of the list (BackupFinder) and lists
+// each file found with its backup; "&Abrir" (or a double click) gives back the chosen match, which
+// the main window opens in the restore window with the browser on it.
+#pragma once
+
+#include <QDialog>
+#include <string>
+#include <vector>
+
+#include "restore/BackupFinder.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+
+namespace salvor {
+
+class TFormFindFile : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TFormFindFile(QWidget* parent = nullptr);
+
+  // Shows the dialog over the given first volumes. True when the user chose a match.
+  bool FindIn(const std::vector<std::string>& volumes, TFoundFile& chosen);
+
+  QLineEdit* EdMask;
+  QPushButton* ButProcurar;
+  QTreeWidget* ResultList;
+  QLabel* LStatus;
+  QPushButton* ButAbrir;
+  QPushButton* ButFechar;
+
+ private slots:
+  void ButProcurarClick();
+  void ButAbrirClick();
+
+ private:
+  std::vector<std::string> volumes_;
+  std::vector<TFoundFile> found_;
+};
+
+}  // namespace salvor

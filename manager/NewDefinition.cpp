@@ -1,0 +1,25 @@
+#include "manager/NewDefinition.h"
+
+#include <cctype>
+
+#include "platform/Cp1252.h"
+#include "platform/FileSystem.h"
+#include "routines/Wrotinas.h"
+
+namespace salvor {
+
+TNewDefinitionFields NewDefinitionFields(const std::string& file_name) {
+  TNewDefinitionFields fields;
+  std::string base = file_name.substr(file_name.rfind(kPathSeparator) + 1);
+  if (const size_t dot = base.rfind('.'); dot != std::string::npos && dot > 0) base.resize(dot);
+  fields.title = base.empty() ? std::string("Novo backup") : base;
+  for (char c : UpperText(base)) {
+    if (fields.label.size() == 8) break;
+    if (std::isalnum(static_cast<unsigned char>(c))) fields.label += c;
+  }
+  if (fields.label.empty()) fields.label = "BACKUP";
+  fields.destination = JoinPath(HomeDirectory(), T("Cópias"));
+  return fields;
+}
+
+}  // namespace salvor

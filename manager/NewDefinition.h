@@ -1,0 +1,18 @@
+// The fields that a new definition starts with when the user only gave its file name: the title
+// and label taken from the name, the destination "Cópias" in the user's home. Texts are
+// Windows-1252; no Qt.
+#pragma once
+
+#include <string>
+
+namespace salvor {
+
+struct TNewDefinitionFields {
+  std::string title;
+  std::string label;        // at most 8 letters and digits, upper case; "BACKUP" when none
+  std::string destination;  // the home directory + "/Cópias"
+};
+
+TNewDefinitionFields NewDefinitionFields(const std::string& file_name);
+
+}  // namespace salvor

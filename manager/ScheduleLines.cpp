@@ -1,0 +1,43 @@
+#include "manager/ScheduleLines.h"
+
+#include <QListWidget>
+#include <ctime>
+
+#include "manager/ListEntry.h"
+#include "manager/QtText.h"
+#include "manager/TEntryDelegate.h"
+#include "schedule/ScheduleStatus.h"
+
+namespace salvor {
+
+void ShowSchedules(QListWidget* list) {
+  const auto statuses = ScheduleStatuses(std::time(nullptr));
+  bool any = false;
+  for (int i = 0; i < list->count(); ++i) {
+    QListWidgetItem* item = list->item(i);
+    const QByteArray bytes = item->data(kEntryRole).toByteArray();
+    const std::string file =
+        AbsoluteDefinitionPath(EntryFileName(std::string(bytes.constData(), bytes.size())));
+    const auto found = statuses.find(file);
+    if (found == statuses.end()) {
+      item->setData(kScheduleRole, QVariant());
+      continue;
+    }
+    const TScheduleStatus& status = found->second;
+    QStringList line{status.Next != 0 ? ToQt(RunTimeText(status.Next)) : QStringLiteral("?")};
+    if (status.Last && status.Last->Failed()) {
+      const TRunRecord& last = *status.Last;
+      std::string text = last.Text.empty() ? last.Result : last.Text;
+      if (last.Result == "Cancelado") text = "Cancelado - " + text;
+      line << ToQt(text);
+    }
+    item->setData(kScheduleRole, line);
+    any = true;
+  }
+  if (auto* delegate = qobject_cast<TEntryDelegate*>(list->itemDelegate())) {
+    delegate->SetScheduleLine(any);
+    list->doItemsLayout();
+  }
+}
+
+}  // namespace salvor

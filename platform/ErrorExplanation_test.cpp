@@ -1,0 +1,59 @@
+// The Portuguese explanations shown above the file system's texts.
+#include "platform/ErrorExplanation.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/Cp1252.h"
+#include "platform/Errors.h"
+#include "tests/support/TestSupport.h"
+
+namespace salvor {
+namespace {
+
+TEST(ErrorExplanationTest, EachKindOfErrorHasItsSentence) {
+  const struct {
+    const char* what;
+    std::exception_ptr error;
+    std::string explanation;
+  } cases[] = {
+      {"full disk", std::make_exception_ptr(TFileError(kErrDiskFull, "/copias/A.ZPV")),
+       T("Disco cheio.")},
+      {"missing", std::make_exception_ptr(TFileError(kErrFileNotFound, "/x")),
+       T("O ficheiro ou a pasta não existe.")},
+      {"short archive", std::make_exception_ptr(TFileError(kErrReadBeyondEnd, "/c/A.ZPV")),
+       T("O arquivo está incompleto ou danificado.")},
+      {"other code", std::make_exception_ptr(TFileError(1006, "/c/A.ZPV")),
+       T("Erro do disco ao ler ou escrever o ficheiro.")},
+      {"settings", std::make_exception_ptr(TIniWriteError("/c/a.zdf")),
+       T("Não foi possível guardar o ficheiro.")},
+      {"a refusal says it already", std::make_exception_ptr(TRefusedError(T("Sem etiqueta."))),
+       ""},
+      {"not ours", std::make_exception_ptr(std::runtime_error("x")), ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    try {
+      std::rethrow_exception(c.error);
+    } catch (const std::exception& e) {
+      EXPECT_EQ(ExplainError(e), c.explanation);
+    }
+  }
+}
+
+TEST(ErrorExplanationTest, AccessDeniedSaysWhetherReadingOrWriting) {
+  test::TTempDir dir;
+  const std::string target = dir / "RO.ZPV";
+  EXPECT_EQ(ExplainError(TFileError(kErrAccessDenied, target)),
+            T("Sem permissão para escrever em ") + target + ".");
+  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  const std::string source = dir / "fechado.txt";
+  test::WriteFile(source, "x");
+  ::chmod(source.c_str(), 0);
+  EXPECT_EQ(ExplainError(TFileError(kErrAccessDenied, source)),
+            T("Sem permissão para ler ") + source + ".");
+}
+
+}  // namespace
+}  // namespace salvor
