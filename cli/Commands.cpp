@@ -15,12 +15,16 @@ const std::vector<TCommand>& Commands() {
        RunBackup},
       {"restore",
        "FIRST_VOLUME [--target DIR] [--first-section DIR] [--include MASK]... "
-       "[--exclude MASK]...",
-       "restores the files of a backup (all, or those the masks choose)", RunRestore},
+       "[--exclude MASK]... [--overwrite-newer]",
+       "restores the files of a backup (all, or those the masks choose; keeps newer files unless "
+       "--overwrite-newer)",
+       RunRestore},
       {"list", "FIRST_VOLUME [--json]", "lists the catalogue of a backup", RunList},
       {"find", "MASK FIRST_VOLUME... [--json]",
        "finds the files that a mask chooses in the backups given", RunFind},
-      {"verify", "FIRST_VOLUME", "decodes every entry of a backup and checks its structure",
+      {"verify", "FIRST_VOLUME [--compare [--target DIR] [--first-section DIR]]",
+       "decodes every entry of a backup and checks its structure (--compare: and compares each "
+       "file with the one on disk)",
        RunVerify},
       {"schedule", "DEFINITION --daily HH:MM | --weekly DAY HH:MM | --monthly D HH:MM | --off | --list",
        "runs a definition by itself on a schedule (systemd user timer or crontab)", RunSchedule},

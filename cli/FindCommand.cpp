@@ -14,6 +14,7 @@
 #include "platform/Cp1252.h"
 #include "restore/BackupFinder.h"
 #include "restore/CatalogueText.h"
+#include "routines/ShownText.h"
 #include "routines/Wrotinas.h"
 
 namespace salvor::cli {
@@ -36,9 +37,11 @@ void PrintFound(const TFoundFile& f, bool json) {
     std::fputc('\n', stdout);
     return;
   }
-  PrintLine(f.volume + "\t" + FormatDatePattern("dd mmm yyyy,hh:mm:ss", f.date) + "\t" +
-            f.section + "\t" + f.item.Name + "\t" + GroupedSize(f.item.Size) + "\t" +
-            FileTimeText(f.item.Time));
+  // Texts from the archive lose their control characters, tabs included, so that they can
+  // neither reach the terminal nor shift the columns.
+  PrintLine(ShownText(f.volume) + "\t" + FormatDatePattern("dd mmm yyyy,hh:mm:ss", f.date) + "\t" +
+            ShownText(f.section) + "\t" + ShownText(f.item.Name) + "\t" + GroupedSize(f.item.Size) +
+            "\t" + FileTimeText(f.item.Time));
 }
 
 }  // namespace
@@ -64,7 +67,8 @@ int RunFind(const std::vector<std::string>& args) {
     std::vector<TFoundFile> found;
     try {
       if (!FindInBackup(FromUtf8(plain[i]), mask, found)) {
-        PrintError(FromUtf8(plain[i]) + ": " + T("O ficheiro não é uma cópia de segurança Salvor."));
+        PrintError(FromUtf8(plain[i]) + ": " +
+                   T("O ficheiro não é uma cópia de segurança Salvor."));
         all_read = false;
         continue;
       }

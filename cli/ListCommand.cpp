@@ -13,6 +13,7 @@
 #include "restore/CatalogueReader.h"
 #include "restore/CatalogueText.h"
 #include "restore/TArchiveReader.h"
+#include "routines/ShownText.h"
 #include "routines/Wrotinas.h"
 
 namespace salvor::cli {
@@ -70,7 +71,7 @@ void PrintSectionFiles(const TBackupSection& s) {
   std::vector<std::vector<std::string>> rows;
   for (int32_t j = 0; j < s.FileCount; ++j) {
     const TFileColumns c = FileColumns(s.GetFile(j));
-    rows.push_back({c.name, c.size, c.time, c.compression, c.stored, c.volume});
+    rows.push_back({ShownText(c.name), c.size, c.time, c.compression, c.stored, c.volume});
   }
   std::vector<size_t> widths;
   for (const auto& h : heads) widths.push_back(h.size());
@@ -88,15 +89,15 @@ void PrintSectionFiles(const TBackupSection& s) {
 }
 
 void PrintCatalogue(const TMyBackup& c, const TArchiveHeader& h) {
-  PrintLine(TitleLine(c.Title, h.version));
-  PrintLine(c.Author);
+  PrintLine(TitleLine(ShownText(c.Title), h.version));
+  PrintLine(ShownText(c.Author));
   PrintLine("Data: " + FormatDatePattern("dd mmm yyyy,hh:mm:ss", c.Date));
-  PrintLine(c.Notes.empty() ? "Notas:" : "Notas: " + c.Notes);
+  PrintLine(c.Notes.empty() ? "Notas:" : "Notas: " + ShownText(c.Notes));
   for (int32_t i = 0; i < c.SectionCount(); ++i) {
     const TBackupSection& s = *c.Section(i);
     PrintLine("");
-    PrintLine(T("Secção ") + IntToText(i + 1) + ": " + s.Path + " (" + IntToText(s.FileCount) +
-              (s.FileCount == 1 ? " ficheiro)" : " ficheiros)"));
+    PrintLine(T("Secção ") + IntToText(i + 1) + ": " + ShownText(s.Path) + " (" +
+              IntToText(s.FileCount) + (s.FileCount == 1 ? " ficheiro)" : " ficheiros)"));
     if (s.FileCount > 0) PrintSectionFiles(s);
   }
 }

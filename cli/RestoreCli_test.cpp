@@ -126,8 +126,10 @@ TEST_F(RestoreCliTest, FindNamesTheBackupsThatHoldAFile) {
   };
   TRunResult r = find("B");
   EXPECT_EQ(r.exit_code, 0) << r.err;
-  EXPECT_EQ(r.out, At("A.ZPV") + "\t01 Jan 2003,12:00:00\t/home/ana/docs/sub\tb\t4\t05 Jan 2003,14:30:08\n" +
-                       At("C.ZPV") + "\t01 Jan 2003,12:00:00\t/srv/copia/sub\tb\t4\t05 Jan 2003,14:30:08\n");
+  EXPECT_EQ(r.out, At("A.ZPV") +
+                       "\t01 Jan 2003,12:00:00\t/home/ana/docs/sub\tb\t4\t05 Jan 2003,14:30:08\n" +
+                       At("C.ZPV") +
+                       "\t01 Jan 2003,12:00:00\t/srv/copia/sub\tb\t4\t05 Jan 2003,14:30:08\n");
 
   r = find("sub/b", {"--json"});
   EXPECT_EQ(r.exit_code, 0) << r.err;
@@ -411,6 +413,121 @@ TEST_F(RestoreCliTest, BackupThenListVerifyRestore) {
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(ReadFile(At("copia/a.txt")), "alfa");
   EXPECT_EQ(ReadFile(At("copia/sub/b.bin")), Content(200000, 3));
+}
+
+TEST_F(RestoreCliTest, RestoreKeepsNewerFilesUnlessOverwriteNewer) {
+  struct TCase {
+    bool overwrite;
+    const char* content;  // of the newer file after the run
+    const char* said;
+  };
+  const TCase cases[] = {
+      {false, "editado", "1 ficheiro no destino mais recentes do que as cópias: mantidos"},
+      {true, "alfa", "1 ficheiro no destino mais recentes do que as cópias: substituídos"},
+  };
+  for (const TCase& c : cases) {
+    TTempDir dir;
+    TTestArchive a;
+    a.sections = {{dir / "out", {{"a.txt", "alfa"}, {"b.txt", "beta"}}}};
+    a.WriteTo(dir / "B.ZPV");
+    WriteFile(dir / "out/a.txt", "editado");
+    std::vector<std::string> args = {"restore", dir / "B.ZPV"};
+    if (c.overwrite) args.push_back("--overwrite-newer");
+    const TRunResult r = RunCli(args);
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(ReadFile(dir / "out/a.txt"), c.content);
+    EXPECT_EQ(ReadFile(dir / "out/b.txt"), "beta");
+    EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("  " + dir / "out/a.txt"), std::string::npos) << r.err;
+    const bool told_kept =
+        r.err.find("1 ficheiro mais recente do que a sua cópia foi mantido.") != std::string::npos;
+    EXPECT_EQ(told_kept, !c.overwrite) << r.err;
+  }
+}
+
+TEST_F(RestoreCliTest, FirstSectionAloneSendsTheWholeBackup) {
+  Docs("/home/ana/docs").WriteTo(At("B.ZPV"));
+  const TRunResult r = RunCli({"restore", At("B.ZPV"), "--first-section", At("aqui")});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(ReadFile(At("aqui/a.txt")), "alfa");
+  EXPECT_EQ(ReadFile(At("aqui/sub/b")), "beta");
+  EXPECT_EQ(ReadFile(At("aqui/fora/dela/c")), "gama");
+}
+
+TEST_F(RestoreCliTest, VerifyCompareWritesNothingAndCounts) {
+  Docs("/home/ana/docs").WriteTo(At("B.ZPV"));
+  WriteFile(At("alvo/home/ana/docs/a.txt"), "alfa");
+  WriteFile(At("alvo/home/ana/docs/sub/b"), "BETA");
+  WriteFile(At("aqui/a.txt"), "alfa");
+  WriteFile(At("aqui/Secção.doc"), Content(1234, 1));
+  WriteFile(At("aqui/sub/b"), "beta");
+  WriteFile(At("aqui/fora/dela/c"), "gama");
+  struct TCase {
+    std::vector<std::string> options;
+    int exit_code;
+    const char* counts;
+  };
+  const TCase cases[] = {
+      {{"--target", At("alvo")}, 1, "Idênticos: 1, diferentes: 1, em falta: 2\n"},
+      {{"--first-section", At("aqui")}, 0, "Idênticos: 4, diferentes: 0, em falta: 0\n"},
+  };
+  for (const TCase& c : cases) {
+    std::vector<std::string> args = {"verify", At("B.ZPV"), "--compare"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const TRunResult r = RunCli(args);
+    EXPECT_EQ(r.exit_code, c.exit_code) << r.out << r.err;
+    EXPECT_EQ(r.out.rfind(c.counts, 0), 0u) << r.out;
+    EXPECT_NE(r.out.find("OK: 4 ficheiros verificados\n"), std::string::npos) << r.out;
+  }
+  const TRunResult listed = RunCli({"verify", At("B.ZPV"), "--compare", "--target", At("alvo")});
+  EXPECT_NE(listed.out.find("Diferentes do disco:\n  " + At("alvo/home/ana/docs/sub/b")),
+            std::string::npos)
+      << listed.out;
+  EXPECT_NE(listed.out.find("Em falta no disco:\n  " + At("alvo/home/ana/docs/Secção.doc") +
+                            "\n  " + At("alvo/fora/dela/c")),
+            std::string::npos)
+      << listed.out;
+  EXPECT_EQ(FilesBelow(At("alvo")),
+            (std::vector<std::string>{"home/ana/docs/a.txt", "home/ana/docs/sub/b"}));
+  EXPECT_EQ(RunCli({"verify", At("B.ZPV"), "--target", At("alvo")}).exit_code, 2);
+}
+
+// Bytes that a terminal would take as controls: C0 but the line end and tab, DEL, C1 in UTF-8.
+std::string ControlIn(const std::string& text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if ((c < 0x20 && c != '\n' && c != '\t') || c == 0x7F) return "byte " + std::to_string(c);
+    if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xA0)
+      return "C1 " + std::to_string(static_cast<unsigned char>(text[i + 1]));
+  }
+  return "";
+}
+
+TEST_F(RestoreCliTest, ControlCharactersFromFilesNeverReachTheTerminal) {
+  const std::string esc = "\x1b]0;dono\x07\x1b[2J\r\x9d\x90\x7f";
+  TTestArchive a;
+  a.title = "Contas" + esc;
+  a.author = "Ana" + esc;
+  a.notes = "Notas\n" + esc;
+  a.sections = {{At("out"), {{"nome" + esc, "x"}, {"b", "y"}}}};
+  a.sections[0].files[1].entry_name = "outro" + esc;  // a problem for verify and restore
+  a.WriteTo(At("H.ZPV"));
+  WriteFile(At("h.zdf"), "[Info]\r\nTitle=T" + esc +
+                             "\r\nLabel=L\x1b[1m\r\nSections=1\r\n"
+                             "[Section1]\r\nPath=" +
+                             At("src") + "\x1b[31m\r\nInclude=*.*\r\n");
+  const std::vector<std::vector<std::string>> runs = {
+      {"list", At("H.ZPV")},    {"verify", At("H.ZPV")}, {"verify", At("H.ZPV"), "--compare"},
+      {"restore", At("H.ZPV")}, {"show", At("h.zdf")},   {"find", "*", At("H.ZPV")},
+  };
+  for (const auto& args : runs) {
+    const TRunResult r = RunCli(args);
+    EXPECT_EQ(ControlIn(r.out), "") << args[0] << ": " << r.out;
+    EXPECT_EQ(ControlIn(r.err), "") << args[0] << ": " << r.err;
+    if (args[0] != "restore") {
+      EXPECT_NE(r.out.find('?'), std::string::npos) << args[0];
+    }
+  }
 }
 
 }  // namespace

@@ -1,16 +1,20 @@
 // salvor-cli restore FIRST_VOLUME [--target DIR] [--first-section DIR] [--include MASK]...
-// [--exclude MASK]...: restores the files of a backup with a terminal view; with --include only
-// the files that a mask chooses, without those that an --exclude mask chooses (masks as
-// MaskChoosesFile reads them: a name, or a path with "/" below the section). --target puts every section below DIR, keeping its recorded path
-// (/home/ana/docs goes to DIR/home/ana/docs; C:\DADOS to DIR/C/DADOS); --first-section moves the
-// first section, and the sections recorded below it, to DIR as "&Mudar destino" does.
-// Progress and messages go to standard error. Exit codes: 0 "Terminado", 1 "Erro!" or an
-// error (also when the masks choose no file), 2 wrong usage, 3 "Cancelado".
+// [--exclude MASK]... [--overwrite-newer]: restores the files of a backup with a terminal view;
+// with --include only the files that a mask chooses, without those that an --exclude mask
+// chooses (masks as MaskChoosesFile reads them: a name, or a path with "/" below the section).
+// --target puts every section below DIR, keeping its recorded path (/home/ana/docs goes to
+// DIR/home/ana/docs; C:\DADOS to DIR/C/DADOS); --first-section sends the first section, and the
+// sections recorded below it, to DIR, and alone sends the whole backup there as "&Mudar destino"
+// does. Files at their destinations that are newer than their copies are kept (and counted)
+// unless --overwrite-newer is given. Progress and messages go to standard error. Exit codes:
+// 0 "Terminado", 1 "Erro!" or an error (also when the masks choose no file), 2 wrong usage,
+// 3 "Cancelado".
 #include <unistd.h>
 
 #include <exception>
 
 #include "cli/Command.h"
+#include "cli/RestoreDestinations.h"
 #include "cli/TTerminalBackupView.h"
 #include "cli/TTerminalRestoreView.h"
 #include "cli/Terminal.h"
@@ -20,37 +24,16 @@
 
 namespace salvor::cli {
 
-namespace {
-
-// Takes the value of an option given as "--name VALUE" or "--name=VALUE".
-bool TakeOption(const std::vector<std::string>& args, size_t& i, const std::string& name,
-                std::string& value, bool& bad) {
-  const std::string& arg = args[i];
-  if (arg == name) {
-    if (i + 1 >= args.size() || args[i + 1].empty()) {
-      bad = true;
-      return true;
-    }
-    value = args[++i];
-    return true;
-  }
-  if (arg.rfind(name + "=", 0) == 0) {
-    value = arg.substr(name.size() + 1);
-    bad = value.empty();
-    return true;
-  }
-  return false;
-}
-
-}  // namespace
-
 int RunRestore(const std::vector<std::string>& args) {
   std::string volume, target, first_section, mask;
   std::vector<std::string> include, exclude;
+  bool overwrite_newer = false;
   for (size_t i = 0; i < args.size(); ++i) {
     bool bad = false;
-    if (TakeOption(args, i, "--target", target, bad) ||
-        TakeOption(args, i, "--first-section", first_section, bad)) {
+    if (args[i] == "--overwrite-newer") {
+      overwrite_newer = true;
+    } else if (TakeOption(args, i, "--target", target, bad) ||
+               TakeOption(args, i, "--first-section", first_section, bad)) {
       if (bad) return UsageError("restore");
     } else if (TakeOption(args, i, "--include", mask, bad)) {
       if (bad) return UsageError("restore");
@@ -76,6 +59,8 @@ int RunRestore(const std::vector<std::string>& args) {
     return kExitError;
   }
   view.SetCatalogue(&engine.Catalogue());
+  view.SetNewerAnswer(overwrite_newer ? TRestoreView::TNewerAnswer::Replace
+                                      : TRestoreView::TNewerAnswer::Keep);
   if (!include.empty() || !exclude.empty()) {
     TEntryPicks picks = PickByMasks(engine.Catalogue(), include, exclude);
     if (PickedCount(engine.Catalogue(), picks) == 0) {
@@ -84,8 +69,7 @@ int RunRestore(const std::vector<std::string>& args) {
     }
     engine.SetSelection(std::move(picks));
   }
-  if (!target.empty()) engine.SetTarget(FromUtf8(target));
-  if (!first_section.empty()) engine.MoveFirstSection(FromUtf8(first_section));
+  ApplyDestinations(engine, target, first_section);
 
   TInterruptGuard interrupts;
   engine.Execute();

@@ -14,6 +14,7 @@
 #include "platform/FileSystem.h"
 #include "platform/IniFile.h"
 #include "platform/Locale.h"
+#include "routines/ShownText.h"
 #include "routines/Wrotinas.h"
 
 namespace salvor::cli {
@@ -79,21 +80,21 @@ std::string KindText(int32_t kind) {
 }
 
 void PrintText(const TMyBackup& backup, double last_date) {
-  PrintLine(T("Definição: ") + backup.FileName);
-  PrintLine(T("Título: ") + backup.Title);
-  PrintLine("Autor: " + backup.Author);
+  PrintLine(T("Definição: ") + ShownText(backup.FileName));
+  PrintLine(T("Título: ") + ShownText(backup.Title));
+  PrintLine("Autor: " + ShownText(backup.Author));
   PrintLine("Data: " + DateText(backup.Date));
-  PrintLine("Notas: " + backup.Notes);
-  PrintLine("Etiqueta: " + backup.Label);
-  PrintLine("Destino: " + backup.Destination);
+  PrintLine("Notas: " + ShownText(backup.Notes));
+  PrintLine("Etiqueta: " + ShownText(backup.Label));
+  PrintLine("Destino: " + ShownText(backup.Destination));
   PrintLine(T("Opções: ") + IntToText(backup.Options));
   PrintLine("Tamanho dos volumes: " + IntToText(backup.VolSizes) + " KB");
   PrintLine(T("Última execução: ") + (last_date == 0 ? "nunca..." : DateText(last_date)));
   PrintLine(T("Secções: ") + IntToText(backup.SectionCount()));
   for (const auto& section : backup.Sections) {
-    PrintLine("  " + KindText(section->Kind) + "  " + section->Path +
-              "  incluir: " + section->IncludeText() + "  excluir: " + section->ExcludeText() +
-              "  ficheiros: " + IntToText(section->FileCount) +
+    PrintLine("  " + KindText(section->Kind) + "  " + ShownText(section->Path) +
+              "  incluir: " + ShownText(section->IncludeText()) + "  excluir: " +
+              ShownText(section->ExcludeText()) + "  ficheiros: " + IntToText(section->FileCount) +
               "  bytes: " + GroupedBytes(section->TotalSize));
   }
   PrintLine("Total: " + IntToText(backup.TotalFiles) + " ficheiros, " +

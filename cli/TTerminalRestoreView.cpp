@@ -10,17 +10,19 @@
 #include "cli/Terminal.h"
 #include "definitions/TMyBackup.h"
 #include "platform/Cp1252.h"
+#include "routines/ShownText.h"
 #include "routines/Wrotinas.h"
 
 namespace salvor::cli {
 
 namespace {
 
-void WriteErr(const std::string& text) {
-  const std::string out = ToUtf8(text);
-  std::fwrite(out.data(), 1, out.size(), stderr);
+void WriteRaw(const std::string& utf8) {
+  std::fwrite(utf8.data(), 1, utf8.size(), stderr);
   std::fflush(stderr);
 }
+
+void WriteErr(const std::string& text) { WriteRaw(ToUtf8(text)); }
 
 int TerminalColumns() {
   struct winsize size;
@@ -52,7 +54,7 @@ void TTerminalRestoreView::SetStage(const std::string& text) {
 }
 
 void TTerminalRestoreView::SetCurrentFile(const std::string& name) {
-  file_ = name;
+  file_ = ShownText(name);
   Draw(false);
 }
 
@@ -71,7 +73,7 @@ void TTerminalRestoreView::SetSectionCounter(int32_t i, int32_t n) {
   std::string line = T("Secção ") + IntToText(i) + " de " + IntToText(n);
   if (catalogue_ != nullptr) {
     if (const TBackupSection* s = catalogue_->Section(i - 1)) {
-      line += ": " + s->Path + " (" + IntToText(s->FileCount) +
+      line += ": " + ShownText(s->Path) + " (" + IntToText(s->FileCount) +
               (s->FileCount == 1 ? " ficheiro)" : " ficheiros)");
     }
   }
@@ -107,6 +109,34 @@ void TTerminalRestoreView::ShowError(const std::string& text) {
   PrintError(text);
 }
 
+TRestoreView::TNewerAnswer TTerminalRestoreView::AskReplaceNewer(
+    int32_t count, const std::vector<std::string>& examples) {
+  ClearLine();
+  const std::string files = IntToText(count) + (count == 1 ? " ficheiro" : " ficheiros");
+  switch (newer_answer_) {
+    case TNewerAnswer::Replace:
+      PrintError(files + T(" no destino mais recentes do que as cópias: substituídos "
+                           "(--overwrite-newer)."));
+      break;
+    case TNewerAnswer::Keep:
+      PrintError(files + T(" no destino mais recentes do que as cópias: mantidos "
+                           "(--overwrite-newer substitui-os):"));
+      break;
+    default:
+      break;
+  }
+  for (const auto& name : examples) PrintError("  " + ShownText(name));
+  if (count > static_cast<int32_t>(examples.size())) {
+    PrintError("  (e mais " + IntToText(count - static_cast<int32_t>(examples.size())) + ")");
+  }
+  return newer_answer_;
+}
+
+void TTerminalRestoreView::ShowReport(const std::string& text) {
+  ClearLine();
+  PrintError(text);
+}
+
 void TTerminalRestoreView::ProcessEvents() {
   PassOnInterrupt();
   Draw(false);
@@ -133,7 +163,7 @@ void TTerminalRestoreView::Draw(bool force) {
   if (!file_.empty()) line += " | " + file_;
   const auto width = static_cast<size_t>(TerminalColumns() - 1);
   if (line.size() > width) line.resize(width);
-  WriteErr("\r" + line + "\x1b[K");
+  WriteRaw("\r" + TerminalText(line) + "\x1b[K");
   line_shown_ = true;
 }
 

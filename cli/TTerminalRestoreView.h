@@ -29,6 +29,8 @@ class TTerminalRestoreView : public TRestoreView {
   void SetCatalogue(const TMyBackup* catalogue) { catalogue_ = catalogue; }
   // Clears the progress line (before other text is written).
   void ClearLine();
+  // How AskReplaceNewer is answered (the command line's --overwrite-newer); Cancel by default.
+  void SetNewerAnswer(TNewerAnswer answer) { newer_answer_ = answer; }
 
   void SetStage(const std::string& text) override;
   void SetCurrentFile(const std::string& name) override;
@@ -44,6 +46,9 @@ class TTerminalRestoreView : public TRestoreView {
   // The summary of a completed run: the last line on standard error.
   void ShowSummary(const std::string& text) override;
   bool DetailsShown() override { return false; }
+  // Says how many newer files are kept or replaced (naming the first) and answers as set.
+  TNewerAnswer AskReplaceNewer(int32_t count, const std::vector<std::string>& examples) override;
+  void ShowReport(const std::string& text) override;
 
  private:
   void Draw(bool force);
@@ -53,6 +58,7 @@ class TTerminalRestoreView : public TRestoreView {
   bool tty_;
   std::function<void()> cancel_;
   const TMyBackup* catalogue_ = nullptr;
+  TNewerAnswer newer_answer_ = TNewerAnswer::Cancel;
   bool cancel_passed_on_ = false;
   bool line_shown_ = false;
   int32_t percent_ = 0;

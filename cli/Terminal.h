@@ -6,7 +6,12 @@
 
 namespace salvor::cli {
 
-// Writes a Windows-1252 text to standard output / standard error as UTF-8, with a line end.
+// The UTF-8 form of a program text as it may reach a terminal: every control character (C0,
+// DEL and the C1 range U+0080-U+009F) replaced by "?", line ends and tabs kept (the columns of
+// the program's own output).
+std::string TerminalText(const std::string& text);
+// Writes a Windows-1252 text to standard output / standard error as UTF-8 (TerminalText), with a
+// line end.
 void PrintLine(const std::string& text);
 void PrintError(const std::string& text);
 // Writes the error of an exception on standard error: its text and, on a second line, the file

@@ -1,37 +1,72 @@
-// salvor-cli verify FIRST_VOLUME: joins the volumes, expands every entry in memory and checks the
-// archive's structure without writing anything. Standard output gets one line per problem and
-// then "OK: N ficheiros verificados" or "ERRO: N problemas"; progress and diskette prompts use
-// standard error. Exit codes: 0 no problem, 1 problems, 2 wrong usage, 3 cancelled.
+// salvor-cli verify FIRST_VOLUME [--compare [--target DIR] [--first-section DIR]]: joins the
+// volumes, expands every entry in memory and checks the archive's structure without writing
+// anything. Standard output gets one line per problem and then "OK: N ficheiros verificados" or
+// "ERRO: N problemas". With --compare each file is also compared with the file on disk where a
+// restore with the same --target / --first-section would write it; the counts of identical,
+// different and missing files and the first ten of each kind that differs follow. Progress and
+// diskette prompts use standard error. Exit codes: 0 no problem (and, comparing, every file
+// identical), 1 problems or files that differ or are missing, 2 wrong usage, 3 cancelled.
 #include <unistd.h>
 
 #include "cli/Command.h"
+#include "cli/RestoreDestinations.h"
 #include "cli/TTerminalBackupView.h"
 #include "cli/TTerminalRestoreView.h"
 #include "cli/Terminal.h"
 #include "platform/Cp1252.h"
 #include "restore/TArchiveVerifier.h"
+#include "restore/TRestoreEngine.h"
+#include "routines/ShownText.h"
 #include "routines/Wrotinas.h"
 
 namespace salvor::cli {
 
 int RunVerify(const std::vector<std::string>& args) {
-  if (args.size() != 1 || args[0].empty() || (args[0][0] == '-' && args[0] != "-")) {
+  std::string volume, target, first_section;
+  bool compare = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    bool bad = false;
+    if (args[i] == "--compare") {
+      compare = true;
+    } else if (TakeOption(args, i, "--target", target, bad) ||
+               TakeOption(args, i, "--first-section", first_section, bad)) {
+      if (bad) return UsageError("verify");
+    } else if (!args[i].empty() && args[i][0] == '-' && args[i] != "-") {
+      return UsageError("verify");
+    } else if (volume.empty()) {
+      volume = args[i];
+    } else {
+      return UsageError("verify");
+    }
+  }
+  if (volume.empty() || (!compare && (!target.empty() || !first_section.empty()))) {
     return UsageError("verify");
   }
+
   TTerminalRestoreView view(::isatty(STDERR_FILENO) == 1);
+  std::vector<std::string> dirs;
+  if (compare) {
+    // Where a restore would write each section.
+    TRestoreEngine engine(view);
+    if (engine.OpenArchive(FromUtf8(volume), rmVerify)) {
+      ApplyDestinations(engine, target, first_section);
+      for (const auto& section : engine.Catalogue().Sections) dirs.push_back(section->Path);
+    }
+  }
   TArchiveVerifier verifier(view);
   view.SetCancel([&verifier] { verifier.RequestCancel(); });
   TInterruptGuard interrupts;
-  const TVerifyReport report = verifier.Verify(FromUtf8(args[0]));
+  const TVerifyReport report = verifier.Verify(FromUtf8(volume), compare ? &dirs : nullptr);
   view.ClearLine();
-  for (const auto& problem : report.problems) PrintLine(problem);
+  for (const auto& problem : report.problems) PrintLine(ShownText(problem));
   if (report.cancelled && report.problems.empty()) {
     PrintError("Cancelado");
     return kExitCancelled;
   }
+  if (report.compared) PrintLine(ComparisonText(report));
   if (report.problems.empty()) {
     PrintLine("OK: " + IntToText(report.files_checked) + " ficheiros verificados");
-    return kExitOk;
+    return report.different + report.missing == 0 ? kExitOk : kExitError;
   }
   PrintLine("ERRO: " + IntToText(static_cast<int64_t>(report.problems.size())) + " problemas");
   return kExitError;

@@ -2,6 +2,7 @@
 # end-to-end tests of the three commands.
 target_sources(salvor-cli PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/TTerminalRestoreView.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RestoreDestinations.cpp
 )
 find_package(nlohmann_json REQUIRED)
 target_link_libraries(salvor-cli PRIVATE nlohmann_json::nlohmann_json)

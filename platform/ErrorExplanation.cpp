@@ -57,4 +57,14 @@ std::string ExplainError(const std::exception& error) {
   return std::string();
 }
 
+std::string ErrorMessage(const std::exception& error) {
+  const std::string explanation = ExplainError(error);
+  std::string text = explanation.empty() ? error.what() : explanation + "\n" + error.what();
+  if (const auto* file_error = dynamic_cast<const TFileError*>(&error);
+      file_error && !file_error->FileName().empty()) {
+    text += "\n" + file_error->FileName();
+  }
+  return text;
+}
+
 }  // namespace salvor

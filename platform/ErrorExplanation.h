@@ -13,4 +13,8 @@ namespace salvor {
 // written, and names it.
 std::string ExplainError(const std::exception& error);
 
+// The whole message of an error, one part per line: its explanation when it has one, its text,
+// and for a file error the file concerned.
+std::string ErrorMessage(const std::exception& error);
+
 }  // namespace salvor

@@ -19,6 +19,7 @@
 #include "platform/Cp1252.h"
 #include "restore/CatalogueText.h"
 #include "restore/FBBrowser.h"
+#include "routines/ShownText.h"
 #include "routines/Wrotinas.h"
 
 namespace salvor {
@@ -116,6 +117,34 @@ void TFormDoRestore::ShowError(const std::string& text) {
   TMessageBox::Show(this, TBoxKind::Error, text, {QMessageBox::Cancel});
 }
 
+TRestoreView::TNewerAnswer TFormDoRestore::AskReplaceNewer(
+    int32_t count, const std::vector<std::string>& examples) {
+  std::string text = count == 1
+                         ? T("Há 1 ficheiro no destino mais recente do que a sua cópia:")
+                         : T("Há ") + IntToText(count) +
+                               T(" ficheiros no destino mais recentes do que as suas cópias:");
+  for (const auto& name : examples) text += "\n" + ShownText(name);
+  if (count > static_cast<int32_t>(examples.size())) {
+    text += "\n(e mais " + IntToText(count - static_cast<int32_t>(examples.size())) + ")";
+  }
+  text +=
+      T("\n\nSubstituí-los pelas cópias?\nSim: substitui-os. Não: mantém-nos (não são "
+        "repostos). Cancelar: não repõe nada.");
+  switch (TMessageBox::Show(this, TBoxKind::Confirmation, text,
+                            {QMessageBox::No, QMessageBox::Yes, QMessageBox::Cancel})) {
+    case QMessageBox::Yes:
+      return TNewerAnswer::Replace;
+    case QMessageBox::No:
+      return TNewerAnswer::Keep;
+    default:
+      return TNewerAnswer::Cancel;
+  }
+}
+
+void TFormDoRestore::ShowReport(const std::string& text) {
+  TMessageBox::Show(this, TBoxKind::Information, text, {QMessageBox::Ok});
+}
+
 void TFormDoRestore::ProcessEvents() { QCoreApplication::processEvents(); }
 
 bool TFormDoRestore::DetailsShown() { return details_; }
@@ -143,7 +172,9 @@ void TFormDoRestore::closeEvent(QCloseEvent* event) {
 void TFormDoRestore::ButGoClick() {
   switch (engine_.Status()) {
     case TRestoreStatus::Idle:
-      if (TMessageBox::Show(this, TBoxKind::Confirmation,
+      // A verification writes nothing: it needs no confirmation.
+      if (engine_.Mode() == rmVerify ||
+          TMessageBox::Show(this, TBoxKind::Confirmation,
                             QStringLiteral("Quer mesmo Fazer o Restore ?"),
                             {QMessageBox::Yes, QMessageBox::No}) == QMessageBox::Yes)
         Run();
@@ -161,6 +192,7 @@ void TFormDoRestore::ButGoClick() {
 
 void TFormDoRestore::Run() {
   ButSair->setEnabled(false);
+  BitBtn1->setEnabled(false);  // destinations stay as shown for the whole run
   GroupProg->setTitle(QStringLiteral("Seguranças"));
   ButGo->setText(QStringLiteral("&Cancelar"));
   try {
@@ -169,6 +201,7 @@ void TFormDoRestore::Run() {
     TMessageBox::ShowException(this, error);
   }
   ButSair->setEnabled(true);
+  BitBtn1->setEnabled(true);
   ButGo->setText(QStringLiteral("&Executar"));
   GroupProg->setTitle(QStringLiteral("Inactivo..."));
 }
@@ -208,7 +241,10 @@ void TFormDoRestore::RestoreSelection(const TEntryPicks& picks, const std::strin
     places.push_back(catalogue.Section(i)->Path);
   if (!target.empty()) engine_.SetTarget(target);
   engine_.SetSelection(picks);
+  const TRestoreMode mode = engine_.Mode();
+  engine_.SetMode(rmRestore);  // the chosen files are restored, also from a verification window
   Run();
+  engine_.SetMode(mode);
   engine_.SetSelection({});
   for (int32_t i = 0; i < catalogue.SectionCount(); ++i) catalogue.Section(i)->Path = places[i];
 }
@@ -220,16 +256,13 @@ void TFormDoRestore::BitBtn1Click() {
   const TBackupSection* first = catalogue.Section(0);
   if (!first) return;
   const std::string chosen = picker_.SelectDirectory(first->Path);
-  if (chosen.empty()) return;
-  std::vector<std::string> before;
-  for (int32_t i = 0; i < catalogue.SectionCount(); ++i)
-    before.push_back(catalogue.Section(i)->Path);
-  engine_.MoveFirstSection(chosen);
-  // Row 1 shows the directory as chosen; the sections that moved with it show their new paths.
+  if (chosen.empty() || engine_.Status() != TRestoreStatus::Idle) return;
+  engine_.ChangeDestination(chosen);
+  // Every row shows where its section will go: row 1 the directory as chosen, the others their
+  // new paths below it.
   SetSectionRow(*SecList, 0, RowWithPath(SectionRow(*SecList, 0), chosen));
   for (int32_t i = 1; i < catalogue.SectionCount(); ++i) {
-    const std::string& path = catalogue.Section(i)->Path;
-    if (path != before[i]) SetSectionRow(*SecList, i, RowWithPath(SectionRow(*SecList, i), path));
+    SetSectionRow(*SecList, i, RowWithPath(SectionRow(*SecList, i), catalogue.Section(i)->Path));
   }
 }
 

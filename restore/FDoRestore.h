@@ -1,6 +1,7 @@
 // TFormDoRestore (namespace salvor): the window in which the user sees an opened backup (title
-// and version, author, a row per section), restores it, follows and cancels the run, moves the
-// first section to another directory ("&Mudar destino") and opens the backup browser. It shows
+// and version, author, a row per section with its destination), restores or verifies it, follows
+// and cancels the run, sends the backup to another directory ("&Mudar destino", disabled during a
+// run) and opens the backup browser. It shows
 // what its TRestoreEngine reports and holds no restore logic. One instance serves the whole
 // program; what it shows stays until the next backup replaces it.
 #pragma once
@@ -51,6 +52,10 @@ class TFormDoRestore : public QDialog, public TRestoreView, private TRunPanel {
   bool DetailsShown() override;
   void SetRateText(const std::string& text) override;
   void ShowSummary(const std::string& text) override;
+  // "Sim" replaces the newer files, "Não" (the default button) keeps them, "Cancelar" runs
+  // nothing.
+  TNewerAnswer AskReplaceNewer(int32_t count, const std::vector<std::string>& examples) override;
+  void ShowReport(const std::string& text) override;
 
  signals:
   void Shown();

@@ -17,6 +17,7 @@
 #include "backup/WindowTestKit.h"
 #include "editors/fSeldir.h"
 #include "platform/Errors.h"
+#include "platform/FileSystem.h"
 #include "restore/FBBrowser.h"
 #include "restore/FRestoreTarget.h"
 #include "routines/Wrotinas.h"
@@ -117,7 +118,7 @@ class TestDoRestore : public QObject {
     QCOMPARE(form.size(), QSize(431, 304));
   }
 
-  void VerifyRestoresEveryFileToIdenticalBytes() {
+  void VerifyComparesWithTheDiskAndWritesNothing() {
     Spoil();
     TFormBackupBrowser browser;
     TFormSelDir picker;
@@ -126,7 +127,6 @@ class TestDoRestore : public QObject {
     QString stage_during, group_during, go_during, counter;
     bool sair_during = true, sair = false;
     QStringList rows;
-    TMessageBox::SetNextAnswer(QMessageBox::Yes);
     test::WhenShown(form, [&]() {
       caption = form.windowTitle();
       QTimer::singleShot(0, [&]() {
@@ -146,7 +146,15 @@ class TestDoRestore : public QObject {
     });
     form.OpenBackup(archive_, rmVerify);
     QCOMPARE(caption, QStringLiteral("Verificação de Seguranças"));
-    QCOMPARE(Asked(), QStringList{QStringLiteral("Quer mesmo Fazer o Restore ?")});
+    // Nothing is written, so nothing is asked first; the counts come at the end.
+    const QString at = QString::fromStdString(tmp_->Path());
+    QCOMPARE(Asked(), QStringList{QStringLiteral("Idênticos: 0, diferentes: 4, em falta: 1\n"
+                                                 "Diferentes do disco:\n  %1/src/dois.txt\n"
+                                                 "  %1/src/um.txt\n  %1/outro/quatro.txt\n"
+                                                 "  %1/outro/vazio.txt\nEm falta no disco:\n"
+                                                 "  %1/src/sub/tres.txt")
+                                      .arg(at)});
+    QVERIFY(TMessageBox::Asked()[0].kind == TBoxKind::Information);
     QVERIFY(!sair_during);
     QCOMPARE(go_during, QStringLiteral("&Cancelar"));
     QCOMPARE(group_during, QStringLiteral("Seguranças"));
@@ -157,8 +165,43 @@ class TestDoRestore : public QObject {
     QCOMPARE(counter, QStringLiteral("3 de 3"));
     QCOMPARE(rows, (QStringList{Row("2    2    2", "src"), Row("2    1    1", "src/sub"),
                                 Row("2    2    2", "outro")}));
-    for (const auto& [name, content] : files_)
-      QVERIFY2(test::ReadFile(*tmp_ / name) == content, name.c_str());
+    for (const auto& [name, content] : files_) {
+      if (name != "src/sub/tres.txt")
+        QCOMPARE(test::ReadFile(*tmp_ / name), std::string("estragado"));
+    }
+    QVERIFY(!test::Exists(*tmp_ / "src/sub/tres.txt"));
+  }
+
+  void RestoreAsksOnceAboutNewerFiles() {
+    Spoil(/*newer=*/true);
+    TFormBackupBrowser browser;
+    TFormSelDir picker;
+    TFormDoRestore form(browser, picker);
+    QString stage;
+    TMessageBox::SetNextAnswer(QMessageBox::Yes);  // Quer mesmo Fazer o Restore ?
+    TMessageBox::SetNextAnswer(QMessageBox::No);   // keep the newer files
+    test::WhenShown(form, [&]() {
+      Button(form, "ButGo")->click();
+      stage = Label(form, "ProgDesc");
+      form.close();
+    });
+    form.OpenBackup(archive_, rmRestore);
+    const auto& asked = TMessageBox::Asked();
+    QCOMPARE(asked.size(), size_t(3));
+    QVERIFY(asked[1].text.startsWith(
+        QStringLiteral(
+            "Há 4 ficheiros no destino mais recentes do que as suas cópias:\n%1/src/dois.txt\n")
+            .arg(QString::fromStdString(tmp_->Path()))));
+    QVERIFY(asked[1].text.endsWith(QStringLiteral(
+        "Substituí-los pelas cópias?\nSim: substitui-os. Não: mantém-nos (não são repostos). "
+        "Cancelar: não repõe nada.")));
+    QCOMPARE(asked[1].buttons, (std::vector<TMessageBox::TButton>{QMessageBox::No, QMessageBox::Yes,
+                                                                  QMessageBox::Cancel}));
+    QCOMPARE(asked[2].text,
+             QStringLiteral("4 ficheiros mais recentes do que as suas cópias foram mantidos."));
+    QCOMPARE(stage, QStringLiteral("Terminado"));
+    QCOMPARE(test::ReadFile(*tmp_ / "src/um.txt"), std::string("estragado"));
+    QCOMPARE(test::ReadFile(*tmp_ / "src/sub/tres.txt"), files_.at("src/sub/tres.txt"));
   }
 
   void ASecondOpeningStartsCleared() {
@@ -204,41 +247,50 @@ class TestDoRestore : public QObject {
     QCOMPARE(test::ReadFile(*tmp_ / "src/um.txt"), std::string("estragado"));
   }
 
-  void MudarDestinoMovesTheFirstSectionAndThoseBelowIt() {
+  void MudarDestinoSendsTheWholeBackupAndIsDisabledDuringARun() {
     Spoil();
     TFormBackupBrowser browser;
     TFormSelDir picker;
     TFormDoRestore form(browser, picker);
-    QStringList rows_before, rows_after;
+    QStringList rows_after;
     QString picker_start;
     QString stage;
+    bool enabled_before = false, enabled_during = true, enabled_after = false;
     TMessageBox::SetNextAnswer(QMessageBox::Yes);
     test::WhenShown(form, [&]() {
-      rows_before = Rows(form);
       test::WhenShown(picker, [&]() {
         picker_start = QString::fromStdString(picker.CurrentDirectory());
         OpenLine(picker, QString::fromStdString(tmp_->Path()).section('/', -1));
         OpenLine(picker, QStringLiteral("novo"));
         picker.findChild<QPushButton*>("BitBtn2")->click();
       });
+      enabled_before = Button(form, "BitBtn1")->isEnabled();
       Button(form, "BitBtn1")->click();
       rows_after = Rows(form);
+      QTimer::singleShot(0, [&]() { enabled_during = Button(form, "BitBtn1")->isEnabled(); });
       Button(form, "ButGo")->click();
+      enabled_after = Button(form, "BitBtn1")->isEnabled();
       stage = Label(form, "ProgDesc");
       Button(form, "ButSair")->click();
     });
     form.OpenBackup(archive_, rmRestore);
     QCOMPARE(picker_start, QString::fromStdString(*tmp_ / "src"));
-    QCOMPARE(rows_after[0], Row("0    0    2", "novo"));
-    QCOMPARE(rows_after[1], Row("0    0    1", "novo/sub"));
-    QCOMPARE(rows_after[2], rows_before[2]);
+    // Every row shows its section's destination before the run.
+    const std::string novo = *tmp_ / "novo";
+    QCOMPARE(rows_after, (QStringList{Row("0    0    2", "novo"), Row("0    0    1", "novo/sub"),
+                                      QStringLiteral("0    0    2") +
+                                          QString::fromStdString(novo + (*tmp_ / "outro"))}));
+    QVERIFY(enabled_before);
+    QVERIFY(!enabled_during);
+    QVERIFY(enabled_after);
     QCOMPARE(stage, QStringLiteral("Terminado"));
-    // The moved sections land below the chosen directory; the recorded ones are left alone.
+    // The whole backup lands below the chosen directory; the recorded places are left alone.
     QCOMPARE(test::ReadFile(*tmp_ / "novo/um.txt"), files_.at("src/um.txt"));
     QCOMPARE(test::ReadFile(*tmp_ / "novo/sub/tres.txt"), files_.at("src/sub/tres.txt"));
+    QCOMPARE(test::ReadFile(novo + (*tmp_ / "outro/quatro.txt")), files_.at("outro/quatro.txt"));
     QCOMPARE(test::ReadFile(*tmp_ / "src/um.txt"), std::string("estragado"));
     QVERIFY(!test::Exists(*tmp_ / "src/sub/tres.txt"));
-    QCOMPARE(test::ReadFile(*tmp_ / "outro/quatro.txt"), files_.at("outro/quatro.txt"));
+    QCOMPARE(test::ReadFile(*tmp_ / "outro/quatro.txt"), std::string("estragado"));
   }
 
   void MudarDestinoCancelledChangesNothing() {
@@ -306,12 +358,17 @@ class TestDoRestore : public QObject {
     struct TCase {
       QString folder;  // "" for the places of the sections
       std::vector<std::string> written;
+      TRestoreMode mode;  // a verification window restores the chosen files too
     };
     const std::string root = tmp_->Path().substr(1);  // below a chosen folder
     const TCase cases[] = {
         {QString::fromStdString(*tmp_ / "alvo"),
-         {root + "/src/dois.txt", root + "/src/sub/tres.txt"}},
-        {QString(), {}},
+         {root + "/src/dois.txt", root + "/src/sub/tres.txt"},
+         rmRestore},
+        {QString::fromStdString(*tmp_ / "outro-alvo"),
+         {root + "/src/dois.txt", root + "/src/sub/tres.txt"},
+         rmVerify},
+        {QString(), {}, rmRestore},
     };
     for (const TCase& c : cases) {
       TFormBackupBrowser browser;
@@ -342,7 +399,7 @@ class TestDoRestore : public QObject {
         stage = Label(form, "ProgDesc");
         form.close();
       });
-      form.OpenBackup(archive_, rmRestore);
+      form.OpenBackup(archive_, c.mode);
       QCOMPARE(stage, QStringLiteral("Terminado"));
       if (!c.folder.isEmpty()) {
         QCOMPARE(test::FilesBelow(c.folder.toStdString()), c.written);
@@ -369,6 +426,30 @@ class TestDoRestore : public QObject {
     QVERIFY(!shown);
     QCOMPARE(Asked(),
              QStringList{QStringLiteral("O ficheiro não é uma cópia de segurança Salvor.")});
+  }
+
+  void TruncatedArchiveIsRefusedWhenOpened() {
+    const std::string bytes = test::ReadFile(archive_);
+    test::WriteFile(*tmp_ / "CORTADO.ZPV", bytes.substr(0, bytes.size() - 100));
+    TFormBackupBrowser browser;
+    TFormSelDir picker;
+    TFormDoRestore form(browser, picker);
+    bool shown = false;
+    test::WhenShown(form, [&]() {
+      shown = true;
+      form.close();
+    });
+    int32_t code = 0;
+    std::string file;
+    try {
+      form.OpenBackup(*tmp_ / "CORTADO.ZPV", rmRestore);
+    } catch (const TFileError& error) {
+      code = error.Code();
+      file = error.FileName();
+    }
+    QVERIFY(!shown);
+    QCOMPARE(code, int32_t(kErrReadBeyondEnd));
+    QCOMPARE(file, *tmp_ / "CORTADO.ZPV");
   }
 
   void MissingFileReachesTheCaller() {
@@ -415,9 +496,16 @@ class TestDoRestore : public QObject {
     engine.Run();
     QVERIFY(engine.Completed());
   }
-  // Overwrites or removes the backed-up files.
-  void Spoil() {
-    for (const auto& [name, content] : files_) test::WriteFile(*tmp_ / name, "estragado");
+  // Overwrites or removes the backed-up files; the overwritten ones are dated long before the
+  // backup, or long after it when newer.
+  void Spoil(bool newer = false) {
+    const int32_t year = newer ? 2090 : 2001;
+    const int32_t when =
+        static_cast<int32_t>(static_cast<uint32_t>(year - 1980) << 25 | 1u << 21 | 1u << 16);
+    for (const auto& [name, content] : files_) {
+      test::WriteFile(*tmp_ / name, "estragado");
+      SetFileDosTime(*tmp_ / name, when);
+    }
     std::remove((*tmp_ / "src/sub/tres.txt").c_str());
   }
   static void OpenLine(QWidget& picker, const QString& line) {

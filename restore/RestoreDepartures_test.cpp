@@ -111,7 +111,8 @@ TEST_F(RestoreDeparturesTest, FailedWriteLeavesTheOldFileWhole) {
   EXPECT_EQ(ReadFile(At("out/b")), "beta");
   EXPECT_EQ(ListDir(At("out")), (std::vector<std::string>{"a", "b"}));
   ASSERT_EQ(view_.errors.size(), 1u);
-  EXPECT_NE(view_.errors[0].find(At("out/a") + " (Disk full)"), std::string::npos);
+  EXPECT_NE(view_.errors[0].find(At("out/a") + " (Disco cheio. Disk full)"),
+            std::string::npos);
 }
 
 TEST_F(RestoreDeparturesTest, FileThatCannotBeCreatedIsSkipped) {

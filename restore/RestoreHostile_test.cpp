@@ -140,7 +140,8 @@ TEST_F(RestoreHostileTest, StoredSizePastTheEndEndsTheRun) {
     engine.Execute();
     EXPECT_EQ(view.FinalStage(), "Erro!") << stored;
     ASSERT_EQ(view.errors.size(), 1u);
-    EXPECT_EQ(view.errors[0], "Read beyond end of file\n" + At("S.ZPV"));
+    EXPECT_EQ(view.errors[0], T("O arquivo está incompleto ou danificado.\n") +
+                                  "Read beyond end of file\n" + At("S.ZPV"));
     EXPECT_EQ(ReadFile(At("out/antes")), "1");
     EXPECT_FALSE(Exists(At("out/longo")));
     EXPECT_FALSE(Exists(At("out/depois")));
@@ -153,11 +154,15 @@ TEST_F(RestoreHostileTest, StreamEndingBeforeTheNextEntryIsAnError) {
   std::string bytes = a.Bytes();
   const size_t second_entry =
       static_cast<size_t>(a.Bytes().size()) - 8 - (1 + 1 + 1 + 4) - Compress("beta").size();
+  // The recorded length is cut too, so that the archive opens and the run meets the end.
+  a.total_length = static_cast<int32_t>(second_entry + 2);
+  bytes = a.Bytes();
   WriteFile(At("C.ZPV"), bytes.substr(0, second_entry + 2));
   ASSERT_TRUE(engine_.OpenArchive(At("C.ZPV"), rmRestore));
   engine_.Execute();
   EXPECT_EQ(view_.FinalStage(), "Erro!");
-  EXPECT_EQ(view_.errors, std::vector<std::string>{"Read beyond end of file\n" + At("C.ZPV")});
+  EXPECT_EQ(view_.errors, std::vector<std::string>{T("O arquivo está incompleto ou danificado.\n") +
+                                                   "Read beyond end of file\n" + At("C.ZPV")});
   EXPECT_EQ(ReadFile(At("out/a")), "alfa");
 }
 

@@ -53,6 +53,12 @@ bool IsUsableSectionPath(const std::string& path) {
   return !IsWindowsPath(path) && path.find('\0') == std::string::npos;
 }
 
+bool DestinationOf(const std::string& section_path, const std::string& name, std::string& dest) {
+  if (!IsSafeEntryName(name) || !IsUsableSectionPath(section_path)) return false;
+  dest = JoinPath(section_path.empty() ? "/" : section_path, name);
+  return true;
+}
+
 std::string PlaceBelow(const std::string& dir, const std::string& recorded) {
   return PlaceBelow(dir, recorded, IsWindowsPath(recorded));
 }

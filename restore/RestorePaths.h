@@ -21,6 +21,10 @@ bool IsWindowsPath(const std::string& path);
 // path and no NUL byte.
 bool IsUsableSectionPath(const std::string& path);
 
+// Where a file of a section restores to: the section's (current) path + "/" + name. False, with
+// no destination, for a name or a path that restore refuses (the file cannot be restored there).
+bool DestinationOf(const std::string& section_path, const std::string& name, std::string& dest);
+
 // The recorded path placed below dir: its components (split at "/" and, for a Windows path, "\"
 // too; a drive "C:" becomes "C") appended to dir. "." and empty components are dropped and ".."
 // goes up one component but never above dir. NUL bytes are dropped.

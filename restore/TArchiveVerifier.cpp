@@ -12,16 +12,22 @@
 #include "definitions/TMyBackup.h"
 #include "platform/Cp1252.h"
 #include "platform/Errors.h"
+#include "platform/FileSystem.h"
 #include "platform/TempFile.h"
 #include "restore/CatalogueReader.h"
+#include "restore/FileComparison.h"
 #include "restore/RestorePaths.h"
 #include "restore/TArchiveReader.h"
 #include "restore/VolumeJoiner.h"
+#include "routines/ShownText.h"
 #include "routines/Wrotinas.h"
 
 namespace salvor {
 
 namespace {
+
+constexpr size_t kListed = 10;
+constexpr int32_t kInProgress = 1, kDone = 2;
 
 std::string N(int64_t value) { return IntToText(value); }
 
@@ -42,12 +48,14 @@ struct TLzssRun {
 class TWalk {
  public:
   TWalk(TRestoreView& view, const bool& cancel, TMyBackup& catalogue, const TArchiveHeader& header,
-        const std::vector<int64_t>& records, TVerifyReport& report)
+        const std::vector<int64_t>& records, const std::vector<std::string>* dirs,
+        TVerifyReport& report)
       : view_(view),
         cancel_(cancel),
         catalogue_(catalogue),
         header_(header),
         records_(records),
+        dirs_(dirs),
         report_(report) {}
 
   void Run(TArchiveReader& stream);
@@ -56,7 +64,10 @@ class TWalk {
   void Problem(const std::string& text) { report_.problems.push_back(text); }
   // False when the walk cannot go on.
   bool CheckEntry(TArchiveReader& stream, const std::string& where, const TFileItem& item,
-                  int64_t record_offset);
+                  int64_t record_offset, int32_t section);
+  // Counts the comparison of one entry with the file at dest ("" when it has no place).
+  void Count(TFileComparison* comparison, const std::string& dest, const TFileItem& item,
+             int32_t section);
   void CheckMagic(TArchiveReader& stream, int64_t position);
 
   TRestoreView& view_;
@@ -64,8 +75,26 @@ class TWalk {
   TMyBackup& catalogue_;
   const TArchiveHeader& header_;
   const std::vector<int64_t>& records_;
+  const std::vector<std::string>* dirs_;
   TVerifyReport& report_;
 };
+
+void TWalk::Count(TFileComparison* comparison, const std::string& dest, const TFileItem& item,
+                  int32_t section) {
+  auto note = [](std::vector<std::string>& list, const std::string& name) {
+    if (list.size() < kListed) list.push_back(name);
+  };
+  if (!comparison || comparison->Missing()) {
+    ++report_.missing;
+    note(report_.missing_files,
+         dest.empty() ? JoinPath((*dirs_)[static_cast<size_t>(section)], item.Name) : dest);
+  } else if (comparison->Identical()) {
+    ++report_.identical;
+  } else {
+    ++report_.different;
+    note(report_.different_files, dest);
+  }
+}
 
 void TWalk::CheckMagic(TArchiveReader& stream, int64_t position) {
   std::string magic(kArchiveMagic.size(), '\0');
@@ -75,7 +104,7 @@ void TWalk::CheckMagic(TArchiveReader& stream, int64_t position) {
 }
 
 bool TWalk::CheckEntry(TArchiveReader& stream, const std::string& where, const TFileItem& item,
-                       int64_t record_offset) {
+                       int64_t record_offset, int32_t section) {
   if (item.InfoPos != record_offset) {
     Problem(where + ": InfoPos " + N(item.InfoPos) + T(" difere da posição do registo ") +
             N(record_offset));
@@ -111,6 +140,11 @@ bool TWalk::CheckEntry(TArchiveReader& stream, const std::string& where, const T
     Problem(where + T(": tamanho guardado ") + N(length) + T(" passa o fim dos dados"));
     return false;
   }
+  std::string dest;
+  std::unique_ptr<TFileComparison> comparison;
+  if (dirs_ && DestinationOf((*dirs_)[static_cast<size_t>(section)], item.Name, dest)) {
+    comparison = std::make_unique<TFileComparison>(dest);
+  }
   int64_t remaining = length, expanded = 0;
   LzssResetStream(
       [&](uint8_t* block) -> int32_t {
@@ -121,8 +155,12 @@ bool TWalk::CheckEntry(TArchiveReader& stream, const std::string& where, const T
         view_.ProcessEvents();
         return want;
       },
-      [&](const uint8_t*, int32_t count) { expanded += count; });
+      [&](const uint8_t* block, int32_t count) {
+        expanded += count;
+        if (comparison) comparison->Feed(block, count);
+      });
   LzssExpand();
+  if (dirs_) Count(comparison.get(), dest, item, section);
   if (expanded != item.Size) {
     Problem(where + T(": tamanho expandido ") + N(expanded) + T(" difere do tamanho registado ") +
             N(item.Size));
@@ -142,18 +180,21 @@ void TWalk::Run(TArchiveReader& stream) {
   for (int32_t i = 0; i < sections; ++i) {
     const TBackupSection& section = *catalogue_.Section(i);
     view_.SetSectionCounter(i + 1, sections);
+    view_.SetSectionState(i + 1, kInProgress);
     for (int32_t j = 0; j < section.FileCount; ++j, ++record) {
       const TFileItem item = section.GetFile(j);
       const std::string where =
           T("Secção ") + N(i + 1) + ", ficheiro " + N(j + 1) + " '" + item.Name + "'";
       view_.SetCurrentFile(item.Name);
-      if (!CheckEntry(stream, where, item, records_[record])) return;
+      if (!CheckEntry(stream, where, item, records_[record], i)) return;
       if (header_.total_length > 0) {
         view_.SetTotalProgress(static_cast<int32_t>(
             std::clamp<int64_t>(stream.Position() * 100 / header_.total_length, 0, 100)));
       }
       if (cancel_) return;
+      view_.SetSectionDone(i + 1, j + 1);
     }
+    view_.SetSectionState(i + 1, kDone);
   }
   const int64_t closing = stream.Size() - static_cast<int64_t>(kArchiveMagic.size());
   if (stream.Position() != closing) {
@@ -165,11 +206,29 @@ void TWalk::Run(TArchiveReader& stream) {
 
 }  // namespace
 
+std::string ComparisonText(const TVerifyReport& report) {
+  std::string text = T("Idênticos: ") + N(report.identical) +
+                     ", diferentes: " + N(report.different) + ", em falta: " + N(report.missing);
+  auto list = [&](const char* head, const std::vector<std::string>& names, int32_t count) {
+    if (count == 0) return;
+    text += "\n" + T(head);
+    for (const auto& name : names) text += "\n  " + ShownText(name);
+    if (count > static_cast<int32_t>(names.size())) {
+      text += "\n  (e mais " + N(count - static_cast<int32_t>(names.size())) + ")";
+    }
+  };
+  list("Diferentes do disco:", report.different_files, report.different);
+  list("Em falta no disco:", report.missing_files, report.missing);
+  return text;
+}
+
 TArchiveVerifier::TArchiveVerifier(TRestoreView& view) : view_(view) {}
 
-TVerifyReport TArchiveVerifier::Verify(const std::string& first_volume) {
+TVerifyReport TArchiveVerifier::Verify(const std::string& first_volume,
+                                       const std::vector<std::string>* compare_dirs) {
   TVerifyReport report;
   cancel_ = false;
+  std::string joined_name;  // the joined stream, while there is one
   try {
     TMyBackup catalogue;
     TArchiveHeader header;
@@ -181,6 +240,10 @@ TVerifyReport TArchiveVerifier::Verify(const std::string& first_volume) {
         return report;
       }
     }
+    if (compare_dirs && compare_dirs->size() != static_cast<size_t>(catalogue.SectionCount())) {
+      compare_dirs = nullptr;  // not this catalogue's sections: nothing to compare with
+    }
+    report.compared = compare_dirs != nullptr;
     if (header.cat_size != header.catalogue_end) {
       report.problems.push_back("CatSize " + N(header.cat_size) + T(" difere do fim do catálogo ") +
                                 N(header.catalogue_end));
@@ -188,11 +251,12 @@ TVerifyReport TArchiveVerifier::Verify(const std::string& first_volume) {
     TLzssRun lzss;
     std::vector<uint8_t> buffer(kCopyChunk);
     std::string stream_name = first_volume;
-    TTempFile joined_name;
+    TTempFile joined_file;
     if (VolumeLayoutOf(catalogue.Options).joined) {
       view_.SetStage("Reconstruindo dados");
-      joined_name = TTempFile(CreateTempFile("", "SLV"));
-      TByteFile joined(joined_name.Name(), TOpenMode::Create);
+      joined_file = TTempFile(CreateTempFile("", "SLV"));
+      joined_name = joined_file.Name();
+      TByteFile joined(joined_file.Name(), TOpenMode::Create);
       const TJoinResult result = JoinVolumes(first_volume, catalogue, header.volume_count, view_,
                                              joined, buffer, [this] { return !cancel_; });
       joined.Close();
@@ -204,11 +268,13 @@ TVerifyReport TArchiveVerifier::Verify(const std::string& first_volume) {
         report.cancelled = true;
         return report;
       }
-      stream_name = joined_name.Name();
+      stream_name = joined_file.Name();
     }
     TArchiveReader stream(stream_name);
-    TWalk(view_, cancel_, catalogue, header, records, report).Run(stream);
+    TWalk(view_, cancel_, catalogue, header, records, compare_dirs, report).Run(stream);
     report.cancelled = cancel_;
+  } catch (const TFileError& e) {
+    report.problems.push_back(ErrorLine(NamedForTheUser(e, first_volume, joined_name)));
   } catch (const std::exception& e) {
     report.problems.push_back(ErrorLine(e));
   }

@@ -1,7 +1,8 @@
 // Checks a backup without writing anything: joins its volumes where needed, walks every entry in
 // catalogue order and expands it in memory, and checks the structure (magics, CatSize, total
 // length, InfoPos and DataPos, names, Compressed flags, stored sizes, and that each expanded
-// length equals the recorded Size). Diskette prompts and progress go through a TRestoreView.
+// length equals the recorded Size); on request it compares each file with the one on disk.
+// Diskette prompts and progress go through a TRestoreView.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +17,16 @@ struct TVerifyReport {
   int32_t files_checked = 0;          // entries read and expanded
   std::vector<std::string> problems;  // one line each (Windows-1252)
   bool cancelled = false;             // the user cancelled at a diskette prompt or between files
+
+  // With a comparison: how the files on disk compare with their expanded entries, and the
+  // first ten destinations of each kind that differs.
+  bool compared = false;
+  int32_t identical = 0, different = 0, missing = 0;
+  std::vector<std::string> different_files, missing_files;
 };
+
+// The counts of a comparison and the files listed in it, as shown at the end of a verification.
+std::string ComparisonText(const TVerifyReport& report);
 
 class TArchiveVerifier {
  public:
@@ -24,8 +34,12 @@ class TArchiveVerifier {
   TArchiveVerifier(const TArchiveVerifier&) = delete;
   TArchiveVerifier& operator=(const TArchiveVerifier&) = delete;
 
-  // Never throws for a damaged archive: every failure becomes a problem line.
-  TVerifyReport Verify(const std::string& first_volume);
+  // Never throws for a damaged archive: every failure becomes a problem line. With
+  // compare_dirs (one directory per section of the catalogue, in order: where a restore would
+  // write that section), each expanded entry is also compared with the file at its destination;
+  // nothing is written either way.
+  TVerifyReport Verify(const std::string& first_volume,
+                       const std::vector<std::string>* compare_dirs = nullptr);
   // Stops after the entry being expanded (from the view's ProcessEvents()).
   void RequestCancel() { cancel_ = true; }
 

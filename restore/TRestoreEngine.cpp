@@ -10,15 +10,20 @@
 #include "backup/VolumeLayout.h"
 #include "compression/LZSS32.h"
 #include "platform/Cp1252.h"
+#include "platform/ErrorExplanation.h"
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
 #include "platform/TempFile.h"
+#include "restore/ArchiveLength.h"
 #include "restore/AtomicExpand.h"
 #include "restore/CatalogueReader.h"
+#include "restore/NewerFiles.h"
 #include "restore/RestorePaths.h"
 #include "restore/TArchiveReader.h"
+#include "restore/TArchiveVerifier.h"
 #include "restore/VolumeJoiner.h"
 #include "routines/TRunMeter.h"
+#include "routines/ShownText.h"
 #include "routines/Wrotinas.h"
 
 namespace salvor {
@@ -35,12 +40,10 @@ int32_t Percent(int64_t part, int64_t whole) {
   return static_cast<int32_t>(std::clamp(p, 0.0, 100.0));
 }
 
-std::string ErrorText(const std::exception& e) {
-  std::string text = e.what();
-  if (const auto* fe = dynamic_cast<const TFileError*>(&e); fe && !fe->FileName().empty()) {
-    text += "\n" + fe->FileName();
-  }
-  return text;
+// The reason shown for a file that could not be restored.
+std::string ReasonText(const std::exception& e) {
+  const std::string explanation = ExplainError(e);
+  return explanation.empty() ? e.what() : explanation + " " + e.what();
 }
 
 // Releases the codec's buffers however the run ends.
@@ -73,11 +76,16 @@ struct TRestoreEngine::TImpl {
   bool stream_failed = false;
   bool windows_refused = false;
   std::string ready_directory;  // the last directory known to exist
+  std::string joined_name;      // the joined stream of this run, while there is one
   std::vector<TFailedFile> failed;
   TRunMeter meter;
   int64_t picked_read = 0;     // stored bytes of the chosen entries read so far
   int64_t written = 0;         // bytes written into restored files
   int64_t restored_files = 0;
+  TNewerFiles newer;                     // files whose destinations are newer than their copies
+  bool keep_newer = false;               // the user chose to keep them
+  int32_t kept = 0;                      // files kept by that choice in this run
+  TArchiveVerifier* verifier = nullptr;  // the verification under way
 
   bool Running() const { return status == TRestoreStatus::Running; }
   bool Extended() const { return header.version == kArchiveVersion103; }
@@ -87,9 +95,14 @@ struct TRestoreEngine::TImpl {
     return Extended() ? IsSafePosixName(name) : IsSafeEntryName(name);
   }
   void Run();
+  // Asks about the files that a restore would write over newer ones; false when the user
+  // chose to run nothing.
+  bool DecideAboutNewer();
   void JoinAndRestore();
+  void Verify();
   void RestoreSections(TArchiveReader& stream);
-  void RestoreFile(int32_t section, const TFileItem& item, TArchiveReader& stream, bool picked);
+  void RestoreFile(int32_t section, int32_t index, const TFileItem& item, TArchiveReader& stream,
+                   bool picked);
   // Creates the directory of a section without files (version 103 records them for this).
   void RestoreEmptySection(int32_t section);
   void WriteEntry(const std::string& dir, const std::string& name, const TFileItem& item,
@@ -118,17 +131,31 @@ bool TRestoreEngine::OpenArchive(const std::string& file_name, TRestoreMode mode
     d.header.catalogue_end = header.catalogue_end;
   }
   for (const auto& section : d.catalogue->Sections) d.recorded_paths.push_back(section->Path);
+  if (recognised) CheckComplete(file_name, *d.catalogue, d.header);
   return recognised;
 }
 
 void TRestoreEngine::Execute() { impl_->Run(); }
 
 void TRestoreEngine::RequestCancel() {
-  if (impl_->status == TRestoreStatus::Running) impl_->status = TRestoreStatus::Cancelled;
+  if (impl_->status != TRestoreStatus::Running) return;
+  impl_->status = TRestoreStatus::Cancelled;
+  if (impl_->verifier) impl_->verifier->RequestCancel();
+}
+
+void TRestoreEngine::SetMode(TRestoreMode mode) {
+  if (impl_->status == TRestoreStatus::Idle) impl_->mode = mode;
+}
+
+void TRestoreEngine::ChangeDestination(const std::string& dir) {
+  if (impl_->status != TRestoreStatus::Idle) return;
+  SetTarget(dir);
+  MoveFirstSection(dir);
 }
 
 void TRestoreEngine::MoveFirstSection(const std::string& dir) {
   TImpl& d = *impl_;
+  if (d.status != TRestoreStatus::Idle) return;
   if (d.catalogue->SectionCount() == 0 || d.recorded_paths.empty()) return;
   const std::string base = d.recorded_paths[0];
   d.catalogue->Section(0)->SetPath(dir);
@@ -145,6 +172,7 @@ void TRestoreEngine::MoveFirstSection(const std::string& dir) {
 
 void TRestoreEngine::SetTarget(const std::string& dir) {
   TImpl& d = *impl_;
+  if (d.status != TRestoreStatus::Idle) return;
   for (int32_t i = 0; i < d.catalogue->SectionCount() && i < (int32_t)d.recorded_paths.size();
        ++i) {
     const std::string& recorded = d.recorded_paths[i];
@@ -163,6 +191,7 @@ int64_t TRestoreEngine::TotalLength() const { return impl_->header.total_length;
 int64_t TRestoreEngine::CatalogueEnd() const { return impl_->header.catalogue_end; }
 int32_t TRestoreEngine::FailedCount() const { return static_cast<int32_t>(impl_->failed.size()); }
 const std::vector<TFailedFile>& TRestoreEngine::FailedFiles() const { return impl_->failed; }
+int32_t TRestoreEngine::KeptNewerCount() const { return impl_->kept; }
 TRestoreStatus TRestoreEngine::LastResult() const { return impl_->last_result; }
 
 void TRestoreEngine::CloseArchive() {
@@ -185,6 +214,7 @@ void TRestoreEngine::TImpl::Run() {
   failed.clear();
   windows_refused = false;
   ready_directory.clear();
+  kept = 0;
   status = TRestoreStatus::Running;
   picked_read = written = restored_files = 0;
   int64_t to_read = 0;
@@ -199,16 +229,30 @@ void TRestoreEngine::TImpl::Run() {
   view.SetRateText("");
   try {
     buffer.assign(kCopyChunk, 0);
-    TLzssRun lzss;
-    JoinAndRestore();
-  } catch (const std::exception& e) {
+    if (mode == rmVerify) {
+      Verify();
+    } else if (DecideAboutNewer()) {
+      TLzssRun lzss;
+      JoinAndRestore();
+    }
+  } catch (const TFileError& e) {
     // The archive could not be read on: the run ends here, as an error.
     status = TRestoreStatus::Error;
-    view.ShowError(ErrorText(e));
+    view.ShowError(ErrorMessage(NamedForTheUser(e, archive_name, joined_name)));
+  } catch (const std::exception& e) {
+    status = TRestoreStatus::Error;
+    view.ShowError(ErrorMessage(e));
   }
+  joined_name.clear();
   if (!failed.empty()) {
     view.ShowError(FailedText());
     if (Running()) status = TRestoreStatus::Error;
+  }
+  if (kept > 0) {
+    view.ShowReport(IntToText(kept) +
+                    (kept == 1 ? T(" ficheiro mais recente do que a sua cópia foi mantido.")
+                               : T(" ficheiros mais recentes do que as suas cópias foram "
+                                   "mantidos.")));
   }
   if (Running()) {
     view.SetTotalProgress(100);
@@ -234,13 +278,61 @@ void TRestoreEngine::TImpl::Run() {
   status = TRestoreStatus::Idle;
 }
 
+bool TRestoreEngine::TImpl::DecideAboutNewer() {
+  newer = FindNewerFiles(*catalogue, picks);
+  keep_newer = false;
+  if (newer.count == 0) return true;
+  switch (view.AskReplaceNewer(newer.count, newer.examples)) {
+    case TRestoreView::TNewerAnswer::Replace:
+      return true;
+    case TRestoreView::TNewerAnswer::Keep:
+      keep_newer = true;
+      return true;
+    default:
+      if (Running()) status = TRestoreStatus::Cancelled;
+      return false;
+  }
+}
+
+void TRestoreEngine::TImpl::Verify() {
+  std::vector<std::string> dirs;
+  for (const auto& section : catalogue->Sections) dirs.push_back(section->Path);
+  TArchiveVerifier checker(view);
+  verifier = &checker;
+  TVerifyReport report;
+  try {
+    report = checker.Verify(archive_name, &dirs);
+  } catch (...) {
+    verifier = nullptr;
+    throw;
+  }
+  verifier = nullptr;
+  if (report.cancelled) {
+    status = TRestoreStatus::Cancelled;
+    return;
+  }
+  if (!report.problems.empty()) {
+    std::string text = T("A verificação encontrou ") + IntToText(report.problems.size()) +
+                       (report.problems.size() == 1 ? " problema:" : " problemas:");
+    for (size_t i = 0; i < report.problems.size() && i < kFailedShown; ++i) {
+      text += "\n" + ShownText(report.problems[i]);
+    }
+    if (report.problems.size() > kFailedShown)
+      text += "\n(e mais " + IntToText(report.problems.size() - kFailedShown) + ")";
+    view.ShowError(text);
+    status = TRestoreStatus::Error;
+  }
+  if (report.compared) view.ShowReport(ComparisonText(report));
+}
+
 void TRestoreEngine::TImpl::JoinAndRestore() {
   std::string stream_name = archive_name;
-  TTempFile joined_name;
+  TTempFile joined_file;
   if (VolumeLayoutOf(catalogue->Options).joined) {
     view.SetStage("Reconstruindo dados");
-    joined_name = TTempFile(CreateTempFile("", "SLV"));
-    TByteFile joined(joined_name.Name(), TOpenMode::Create);
+    joined_file = TTempFile(CreateTempFile("", "SLV"));
+    joined_name = joined_file.Name();
+    TByteFile joined(joined_file.Name(), TOpenMode::Create);
     const TJoinResult result = JoinVolumes(archive_name, *catalogue, header.volume_count, view,
                                            joined, buffer, [this] { return Running(); });
     joined.Close();
@@ -251,7 +343,7 @@ void TRestoreEngine::TImpl::JoinAndRestore() {
       status = TRestoreStatus::Cancelled;
     }
     if (!Running()) return;
-    stream_name = joined_name.Name();
+    stream_name = joined_file.Name();
   }
   TArchiveReader stream(stream_name);
   positioned = false;
@@ -266,7 +358,7 @@ void TRestoreEngine::TImpl::RestoreSections(TArchiveReader& stream) {
     const int32_t files = catalogue->Section(i - 1)->FileCount;
     if (files == 0 && Extended() && picks.empty()) RestoreEmptySection(i);
     for (int32_t j = 1; j <= files; ++j) {
-      RestoreFile(i, catalogue->Section(i - 1)->GetFile(j - 1), stream,
+      RestoreFile(i, j - 1, catalogue->Section(i - 1)->GetFile(j - 1), stream,
                   IsPicked(picks, i - 1, j - 1));
       if (!Running()) return;
       view.SetSectionDone(i, j);
@@ -275,7 +367,7 @@ void TRestoreEngine::TImpl::RestoreSections(TArchiveReader& stream) {
   }
 }
 
-void TRestoreEngine::TImpl::RestoreFile(int32_t section, const TFileItem& item,
+void TRestoreEngine::TImpl::RestoreFile(int32_t section, int32_t index, const TFileItem& item,
                                         TArchiveReader& stream, bool picked) {
   view.SetStage("Copiando");
   stream_failed = false;
@@ -308,7 +400,9 @@ void TRestoreEngine::TImpl::RestoreFile(int32_t section, const TFileItem& item,
   }
 
   std::string dir = catalogue->Section(section - 1)->Path;
-  if (!SafeName(name)) {
+  if (keep_newer && newer.IsNewer(section - 1, index)) {
+    ++kept;  // the user's newer file stays; this copy is not restored
+  } else if (!SafeName(name)) {
     failed.push_back({JoinPath(dir, name), T("nome inválido")});
   } else if (WindowsPath(dir) || dir.find('\0') != std::string::npos) {
     windows_refused = windows_refused || WindowsPath(dir);
@@ -322,7 +416,7 @@ void TRestoreEngine::TImpl::RestoreFile(int32_t section, const TFileItem& item,
       written += item.Size;  // the catalogue's size: what was expanded
     } catch (const std::exception& e) {
       if (stream_failed) throw;
-      failed.push_back({JoinPath(dir, name), e.what()});
+      failed.push_back({JoinPath(dir, name), ReasonText(e)});
     }
   }
   stream.Seek(data_end);
@@ -390,7 +484,7 @@ std::string TRestoreEngine::TImpl::FailedText() const {
   std::string text = T("Não foi possível repor ") + IntToText(static_cast<int64_t>(n)) +
                      (n == 1 ? " ficheiro:" : " ficheiros:");
   for (size_t i = 0; i < n && i < kFailedShown; ++i) {
-    text += "\n" + failed[i].name + " (" + failed[i].reason + ")";
+    text += "\n" + ShownText(failed[i].name) + " (" + failed[i].reason + ")";
   }
   if (n > kFailedShown)
     text += "\n(e mais " + IntToText(static_cast<int64_t>(n - kFailedShown)) + ")";

@@ -1,10 +1,11 @@
 // Reads a backup back from its volumes: OpenArchive loads the header and catalogue of the first
-// volume into a TMyBackup; Execute restores every file into its section's directory. Talks to its
-// window only through TRestoreView. Single-threaded: the view may re-enter RequestCancel() and
-// MoveFirstSection() from ProcessEvents(). Never trusts the archive: bad data ends with an error,
-// never a crash or a write outside a section's directory. Reads versions 102 and 103; a 103
-// archive also gives each file its recorded permission bits and UTC time, and the directories of
-// sections without files.
+// volume into a TMyBackup; Execute restores every file into its section's directory (in the mode
+// rmVerify it compares each file with the one on disk instead, writing nothing). Talks to its
+// window only through TRestoreView. Single-threaded: the view may re-enter RequestCancel() from
+// ProcessEvents(); destinations change only between runs. Never trusts the archive: bad data ends
+// with an error, never a crash or a write outside a section's directory. Reads versions 102 and
+// 103; a 103 archive also gives each file its recorded permission bits and UTC time, and the
+// directories of sections without files.
 #pragma once
 
 #include <cstdint>
@@ -37,15 +38,26 @@ class TRestoreEngine {
   // Loads the header and catalogue. False (no message) when the file is not an archive; throws
   // the file system's or the data's error when it cannot be read.
   bool OpenArchive(const std::string& file_name, TRestoreMode mode);
-  // Restores every file; returns with the status Idle again.
+  // rmRestore: asks once about destinations newer than their copies (TRestoreView::
+  // AskReplaceNewer), then restores every file. rmVerify: decodes every entry and compares each
+  // file with the one at its destination, writing nothing, and reports the counts through
+  // ShowReport. Returns with the status Idle again.
   void Execute();
   void RequestCancel();
+  // Changes what Execute does (between runs only): a verification window can still restore the
+  // files chosen in the browser.
+  void SetMode(TRestoreMode mode);
 
+  // The three calls below change destinations between runs only (ignored while one goes on).
   // Moves the first section to dir, and with it every section recorded below the first section's
   // recorded path (keeping its place below it).
   void MoveFirstSection(const std::string& dir);
   // Puts every section under dir, keeping its recorded absolute path below it.
   void SetTarget(const std::string& dir);
+  // The whole backup to dir ("&Mudar destino"): the first section, with those below it, to dir
+  // itself, every other section below dir under its recorded path (SetTarget, then
+  // MoveFirstSection).
+  void ChangeDestination(const std::string& dir);
 
   TRestoreStatus Status() const;
   TRestoreMode Mode() const;
@@ -59,6 +71,8 @@ class TRestoreEngine {
   // Files that the last run could not restore, with the reason.
   int32_t FailedCount() const;
   const std::vector<TFailedFile>& FailedFiles() const;
+  // Files of the last run left as they were because they were newer and the user kept them.
+  int32_t KeptNewerCount() const;
   // How the last run ended: Done, Error or Cancelled (Idle before the first run).
   TRestoreStatus LastResult() const;
   // Position just after the last file record of the catalogue.

@@ -80,7 +80,7 @@ TEST_F(RestoreRunTest, ThreeVolumesBesideTheChosenFileAreJoined) {
   EXPECT_EQ(NameOf(names[2]), "SEMANA.003");
   size_t temp_files_during_run = 0;
   view_.on_events = [&] { temp_files_during_run = TempLeftovers().size(); };
-  ASSERT_TRUE(engine_.OpenArchive(names[0], rmVerify));
+  ASSERT_TRUE(engine_.OpenArchive(names[0], rmRestore));
   EXPECT_EQ(engine_.VolumeCount(), 3);
   engine_.Execute();
   EXPECT_EQ(view_.FinalStage(), "Terminado");
@@ -272,16 +272,25 @@ TEST_F(RestoreRunTest, TargetThenMovedFirstSection) {
   EXPECT_EQ(ReadFile(At("alvo/var/outra/v")), "v");
 }
 
-TEST_F(RestoreRunTest, DestinationMayChangeBetweenFiles) {
+// Destinations are fixed for a whole run: a change asked for between two files is ignored, so
+// that one run never splits the backup across two folders.
+TEST_F(RestoreRunTest, DestinationDoesNotChangeDuringARun) {
   TTestArchive a;
-  a.sections = {{At("gravado"), {{"a", Content(10, 1)}, {"b", Content(10, 2)}}}};
+  a.sections = {{At("gravado"), {{"a", Content(100000, 1)}, {"b", Content(10, 2)}}},
+                {At("outra"), {{"c", "gama"}}}};
   ASSERT_TRUE(Open(a));
   engine_.MoveFirstSection(At("um"));
-  view_.on_events = [&] { engine_.MoveFirstSection(At("dois")); };
+  view_.on_events = [&] {
+    engine_.MoveFirstSection(At("dois"));
+    engine_.ChangeDestination(At("dois"));
+    engine_.SetTarget(At("dois"));
+  };
   engine_.Execute();
+  EXPECT_EQ(view_.FinalStage(), "Terminado");
   EXPECT_TRUE(Exists(At("um/a")));
-  EXPECT_TRUE(Exists(At("dois/b")));
-  EXPECT_FALSE(Exists(At("dois/a")));
+  EXPECT_TRUE(Exists(At("um/b")));
+  EXPECT_EQ(ReadFile(At("outra/c")), "gama");
+  EXPECT_FALSE(Exists(At("dois")));
 }
 
 TEST_F(RestoreRunTest, WindowsSectionsRestoreUnderATarget) {

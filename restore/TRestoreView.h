@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace salvor {
 
@@ -37,6 +38,19 @@ class TRestoreView {
   // By default nothing is shown.
   virtual void SetRateText(const std::string& /*text*/) {}
   virtual void ShowSummary(const std::string& /*text*/) {}
+  // --- Operations with a default, which a view may leave out; no default writes anything ---
+
+  enum class TNewerAnswer { Replace, Keep, Cancel };
+  // Asked once, before a restore writes anything, when `count` files at their destinations are
+  // newer than their archived copies; `examples` are the first of them (at most ten). Replace
+  // ("Sim") writes over them, Keep ("Não") leaves them and counts them as not restored, Cancel
+  // runs nothing.
+  virtual TNewerAnswer AskReplaceNewer(int32_t /*count*/,
+                                       const std::vector<std::string>& /*examples*/) {
+    return TNewerAnswer::Cancel;
+  }
+  // An information message at the end of a run (the counts of a verification, the files kept).
+  virtual void ShowReport(const std::string& /*text*/) {}
 };
 
 }  // namespace salvor

@@ -279,10 +279,14 @@ struct TTestArchive {
   }
 };
 
-// Records every call of the engine; answers its questions from queues (OK / Yes when empty).
+// Records every call of the engine; answers its questions from queues (OK / Yes / Replace when
+// empty).
 class TRestoreRecorder : public TRestoreView {
  public:
-  std::vector<std::string> stages, errors, files;
+  std::vector<std::string> stages, errors, files, reports;
+  std::vector<std::vector<std::string>> newer_asked;  // the examples of each newer-files question
+  std::vector<int32_t> newer_counts;
+  std::deque<TNewerAnswer> newer_answers;
   std::vector<int32_t> diskettes_asked;
   std::vector<std::string> section_calls;  // "state i s", "done i n", "counter i n"
   std::deque<bool> diskette_answers, confirm_answers;
@@ -336,6 +340,15 @@ class TRestoreRecorder : public TRestoreView {
     if (on_events) on_events();
   }
   bool DetailsShown() override { return details; }
+  TNewerAnswer AskReplaceNewer(int32_t count, const std::vector<std::string>& examples) override {
+    newer_counts.push_back(count);
+    newer_asked.push_back(examples);
+    if (newer_answers.empty()) return TNewerAnswer::Replace;
+    const TNewerAnswer answer = newer_answers.front();
+    newer_answers.pop_front();
+    return answer;
+  }
+  void ShowReport(const std::string& text) override { reports.push_back(text); }
 };
 
 }  // namespace salvor::test

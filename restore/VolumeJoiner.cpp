@@ -7,6 +7,7 @@
 #include "backup/VolumeLayout.h"
 #include "definitions/TMyBackup.h"
 #include "platform/Cp1252.h"
+#include "platform/Errors.h"
 #include "platform/FileSystem.h"
 #include "routines/Wrotinas.h"
 
@@ -41,6 +42,15 @@ std::string DisketteVolumeName(const std::string& label, int32_t k) {
 
 std::string MissingVolumeText(int32_t k) {
   return "O volume " + IntToText(k) + T(" não foi encontrado!");
+}
+
+TFileError NamedForTheUser(const TFileError& error, const std::string& first_volume,
+                           const std::string& joined_name) {
+  if (joined_name.empty() || error.FileName() != joined_name) return error;
+  if (error.Code() == kErrReadBeyondEnd) return TFileError(error.Code(), first_volume);
+  std::string dir = SystemTempDirectory();
+  if (dir.size() > 1 && dir.back() == kPathSeparator) dir.pop_back();
+  return TFileError(error.Code(), dir);
 }
 
 TJoinResult JoinVolumes(const std::string& first_volume, const TMyBackup& catalogue, int32_t count,

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Errors.h"
 #include "platform/TByteFile.h"
 #include "restore/TRestoreView.h"
 
@@ -22,6 +23,12 @@ std::string HardDiskVolumeName(const std::string& first_volume, int32_t k);
 std::string DisketteVolumeName(const std::string& label, int32_t k);
 // "O volume " + k + " não foi encontrado!"
 std::string MissingVolumeText(int32_t k);
+
+// The error of a read or write of the joined stream (a temporary file the user never chose),
+// naming what the user knows instead: the archive for data that ends too soon, the temporary
+// directory for any other failure (a full disk there). Other errors are returned as they are.
+TFileError NamedForTheUser(const TFileError& error, const std::string& first_volume,
+                           const std::string& joined_name);
 
 struct TJoinResult {
   enum TOutcome { Joined, Missing, Cancelled } outcome = Joined;

@@ -4,6 +4,9 @@ target_sources(salvor_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/RestorePaths.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CatalogueText.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VolumeJoiner.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ArchiveLength.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/NewerFiles.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FileComparison.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AtomicExpand.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EntrySelection.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BackupFinder.cpp
@@ -19,6 +22,7 @@ salvor_add_gtest(restore_core_test
   ${CMAKE_CURRENT_LIST_DIR}/RestoreHostile_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RestoreExtended_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RestoreDepartures_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RestoreUserFiles_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TArchiveVerifier_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BackupRoundTrip_test.cpp
 )
