@@ -164,7 +164,7 @@ TEST_F(RestoreExtendedTest, HostileSizesAndCountsEndWithAnError) {
       {"recorded Size 2^63-1", [](TTestArchive& a) { a.sections[0].files[0].recorded_size = kMax64; a.sections[0].files[1].recorded_size = kMax64; }, true},
       {"recorded StoredSize 2^63-1", [](TTestArchive& a) { a.sections[0].files[0].recorded_stored_size = kMax64; }, true},
       {"CatSize 2^63-1", [](TTestArchive& a) { a.cat_size = kMax64; }, true},
-      {"total length 2^63-1", [](TTestArchive& a) { a.total_length = kMax64; }, true},
+      {"total length 2^63-1", [](TTestArchive& a) { a.total_length = kMax64; }, false},  // longer than its volumes: refused at opening
       {"negative Size", [](TTestArchive& a) { a.sections[0].files[0].recorded_size = -5; }, false},
       {"negative total length", [](TTestArchive& a) { a.total_length = -1; }, false},
       {"section count 2^31-1", [](TTestArchive& a) { a.section_count = std::numeric_limits<int32_t>::max(); }, false},
