@@ -314,10 +314,14 @@ void TBackupEngine::TImpl::CommitArchive() {
     TByteFile& data = files->writer->DataFile();
     data.Sync();
     files->writer->Close();
+    TakeOverMode(files->data.Name(), files->archive_name);
     RenameFile(files->data.Name(), files->archive_name);
     files->data.Release();
   } else {
-    for (const auto& volume : files->volumes) CheckReplaceable(volume.final_name);
+    for (const auto& volume : files->volumes) {
+      CheckReplaceable(volume.final_name);
+      TakeOverMode(volume.temp.Name(), volume.final_name);
+    }
     // Highest first: until volume 1 is replaced, the old volume 1 counts only its own volumes,
     // and a reader never takes the new later volumes for the old archive's.
     for (auto volume = files->volumes.rbegin(); volume != files->volumes.rend(); ++volume) {

@@ -21,6 +21,7 @@ salvor_add_gtest(backup_test
   ArchiveVersion_test.cpp
   TBackupEngine_test.cpp
   BackupVolumes_test.cpp
+  FileModes_test.cpp
   Diskettes_test.cpp
   DestinationTemp_test.cpp
   BuildStopped_test.cpp

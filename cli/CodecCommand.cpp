@@ -48,6 +48,7 @@ int RunCodec(const std::vector<std::string>& args) {
   } catch (const TFileError& e) {
     throw TFileError(e.Code(), out_name);  // name the file the user asked for
   }
+  TakeOverMode(temp.Name(), out_name);
   TByteFile out(temp.Name(), TOpenMode::Create);
   {
     TCodecRun run;

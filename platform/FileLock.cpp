@@ -62,7 +62,7 @@ bool TFileLock::CreateLocked(const std::string& name) {
   if (const int err = PlannedOpenError(name, true)) ThrowErrno(err, name);
   int fd;
   do {
-    fd = ::open(os_name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    fd = ::open(os_name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) ThrowErrno(errno, name);
   while (::flock(fd, LOCK_EX) != 0) {

@@ -138,6 +138,33 @@ void RenameFile(const std::string& from, const std::string& to) {
   }
 }
 
+namespace {
+
+// The process's umask, read without changing it (umask() sets it, racing with other threads that
+// create files); 022 where /proc does not say.
+mode_t CurrentUmask() {
+  if (FILE* status = std::fopen("/proc/self/status", "re")) {
+    char line[256];
+    unsigned value = 022;
+    while (std::fgets(line, sizeof line, status)) {
+      if (std::sscanf(line, "Umask: %o", &value) == 1) break;
+    }
+    std::fclose(status);
+    return static_cast<mode_t>(value & 0777);
+  }
+  return 022;
+}
+
+}  // namespace
+
+void TakeOverMode(const std::string& temp, const std::string& target) {
+  struct stat st;
+  const mode_t mode = ::lstat(ToOsName(target).c_str(), &st) == 0 && S_ISREG(st.st_mode)
+                          ? st.st_mode & 0777
+                          : 0666 & ~CurrentUmask();
+  if (::chmod(ToOsName(temp).c_str(), mode) != 0) ThrowErrno(errno, target);
+}
+
 int64_t FileSizeOf(const std::string& name) {
   struct stat st;
   if (::stat(ToOsName(name).c_str(), &st) != 0) ThrowErrno(errno, name);

@@ -28,6 +28,10 @@ bool IsSymbolicLink(const std::string& path);
 void CreateDirectory(const std::string& path);                    // one level; throws on failure
 bool DeleteFile(const std::string& name);                         // true when deleted; never throws
 void RenameFile(const std::string& from, const std::string& to);  // replaces `to`; throws
+// Gives `temp`, a private temporary about to be renamed over `target`, the permission bits the
+// user expects there: those of the regular file it replaces, else those of a new file (0666 less
+// the process's umask). Throws TFileError naming `target` when they cannot be set.
+void TakeOverMode(const std::string& temp, const std::string& target);
 // Makes the directory's entries (renames into it) durable; a file system that cannot sync a
 // directory is taken as done. Throws TFileError naming the directory.
 void SyncDirectory(const std::string& path);

@@ -317,7 +317,7 @@ TIniPendingCommit TIniFile::PrepareCommit() const {
     file.Write(bytes.data(), static_cast<int32_t>(bytes.size()));
     file.Sync();
     file.Close();
-    if (exists) ::chmod(ToOsName(temp.Name()).c_str(), st.st_mode & 07777);
+    TakeOverMode(temp.Name(), target);
     return TIniPendingCommit(std::move(temp), target, file_name_);
   } catch (const TFileError&) {
     throw TIniWriteError(file_name_);

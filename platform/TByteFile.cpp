@@ -30,6 +30,7 @@ int FlagsOf(TOpenMode mode) {
     case TOpenMode::Create:
       return O_RDWR | O_CREAT | O_TRUNC;
     case TOpenMode::CreateNew:
+    case TOpenMode::CreatePrivate:
       return O_RDWR | O_CREAT | O_EXCL;
   }
   return O_RDONLY;
@@ -60,14 +61,16 @@ void TByteFile::Open(const std::string& name, TOpenMode mode) {
   }
   name_ = name;
   const std::string os_name = ToOsName(name);
-  const bool creates = mode == TOpenMode::Create || mode == TOpenMode::CreateNew;
+  const bool fresh = mode == TOpenMode::CreateNew || mode == TOpenMode::CreatePrivate;
+  const bool creates = fresh || mode == TOpenMode::Create;
   if (const int err = PlannedOpenError(name, creates)) ThrowErrno(err, name);
   // O_NONBLOCK keeps a FIFO from blocking the open; only regular files are accepted below. A new
   // file (O_EXCL) is always a regular file of our own: nothing to check.
-  const bool fresh = mode == TOpenMode::CreateNew;
+  const mode_t permissions = mode == TOpenMode::CreatePrivate ? 0600 : 0666;
   int fd;
   do {
-    fd = ::open(os_name.c_str(), FlagsOf(mode) | O_CLOEXEC | (fresh ? 0 : O_NONBLOCK), 0666);
+    fd = ::open(os_name.c_str(), FlagsOf(mode) | O_CLOEXEC | (fresh ? 0 : O_NONBLOCK),
+                permissions);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) ThrowErrno(errno, name);
   if (!fresh) {

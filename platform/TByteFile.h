@@ -14,6 +14,7 @@ enum class TOpenMode {
   ReadWrite,  // existing file, reading and writing, not emptied
   Create,     // created or emptied, reading and writing
   CreateNew,  // created exclusively (fails when it exists), reading and writing
+  CreatePrivate,  // as CreateNew, readable and writable by its owner only (mode 0600)
 };
 
 class TByteFile {

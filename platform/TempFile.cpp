@@ -38,7 +38,7 @@ std::string CreateTempFile(const std::string& dir, const std::string& prefix) {
     std::snprintf(number, sizeof number, "%X", (first - 1 + i) % kNumbers + 1);
     const std::string name = base + short_prefix + number + ".TMP";
     try {
-      TByteFile file(name, TOpenMode::CreateNew);
+      TByteFile file(name, TOpenMode::CreatePrivate);
       file.Close();
       return name;
     } catch (const TFileError& error) {

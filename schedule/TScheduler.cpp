@@ -37,6 +37,7 @@ void WriteFileReplacing(const std::string& name, const std::string& bytes) {
     file.Sync();
     file.Close();
   }
+  TakeOverMode(temp.Name(), name);
   RenameFile(temp.Name(), name);
   temp.Release();
 }
