@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <limits>
 
 #include "backup/ArchiveFormat.h"
 #include "backup/ArchiveText.h"
@@ -29,6 +30,14 @@
 namespace salvor {
 
 namespace {
+
+// A byte count for progress and the summary: a hostile catalogue's sizes (negative, or near the
+// 64-bit limit) must neither overflow nor make it go back; it stops at the largest value.
+int64_t AddForDisplay(int64_t total, int64_t size) {
+  if (size <= 0) return total;
+  return size > std::numeric_limits<int64_t>::max() - total ? std::numeric_limits<int64_t>::max()
+                                                             : total + size;
+}
 
 constexpr int32_t kInProgress = 1, kDone = 2;
 constexpr size_t kFailedShown = 10;
@@ -222,7 +231,7 @@ void TRestoreEngine::TImpl::Run() {
     const TBackupSection& section = *catalogue->Section(s);
     for (int32_t f = 0; f < section.FileCount && f < static_cast<int32_t>(section.Files.size());
          ++f) {
-      if (IsPicked(picks, s, f)) to_read += section.GetFile(f).StoredSize;
+      if (IsPicked(picks, s, f)) to_read = AddForDisplay(to_read, section.GetFile(f).StoredSize);
     }
   }
   meter.Start(to_read);
@@ -413,7 +422,7 @@ void TRestoreEngine::TImpl::RestoreFile(int32_t section, int32_t index, const TF
     try {
       EnsureDirectory(dir);
       WriteEntry(dir, name, item, stream, length);
-      written += item.Size;  // the catalogue's size: what was expanded
+      written = AddForDisplay(written, item.Size);  // the catalogue's size: what was expanded
     } catch (const std::exception& e) {
       if (stream_failed) throw;
       failed.push_back({JoinPath(dir, name), ReasonText(e)});

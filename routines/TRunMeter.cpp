@@ -1,10 +1,9 @@
 // The rate, time left and summary of a run.
 #include "routines/TRunMeter.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
-
-#include <algorithm>
 
 namespace salvor {
 
@@ -34,7 +33,8 @@ double SteadySeconds() {
 }
 
 std::string MegabytesText(int64_t bytes) {
-  const int64_t tenths = (std::max<int64_t>(bytes, 0) + 50000) / 100000;
+  const int64_t b = std::max<int64_t>(bytes, 0);
+  const int64_t tenths = b / 100000 + (b % 100000 >= 50000 ? 1 : 0);  // rounded, never overflowing
   return Grouped(tenths / 10) + "," + std::to_string(tenths % 10) + " MB";
 }
 
@@ -73,7 +73,7 @@ std::optional<std::string> TRunMeter::Advance(int64_t done) {
 
 std::string TRunMeter::RateText() const {
   const double elapsed = Elapsed();
-  if (total_ <= 0 || done_ <= 0 || done_ * 20 < total_ || elapsed <= 0) return {};
+  if (total_ <= 0 || done_ <= 0 || done_ < total_ / 20 || elapsed <= 0) return {};
   const double rate = static_cast<double>(done_) / elapsed;  // bytes per second
   const double left = static_cast<double>(std::max<int64_t>(total_ - done_, 0)) / rate;
   const std::string mb = MegabytesText(static_cast<int64_t>(rate));
@@ -84,7 +84,11 @@ double TRunMeter::Elapsed() const { return clock_() - start_; }
 
 std::string TRunMeter::Summary(int64_t files, int64_t bytes_read, int64_t bytes_written,
                                const std::string& path) const {
-  const int64_t ratio = bytes_read > 0 ? (bytes_written * 100 + bytes_read / 2) / bytes_read : 0;
+  // In floating point: sizes from a damaged catalogue may be near the 64-bit limit.
+  const auto ratio = static_cast<int64_t>(
+      bytes_read > 0 ? std::llround(100.0 * static_cast<double>(bytes_written) /
+                                    static_cast<double>(bytes_read))
+                     : 0);
   return Grouped(files) + (files == 1 ? " ficheiro, " : " ficheiros, ") +
          MegabytesText(bytes_read) + " lidos, " + MegabytesText(bytes_written) + " escritos (" +
          std::to_string(ratio) + "%), " + ClockText(Elapsed()) + ", " + path;
