@@ -135,6 +135,9 @@ void TBackupEngine::TImpl::RunSteps() {
   // Load leaves a definition whose file has gone as it was: never back up such a stale one.
   if (!FileExists(definition_file)) throw TFileError(kErrFileNotFound, definition_file);
   PrepareList();
+  for (const std::string& name : definition->LeftOut) {
+    view.AddWarning(T("deixado de fora, nome que o arquivo não guarda: ") + name);
+  }
   CheckDefinitionUsable(*definition);
   // A section whose directory has gone would give an archive without its files that replaces a
   // good one: only the user may decide to go on.

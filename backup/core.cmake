@@ -22,6 +22,7 @@ salvor_add_gtest(backup_test
   TBackupEngine_test.cpp
   BackupVolumes_test.cpp
   FileModes_test.cpp
+  LeftOut_test.cpp
   Diskettes_test.cpp
   DestinationTemp_test.cpp
   BuildStopped_test.cpp

@@ -42,6 +42,9 @@ class TMyBackup {
   bool Modified = false;
   int32_t TotalFiles = 0;
   int64_t TotalSize = 0;
+  // What Build met but cannot store (names that Windows-1252 cannot hold), by path; the backup
+  // leaves them out and says so.
+  std::vector<std::string> LeftOut;
   double LastDate = 0;
 
   void Clear();

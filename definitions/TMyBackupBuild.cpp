@@ -1,5 +1,6 @@
 // Build and Scan: the expansion of the section definitions into sections holding the selected
 // files.
+#include <algorithm>
 #include <limits>
 #include <unordered_map>
 #include <unordered_set>
@@ -49,6 +50,7 @@ class TSectionIndex {
 
 void TMyBackup::Build() {
   Sections.clear();
+  LeftOut.clear();
   TotalFiles = 0;
   TotalSize = 0;
   TSectionIndex index;
@@ -92,23 +94,39 @@ void TMyBackup::Scan(TBackupSection& section, int32_t recurse, TSectionIndex& in
   section.ResetFiles();
   // Names excluded here apply to this directory only.
   std::unordered_set<std::string> excluded;
+  std::vector<std::string> not_included;  // excluded names that cannot be stored: nothing to say
   for (const std::string& mask : section.Exclude) {
     if (!IsNameMask(mask)) continue;
-    for (const TSearchEntry& entry : FindEntries(Child(path, mask), false)) {
+    for (const TSearchEntry& entry : FindEntries(Child(path, mask), false, &not_included)) {
       excluded.insert(LowerText(entry.Name));
     }
   }
+  std::vector<std::string> unstorable;
   for (const std::string& mask : section.Include) {
     if (!IsNameMask(mask)) continue;
-    for (const TSearchEntry& entry : FindEntries(Child(path, mask), false)) {
+    for (const TSearchEntry& entry : FindEntries(Child(path, mask), false, &unstorable)) {
       if (excluded.count(LowerText(entry.Name)) != 0) continue;
       section.AddFile(entry.Name, entry.Size, entry.Time, entry.Attr, 1, entry.Mode,
                       entry.UtcTime);
     }
   }
+  for (const std::string& name : unstorable) {
+    if (std::find(not_included.begin(), not_included.end(), name) == not_included.end() &&
+        std::find(LeftOut.begin(), LeftOut.end(), name) == LeftOut.end()) {
+      LeftOut.push_back(name);
+    }
+  }
   section.SortFiles();
   if (recurse != -1) return;
-  for (const TSearchEntry& entry : FindEntries(Child(path, "*.*"), true)) {
+  unstorable.clear();
+  // The walk meets every name; of those it cannot hold, only directories are left out by it (files
+  // were met by the masks above, or are not wanted).
+  const std::vector<TSearchEntry> entries = FindEntries(Child(path, "*.*"), true, &unstorable);
+  for (const std::string& name : unstorable) {
+    const bool hidden = name.size() > path.size() + 1 && name[path.size() + 1] == '.';
+    if (name.back() == kPathSeparator && !hidden) LeftOut.push_back(name);
+  }
+  for (const TSearchEntry& entry : entries) {
     if ((entry.Attr & kAttrDirectory) == 0 || entry.Name.empty() || entry.Name[0] == '.') continue;
     const std::string sub = Child(path, entry.Name);
     int32_t k = index.Find(sub);

@@ -74,7 +74,8 @@ bool MatchesMask(const std::string& name, const std::string& mask) {
   return m == mask.size();
 }
 
-std::vector<TSearchEntry> FindEntries(const std::string& pattern, bool with_directories) {
+std::vector<TSearchEntry> FindEntries(const std::string& pattern, bool with_directories,
+                                      std::vector<std::string>* unstorable) {
   std::vector<TSearchEntry> entries;
   const size_t slash = pattern.rfind(kPathSeparator);
   const std::string dir = slash == std::string::npos ? std::string(".")
@@ -95,7 +96,12 @@ std::vector<TSearchEntry> FindEntries(const std::string& pattern, bool with_dire
       // take it, the search fails naming it.
       const std::string shown = FromUtf8Lossy(os_name);
       if (MatchesMask(shown, mask) && EntryOf(dir_fd, os_name, with_directories, entry)) {
-        throw TFileError(kErrInvalidFilename, JoinPath(dir, shown));
+        std::string path = JoinPath(dir, shown);
+        if (entry.Attr & kAttrDirectory) path += kPathSeparator;
+        if (!unstorable) throw TFileError(kErrInvalidFilename, path);
+        if (std::find(unstorable->begin(), unstorable->end(), path) == unstorable->end()) {
+          unstorable->push_back(path);
+        }
       }
       continue;
     }

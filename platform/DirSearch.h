@@ -34,6 +34,10 @@ bool MatchesMask(const std::string& name, const std::string& mask);
 // always; directories too when with_directories (never symbolic links to directories; "." and
 // ".." never). FIFOs, sockets, devices, broken links and names that Windows-1252 cannot hold are
 // left out. A directory that does not exist or cannot be read gives an empty list.
-std::vector<TSearchEntry> FindEntries(const std::string& pattern, bool with_directories);
+// A name that the search would take but Windows-1252 cannot hold throws TFileError "Invalid
+// filename" naming it; when `unstorable` is given it is appended there instead (its path, with "?"
+// for what cannot be shown, ending with "/" for a directory), once, and the search goes on.
+std::vector<TSearchEntry> FindEntries(const std::string& pattern, bool with_directories,
+                                      std::vector<std::string>* unstorable = nullptr);
 
 }  // namespace salvor
