@@ -172,14 +172,32 @@ void TFormDoBackup::FormHide() {
   file_name_.clear();
 }
 
+void TFormDoBackup::AddWarning(const std::string& text) { warnings_.push_back(text); }
+
+void TFormDoBackup::ShowWarnings() {
+  if (warnings_.empty()) return;
+  constexpr size_t kListed = 15;
+  QString text = QStringLiteral("A cópia não guardou tudo o que encontrou:\n");
+  for (size_t i = 0; i < warnings_.size() && i < kListed; ++i) {
+    text += QStringLiteral("\n") + ToQt(warnings_[i]);
+  }
+  if (warnings_.size() > kListed) {
+    text += QStringLiteral("\n... e mais %1.").arg(warnings_.size() - kListed);
+  }
+  TMessageBox::Show(this, TBoxKind::Warning, text, {QMessageBox::Ok});
+  warnings_.clear();
+}
+
 void TFormDoBackup::ButGoClick() {
   switch (engine_.Status()) {
     case TBackupStatus::Idle:
+      warnings_.clear();
       try {
         engine_.Run();
       } catch (const std::exception& error) {
         TMessageBox::ShowException(this, error);
       }
+      ShowWarnings();
       break;
     case TBackupStatus::Running:
       if (TMessageBox::Show(this, TBoxKind::Confirmation,

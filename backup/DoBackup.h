@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <string>
+#include <vector>
 
 #include "backup/RunPanel.h"
 #include "backup/TBackupEngine.h"
@@ -52,6 +53,8 @@ class TFormDoBackup : public QDialog, public TBackupView, private TRunPanel {
   bool ConfirmMissingSections(const std::vector<std::string>& paths) override;
   // For version 103, the author's line of the information box also says "formato 103" and why.
   void ShowArchiveVersion(int32_t version, const std::string& reason) override;
+  // Collected during the run and shown together in one warning box when it ends.
+  void AddWarning(const std::string& text) override;
 
  public slots:
   // Refused while a run is going (the exit button is disabled then).
@@ -68,6 +71,8 @@ class TFormDoBackup : public QDialog, public TBackupView, private TRunPanel {
 
  private:
   void FormShow();
+  // The warnings of the run just ended, if any: the first ones listed, then how many more.
+  void ShowWarnings();
   void FormHide();
 
   QPushButton* ButGo;
@@ -77,6 +82,7 @@ class TFormDoBackup : public QDialog, public TBackupView, private TRunPanel {
 
   TBackupEngine engine_;
   std::string file_name_;
+  std::vector<std::string> warnings_;  // of the run under way
 };
 
 }  // namespace salvor

@@ -250,6 +250,27 @@ class TestDoBackup : public QObject {
     QCOMPARE(stage, QStringLiteral("Terminado"));
   }
 
+  void WhatTheRunLeftOutIsListedInOneBoxAtItsEnd() {
+    // Two names the archive cannot hold (Cyrillic, CJK); the run goes on without them.
+    test::WriteFile(*tmp_ / "src/a/\xD0\xA4\xD0\xBE\xD1\x82\xD0\xBE.txt", "f");
+    test::WriteFile(*tmp_ / "src/b/\xE5\x86\x99.doc", "s");
+    TFormDoBackup form;
+    std::string name = definition_;
+    QString stage;
+    test::WhenShown(form, [&]() {
+      Button(form, "ButGo")->click();
+      stage = Label(form, "ProgDesc");
+      Button(form, "ButSair")->click();
+    });
+    QVERIFY(form.Execute(name));
+    QCOMPARE(stage, QStringLiteral("Terminado"));
+    QCOMPARE(TMessageBox::Asked().size(), size_t(1));
+    const TMessageBox::TRecord& box = TMessageBox::Asked()[0];
+    QVERIFY(box.kind == TBoxKind::Warning);
+    QVERIFY(box.text.contains(QString::fromStdString(*tmp_ / "src/a/????.txt")));
+    QVERIFY(box.text.contains(QString::fromStdString(*tmp_ / "src/b/?.doc")));
+  }
+
   void ASecondOpeningStartsCleared() {
     TFormDoBackup form;
     std::string name = definition_;
