@@ -42,15 +42,24 @@ TFileLock& TFileLock::operator=(TFileLock&& other) noexcept {
   return *this;
 }
 
-bool TFileLock::Held(const std::string& name) {
-  std::string os_name;
+namespace {
+
+// Opens `name` only to look at its lock, never waiting (a FIFO put in the file's place does not
+// block the open) and never following a link; -1 when it cannot. os_name receives its OS name.
+int OpenToLook(const std::string& name, std::string& os_name) {
   try {
     os_name = ToOsName(name);
   } catch (const TFileError&) {
-    return false;
+    return -1;
   }
-  // Never waits: a FIFO put in the file's place does not block the open.
-  const int fd = ::open(os_name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+  return ::open(os_name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+}
+
+}  // namespace
+
+bool TFileLock::Held(const std::string& name) {
+  std::string os_name;
+  const int fd = OpenToLook(name, os_name);
   if (fd < 0) return false;
   const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
   ::close(fd);
@@ -87,12 +96,7 @@ bool TFileLock::CreateLocked(const std::string& name) {
 
 bool TFileLock::DeleteIfFree(const std::string& name) {
   std::string os_name;
-  try {
-    os_name = ToOsName(name);
-  } catch (const TFileError&) {
-    return false;
-  }
-  const int fd = ::open(os_name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+  const int fd = OpenToLook(name, os_name);
   if (fd < 0) return false;
   bool deleted = false;
   struct stat opened, named;

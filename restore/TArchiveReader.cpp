@@ -124,30 +124,21 @@ double TArchiveReader::ReadDouble() {
 
 std::string TArchiveReader::ReadShortString() {
   const int64_t start = position_;
-  const uint8_t n = ReadByte();
-  std::string text(n, '\0');
-  try {
-    Read(text.data(), n);
-  } catch (...) {
-    position_ = start;
-    throw;
-  }
-  return text;
+  return ReadTextBytes(start, ReadByte());
 }
-
-}  // namespace salvor
-
-namespace salvor {
 
 std::string TArchiveReader::ReadTextField(int32_t version) {
   if (version != kArchiveVersion103) return ReadShortString();
   const int64_t start = position_;
-  const uint16_t n = ReadUInt16();
-  std::string text(n, '\0');
+  return ReadTextBytes(start, ReadUInt16());
+}
+
+std::string TArchiveReader::ReadTextBytes(int64_t start, size_t length) {
+  std::string text(length, '\0');
   try {
-    Read(text.data(), n);
+    Read(text.data(), static_cast<int64_t>(length));
   } catch (...) {
-    position_ = start;
+    position_ = start;  // a text cut short is not half read
     throw;
   }
   return text;

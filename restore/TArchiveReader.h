@@ -50,6 +50,10 @@ class TArchiveReader {
   void Require(int64_t count) const;
 
  private:
+  // The next `length` bytes as a text; on failure the position goes back to `start`, where the
+  // text's length field began.
+  std::string ReadTextBytes(int64_t start, size_t length);
+
   void Fill();
 
   TByteFile file_;
