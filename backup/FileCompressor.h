@@ -13,7 +13,8 @@ namespace salvor {
 
 // What one file gave: its stored (compressed) bytes and the length really read.
 struct TCompressedFile {
-  explicit TCompressedFile(int64_t memory_limit) : stored(memory_limit) {}
+  TCompressedFile(int64_t memory_limit, std::atomic<int64_t>* memory_budget)
+      : stored(memory_limit, memory_budget) {}
   TStoredCopy stored;
   // Bytes read up to the end of the file: what the entry holds, whatever the list said.
   int64_t length = 0;

@@ -130,7 +130,7 @@ void TCompressionJobs::Work() {
 void TCompressionJobs::Compress(lzss::TLzssCodec& codec, TTask& task,
                                 const std::function<void()>* after_block) {
   try {
-    task.result = std::make_unique<TCompressedFile>(kMemoryPerFile);
+    task.result = std::make_unique<TCompressedFile>(kMemoryPerFile, &memory_left_);
     CompressFile(codec, task.name, task.listed_size, *task.result,
                  [&](int32_t count, int64_t length) {
                    if (abandon_.load(std::memory_order_relaxed)) throw TAbandoned();

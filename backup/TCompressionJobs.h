@@ -26,6 +26,12 @@ class TCompressionJobs {
  public:
   // Bytes of a file's stored copy kept in memory before the rest goes to a temporary file.
   static constexpr int64_t kMemoryPerFile = 2 * 1024 * 1024;
+  // Bytes of stored copies that all the files under way or waiting for their turn keep in memory
+  // together; beyond it their copies go to temporary files.
+  static constexpr int64_t kMemoryForAll = 24 * 1024 * 1024;
+  // Files that may be submitted beyond the one that Take hands back next, per job. Many: a large
+  // file at the head must not leave the other jobs idle while it is compressed.
+  static constexpr int32_t kAheadPerJob = 32;
 
   // jobs >= 1. check_length(length) is called on the job's thread with the bytes read so far of a
   // file and throws when the file is longer than an archive may record.
@@ -35,9 +41,9 @@ class TCompressionJobs {
   TCompressionJobs(const TCompressionJobs&) = delete;
   TCompressionJobs& operator=(const TCompressionJobs&) = delete;
 
-  // How many files may be submitted beyond the one that Take will hand back next: this bounds the
-  // memory held by finished files that wait for their turn.
-  int32_t Ahead() const { return threads_.empty() ? 0 : 2 * jobs_; }
+  // How many files may be submitted beyond the one that Take will hand back next: with
+  // kMemoryForAll, this bounds what finished files that wait for their turn hold.
+  int32_t Ahead() const { return threads_.empty() ? 0 : kAheadPerJob * jobs_; }
   // Files submitted and not taken yet.
   int32_t Waiting() const { return static_cast<int32_t>(tasks_.size()); }
 
@@ -76,6 +82,7 @@ class TCompressionJobs {
   std::function<void(int64_t)> check_length_;
   std::atomic<int64_t> bytes_read_{0};
   std::atomic<bool> abandon_{false};
+  std::atomic<int64_t> memory_left_{kMemoryForAll};  // the stored copies' shared budget
 
   mutable std::mutex mutex_;
   std::condition_variable work_ready_;  // a task to start, or the end

@@ -10,7 +10,7 @@ namespace salvor {
 
 void TStoredCopy::Append(const uint8_t* bytes, int32_t count) {
   if (count <= 0) return;
-  if (!spill_.IsOpen() && size_ + count > memory_limit_) {
+  if (!spill_.IsOpen() && (size_ + count > memory_limit_ || !ReserveMemory(count))) {
     std::string dir = SystemTempDirectory();
     if (dir.size() > 1 && dir.back() == kPathSeparator) dir.pop_back();
     spill_.OpenAnonymous(dir);
@@ -19,7 +19,7 @@ void TStoredCopy::Append(const uint8_t* bytes, int32_t count) {
       const size_t n = std::min(memory_.size() - at, static_cast<size_t>(kCopyChunk));
       spill_.Write(memory_.data() + at, static_cast<int32_t>(n));
     }
-    std::string().swap(memory_);
+    ReleaseMemory();
   }
   if (spill_.IsOpen()) {
     spill_.Write(bytes, count);
@@ -27,6 +27,22 @@ void TStoredCopy::Append(const uint8_t* bytes, int32_t count) {
     memory_.append(reinterpret_cast<const char*>(bytes), static_cast<size_t>(count));
   }
   size_ += count;
+}
+
+bool TStoredCopy::ReserveMemory(int32_t count) {
+  if (budget_ == nullptr) return true;
+  int64_t left = budget_->load(std::memory_order_relaxed);
+  do {
+    if (left < count) return false;
+  } while (!budget_->compare_exchange_weak(left, left - count, std::memory_order_relaxed));
+  return true;
+}
+
+void TStoredCopy::ReleaseMemory() {
+  if (budget_ != nullptr) {  // every byte in memory_ was taken from it
+    budget_->fetch_add(static_cast<int64_t>(memory_.size()), std::memory_order_relaxed);
+  }
+  std::string().swap(memory_);
 }
 
 void TStoredCopy::ForEachChunk(const std::function<void(const char*, size_t)>& sink) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <random>
 
 #include "backup/BackupTestSupport.h"
@@ -54,6 +55,35 @@ TEST_F(StoredCopyTest, GivesBackEveryByteInOrderWithinOrBeyondItsMemory) {
     }
     EXPECT_TRUE(ListDir(Tmp()).empty()) << context << ": the temporary file has no name";
   }
+}
+
+TEST_F(StoredCopyTest, CopiesSharingABudgetSpillOnceItIsSpentAndGiveItBackWhenTheyGo) {
+  std::atomic<int64_t> budget{1000};
+  const std::string bytes(700, 'x');
+  const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+  {
+    TStoredCopy first(4096, &budget);
+    first.Append(data, 700);
+    EXPECT_FALSE(first.Spilled());
+    EXPECT_EQ(budget.load(), 300);
+    {
+      TStoredCopy second(4096, &budget);
+      second.Append(data, 200);
+      EXPECT_FALSE(second.Spilled());
+      second.Append(data, 200);  // 100 left: the whole copy goes to its file
+      EXPECT_TRUE(second.Spilled());
+      EXPECT_EQ(budget.load(), 300) << "the spilled copy's memory went back";
+      std::string got;
+      second.ForEachChunk([&](const char* b, size_t n) { got.append(b, n); });
+      EXPECT_EQ(got, std::string(400, 'x'));
+    }
+    EXPECT_EQ(budget.load(), 300);
+    TStoredCopy third(400, &budget);  // its own limit still holds within the budget
+    third.Append(data, 250);
+    third.Append(data, 250);
+    EXPECT_TRUE(third.Spilled());
+  }
+  EXPECT_EQ(budget.load(), 1000) << "every copy gave back what it took";
 }
 
 TEST_F(StoredCopyTest, ATemporaryFileThatCannotBeMadeIsAFileErrorNamingTheDirectory) {
