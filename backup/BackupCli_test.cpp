@@ -81,6 +81,23 @@ TEST_F(BackupCliTest, AFailedRunEndsWithErro) {
   EXPECT_GT(r.err.rfind("Erro!"), r.err.find(root_ / "ficheiro")) << "the last line";
 }
 
+TEST_F(BackupCliTest, ItemsLeftOutAreWarnedAndCountedOnTheLastLine) {
+  ASSERT_EQ(::mkfifo(Src("fila").c_str(), 0600), 0);
+  ASSERT_EQ(::symlink(Src().c_str(), Src("volta").c_str()), 0);
+  TDefinitionRecipe recipe = Recipe();
+  recipe.sections[0].recurse = -1;
+  const TRunResult r = Cli(recipe);
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_TRUE(Has(r.err, "salvor-cli: aviso: deixado de fora, FIFO (pipe com nome): " +
+                             Src("fila") + "\n"))
+      << r.err;
+  EXPECT_TRUE(Has(r.err, "ligação simbólica para pasta (não é seguida): " + Src("volta")));
+  const std::string end = "\n2 itens deixados de fora.\n";
+  ASSERT_GE(r.err.size(), end.size());
+  EXPECT_EQ(r.err.substr(r.err.size() - end.size()), end) << r.err;
+  EXPECT_EQ(r.out, Out("COPIA.ZPV") + "\n");
+}
+
 TEST_F(BackupCliTest, WrongUsageExitsTwo) {
   EXPECT_EQ(RunCli({"backup"}).exit_code, 2);
   EXPECT_EQ(RunCli({"backup", "a.zdf", "b.zdf"}).exit_code, 2);

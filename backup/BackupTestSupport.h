@@ -63,6 +63,8 @@ class TRecordingView : public TBackupView {
   }
   std::vector<std::string> versions;  // "102", "103 " + reason
   void AddWarning(const std::string& text) override;
+  void ShowSummary(const std::string& text) override { summaries.push_back(text); }
+  std::vector<std::string> summaries;  // ShowSummary texts
 
   bool Called(const std::string& call) const;
 };

@@ -16,6 +16,7 @@
 #include "backup/SectionRows.h"
 #include "definitions/TMyBackup.h"
 #include "manager/QtText.h"
+#include "routines/TRunMeter.h"
 #include "routines/Wrotinas.h"
 
 namespace salvor {
@@ -183,6 +184,10 @@ void TFormDoBackup::ShowWarnings() {
   }
   if (warnings_.size() > kListed) {
     text += QStringLiteral("\n... e mais %1.").arg(warnings_.size() - kListed);
+  }
+  const TMyBackup* definition = engine_.Definition();
+  if (definition && !definition->LeftOut.empty()) {
+    text += "\n\n" + ToQt(LeftOutLine(static_cast<int64_t>(definition->LeftOut.size())));
   }
   TMessageBox::Show(this, TBoxKind::Warning, text, {QMessageBox::Ok});
   warnings_.clear();

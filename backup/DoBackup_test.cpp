@@ -269,6 +269,9 @@ class TestDoBackup : public QObject {
     QVERIFY(box.kind == TBoxKind::Warning);
     QVERIFY(box.text.contains(QString::fromStdString(*tmp_ / "src/a/????.txt")));
     QVERIFY(box.text.contains(QString::fromStdString(*tmp_ / "src/b/?.doc")));
+    QVERIFY2(box.text.endsWith(QStringLiteral("\n\n2 itens deixados de fora.")), qPrintable(box.text));
+    const QString summary = form.findChild<QProgressBar*>("PTotal")->toolTip();
+    QVERIFY2(summary.endsWith(QStringLiteral("\n2 itens deixados de fora.")), qPrintable(summary));
   }
 
   void ASecondOpeningStartsCleared() {

@@ -1,5 +1,10 @@
 // Names that the archive cannot hold: the backup leaves them out, says which, and goes on.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -62,6 +67,89 @@ TEST_F(LeftOutTest, NamesTheArchiveCannotHoldAreLeftOutWithAWarning) {
     }
     EXPECT_EQ(view.warnings, expected);
   }
+}
+
+// Binds a unix socket at path; the socket is closed (its name stays) when the holder goes.
+class TBoundSocket {
+ public:
+  explicit TBoundSocket(const std::string& path) : fd_(::socket(AF_UNIX, SOCK_STREAM, 0)) {
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    if (fd_ < 0 || path.size() >= sizeof addr.sun_path) return;
+    path.copy(addr.sun_path, path.size());
+    bound_ = ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+  }
+  ~TBoundSocket() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  bool Bound() const { return bound_; }
+
+ private:
+  int fd_;
+  bool bound_ = false;
+};
+
+TEST_F(LeftOutTest, ItemsThatAreNoFilesAreLeftOutWithAWarningAndCounted) {
+  WriteFile(Src("a.txt"), "dados");
+  WriteFile(Src("pasta/b.txt"), "dados");
+  ASSERT_EQ(::mkfifo(Src("fila.txt").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo(Src("fila.bak").c_str(), 0600), 0);  // excluded: nothing said
+  ASSERT_EQ(::symlink(Src("pasta").c_str(), Src("atalho").c_str()), 0);
+  ASSERT_EQ(::symlink(Src("pasta").c_str(), Src(".oculto").c_str()), 0);  // hidden: not walked
+  const TBoundSocket socket(Src("tomada.txt"));
+  ASSERT_TRUE(socket.Bound());
+  // A device needs the right to make one; without it that row is not tried.
+  const bool device = ::mknod(Src("nulo.txt").c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+  const struct {
+    const char* what;
+    TSectionSpec section;  // path filled in below
+    std::vector<std::string> warned;
+  } cases[] = {
+      {"a recursive section",
+       {"", "*.txt;*.bak", "*.bak", -1},
+       {T("deixado de fora, FIFO (pipe com nome): ") + Src("fila.txt"),
+        "deixado de fora, socket: " + Src("tomada.txt"),
+        T("deixado de fora, ligação simbólica para pasta (não é seguida): ") + Src("atalho")}},
+      {"a section that does not walk", {"", "*.*", "*.bak", 0},
+       {T("deixado de fora, FIFO (pipe com nome): ") + Src("fila.txt"),
+        "deixado de fora, socket: " + Src("tomada.txt")}},
+      {"masks that meet none of them", {"", "a.*", "", -1},
+       {T("deixado de fora, ligação simbólica para pasta (não é seguida): ") + Src("atalho")}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TDefinitionRecipe recipe = Recipe();
+    recipe.sections = {c.section};
+    recipe.sections[0].path = Src();
+    TRecordingView view;
+    WriteDefinition(DefinitionFile(), recipe);
+    TBackupEngine engine(view);
+    ASSERT_EQ(RunDefinitionFile(engine), "");
+    EXPECT_EQ(view.stages.back(), "Terminado");
+    std::vector<std::string> expected = c.warned;
+    if (device && c.section.include != "a.*") {
+      expected.push_back("deixado de fora, dispositivo: " + Src("nulo.txt"));
+    }
+    std::vector<std::string> warned = view.warnings;
+    std::sort(expected.begin(), expected.end());
+    std::sort(warned.begin(), warned.end());
+    EXPECT_EQ(warned, expected);
+    // The summary's last line counts them.
+    ASSERT_FALSE(view.summaries.empty());
+    const std::string& summary = view.summaries.back();
+    const std::string last = summary.substr(summary.rfind('\n') + 1);
+    EXPECT_EQ(last, std::to_string(expected.size()) +
+                        (expected.size() == 1 ? " item deixado de fora." : " itens deixados de fora."));
+  }
+}
+
+TEST_F(LeftOutTest, ARunThatLeavesNothingOutSaysNothingOfIt) {
+  WriteFile(Src("a.txt"), "dados");
+  TRecordingView view;
+  ASSERT_EQ(Backup(Recipe(), view), "");
+  EXPECT_TRUE(view.warnings.empty());
+  ASSERT_EQ(view.summaries.size(), 1u);
+  EXPECT_EQ(view.summaries[0].find('\n'), std::string::npos) << view.summaries[0];
 }
 
 }  // namespace

@@ -93,7 +93,10 @@ void TRunPanel::ShowRateText(const std::string& text) {
 
 void TRunPanel::ShowRunSummary(const std::string& text) {
   const QString whole = ToQt(text);
-  PTotal->setFormat(PTotal->fontMetrics().elidedText(whole, Qt::ElideMiddle,
+  // The bar has one line: a second line of the summary follows the first after a dash.
+  QString line = whole;
+  line.replace(QLatin1Char('\n'), QStringLiteral("  \u2013  "));
+  PTotal->setFormat(PTotal->fontMetrics().elidedText(line, Qt::ElideMiddle,
                                                      PTotal->width() - 12));
   PTotal->setToolTip(whole);
 }

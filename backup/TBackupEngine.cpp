@@ -17,6 +17,7 @@
 #include "platform/FileSystem.h"
 #include "platform/IniFile.h"
 #include "platform/Locale.h"
+#include "routines/TRunMeter.h"
 #include "routines/Wrotinas.h"
 
 namespace salvor {
@@ -135,9 +136,7 @@ void TBackupEngine::TImpl::RunSteps() {
   // Load leaves a definition whose file has gone as it was: never back up such a stale one.
   if (!FileExists(definition_file)) throw TFileError(kErrFileNotFound, definition_file);
   PrepareList();
-  for (const std::string& name : definition->LeftOut) {
-    view.AddWarning(T("deixado de fora, nome que o arquivo não guarda: ") + name);
-  }
+  for (const std::string& warning : definition->LeftOut) view.AddWarning(warning);
   CheckDefinitionUsable(*definition);
   // A section whose directory has gone would give an archive without its files that replaces a
   // good one: only the user may decide to go on.
@@ -369,8 +368,11 @@ void TBackupEngine::TImpl::Cleanup(bool failed) noexcept {
     if (status == TBackupStatus::Done) {
       view.SetStage("Terminado");
       completed = true;
-      view.ShowSummary(meter.Summary(definition ? definition->TotalFiles : 0, bytes_read,
-                                     stream_total, definition ? VolumeName(1) : std::string()));
+      std::string summary = meter.Summary(definition ? definition->TotalFiles : 0, bytes_read,
+                                          stream_total, definition ? VolumeName(1) : std::string());
+      const size_t left_out = definition ? definition->LeftOut.size() : 0;
+      if (left_out > 0) summary += "\n" + LeftOutLine(static_cast<int64_t>(left_out));
+      view.ShowSummary(summary);
     } else if (status == TBackupStatus::Cancelled) {
       view.SetStage("Cancelado");
     } else if (failed) {

@@ -42,8 +42,9 @@ class TMyBackup {
   bool Modified = false;
   int32_t TotalFiles = 0;
   int64_t TotalSize = 0;
-  // What Build met but cannot store (names that Windows-1252 cannot hold), by path; the backup
-  // leaves them out and says so.
+  // What the last Build left out, one Portuguese warning line each, naming the item: a name that
+  // cannot be stored, a symbolic link to a directory met by a recursive walk, a socket, FIFO or
+  // device met by an include mask (none that an exclude mask meets). Each item once.
   std::vector<std::string> LeftOut;
   double LastDate = 0;
 

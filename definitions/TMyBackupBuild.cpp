@@ -32,6 +32,23 @@ std::string Child(const std::string& directory, const std::string& name) {
   return directory + kPathSeparator + name;
 }
 
+// The warning line for an item that a backup leaves out, naming it.
+std::string LeftOutText(const TLeftOutEntry& entry) {
+  switch (entry.Kind) {
+    case TLeftOutKind::Unstorable:
+      return T("deixado de fora, nome que o arquivo não guarda: ") + entry.Path;
+    case TLeftOutKind::DirectoryLink:
+      return T("deixado de fora, ligação simbólica para pasta (não é seguida): ") + entry.Path;
+    case TLeftOutKind::Socket:
+      return "deixado de fora, socket: " + entry.Path;
+    case TLeftOutKind::Fifo:
+      return "deixado de fora, FIFO (pipe com nome): " + entry.Path;
+    case TLeftOutKind::Device:
+      return "deixado de fora, dispositivo: " + entry.Path;
+  }
+  return entry.Path;
+}
+
 }  // namespace
 
 // The sections of the running build by path: the first section holding a path, as FindSection
@@ -43,9 +60,15 @@ class TSectionIndex {
     return it == first_.end() ? -1 : it->second;
   }
   void Added(const std::string& path, int32_t index) { first_.emplace(path, index); }
+  // Adds the warning for an item left out to the backup's list, once per item: a directory may
+  // be scanned twice, and several masks may meet the same item.
+  void LeftOut(TMyBackup& backup, const TLeftOutEntry& entry) {
+    if (left_out_.insert(entry.Path).second) backup.LeftOut.push_back(LeftOutText(entry));
+  }
 
  private:
   std::unordered_map<std::string, int32_t> first_;
+  std::unordered_set<std::string> left_out_;
 };
 
 void TMyBackup::Build() {
@@ -92,39 +115,46 @@ void TMyBackup::Build() {
 void TMyBackup::Scan(TBackupSection& section, int32_t recurse, TSectionIndex& index) {
   const std::string path = section.Path;
   section.ResetFiles();
-  // Names excluded here apply to this directory only.
+  // Names excluded here apply to this directory only. What the exclude masks meet is left out
+  // without a word.
   std::unordered_set<std::string> excluded;
-  std::vector<std::string> not_included;  // excluded names that cannot be stored: nothing to say
+  std::vector<TLeftOutEntry> not_included;
   for (const std::string& mask : section.Exclude) {
     if (!IsNameMask(mask)) continue;
     for (const TSearchEntry& entry : FindEntries(Child(path, mask), false, &not_included)) {
       excluded.insert(LowerText(entry.Name));
     }
   }
-  std::vector<std::string> unstorable;
+  std::unordered_set<std::string> excluded_left_out;
+  for (const TLeftOutEntry& entry : not_included) excluded_left_out.insert(entry.Path);
+  std::vector<TLeftOutEntry> left_out;
   for (const std::string& mask : section.Include) {
     if (!IsNameMask(mask)) continue;
-    for (const TSearchEntry& entry : FindEntries(Child(path, mask), false, &unstorable)) {
+    for (const TSearchEntry& entry : FindEntries(Child(path, mask), false, &left_out)) {
       if (excluded.count(LowerText(entry.Name)) != 0) continue;
       section.AddFile(entry.Name, entry.Size, entry.Time, entry.Attr, 1, entry.Mode,
                       entry.UtcTime);
     }
   }
-  for (const std::string& name : unstorable) {
-    if (std::find(not_included.begin(), not_included.end(), name) == not_included.end() &&
-        std::find(LeftOut.begin(), LeftOut.end(), name) == LeftOut.end()) {
-      LeftOut.push_back(name);
-    }
+  for (const TLeftOutEntry& entry : left_out) {
+    // A link to a directory is the walk's to name (a section that does not walk has no use for
+    // directories): the file masks meet it, but would never take a directory.
+    if (entry.Kind == TLeftOutKind::DirectoryLink) continue;
+    if (excluded_left_out.count(entry.Path) == 0) index.LeftOut(*this, entry);
   }
   section.SortFiles();
   if (recurse != -1) return;
-  unstorable.clear();
-  // The walk meets every name; of those it cannot hold, only directories are left out by it (files
-  // were met by the masks above, or are not wanted).
-  const std::vector<TSearchEntry> entries = FindEntries(Child(path, "*.*"), true, &unstorable);
-  for (const std::string& name : unstorable) {
-    const bool hidden = name.size() > path.size() + 1 && name[path.size() + 1] == '.';
-    if (name.back() == kPathSeparator && !hidden) LeftOut.push_back(name);
+  left_out.clear();
+  // The walk meets every name; it names what it does not enter: directories whose names cannot be
+  // stored and links to directories (sockets, FIFOs and devices were met by the masks above, or
+  // are not wanted). Hidden ones are never entered, and not named.
+  const std::vector<TSearchEntry> entries = FindEntries(Child(path, "*.*"), true, &left_out);
+  for (const TLeftOutEntry& entry : left_out) {
+    const bool hidden = entry.Path.size() > path.size() + 1 && entry.Path[path.size() + 1] == '.';
+    const bool directory = entry.Kind == TLeftOutKind::DirectoryLink ||
+                           (entry.Kind == TLeftOutKind::Unstorable &&
+                            entry.Path.back() == kPathSeparator);
+    if (directory && !hidden) index.LeftOut(*this, entry);
   }
   for (const TSearchEntry& entry : entries) {
     if ((entry.Attr & kAttrDirectory) == 0 || entry.Name.empty() || entry.Name[0] == '.') continue;

@@ -25,21 +25,34 @@ bool SameChar(char a, char b) {
   return LowerChar(static_cast<unsigned char>(a)) == LowerChar(static_cast<unsigned char>(b));
 }
 
-// The entry for name when the search takes it; false when it is left out.
-bool EntryOf(int dir_fd, const std::string& os_name, bool with_directories, TSearchEntry& entry) {
+// What the search makes of a directory entry.
+enum class TFound { Taken, Skipped, DirectoryLink, Socket, Fifo, Device };
+
+TFound SpecialKind(mode_t mode) {
+  if (S_ISSOCK(mode)) return TFound::Socket;
+  if (S_ISFIFO(mode)) return TFound::Fifo;
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return TFound::Device;
+  return TFound::Skipped;
+}
+
+// Fills entry for name and says whether the search takes it, or why not.
+TFound EntryOf(int dir_fd, const std::string& os_name, bool with_directories, TSearchEntry& entry) {
   struct stat st;
-  if (::fstatat(dir_fd, os_name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+  if (::fstatat(dir_fd, os_name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return TFound::Skipped;
   if (S_ISLNK(st.st_mode)) {
     // A link counts as the regular file it points to; links to directories and broken links
     // are never taken.
-    if (::fstatat(dir_fd, os_name.c_str(), &st, 0) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (::fstatat(dir_fd, os_name.c_str(), &st, 0) != 0) return TFound::Skipped;
+    if (S_ISDIR(st.st_mode)) return TFound::DirectoryLink;
+    if (!S_ISREG(st.st_mode)) return TFound::Skipped;
   }
   if (S_ISREG(st.st_mode)) {
     entry.Attr = kAttrArchive;
-  } else if (S_ISDIR(st.st_mode) && with_directories) {
+  } else if (S_ISDIR(st.st_mode)) {
+    if (!with_directories) return TFound::Skipped;
     entry.Attr = kAttrDirectory;
   } else {
-    return false;
+    return SpecialKind(st.st_mode);
   }
   if (!(st.st_mode & S_IWUSR)) entry.Attr |= kAttrReadOnly;
   if (entry.Name[0] == '.') entry.Attr |= kAttrHidden;
@@ -47,7 +60,7 @@ bool EntryOf(int dir_fd, const std::string& os_name, bool with_directories, TSea
   entry.Time = DosTimeFromUnix(st.st_mtime);
   entry.Mode = static_cast<int32_t>(st.st_mode & 0777);
   entry.UtcTime = static_cast<int64_t>(st.st_mtime);
-  return true;
+  return TFound::Taken;
 }
 
 }  // namespace
@@ -75,7 +88,7 @@ bool MatchesMask(const std::string& name, const std::string& mask) {
 }
 
 std::vector<TSearchEntry> FindEntries(const std::string& pattern, bool with_directories,
-                                      std::vector<std::string>* unstorable) {
+                                      std::vector<TLeftOutEntry>* left_out) {
   std::vector<TSearchEntry> entries;
   const size_t slash = pattern.rfind(kPathSeparator);
   const std::string dir = slash == std::string::npos ? std::string(".")
@@ -95,18 +108,35 @@ std::vector<TSearchEntry> FindEntries(const std::string& pattern, bool with_dire
       // A name the program's texts cannot hold is never dropped silently: when the search would
       // take it, the search fails naming it.
       const std::string shown = FromUtf8Lossy(os_name);
-      if (MatchesMask(shown, mask) && EntryOf(dir_fd, os_name, with_directories, entry)) {
+      if (MatchesMask(shown, mask) &&
+          EntryOf(dir_fd, os_name, with_directories, entry) == TFound::Taken) {
         std::string path = JoinPath(dir, shown);
         if (entry.Attr & kAttrDirectory) path += kPathSeparator;
-        if (!unstorable) throw TFileError(kErrInvalidFilename, path);
-        if (std::find(unstorable->begin(), unstorable->end(), path) == unstorable->end()) {
-          unstorable->push_back(path);
-        }
+        if (!left_out) throw TFileError(kErrInvalidFilename, path);
+        left_out->push_back({std::move(path), TLeftOutKind::Unstorable});
       }
       continue;
     }
     if (!MatchesMask(entry.Name, mask)) continue;
-    if (EntryOf(dir_fd, os_name, with_directories, entry)) entries.push_back(std::move(entry));
+    switch (EntryOf(dir_fd, os_name, with_directories, entry)) {
+      case TFound::Taken:
+        entries.push_back(std::move(entry));
+        break;
+      case TFound::Skipped:
+        break;
+      case TFound::DirectoryLink:
+        if (left_out) left_out->push_back({JoinPath(dir, entry.Name), TLeftOutKind::DirectoryLink});
+        break;
+      case TFound::Socket:
+        if (left_out) left_out->push_back({JoinPath(dir, entry.Name), TLeftOutKind::Socket});
+        break;
+      case TFound::Fifo:
+        if (left_out) left_out->push_back({JoinPath(dir, entry.Name), TLeftOutKind::Fifo});
+        break;
+      case TFound::Device:
+        if (left_out) left_out->push_back({JoinPath(dir, entry.Name), TLeftOutKind::Device});
+        break;
+    }
   }
   std::sort(entries.begin(), entries.end(), [](const TSearchEntry& a, const TSearchEntry& b) {
     const int order = CompareTextNoCase(a.Name, b.Name);

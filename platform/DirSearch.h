@@ -29,15 +29,30 @@ struct TSearchEntry {
 // "*.*" matches every name (with or without a dot).
 bool MatchesMask(const std::string& name, const std::string& mask);
 
+// Why a search did not take an entry that its mask met.
+enum class TLeftOutKind {
+  Unstorable,     // a name the program's texts cannot hold, of an entry the search would take
+  DirectoryLink,  // a symbolic link to a directory (never followed)
+  Socket,
+  Fifo,
+  Device,  // a character or block device
+};
+
+struct TLeftOutEntry {
+  std::string Path;  // directory and name, "?" for what cannot be shown; "/" ends a directory's
+  TLeftOutKind Kind;
+};
+
 // Every entry of the directory part of pattern (the text before its last "/") whose name matches
 // the mask (the text after it), in case-insensitive name order. Regular files (and links to them)
 // always; directories too when with_directories (never symbolic links to directories; "." and
 // ".." never). FIFOs, sockets, devices, broken links and names that Windows-1252 cannot hold are
 // left out. A directory that does not exist or cannot be read gives an empty list.
 // A name that the search would take but Windows-1252 cannot hold throws TFileError "Invalid
-// filename" naming it; when `unstorable` is given it is appended there instead (its path, with "?"
-// for what cannot be shown, ending with "/" for a directory), once, and the search goes on.
+// filename" naming it, unless `left_out` is given. When it is, every entry the mask met that is
+// left out for one of the reasons of TLeftOutKind is appended there and the search goes on;
+// broken links and (without with_directories) directories are not.
 std::vector<TSearchEntry> FindEntries(const std::string& pattern, bool with_directories,
-                                      std::vector<std::string>* unstorable = nullptr);
+                                      std::vector<TLeftOutEntry>* left_out = nullptr);
 
 }  // namespace salvor

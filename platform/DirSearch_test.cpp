@@ -8,6 +8,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -123,6 +124,52 @@ TEST_F(DirSearchTest, OnlyRegularFilesAndLinksToThem) {
   EXPECT_EQ(5, link->Size);
   EXPECT_EQ(kAttrArchive, link->Attr);
   if (sock >= 0) close(sock);
+}
+
+TEST_F(DirSearchTest, WhatTheMaskMeetsButDoesNotTakeIsReportedByKind) {
+  test::WriteFile(dir_ / "file.txt", "1");
+  ASSERT_EQ(0, mkdir((dir_ / "sub").c_str(), 0755));
+  ASSERT_EQ(0, mkfifo((dir_ / "fifo.txt").c_str(), 0600));
+  ASSERT_EQ(0, symlink("sub", (dir_ / "link.txt").c_str()));
+  ASSERT_EQ(0, symlink("nowhere", (dir_ / "broken.txt").c_str()));
+  const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(sock, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  const std::string sock_name = dir_ / "sock.txt";
+  ASSERT_LT(sock_name.size(), sizeof addr.sun_path);
+  sock_name.copy(addr.sun_path, sock_name.size());
+  ASSERT_EQ(0, bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr));
+  const struct {
+    const char* mask;
+    bool with_directories;
+    std::vector<std::string> taken;
+    std::vector<std::pair<std::string, TLeftOutKind>> left_out;
+  } cases[] = {
+      {"*.txt", false, {"file.txt"},
+       {{"fifo.txt", TLeftOutKind::Fifo}, {"link.txt", TLeftOutKind::DirectoryLink},
+        {"sock.txt", TLeftOutKind::Socket}}},
+      {"*", true, {"file.txt", "sub"},
+       {{"fifo.txt", TLeftOutKind::Fifo}, {"link.txt", TLeftOutKind::DirectoryLink},
+        {"sock.txt", TLeftOutKind::Socket}}},
+      {"f*", false, {"file.txt"}, {{"fifo.txt", TLeftOutKind::Fifo}}},
+      {"file.*", false, {"file.txt"}, {}},  // the mask meets none of them
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mask);
+    std::vector<TLeftOutEntry> left_out;
+    std::vector<std::string> taken;
+    for (const auto& e : FindEntries(dir_ / c.mask, c.with_directories, &left_out)) {
+      taken.push_back(e.Name);
+    }
+    EXPECT_EQ(c.taken, taken);
+    std::vector<std::pair<std::string, TLeftOutKind>> reported;
+    for (const auto& e : left_out) reported.emplace_back(NameOf(e.Path), e.Kind);
+    std::sort(reported.begin(), reported.end());
+    EXPECT_EQ(c.left_out, reported);
+    EXPECT_EQ(c.taken, Names(c.mask, c.with_directories)) << "without a list, the same entries";
+  }
+  close(sock);
 }
 
 TEST_F(DirSearchTest, Attributes) {

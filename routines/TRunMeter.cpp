@@ -52,6 +52,10 @@ std::string DurationText(double seconds) {
   return std::to_string(s / 3600) + " h " + TwoDigits(s / 60 % 60) + " min";
 }
 
+std::string LeftOutLine(int64_t count) {
+  return count == 1 ? "1 item deixado de fora." : Grouped(count) + " itens deixados de fora.";
+}
+
 TRunMeter::TRunMeter(TClock clock) : clock_(std::move(clock)) {}
 
 void TRunMeter::Start(int64_t total) {

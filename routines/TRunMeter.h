@@ -21,6 +21,9 @@ std::string MegabytesText(int64_t bytes);
 std::string ClockText(double seconds);
 // "5 s", "1 min 05 s", "2 h 03 min" (rounded up to whole seconds).
 std::string DurationText(double seconds);
+// The line that ends a backup which left items out: "1 item deixado de fora.",
+// "1.234 itens deixados de fora.".
+std::string LeftOutLine(int64_t count);
 
 class TRunMeter {
  public:

@@ -49,6 +49,9 @@ TEST(TRunMeter, RateAndTimeLeftOnceFivePercentIsDone) {
   EXPECT_EQ(meter.Summary(1234, 99'000'000, 37'000'000, "/copias/FOTOS.ZPV"),
             "1.234 ficheiros, 99,0 MB lidos, 37,0 MB escritos (37%), 0:30, /copias/FOTOS.ZPV");
   EXPECT_EQ(meter.Summary(1, 0, 0, "/x"), "1 ficheiro, 0,0 MB lidos, 0,0 MB escritos (0%), 0:30, /x");
+  EXPECT_EQ(LeftOutLine(1), "1 item deixado de fora.");
+  EXPECT_EQ(LeftOutLine(2), "2 itens deixados de fora.");
+  EXPECT_EQ(LeftOutLine(1234), "1.234 itens deixados de fora.");
   meter.Start(0);  // nothing to measure: no rate
   now += 5;
   EXPECT_FALSE(meter.Advance(0).has_value());
