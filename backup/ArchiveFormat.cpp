@@ -133,14 +133,17 @@ int64_t CatalogueSize(const TMyBackup& definition, int32_t version) {
     }
     return size;
   }
-  int64_t size = kHeaderFixed + ShortStringSize(definition.Title) +
-                 ShortStringSize(definition.Author) + ShortStringSize(definition.Notes);
+  auto text = [](std::string_view t) {
+    return ShortStringSize(ToArchiveText(kArchiveVersion102, t));
+  };
+  int64_t size =
+      kHeaderFixed + text(definition.Title) + text(definition.Author) + text(definition.Notes);
   constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
   for (const auto& section : definition.Sections) {
-    size += ShortStringSize(section->Path) + ShortStringSize(section->IncludeText()) +
-            ShortStringSize(section->ExcludeText()) + kSectionFixed;
+    size += text(section->Path) + text(section->IncludeText()) + text(section->ExcludeText()) +
+            kSectionFixed;
     for (int32_t j = 0; j < section->FileCount; ++j) {
-      size += kFileRecordFixed + ShortStringSize(section->GetFile(j).Name);
+      size += kFileRecordFixed + text(section->GetFile(j).Name);
     }
     if (size > kMax) throw TOverflowError();
   }
@@ -177,15 +180,18 @@ std::string CatalogueHeader(const TMyBackup& definition, int32_t volume_count, i
                             int32_t total_length) {
   std::string out;
   out.reserve(static_cast<size_t>(kHeaderFixed) + 3 * 256);
+  auto text = [](std::string& out, std::string_view t) {
+    PutShortString(out, ToArchiveText(kArchiveVersion102, t));
+  };
   out.append(kArchiveMagic);
-  out.append(LabelField(definition.Label));
+  out.append(LabelField(ToArchiveText(kArchiveVersion102, definition.Label)));
   PutInt32(out, volume_count);
   PutInt32(out, cat_size);
   PutInt32(out, total_length);
-  PutShortString(out, definition.Title);
-  PutShortString(out, definition.Author);
+  text(out, definition.Title);
+  text(out, definition.Author);
   PutDouble(out, definition.Date);
-  PutShortString(out, definition.Notes);
+  text(out, definition.Notes);
   PutInt32(out, definition.Options);
   PutInt32(out, definition.VolSizes);
   PutInt32(out, definition.SectionCount());

@@ -78,7 +78,9 @@ void PutTextField(std::string& out, int32_t version, std::string_view stored);
 int64_t FileRecordFixed(int32_t version);
 int64_t EntryHeadFixed(int32_t version);
 
-// CatSize of a built definition (version 102); throws TOverflowError past 2,147,483,647.
+// CatSize of a built definition (version 102); throws TOverflowError past 2,147,483,647. The
+// definition's texts are converted here (ToArchiveText), as by CatalogueHeader; they throw
+// TFileError for a text that the version cannot hold (ChooseArchiveVersion picks 103 then).
 int32_t CatalogueSize(const TMyBackup& definition);
 // CatSize of a built definition in the given version; for 102 as above.
 int64_t CatalogueSize(const TMyBackup& definition, int32_t version);

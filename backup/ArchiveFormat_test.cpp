@@ -75,10 +75,16 @@ TEST(ArchiveFormatTest, Version103TextHasA16BitLengthAndIsCutBetweenCharacters) 
 
 TEST(ArchiveFormatTest, ArchiveTextIsWindows1252In102AndUtf8In103) {
   const std::string text = T("Secção");
-  EXPECT_EQ(ToArchiveText(kArchiveVersion102, text), text);
+  EXPECT_EQ(ToArchiveText(kArchiveVersion102, text), "Sec\xE7\xE3o");
   EXPECT_EQ(ToArchiveText(kArchiveVersion103, text), "Sec\xC3\xA7\xC3\xA3o");
   EXPECT_EQ(FromArchiveText(kArchiveVersion103, "Sec\xC3\xA7\xC3\xA3o"), text);
-  EXPECT_EQ(FromArchiveText(kArchiveVersion102, text), text);
+  EXPECT_EQ(FromArchiveText(kArchiveVersion102, "Sec\xE7\xE3o"), text);
+  // Every byte is a 102 text; a text that Windows-1252 cannot hold is no 102 text.
+  EXPECT_EQ(FromArchiveText(kArchiveVersion102, "\x80\x81"), "€\xC2\x81");
+  std::string stored;
+  EXPECT_FALSE(TryToArchiveText(kArchiveVersion102, "Фото", stored));
+  EXPECT_FALSE(TryToArchiveText(kArchiveVersion103, "f\xE9", stored));
+  EXPECT_THROW(ToArchiveText(kArchiveVersion102, "写真"), TFileError);
   // Stored bytes that are not UTF-8 are a damaged text, named in the error.
   for (const std::string bad : {"\xC3", "a\xFF" "b", "\xE2\x82"}) {
     try {
@@ -145,7 +151,7 @@ TEST_F(ArchiveBytesTest, TwoSectionsParseBackFieldByField) {
   EXPECT_EQ(a.label_field, std::string("AB\0\0\0\0\0\0", 8));
   EXPECT_EQ(a.volume_count, 1);
   EXPECT_EQ(a.total_length, static_cast<int32_t>(bytes.size()));
-  EXPECT_EQ(a.title, T("Cópia de teste"));
+  EXPECT_EQ(a.title, "C\xF3pia de teste");  // stored in Windows-1252
   EXPECT_EQ(a.author, "Secretaria");
   EXPECT_EQ(a.date, 37622.0);
   EXPECT_EQ(a.notes, "Notas");
@@ -193,8 +199,8 @@ TEST_F(ArchiveBytesTest, TwoSectionsParseBackFieldByField) {
     for (const auto& f : s.files) {
       const TParsedEntry& e = a.entries.at(entry++);
       SCOPED_TRACE(f.name);
-      const std::string disk_name = s.path + "/" + f.name;
-      const std::string contents = ReadFile(ToUtf8(disk_name));
+      const std::string disk_name = Cp1252ToUtf8(s.path + "/" + f.name);
+      const std::string contents = ReadFile(disk_name);
       EXPECT_EQ(f.volume, 0);
       EXPECT_EQ(f.info_pos, f.record_offset);
       EXPECT_EQ(f.data_pos, e.offset);

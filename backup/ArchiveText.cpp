@@ -1,5 +1,5 @@
-// Texts of archives: Windows-1252 for version 102, UTF-8 for version 103. The program's own
-// texts are Windows-1252, so version 102 stores them as they are.
+// Texts of archives: Windows-1252 for version 102, UTF-8 (the program's own text) for version
+// 103.
 #include "backup/ArchiveText.h"
 
 #include "backup/ArchiveFormat.h"
@@ -9,27 +9,24 @@
 namespace salvor {
 
 bool TryToArchiveText(int32_t version, std::string_view text, std::string& stored) {
-  if (version == kArchiveVersion103) {
-    stored = ToUtf8(text);
-  } else {
-    stored.assign(text);
-  }
+  if (version != kArchiveVersion103) return TryUtf8ToCp1252(text, stored);
+  if (!IsValidUtf8(text)) return false;
+  stored.assign(text);
   return true;
 }
 
 std::string ToArchiveText(int32_t version, std::string_view text) {
   std::string stored;
   if (!TryToArchiveText(version, text, stored)) {
-    throw TFileError(kErrInvalidFilename, std::string(text));
+    throw TFileError(kErrInvalidFilename, EscapedUtf8(text));
   }
   return stored;
 }
 
 std::string FromArchiveText(int32_t version, std::string_view stored) {
-  if (version != kArchiveVersion103) return std::string(stored);
-  std::string text;
-  if (!TryFromUtf8(stored, text)) throw TFileError(kErrInvalidFilename, FromUtf8Lossy(stored));
-  return text;
+  if (version != kArchiveVersion103) return Cp1252ToUtf8(stored);
+  if (!IsValidUtf8(stored)) throw TFileError(kErrInvalidFilename, EscapedUtf8(stored));
+  return std::string(stored);
 }
 
 }  // namespace salvor

@@ -17,8 +17,8 @@ bool TryToArchiveText(int32_t version, std::string_view text, std::string& store
 std::string ToArchiveText(int32_t version, std::string_view text);
 
 // The program's text of stored bytes read from an archive of the given version. Throws TFileError
-// "Invalid filename" naming the stored bytes (shown lossily) when they are not a text of that
-// version's encoding that the program can hold.
+// "Invalid filename" naming the stored bytes (every byte that is not UTF-8 as "\xHH") when they
+// are not a text of that version's encoding. Every Windows-1252 byte string is a 102 text.
 std::string FromArchiveText(int32_t version, std::string_view stored);
 
 }  // namespace salvor

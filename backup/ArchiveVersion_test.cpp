@@ -87,6 +87,12 @@ TEST_F(ArchiveVersionTest, ChoiceFollowsWhatVersion102CanHold) {
          r.sections[0].recurse = -1;
        },
        "103 " + T("o caminho ") + Src("d\\e") + T(" tem \"\\\" ou começa por uma unidade")},
+      {"name beyond Windows-1252", [this](TDefinitionRecipe&) { WriteFile(Src("写真.jpg"), "x"); },
+       "103 " + T("o nome ") + Src("写真.jpg") + T(" tem caracteres que o formato 102 não guarda")},
+      {"name within Windows-1252", [this](TDefinitionRecipe&) { WriteFile(Src("Março €.txt"), "x"); },
+       "102"},
+      {"title beyond Windows-1252", [](TDefinitionRecipe& r) { r.title = "Фото"; },
+       "103 " + T("o título tem caracteres que o formato 102 não guarda")},
       {"long title", [](TDefinitionRecipe& r) { r.title = std::string(256, 't'); },
        "103 " + T("o título tem mais de 255 bytes")},
       {"long notes", [](TDefinitionRecipe& r) { r.notes = std::string(300, 'n'); },

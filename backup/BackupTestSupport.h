@@ -77,7 +77,7 @@ struct TSectionSpec {
   int32_t recurse = 0;
 };
 
-// The fields of a test definition (Windows-1252 texts).
+// The fields of a test definition.
 struct TDefinitionRecipe {
   std::string title = "Teste";
   std::string author = "Autor";

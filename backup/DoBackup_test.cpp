@@ -251,9 +251,9 @@ class TestDoBackup : public QObject {
   }
 
   void WhatTheRunLeftOutIsListedInOneBoxAtItsEnd() {
-    // Two names the archive cannot hold (Cyrillic, CJK); the run goes on without them.
-    test::WriteFile(*tmp_ / "src/a/\xD0\xA4\xD0\xBE\xD1\x82\xD0\xBE.txt", "f");
-    test::WriteFile(*tmp_ / "src/b/\xE5\x86\x99.doc", "s");
+    // Two names that are not UTF-8 (Windows-1252 bytes); the run goes on without them.
+    test::WriteFile(*tmp_ / "src/a/f\xE9rias.txt", "f");
+    test::WriteFile(*tmp_ / "src/b/\xFF.doc", "s");
     TFormDoBackup form;
     std::string name = definition_;
     QString stage;
@@ -267,11 +267,42 @@ class TestDoBackup : public QObject {
     QCOMPARE(TMessageBox::Asked().size(), size_t(1));
     const TMessageBox::TRecord& box = TMessageBox::Asked()[0];
     QVERIFY(box.kind == TBoxKind::Warning);
-    QVERIFY(box.text.contains(QString::fromStdString(*tmp_ / "src/a/????.txt")));
-    QVERIFY(box.text.contains(QString::fromStdString(*tmp_ / "src/b/?.doc")));
+    QVERIFY2(box.text.contains(QString::fromStdString(*tmp_ / "src/a/f\\xE9rias.txt")),
+             qPrintable(box.text));
+    QVERIFY(box.text.contains(QString::fromStdString(*tmp_ / "src/b/\\xFF.doc")));
     QVERIFY2(box.text.endsWith(QStringLiteral("\n\n2 itens deixados de fora.")), qPrintable(box.text));
     const QString summary = form.findChild<QProgressBar*>("PTotal")->toolTip();
     QVERIFY2(summary.endsWith(QStringLiteral("\n2 itens deixados de fora.")), qPrintable(summary));
+  }
+
+  void ShowsNamesOfAnyScript() {
+    const std::string photos = *tmp_ / "src/Фото";
+    test::WriteFile(photos + "/写真.jpg", "jpg");
+    test::WriteFile(photos + "/😀.txt", "txt");
+    test::WriteFile(definition_, "\xEF\xBB\xBF[Info]\r\nTitle=Álbum Фото\r\nAuthor=Ελένη\r\n"
+                                 "Label=FOTO\r\nDestination=" + (*tmp_ / "dest") +
+                                 "\r\nSections=1\r\nOptions=6\r\n[Section1]\r\nPath=" +
+                                 photos + "\r\nInclude=*.*\r\nExclude=\r\nRecurse=0\r\n");
+    TFormDoBackup form;
+    std::string name = definition_;
+    QString title, author, stage;
+    QStringList rows;
+    test::WhenShown(form, [&]() {
+      title = Label(form, "BTitle");
+      rows = Rows(form);
+      Button(form, "ButGo")->click();
+      stage = Label(form, "ProgDesc");
+      author = form.findChild<QLabel*>("BAuthor")->toolTip() + Label(form, "BAuthor");
+      Button(form, "ButSair")->click();
+    });
+    QVERIFY(form.Execute(name));
+    QCOMPARE(title, QStringLiteral("Álbum Фото"));
+    QCOMPARE(rows, QStringList{QStringLiteral("0    0    2") + QString::fromUtf8(photos.c_str())});
+    QCOMPARE(stage, QStringLiteral("Terminado"));
+    QVERIFY2(author.contains(QStringLiteral("Ελένη")), qPrintable(author));
+    QVERIFY2(author.contains(QStringLiteral("formato 103")), qPrintable(author));
+    QVERIFY(TMessageBox::Asked().empty());
+    QVERIFY(test::Exists(*tmp_ / "dest/FOTO.ZPV"));
   }
 
   void ASecondOpeningStartsCleared() {

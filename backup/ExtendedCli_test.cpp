@@ -73,6 +73,12 @@ TEST_F(ExtendedCliTest, TreeBeyondVersion102RoundTripsAsVersion103) {
   files.push_back({"barra\\invertida.txt", "barra", 0644, 1300000001});
   files.push_back({"C:unidade.txt", "unidade", 0644, 1300000002});
   files.push_back({"sub/a\\b/dentro.txt", "pasta com barra", 0600, 1300000003});
+  // Names that Windows-1252 cannot hold.
+  files.push_back({"Főtanúsítvány.pem", "certificado", 0644, 1300000004});
+  files.push_back({"写真.jpg", std::string(3000, 'j'), 0644, 1300000005});
+  files.push_back({"😀.txt", "sorriso", 0600, 1300000006});
+  files.push_back({"Фото/один.txt", "um", 0644, 1300000007});
+  files.push_back({"Фото/два.bin", std::string(40000, 'b'), 0755, 1300000008});
   MakeTree(files);
 
   const TRunResult backup = Backup();

@@ -1,4 +1,5 @@
-// Names that the archive cannot hold: the backup leaves them out, says which, and goes on.
+// What a backup leaves out (names that are not UTF-8, links to directories, sockets, FIFOs,
+// devices): it says which, goes on, and counts them at the end.
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -27,23 +28,24 @@ void WriteOsFile(const std::string& os_path, const std::string& bytes) {
 
 class LeftOutTest : public TBackupTest {};
 
-TEST_F(LeftOutTest, NamesTheArchiveCannotHoldAreLeftOutWithAWarning) {
+TEST_F(LeftOutTest, NamesThatAreNotUtf8AreLeftOutWithAWarning) {
   const struct {
     const char* what;
-    std::vector<std::string> os_files;  // below src/, as UTF-8 bytes
+    std::vector<std::string> os_files;  // below src/, as the directory holds them
     TSectionSpec section;               // path filled in below
-    std::vector<std::string> warned;    // below src/, "?" for what cannot be shown
+    std::vector<std::string> warned;    // below src/, "\xHH" for a byte that is not UTF-8
     int32_t stored;
   } cases[] = {
-      {"a file met by the mask", {"a.txt", "F\xC5\x91tan\xC3\xBAs\xC3\xADtv\xC3\xA1ny.pem"},
-       {"", "*.*", "", 0}, {"F?tanúsítvány.pem"}, 1},
-      {"a file its mask does not meet", {"a.txt", "\xE5\x86\x99\xE7\x9C\x9F.jpg"},
-       {"", "*.txt", "", 0}, {}, 1},
-      {"an excluded file", {"a.txt", "\xE5\x86\x99\xE7\x9C\x9F.jpg"}, {"", "*.*", "*.jpg", 0}, {}, 1},
-      {"a directory met by the walk", {"a.txt", "\xD0\xA4\xD0\xBE\xD1\x82\xD0\xBE/b.txt", "sub/c.txt"},
-       {"", "*.txt", "", -1}, {"????" "/"}, 2},
-      {"a directory not walked into", {"a.txt", "\xD0\xA4\xD0\xBE\xD1\x82\xD0\xBE/b.txt"},
-       {"", "*.*", "", 0}, {}, 1},
+      {"a file met by the mask", {"a.txt", "f\xE9rias.txt"}, {"", "*.*", "", 0},
+       {"f\\xE9rias.txt"}, 1},
+      {"names of any script are stored",
+       {"a.txt", "F\xC5\x91tan\xC3\xBAs\xC3\xADtv\xC3\xA1ny.pem", "\xE5\x86\x99\xE7\x9C\x9F.jpg"},
+       {"", "*.*", "", 0}, {}, 3},
+      {"a file its mask does not meet", {"a.txt", "f\xE9rias.jpg"}, {"", "*.txt", "", 0}, {}, 1},
+      {"an excluded file", {"a.txt", "f\xE9rias.jpg"}, {"", "*.*", "*.jpg", 0}, {}, 1},
+      {"a directory met by the walk", {"a.txt", "d\xFF/b.txt", "sub/c.txt"},
+       {"", "*.txt", "", -1}, {"d\\xFF/"}, 2},
+      {"a directory not walked into", {"a.txt", "d\xFF/b.txt"}, {"", "*.*", "", 0}, {}, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -62,8 +64,7 @@ TEST_F(LeftOutTest, NamesTheArchiveCannotHoldAreLeftOutWithAWarning) {
     EXPECT_EQ(engine.Definition()->TotalFiles, c.stored);
     std::vector<std::string> expected;
     for (const std::string& name : c.warned) {
-      expected.push_back(T("deixado de fora, nome que o arquivo não guarda: ") + Src() + "/" +
-                         T(name));
+      expected.push_back("deixado de fora, nome que não é UTF-8 válido: " + Src() + "/" + name);
     }
     EXPECT_EQ(view.warnings, expected);
   }

@@ -22,7 +22,7 @@ class TMessageBox {
   // button) answers No or Cancel when the box has one, else its only button.
   static TButton Show(QWidget* parent, TBoxKind kind, const QString& text,
                       std::initializer_list<TButton> buttons);
-  // The same for a Windows-1252 text.
+  // The same for a UTF-8 text.
   static TButton Show(QWidget* parent, TBoxKind kind, const std::string& text,
                       std::initializer_list<TButton> buttons);
   // An error that ended an operation: its Portuguese explanation (ExplainError) when it has one,

@@ -29,7 +29,7 @@ class TestMessageBoxes : public QObject {
     QCOMPARE(TMessageBox::Show(nullptr, TBoxKind::Confirmation, QStringLiteral("b"), buttons),
              QMessageBox::Yes);
     QCOMPARE(
-        TMessageBox::Show(nullptr, TBoxKind::Error, std::string("c\xE3o"), {QMessageBox::Cancel}),
+        TMessageBox::Show(nullptr, TBoxKind::Error, std::string("cão"), {QMessageBox::Cancel}),
         QMessageBox::Cancel);
     const auto& asked = TMessageBox::Asked();
     QCOMPARE(asked.size(), size_t(3));
@@ -88,7 +88,7 @@ class TestMessageBoxes : public QObject {
 
   void FileErrorNamesItsFile() {
     TMessageBox::SetScripted(true);
-    TMessageBox::ShowException(nullptr, TFileError(kErrFileNotFound, "/dados/c\xF3pia.txt"));
+    TMessageBox::ShowException(nullptr, TFileError(kErrFileNotFound, "/dados/cópia.txt"));
     TMessageBox::ShowException(nullptr, std::runtime_error("Disk full"));
     // A build stopped by a reference cycle has shown its own message: nothing more is asked.
     TMessageBox::ShowException(nullptr, TBuildStopped{});

@@ -1,4 +1,4 @@
-// Section rows of the backup and restore windows. A row is a Windows-1252 text: character 1 the
+// Section rows of the backup and restore windows. A row is a UTF-8 text: character 1 the
 // state ("0" waiting, "1" in progress, "2" done), characters 2-6 the files done and 7-11 the
 // section's file count, each right-justified in 5 characters (a longer number keeps its last five
 // digits), then the section's path. The rows are the items of an owner-drawn QListWidget; the

@@ -31,8 +31,8 @@ class TestSectionRows : public QObject {
         << QByteArray::fromStdString(RowWithPath(RowWithDone(fresh, 4), "/outro"))
         << QByteArray("0    4    7/outro");
     QTest::newRow("accented path kept as bytes")
-        << QByteArray::fromStdString(NewSectionRow(1, "/c\xF3pias"))
-        << QByteArray("0    0    1/c\xF3pias");
+        << QByteArray::fromStdString(NewSectionRow(1, "/cópias"))
+        << QByteArray("0    0    1/cópias");
   }
   void RowText() {
     QFETCH(QByteArray, row);
@@ -52,11 +52,11 @@ class TestSectionRows : public QObject {
 
   void ListKeepsRowBytes() {
     QListWidget list;
-    AddSectionRow(list, NewSectionRow(2, "/c\xF3pias"));
+    AddSectionRow(list, NewSectionRow(2, "/cópias"));
     SetSectionRow(list, 0, RowWithState(SectionRow(list, 0), 2));
     SetSectionRow(list, 5, "ignored");  // no such row
     QCOMPARE(list.count(), 1);
-    QCOMPARE(QByteArray::fromStdString(SectionRow(list, 0)), QByteArray("2    0    2/c\xF3pias"));
+    QCOMPARE(QByteArray::fromStdString(SectionRow(list, 0)), QByteArray("2    0    2/cópias"));
     QCOMPARE(list.item(0)->text(), QStringLiteral("2    0    2/cópias"));
     QCOMPARE(QByteArray::fromStdString(SectionRow(list, 3)), QByteArray());
   }

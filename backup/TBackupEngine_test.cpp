@@ -329,6 +329,8 @@ TEST_F(EngineTest, UnusableDefinitionsAreRefusedBeforeAnythingIsWritten) {
       {"diskettes alone", [](TDefinitionRecipe& s) { s.options = 1; }},
       {"a label over 8 characters on diskettes",
        [](TDefinitionRecipe& s) { s.destination = "A:", s.options = 17, s.label = "SEGURANCA"; }},
+      {"a label of 8 letters and 16 bytes on diskettes",
+       [](TDefinitionRecipe& s) { s.destination = "A:", s.options = 17, s.label = "ФОТОФОТО"; }},
   };
   for (const auto& r : refusals) {
     SCOPED_TRACE(r.what);

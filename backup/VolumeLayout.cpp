@@ -43,7 +43,10 @@ void CheckLayoutAgrees(const TMyBackup& definition) {
                         T(": no editor de definições, escolha \"Disco Rígido\" para um volume "
                           "único, ou volumes para as diskettes."));
   }
-  if (layout.diskettes && definition.Label.size() > static_cast<size_t>(kLabelBytes)) {
+  // The label as the archive stores it: in Windows-1252 when it fits (version 102), else UTF-8.
+  std::string stored = definition.Label;
+  TryUtf8ToCp1252(definition.Label, stored);
+  if (layout.diskettes && stored.size() > static_cast<size_t>(kLabelBytes)) {
     throw TRefusedError(T("A etiqueta \"") + definition.Label +
                         T("\" tem mais de 8 caracteres: numa cópia para diskettes, encurte-a "
                           "para 8 caracteres no máximo."));

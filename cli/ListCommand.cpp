@@ -57,10 +57,11 @@ TJson CatalogueJson(const TMyBackup& c, const TArchiveHeader& h) {
           {"volsizes", c.VolSizes},         {"sections", std::move(sections)}};
 }
 
-// Pads a Windows-1252 text (one byte per character) to width, on the left or the right.
+// Pads a text to width characters, on the left or the right.
 std::string Cell(const std::string& text, size_t width, bool right) {
-  if (text.size() >= width) return text;
-  const std::string fill(width - text.size(), ' ');
+  const size_t length = CharacterCount(text);
+  if (length >= width) return text;
+  const std::string fill(width - length, ' ');
   return right ? fill + text : text + fill;
 }
 
@@ -74,9 +75,9 @@ void PrintSectionFiles(const TBackupSection& s) {
     rows.push_back({ShownText(c.name), c.size, c.time, c.compression, c.stored, c.volume});
   }
   std::vector<size_t> widths;
-  for (const auto& h : heads) widths.push_back(h.size());
+  for (const auto& h : heads) widths.push_back(CharacterCount(h));
   for (const auto& r : rows) {
-    for (size_t k = 0; k < r.size(); ++k) widths[k] = std::max(widths[k], r[k].size());
+    for (size_t k = 0; k < r.size(); ++k) widths[k] = std::max(widths[k], CharacterCount(r[k]));
   }
   auto line = [&](const std::vector<std::string>& cells) {
     std::string out = " ";

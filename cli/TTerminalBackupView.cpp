@@ -250,7 +250,7 @@ void TTerminalBackupView::Draw(bool force) {
   }
   if (!file_.empty()) line += " | " + file_;
   const auto width = static_cast<size_t>(TerminalColumns() - 1);
-  if (line.size() > width) line.resize(width);
+  line = FirstCharacters(line, width);
   WriteErr("\r" + line + "\x1b[K");
   line_shown_ = true;
 }

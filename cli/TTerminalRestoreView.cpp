@@ -162,7 +162,7 @@ void TTerminalRestoreView::Draw(bool force) {
   if (!stage_.empty()) line += " | " + stage_;
   if (!file_.empty()) line += " | " + file_;
   const auto width = static_cast<size_t>(TerminalColumns() - 1);
-  if (line.size() > width) line.resize(width);
+  line = FirstCharacters(line, width);
   WriteRaw("\r" + TerminalText(line) + "\x1b[K");
   line_shown_ = true;
 }

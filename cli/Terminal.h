@@ -1,4 +1,4 @@
-// Terminal output for the commands: texts of the program are Windows-1252 and go out as UTF-8.
+// Terminal output for the commands: texts of the program are UTF-8 and go out so.
 #pragma once
 
 #include <exception>
@@ -10,7 +10,7 @@ namespace salvor::cli {
 // DEL and the C1 range U+0080-U+009F) replaced by "?", line ends and tabs kept (the columns of
 // the program's own output).
 std::string TerminalText(const std::string& text);
-// Writes a Windows-1252 text to standard output / standard error as UTF-8 (TerminalText), with a
+// Writes a text to standard output / standard error (TerminalText), with a
 // line end.
 void PrintLine(const std::string& text);
 void PrintError(const std::string& text);

@@ -121,7 +121,7 @@ TEST_F(BuildTest, RepeatedSectionIsReportedAndSkipped) {
   ASSERT_EQ(1, backup_.SectionCount());
   EXPECT_EQ("*.txt", backup_.Section(0)->IncludeText());
   EXPECT_EQ((Strings{T("Secção repetida : ") + P("A")}), messages_.messages);
-  EXPECT_EQ("Sec\xe7\xe3o repetida : " + P("A"), messages_.messages.at(0));
+  EXPECT_EQ(Cp1252ToUtf8("Sec\xe7\xe3o repetida : ") + P("A"), messages_.messages.at(0));
 }
 
 TEST_F(BuildTest, TrailingSeparatorMakesASecondSection) {

@@ -43,7 +43,7 @@ TEST_F(DefinitionFileTest, ExampleFileLoadsEveryField) {
   EXPECT_EQ("Secretaria", b.Author);
   EXPECT_DOUBLE_EQ(37622.5, b.Date);  // noon on 1 January 2003, read whole
   EXPECT_EQ(T("Cópia semanal dos documentos"), b.Notes);
-  EXPECT_EQ("C\xf3pia semanal dos documentos", b.Notes);
+  EXPECT_EQ(Cp1252ToUtf8("C\xf3pia semanal dos documentos"), b.Notes);  // a Windows-1252 file
   EXPECT_EQ("CONTAS", b.Label);
   EXPECT_EQ("/srv/copias", b.Destination);
   EXPECT_EQ(18, b.Options);
@@ -176,14 +176,13 @@ TEST_F(DefinitionFileTest, SaveThenLoadGivesTheSameDefinition) {
   a.SetDate(45678.5432175926);  // a date with a time of day
   a.SetNotes("semana; tudo=sim");
   a.SetLabel("FIN");
-  a.SetDestination("/srv/c\xf3pias");
+  a.SetDestination("/srv/cópias");
   a.SetOptions(kOptHardDisk | kOptFixedVolumes | kOptVolumeDirs);
   a.SetVolSizes(2880);
   a.Definitions.Add(
-      Def("/home/j/Finan\xe7"
-          "as",
+      Def("/home/j/Finanças",
           "*.ods;*.pdf", "~*.*;*.bak", -1));
-  a.Definitions.Add(Def("*1*Relat\xf3rios", "", "", 0));
+  a.Definitions.Add(Def("*1*Relatórios", "", "", 0));
   a.Definitions.Add(Def("/x", "*.*", "", 5));
   const std::string file = dir_ / "f.zdf";
   a.Save(file);
@@ -211,6 +210,50 @@ TEST_F(DefinitionFileTest, SaveThenLoadGivesTheSameDefinition) {
     EXPECT_EQ(x.Exclude, y.Exclude) << i;
     EXPECT_EQ(x.Recurse, y.Recurse) << i;
   }
+}
+
+TEST_F(DefinitionFileTest, Utf8DefinitionLoadsBuildsSavesAndLoadsAgain) {
+  const std::string photos = dir_ / "Фото";
+  test::WriteFile(photos + "/写真.jpg", "jpg");
+  test::WriteFile(photos + "/😀.txt", "txt");
+  const std::string file = dir_ / "utf8.zdf";
+  test::WriteFile(file, "\xEF\xBB\xBF[Info]\r\nTitle=Фото da família\r\nLabel=FOTO\r\n"
+                        "Sections=1\r\n[Section1]\r\nPath=" + photos +
+                        "\r\nInclude=*.*\r\nExclude=\r\nRecurse=0\r\n");
+  TMyBackup a;
+  a.Load(file);
+  EXPECT_EQ("Фото da família", a.Title);
+  a.Build();
+  ASSERT_EQ(1, a.SectionCount());
+  EXPECT_EQ(photos, a.Section(0)->Path);
+  ASSERT_EQ(2, a.Section(0)->FileCount);
+  EXPECT_EQ("写真.jpg", a.Section(0)->GetFile(0).Name);
+  EXPECT_EQ("😀.txt", a.Section(0)->GetFile(1).Name);
+  EXPECT_TRUE(a.LeftOut.empty());
+
+  a.SetNotes("Ελληνικά");
+  a.Save(file);
+  const std::string bytes = test::ReadFile(file);
+  EXPECT_EQ("\xEF\xBB\xBF", bytes.substr(0, 3));
+  EXPECT_NE(std::string::npos, bytes.find("Notes=Ελληνικά\r\n"));
+  TMyBackup b;
+  b.Load(file);
+  EXPECT_EQ(a.Title, b.Title);
+  EXPECT_EQ("Ελληνικά", b.Notes);
+  TSecDefinition d;
+  b.Definitions.Get(0, d);
+  EXPECT_EQ(photos, d.Path);
+  b.Build();
+  EXPECT_EQ(2, b.TotalFiles);
+
+  // A definition whose texts fit Windows-1252 keeps being written so, without a mark.
+  b.SetNotes("Março");
+  b.SetTitle("Fotos");
+  b.Definitions.Clear();
+  b.Definitions.Add(Def("/dados", "*.*", "", 0));
+  b.Save(dir_ / "plain.zdf");
+  EXPECT_EQ("[Info]", test::ReadFile(dir_ / "plain.zdf").substr(0, 6));
+  EXPECT_NE(std::string::npos, test::ReadFile(dir_ / "plain.zdf").find("Notes=Mar\xE7o\r\n"));
 }
 
 TEST_F(DefinitionFileTest, SaveWritesTheDefinitionsNotTheBuiltSections) {

@@ -8,7 +8,7 @@
 
 namespace salvor {
 
-// Receives an error message (Windows-1252 text) that needs only an OK button.
+// Receives an error message (UTF-8 text) that needs only an OK button.
 using TMessageSink = std::function<void(const std::string& text)>;
 
 // Installs a sink and returns the previous one.

@@ -1,6 +1,6 @@
 // Editing the section definitions of a definition: checks of what the section dialog takes,
 // path references ("*N*rest"), removal that keeps the other references right, and which
-// definition a built section comes from. Texts are Windows-1252; no Qt.
+// definition a built section comes from. Texts are UTF-8; no Qt.
 #pragma once
 
 #include <cstdint>

@@ -43,7 +43,7 @@ class TMyBackup {
   int32_t TotalFiles = 0;
   int64_t TotalSize = 0;
   // What the last Build left out, one Portuguese warning line each, naming the item: a name that
-  // cannot be stored, a symbolic link to a directory met by a recursive walk, a socket, FIFO or
+  // is not valid UTF-8, a symbolic link to a directory met by a recursive walk, a socket, FIFO or
   // device met by an include mask (none that an exclude mask meets). Each item once.
   std::vector<std::string> LeftOut;
   double LastDate = 0;

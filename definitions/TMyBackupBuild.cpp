@@ -36,9 +36,9 @@ std::string Child(const std::string& directory, const std::string& name) {
 std::string LeftOutText(const TLeftOutEntry& entry) {
   switch (entry.Kind) {
     case TLeftOutKind::Unstorable:
-      return T("deixado de fora, nome que o arquivo não guarda: ") + entry.Path;
+      return "deixado de fora, nome que não é UTF-8 válido: " + entry.Path;
     case TLeftOutKind::DirectoryLink:
-      return T("deixado de fora, ligação simbólica para pasta (não é seguida): ") + entry.Path;
+      return "deixado de fora, ligação simbólica para pasta (não é seguida): " + entry.Path;
     case TLeftOutKind::Socket:
       return "deixado de fora, socket: " + entry.Path;
     case TLeftOutKind::Fifo:

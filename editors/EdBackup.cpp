@@ -39,17 +39,14 @@ constexpr int kLabelLength = 8;
 constexpr int64_t kLargestVolume = 2097151;
 constexpr const char* kTag = "Tag";
 
-// Typed text in upper case, letter by letter as Windows-1252 maps it.
+// Typed text in upper case, letter by letter (one letter never becomes two).
 class TUpperCaseValidator : public QValidator {
  public:
   using QValidator::QValidator;
   State validate(QString& input, int&) const override {
-    for (QChar& ch : input) {
-      std::string byte;
-      if (!TryFromUtf8(QString(ch).toStdString(), byte) || byte.size() != 1) continue;
-      const QString upper = ToQt(UpperText(byte));
-      if (upper.size() == 1) ch = upper.front();
-    }
+    const std::string text = FromQt(input);
+    const std::string upper = UpperText(text);
+    if (upper != text) input = ToQt(upper);
     return Acceptable;
   }
 };

@@ -219,6 +219,39 @@ class TestEdBackup : public QObject {
     QCOMPARE(TIniFile(file).ReadString("Section1", "Include", ""), std::string("*.doc"));
   }
 
+  void DefinitionBeyondWindows1252OpensAndIsSavedInUtf8() {
+    const std::string photos = *tmp_ / "Фото";
+    test::WriteFile(photos + "/写真.jpg", "1");
+    test::WriteFile(photos + "/😀.jpg", "22");
+    const std::string file = *tmp_ / "Фото.ZDF";
+    test::WriteFile(file, "\xEF\xBB\xBF[Info]\r\nTitle=Álbum Фото\r\nAuthor=Ελένη\r\n"
+                          "Date=37622\r\nLabel=FOTO\r\nSections=1\r\n[Section1]\r\nPath=" +
+                              photos + "\r\nInclude=*.JPG\r\nExclude=\r\nRecurse=0\r\n");
+    TFormEditarBackups editor;
+    QString caption, title, author, section;
+    auto answer = std::make_shared<TBoxWatch>();
+    test::WhenShown(editor, [&]() {
+      caption = editor.windowTitle();
+      title = editor.EdTitle->text();
+      author = editor.EdAuthor->text();
+      section = editor.SecList->count() > 0 ? editor.SecList->item(0)->text() : QString();
+      editor.EdTitle->end(false);
+      TypeText(editor.EdTitle, Q(" 写真"));
+      AnswerNextBox(answer, QMessageBox::Yes);
+      editor.close();
+    });
+    editor.EditDefinition(file);
+    QCOMPARE(caption, Q("Backup : ") + QString::fromUtf8(file.c_str()));
+    QCOMPARE(title, Q("Álbum Фото"));
+    QCOMPARE(author, Q("Ελένη"));
+    QCOMPARE(section, Q("0    0     2 ") + QString::fromUtf8(photos.c_str()) +
+                          Q(", incluir: *.JPG, excluir: "));
+    QCOMPARE(answer->seen, 1);
+    QCOMPARE(test::ReadFile(file).substr(0, 3), std::string("\xEF\xBB\xBF"));
+    QCOMPARE(TIniFile(file).ReadString("Info", "Title", ""), std::string("Álbum Фото 写真"));
+    QCOMPARE(TIniFile(file).ReadString("Section1", "Path", ""), photos);
+  }
+
   void QuestionClosedWithoutAnswerKeepsTheWindowOpen() {
     const std::string file = Definition("");
     TFormEditarBackups editor;

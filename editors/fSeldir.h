@@ -28,7 +28,7 @@ class TFormSelDir : public QDialog {
   // current directory as a full path when the user confirms, "" otherwise.
   std::string SelectDirectory(const std::string& start);
 
-  // The current directory of DirList (Windows-1252, full path).
+  // The current directory of DirList (full path).
   const std::string& CurrentDirectory() const { return current_; }
 
  protected:

@@ -118,7 +118,7 @@ class TestSelDir : public QObject {
       Open(picker, QStringLiteral("cópias"));
       Find<QPushButton>(picker, "BitBtn2")->click();
     });
-    QCOMPARE(picker.SelectDirectory(tmp_->Path()), tmp_->Path() + "/c\xF3pias");
+    QCOMPARE(picker.SelectDirectory(tmp_->Path()), tmp_->Path() + "/cópias");
   }
 
   void DrivesListTheRootAndHome() {

@@ -1,6 +1,8 @@
-// The INI profile reader on arbitrary bytes: untouched lines are written back byte for byte, the
-// reads the program makes never fail, a value written reads back as written (line breaks as
-// blanks, at most 2047 characters) without changing any other key, and an erased group is gone.
+// The INI profile reader on arbitrary bytes: untouched lines are written back byte for byte (a
+// file marked UTF-8 whose bytes are not all UTF-8 reads, and is written, with U+FFFD for those),
+// the reads the program makes never fail and give UTF-8, a value written reads back as written
+// (line breaks as blanks, at most 2047 characters) without changing any other key, and an erased
+// group is gone.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -8,6 +10,7 @@
 
 #include "fuzz/FuzzSupport.h"
 #include "platform/IniFile.h"
+#include "platform/Utf8.h"
 
 namespace {
 
@@ -34,15 +37,19 @@ std::string ReadAll(const TIniFile& ini, const std::string& skip_group, const st
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   const TIniFile ini = TIniFile::FromBytes("fuzz.ini", bytes);
-  if (ini.Bytes() != bytes) fuzz::Fail("an unchanged profile is not written back as read");
+  const bool marked = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0;
+  if ((!marked || IsValidUtf8(bytes)) && ini.Bytes() != bytes) {
+    fuzz::Fail("an unchanged profile is not written back as read");
+  }
   const std::string before = ReadAll(ini, "Info", "Title");
+  if (!IsValidUtf8(before)) fuzz::Fail("a read gives a text that is not UTF-8");
 
-  // The value: the input's first bytes.
-  const std::string value = bytes.substr(0, std::min<size_t>(size, 3000));
+  // The value: the input's first bytes, as a program text.
+  const std::string value = FromUtf8Lossy(bytes.substr(0, std::min<size_t>(size, 3000)));
   std::string expected = value;
   std::replace(expected.begin(), expected.end(), '\r', ' ');
   std::replace(expected.begin(), expected.end(), '\n', ' ');
-  if (expected.size() > 2047) expected.resize(2047);
+  expected = FirstCharacters(expected, 2047);
 
   TIniFile written = TIniFile::FromBytes("fuzz.ini", bytes);
   written.WriteString("Info", "Title", value);

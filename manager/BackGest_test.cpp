@@ -91,7 +91,7 @@ class TestBackGest : public QObject {
     test::WriteFile(definition_,
                     "[Info]\r\nTitle=Contabilidade\r\nAuthor=Secretaria\r\nDate=37622\r\n"
                     "Notes=" +
-                        T("Cópia semanal dos documentos") +
+                        Utf8ToCp1252("Cópia semanal dos documentos") +  // a Windows-1252 file
                         "\r\nLabel=CONTAS\r\n"
                         "Destination=" +
                         *tmp_ / "copias" +
@@ -403,13 +403,13 @@ class TestBackGest : public QObject {
     test::WriteFile(*tmp_ / "defs/FOTOS.ZDF",
                     "[Info]\r\nTitle=Fotografias\r\nAuthor=Ana Lopes\r\nDate=37622\r\n"
                     "Notes=" +
-                        T("Álbuns de família, todos os anos") + "\r\nLastDate=37629.75\r\n");
+                        Utf8ToCp1252("Álbuns de família, todos os anos") + "\r\nLastDate=37629.75\r\n");
     std::string text =
         "[BackupList]\r\nFiles=2\r\nSelected=1\r\nFile0=" + definition_ +
         "\r\nFile1=" + *tmp_ / "defs/FOTOS.ZDF" +
         "\r\n[RestoreList]\r\nFiles=2\r\n[RestoreFile0]\r\nFilename=" + *tmp_ / "copias/FOTOS.ZPV" +
         "\r\nTitle=Fotografias\r\nAuthor=Ana Lopes\r\nNotes=" +
-        T("Álbuns de família, todos os anos") +
+        Utf8ToCp1252("Álbuns de família, todos os anos") +
         "\r\nLastdate=Qua, 08/Jan/2003, 18:00:00\r\n[RestoreFile1]\r\nFilename=" +
         *tmp_ / "copias/CONTAS.ZPV" + "\r\n";
     test::WriteFile(Settings(), text);

@@ -1,6 +1,6 @@
 // The fields that a new definition starts with when the user only gave its file name: the title
-// and label taken from the name, the destination "Cópias" in the user's home. Texts are
-// Windows-1252; no Qt.
+// and label taken from the name, the destination "Cópias" in the user's home. Texts are UTF-8;
+// no Qt.
 #pragma once
 
 #include <string>

@@ -1,24 +1,15 @@
 #include "manager/QtText.h"
 
-#include "platform/Cp1252.h"
+#include "platform/Utf8.h"
 
 namespace salvor {
 
-QString ToQt(const std::string& text) { return QString::fromStdString(ToUtf8(text)); }
-
-std::string FromQt(const QString& text) {
-  std::string out;
-  for (QChar ch : text) {
-    std::string one;
-    if (TryFromUtf8(QString(ch).toStdString(), one)) {
-      out += one;
-    } else {
-      out += '?';
-    }
-  }
-  return out;
+QString ToQt(const std::string& text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-std::string FileNameFromQt(const QString& name) { return FromUtf8(name.toStdString()); }
+std::string FromQt(const QString& text) { return text.toUtf8().toStdString(); }
+
+std::string FileNameFromQt(const QString& name) { return FromUtf8(name.toUtf8().toStdString()); }
 
 }  // namespace salvor

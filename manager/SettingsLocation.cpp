@@ -11,8 +11,8 @@ namespace salvor {
 
 namespace {
 
-// An environment variable as a Windows-1252 text; "" when unset or empty. Throws "Invalid
-// filename" for a value that Windows-1252 cannot hold.
+// An environment variable as the program's text; "" when unset or empty. Throws "Invalid
+// filename" for a value that is not valid UTF-8.
 std::string Variable(const char* name) {
   const char* value = std::getenv(name);
   return value == nullptr ? std::string() : FromUtf8(value);

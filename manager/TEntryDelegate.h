@@ -1,6 +1,6 @@
 // Draws one entry of the main window's lists, 66 pixels high, on a button face: raised, or
 // pressed when selected; the title in bold, the author, the notes, and "Última execução:" with
-// the last-run text in bold (navy when not selected). The entry text (Windows-1252, fields joined
+// the last-run text in bold (navy when not selected). The entry text (UTF-8, fields joined
 // by carriage returns) is the item's kEntryRole data.
 #pragma once
 
@@ -8,7 +8,7 @@
 
 namespace salvor {
 
-// Item data role holding the entry's Windows-1252 bytes (QByteArray).
+// Item data role holding the entry's UTF-8 bytes (QByteArray).
 constexpr int kEntryRole = Qt::UserRole + 1;
 constexpr int kEntryHeight = 66;
 // Item data role of a scheduled definition (QStringList): the next run's text, then the text of

@@ -94,6 +94,31 @@ TEST_F(SettingsListsTest, DefinitionWithoutDateIsDroppedAndNextWriteCountsTwo) {
   EXPECT_EQ(Value("BackupList", "File2"), "<missing>");
 }
 
+TEST_F(SettingsListsTest, Utf8SettingsLoadSaveAndLoadAgain) {
+  const std::string a = dir_ / "Фото.ZDF";
+  test::WriteFile(a, "\xEF\xBB\xBF[Info]\r\nTitle=Фото\r\nAuthor=Ελένη\r\nDate=37622\r\n");
+  const std::string b = Definition("Contas.ZDF", "Contas");
+  Settings("\xEF\xBB\xBF[BackupList]\r\nFiles=2\r\nSelected=0\r\nFile0=" + a +
+           "\r\nFile1=" + b + "\r\n");
+  TSettingsLists lists = Read();
+  ASSERT_EQ(lists.Definitions.size(), 2u);
+  EXPECT_EQ(EntryFileName(lists.Definitions[0]), a);
+  EXPECT_EQ(SplitEntry(lists.Definitions[0])[1], "Фото");
+  Write(lists);
+  EXPECT_EQ(test::ReadFile(SettingsPath()).substr(0, 3), "\xEF\xBB\xBF");
+  TSettingsLists again = Read();
+  EXPECT_EQ(again.Definitions, lists.Definitions);
+
+  // A Windows-1252 settings file that is given such a name turns to UTF-8 with the mark.
+  Settings("[BackupList]\r\nFiles=1\r\nFile0=" + b + "\r\n");
+  TSettingsLists plain = Read();
+  ASSERT_EQ(plain.Definitions.size(), 1u);
+  plain.Definitions.push_back(lists.Definitions[0]);
+  Write(plain);
+  EXPECT_EQ(test::ReadFile(SettingsPath()).substr(0, 3), "\xEF\xBB\xBF");
+  EXPECT_EQ(Read().Definitions, plain.Definitions);
+}
+
 TEST_F(SettingsListsTest, EntriesCarryTheDefinitionsTexts) {
   const std::string a = Definition("A.ZDF", "Contabilidade", true, "37629.75");
   Settings("[BackupList]\r\nFiles=1\r\nFile0=" + a + "\r\n");
@@ -171,11 +196,12 @@ TEST_F(SettingsListsTest, DefaultTextsAreWrittenBackAsRead) {
 
 TEST_F(SettingsListsTest, AccentedTextsRoundTripAsWindows1252) {
   const std::string notes = T("Cópia semanal dos documentos");
-  Settings("[RestoreList]\r\nFiles=1\r\n[RestoreFile0]\r\nFilename=C.ZPV\r\nNotes=" + notes +
+  const std::string stored = Utf8ToCp1252(notes);
+  Settings("[RestoreList]\r\nFiles=1\r\n[RestoreFile0]\r\nFilename=C.ZPV\r\nNotes=" + stored +
            "\r\n");
   Write(Read());
   EXPECT_EQ(Value("RestoreFile0", "Notes"), notes);
-  EXPECT_NE(test::ReadFile(SettingsPath()).find("\r\nNotes=" + notes + "\r\n"), std::string::npos);
+  EXPECT_NE(test::ReadFile(SettingsPath()).find("\r\nNotes=" + stored + "\r\n"), std::string::npos);
 }
 
 TEST_F(SettingsListsTest, MissingEntryFieldsAreWrittenEmpty) {

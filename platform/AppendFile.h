@@ -6,7 +6,7 @@
 
 namespace salvor {
 
-// Appends bytes to the file (Windows-1252 name), creating it with mode 0600 when missing. Throws
+// Appends bytes to the file (UTF-8 name), creating it with mode 0600 when missing. Throws
 // TFileError naming the file on failure.
 void AppendToFile(const std::string& name, const std::string& bytes);
 

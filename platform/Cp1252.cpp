@@ -1,11 +1,10 @@
 // Windows-1252 tables: the code points of bytes 0x80-0x9F, case mapping and the sort key of each
-// byte. Bytes 0xA0-0xFF are the code points U+00A0-U+00FF.
+// byte, and the conversions to and from UTF-8. Bytes 0xA0-0xFF are the code points U+00A0-U+00FF.
 #include "platform/Cp1252.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <stdexcept>
 
 #include "platform/Errors.h"
 
@@ -30,47 +29,6 @@ int ByteOf(char32_t cp) {
     if (kHigh[i] == cp) return 0x80 + i;
   }
   return -1;
-}
-
-void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
-// Decodes one UTF-8 sequence at pos (strict: no overlong forms, no surrogates, at most
-// U+10FFFF). Returns false on a malformed sequence; pos moves past what was read.
-bool DecodeUtf8(std::string_view s, size_t& pos, char32_t& cp) {
-  const unsigned char lead = static_cast<unsigned char>(s[pos++]);
-  int more;
-  char32_t min;
-  if (lead < 0x80) {
-    cp = lead;
-    return true;
-  } else if (lead >= 0xC2 && lead <= 0xDF) {
-    more = 1, cp = lead & 0x1F, min = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    more = 2, cp = lead & 0x0F, min = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    more = 3, cp = lead & 0x07, min = 0x10000;
-  } else {
-    return false;
-  }
-  for (int i = 0; i < more; ++i) {
-    if (pos >= s.size()) return false;
-    const unsigned char c = static_cast<unsigned char>(s[pos]);
-    if ((c & 0xC0) != 0x80) return false;
-    cp = (cp << 6) | (c & 0x3F);
-    ++pos;
-  }
-  return cp >= min && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
 }
 
 // Letter pairs beyond ASCII: upper-case byte, lower-case byte.
@@ -120,53 +78,52 @@ int PrimaryWeight(unsigned char c) {
 
 }  // namespace
 
-std::string ToUtf8(std::string_view text) {
+std::string Cp1252ToUtf8(std::string_view bytes) {
   std::string out;
-  out.reserve(text.size());
-  for (char c : text) AppendUtf8(out, CodePointOf(static_cast<unsigned char>(c)));
+  out.reserve(bytes.size());
+  for (char c : bytes) AppendUtf8(out, CodePointOf(static_cast<unsigned char>(c)));
   return out;
 }
 
-bool TryFromUtf8(std::string_view utf8, std::string& text) {
+bool TryUtf8ToCp1252(std::string_view text, std::string& bytes) {
   std::string out;
-  out.reserve(utf8.size());
+  out.reserve(text.size());
   size_t pos = 0;
-  while (pos < utf8.size()) {
+  while (pos < text.size()) {
     char32_t cp;
-    if (!DecodeUtf8(utf8, pos, cp)) return false;
+    if (!DecodeUtf8(text, pos, cp)) return false;
     const int byte = ByteOf(cp);
     if (byte < 0) return false;
     out += static_cast<char>(byte);
   }
-  text = std::move(out);
+  bytes = std::move(out);
   return true;
 }
 
-std::string FromUtf8Lossy(std::string_view utf8) {
-  std::string out;
+bool FitsCp1252(std::string_view text) {
   size_t pos = 0;
-  while (pos < utf8.size()) {
+  while (pos < text.size()) {
+    if (static_cast<unsigned char>(text[pos]) < 0x80) {
+      ++pos;
+      continue;
+    }
     char32_t cp;
-    const int byte = DecodeUtf8(utf8, pos, cp) ? ByteOf(cp) : -1;
-    out += byte < 0 ? '?' : static_cast<char>(byte);
+    if (!DecodeUtf8(text, pos, cp) || ByteOf(cp) < 0) return false;
   }
-  return out;
+  return true;
 }
 
-std::string FromUtf8(std::string_view utf8) {
-  std::string text;
-  if (!TryFromUtf8(utf8, text)) throw TFileError(kErrInvalidFilename, FromUtf8Lossy(utf8));
-  return text;
+std::string Utf8ToCp1252(std::string_view text) {
+  std::string bytes;
+  if (!TryUtf8ToCp1252(text, bytes)) throw TFileError(kErrInvalidFilename, EscapedUtf8(text));
+  return bytes;
 }
 
-std::string T(std::string_view utf8_literal) {
-  std::string text;
-  if (!TryFromUtf8(utf8_literal, text)) {
-    throw std::logic_error("literal not representable in Windows-1252: " +
-                           std::string(utf8_literal));
-  }
-  return text;
-}
+int Cp1252ByteOf(char32_t cp) { return ByteOf(cp); }
+
+char32_t Cp1252CodePoint(unsigned char byte) { return CodePointOf(byte); }
+
+int Cp1252SortWeight(unsigned char c) { return PrimaryWeight(c); }
 
 unsigned char LowerChar(unsigned char c) {
   if (c >= 'A' && c <= 'Z') return c + 32;
@@ -184,35 +141,6 @@ unsigned char UpperChar(unsigned char c) {
     if (pair[1] == c) return pair[0];
   }
   return c;
-}
-
-std::string LowerText(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(LowerChar(static_cast<unsigned char>(c)));
-  return out;
-}
-
-std::string UpperText(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(UpperChar(static_cast<unsigned char>(c)));
-  return out;
-}
-
-int CompareTextNoCase(std::string_view a, std::string_view b) {
-  // First by base letters (accents and case ignored), then by the accents (case still ignored).
-  const size_t n = std::min(a.size(), b.size());
-  for (size_t i = 0; i < n; ++i) {
-    const int wa = PrimaryWeight(static_cast<unsigned char>(a[i]));
-    const int wb = PrimaryWeight(static_cast<unsigned char>(b[i]));
-    if (wa != wb) return wa < wb ? -1 : 1;
-  }
-  if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
-  for (size_t i = 0; i < n; ++i) {
-    const int la = LowerChar(static_cast<unsigned char>(a[i]));
-    const int lb = LowerChar(static_cast<unsigned char>(b[i]));
-    if (la != lb) return la < lb ? -1 : 1;
-  }
-  return 0;
 }
 
 }  // namespace salvor

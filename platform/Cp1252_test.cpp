@@ -1,10 +1,10 @@
-// Windows-1252 <-> UTF-8, case mapping and the order of names.
+// Windows-1252 <-> UTF-8 at the borders of the described files, case mapping and the order of
+// names.
 #include "platform/Cp1252.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <stdexcept>
 
 #include "platform/Errors.h"
 
@@ -15,7 +15,7 @@ TEST(Cp1252, EveryByteRoundTrips) {
   std::string all;
   for (int c = 0; c < 256; ++c) all += static_cast<char>(c);
   std::string back;
-  ASSERT_TRUE(TryFromUtf8(ToUtf8(all), back));
+  ASSERT_TRUE(TryUtf8ToCp1252(Cp1252ToUtf8(all), back));
   EXPECT_EQ(all, back);
 }
 
@@ -35,12 +35,13 @@ TEST(Cp1252, KnownCharacters) {
       {std::string("a\0b", 3), std::string("a\0b", 3)},
   };
   for (const auto& [cp1252, utf8] : cases) {
-    EXPECT_EQ(utf8, ToUtf8(cp1252));
+    EXPECT_EQ(utf8, Cp1252ToUtf8(cp1252));
     std::string back;
-    EXPECT_TRUE(TryFromUtf8(utf8, back)) << utf8;
+    EXPECT_TRUE(TryUtf8ToCp1252(utf8, back)) << utf8;
     EXPECT_EQ(cp1252, back);
+    EXPECT_TRUE(FitsCp1252(utf8));
   }
-  EXPECT_EQ("Sec\xE7\xE3o", T("Secção"));
+  EXPECT_EQ("Sec\xE7\xE3o", Utf8ToCp1252(T("Secção")));
 }
 
 TEST(Cp1252, RejectsWhatItCannotHold) {
@@ -58,10 +59,11 @@ TEST(Cp1252, RejectsWhatItCannotHold) {
   };
   for (const std::string& utf8 : bad) {
     std::string text = "unchanged";
-    EXPECT_FALSE(TryFromUtf8(utf8, text)) << utf8;
+    EXPECT_FALSE(TryUtf8ToCp1252(utf8, text)) << utf8;
     EXPECT_EQ("unchanged", text);
+    EXPECT_FALSE(FitsCp1252(utf8));
     try {
-      FromUtf8("dir/" + utf8);
+      Utf8ToCp1252("dir/" + utf8);
       ADD_FAILURE() << "accepted " << utf8;
     } catch (const TFileError& e) {
       EXPECT_EQ(kErrInvalidFilename, e.Code());
@@ -69,12 +71,6 @@ TEST(Cp1252, RejectsWhatItCannotHold) {
       EXPECT_EQ("dir/", e.FileName().substr(0, 4));
     }
   }
-  EXPECT_THROW(T("日本"), std::logic_error);
-}
-
-TEST(Cp1252, LossyConversionMarksWhatIsLost) {
-  EXPECT_EQ("a?b", FromUtf8Lossy("a日b"));
-  EXPECT_EQ("Mar\xE7o?", FromUtf8Lossy("Março\xFF"));
 }
 
 TEST(Cp1252, CaseMapping) {

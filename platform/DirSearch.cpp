@@ -8,7 +8,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "platform/Cp1252.h"
+#include "platform/TextCase.h"
+#include "platform/Utf8.h"
 #include "platform/DosTime.h"
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
@@ -21,8 +22,42 @@ struct TDirCloser {
   void operator()(DIR* dir) const { ::closedir(dir); }
 };
 
-bool SameChar(char a, char b) {
-  return LowerChar(static_cast<unsigned char>(a)) == LowerChar(static_cast<unsigned char>(b));
+// Greedy matching with one back-tracking point, the last "*" seen, over two sequences of units
+// (bytes or code points) already folded to one case.
+template <typename Units>
+bool MatchFolded(const Units& name, const Units& mask) {
+  size_t n = 0, m = 0, star = std::string::npos, resume = 0;
+  while (n < name.size()) {
+    if (m < mask.size() && mask[m] == '*') {
+      star = m++;
+      resume = n;
+    } else if (m < mask.size() && (mask[m] == '?' || mask[m] == name[n])) {
+      ++m;
+      ++n;
+    } else if (star != std::string::npos) {
+      m = star + 1;
+      n = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (m < mask.size() && mask[m] == '*') ++m;
+  return m == mask.size();
+}
+
+bool IsAscii(const std::string& text) {
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
+std::string AsciiLower(const std::string& text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  }
+  return out;
 }
 
 // What the search makes of a directory entry.
@@ -67,24 +102,9 @@ TFound EntryOf(int dir_fd, const std::string& os_name, bool with_directories, TS
 
 bool MatchesMask(const std::string& name, const std::string& mask) {
   if (mask == "*.*" || mask == "*") return true;
-  // Greedy matching with one back-tracking point: the last "*" seen.
-  size_t n = 0, m = 0, star = std::string::npos, resume = 0;
-  while (n < name.size()) {
-    if (m < mask.size() && mask[m] == '*') {
-      star = m++;
-      resume = n;
-    } else if (m < mask.size() && (mask[m] == '?' || SameChar(mask[m], name[n]))) {
-      ++m;
-      ++n;
-    } else if (star != std::string::npos) {
-      m = star + 1;
-      n = ++resume;
-    } else {
-      return false;
-    }
-  }
-  while (m < mask.size() && mask[m] == '*') ++m;
-  return m == mask.size();
+  // Most names and masks are ASCII: they are matched byte for byte, without decoding.
+  if (IsAscii(name) && IsAscii(mask)) return MatchFolded(AsciiLower(name), AsciiLower(mask));
+  return MatchFolded(FoldedCodePoints(name), FoldedCodePoints(mask));
 }
 
 std::vector<TSearchEntry> FindEntries(const std::string& pattern, bool with_directories,
@@ -97,18 +117,19 @@ std::vector<TSearchEntry> FindEntries(const std::string& pattern, bool with_dire
   const std::string mask = slash == std::string::npos ? pattern : pattern.substr(slash + 1);
   if (dir.find('\0') != std::string::npos) return entries;
 
-  std::unique_ptr<DIR, TDirCloser> handle(::opendir(ToUtf8(dir).c_str()));
+  std::unique_ptr<DIR, TDirCloser> handle(::opendir(dir.c_str()));
   if (!handle) return entries;
   const int dir_fd = ::dirfd(handle.get());
   while (const dirent* d = ::readdir(handle.get())) {
     const std::string os_name = d->d_name;
     if (os_name == "." || os_name == "..") continue;
     TSearchEntry entry;
-    if (!TryFromUtf8(os_name, entry.Name)) {
+    entry.Name = os_name;
+    if (!IsValidUtf8(os_name)) {
       // A name the program's texts cannot hold is never dropped silently: when the search would
-      // take it, the search fails naming it.
-      const std::string shown = FromUtf8Lossy(os_name);
-      if (MatchesMask(shown, mask) &&
+      // take it, the search fails naming it, every byte that is not UTF-8 written "\xHH".
+      const std::string shown = EscapedUtf8(os_name);
+      if (MatchesMask(FromUtf8Lossy(os_name), mask) &&
           EntryOf(dir_fd, os_name, with_directories, entry) == TFound::Taken) {
         std::string path = JoinPath(dir, shown);
         if (entry.Attr & kAttrDirectory) path += kPathSeparator;
@@ -139,8 +160,7 @@ std::vector<TSearchEntry> FindEntries(const std::string& pattern, bool with_dire
     }
   }
   std::sort(entries.begin(), entries.end(), [](const TSearchEntry& a, const TSearchEntry& b) {
-    const int order = CompareTextNoCase(a.Name, b.Name);
-    return order != 0 ? order < 0 : a.Name < b.Name;
+    return CompareTextOrder(a.Name, b.Name) < 0;
   });
   return entries;
 }

@@ -17,7 +17,7 @@ enum : int32_t {
 };
 
 struct TSearchEntry {
-  std::string Name;  // Windows-1252, without directory
+  std::string Name;  // without directory
   int64_t Size = 0;
   int32_t Time = 0;  // last write, local time, packed DOS date-time
   int32_t Attr = 0;
@@ -25,8 +25,8 @@ struct TSearchEntry {
   int64_t UtcTime = 0;   // last write, seconds since 1970-01-01 UTC
 };
 
-// True when name matches mask: "*" any run, "?" one character, without regard to case;
-// "*.*" matches every name (with or without a dot).
+// True when name matches mask: "*" any run, "?" one character (code point), without regard to
+// case (Unicode case folding); "*.*" matches every name (with or without a dot).
 bool MatchesMask(const std::string& name, const std::string& mask);
 
 // Why a search did not take an entry that its mask met.
@@ -39,16 +39,17 @@ enum class TLeftOutKind {
 };
 
 struct TLeftOutEntry {
-  std::string Path;  // directory and name, "?" for what cannot be shown; "/" ends a directory's
+  std::string Path;  // directory and name, "\xHH" for a byte that is not UTF-8; "/" ends a
+                     // directory's
   TLeftOutKind Kind;
 };
 
 // Every entry of the directory part of pattern (the text before its last "/") whose name matches
 // the mask (the text after it), in case-insensitive name order. Regular files (and links to them)
 // always; directories too when with_directories (never symbolic links to directories; "." and
-// ".." never). FIFOs, sockets, devices, broken links and names that Windows-1252 cannot hold are
-// left out. A directory that does not exist or cannot be read gives an empty list.
-// A name that the search would take but Windows-1252 cannot hold throws TFileError "Invalid
+// ".." never). FIFOs, sockets, devices, broken links and names that are not valid UTF-8 are left
+// out. A directory that does not exist or cannot be read gives an empty list.
+// A name that the search would take but that is not valid UTF-8 throws TFileError "Invalid
 // filename" naming it, unless `left_out` is given. When it is, every entry the mask met that is
 // left out for one of the reasons of TLeftOutKind is appended there and the search goes on;
 // broken links and (without with_directories) directories are not.

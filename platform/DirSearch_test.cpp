@@ -52,7 +52,7 @@ TEST(MatchesMask, Table) {
       {"aaaaaaaaaaaaaaaaaaaaaaaaaaaab", "*a*a*a*a*a*c", false},
       {"x", "", false},
       {"", "", true},
-      {"\xC7\xC3O.txt", "\xE7\xE3o.*", true},  // ÇÃO.txt matches ção.*
+      {"ÇÃO.txt", "ção.*", true},
       {"file.", "*.", true},
       {"a", "??", false},
   };
@@ -80,14 +80,11 @@ class DirSearchTest : public ::testing::Test {
 };
 
 TEST_F(DirSearchTest, CaseInsensitiveOrder) {
-  for (const char* name : {"b.txt", "A.txt", "c.TXT", "a2.txt",
-                           "\xC9"
-                           "t\xE9.txt",
-                           "e.txt"}) {
-    test::WriteFile(ToUtf8(dir_ / name), name);
+  for (const char* name : {"b.txt", "A.txt", "c.TXT", "a2.txt", "Été.txt", "e.txt"}) {
+    test::WriteFile(dir_ / name, name);
   }
   const std::vector<std::string> expected = {"A.txt", "a2.txt", "b.txt",
-                                             "c.TXT", "e.txt",  "\xC9t\xE9.txt"};
+                                             "c.TXT", "e.txt",  "Été.txt"};
   EXPECT_EQ(expected, Names("*.txt", false));
   EXPECT_EQ(expected, Names("*.*", false));
   EXPECT_EQ(std::vector<std::string>{"b.txt"}, Names("B.*", false));
@@ -234,17 +231,24 @@ TEST(DosTimeTest, LocalTimeFollowsTheTimeZone) {
   tzset();
 }
 
-TEST_F(DirSearchTest, NamesWindows1252CannotHoldFailTheSearch) {
-  test::WriteFile(dir_ / "ok", "");
-  test::WriteFile(dir_ / "Março", "");
-  EXPECT_EQ((std::vector<std::string>{"Mar\xE7o", "ok"}), Names("*", false));
+TEST_F(DirSearchTest, AnyUtf8NameIsFound) {
+  for (const char* name : {"ok", "Março", "日本.txt", "😀.jpg", "Főtanúsítvány.pem", "Фото"}) {
+    test::WriteFile(dir_ / name, "");
+  }
+  EXPECT_EQ((std::vector<std::string>{"Főtanúsítvány.pem", "Março", "ok", "Фото", "日本.txt",
+                                      "😀.jpg"}),
+            Names("*", false));
+  EXPECT_EQ((std::vector<std::string>{"Фото"}), Names("ф*", false));
+}
 
-  struct {
+TEST_F(DirSearchTest, NamesThatAreNotUtf8FailTheSearchOrAreReported) {
+  test::WriteFile(dir_ / "ok", "");
+  const struct {
     const char* os_name;
     const char* shown;
-  } const cases[] = {
-      {"\xFF\xFE", "??"},           // not UTF-8
-      {"日本.txt", "??.txt"},         // no Windows-1252 form
+  } cases[] = {
+      {"\xFF\xFE", "\\xFF\\xFE"},
+      {"f\xE9.txt", "f\\xE9.txt"},  // Windows-1252 "é"
   };
   for (const auto& c : cases) {
     const std::string path = dir_ / c.os_name;
@@ -256,6 +260,11 @@ TEST_F(DirSearchTest, NamesWindows1252CannotHoldFailTheSearch) {
       EXPECT_EQ(kErrInvalidFilename, e.Code());
       EXPECT_EQ(NameOf(e.FileName()), c.shown);
     }
+    std::vector<TLeftOutEntry> left_out;
+    EXPECT_EQ(1u, FindEntries(dir_ / "*", false, &left_out).size());
+    ASSERT_EQ(1u, left_out.size());
+    EXPECT_EQ(dir_ / c.shown, left_out[0].Path);
+    EXPECT_EQ(TLeftOutKind::Unstorable, left_out[0].Kind);
     // A mask that does not take the name leaves the search working.
     EXPECT_EQ(std::vector<std::string>{"ok"}, Names("o*", false));
     std::remove(path.c_str());

@@ -1,5 +1,5 @@
 // The program's errors. Every failure that ends an operation is one of these exceptions; the
-// windows and the command line catch them at their boundary and show what() (Windows-1252 text)
+// windows and the command line catch them at their boundary and show what() (UTF-8 text)
 // and, for file errors, the file concerned on a second line.
 #pragma once
 
@@ -9,7 +9,7 @@
 
 namespace salvor {
 
-// Base of all the program's errors. what() is the text shown to the user, in Windows-1252.
+// Base of all the program's errors. what() is the text shown to the user, in UTF-8.
 class TSalvorError : public std::runtime_error {
  public:
   explicit TSalvorError(const std::string& text) : std::runtime_error(text) {}
@@ -30,7 +30,7 @@ enum : int32_t {
 std::string FileErrorText(int32_t code);
 
 // A failure of the file system. Code() is the program's code, FileName() the file concerned
-// (Windows-1252, may be empty).
+// (may be empty).
 class TFileError : public TSalvorError {
  public:
   TFileError(int32_t code, std::string file_name)

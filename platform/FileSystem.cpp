@@ -38,7 +38,7 @@ bool StatOf(const std::string& name, struct stat& st, bool follow) {
   return (follow ? ::stat(os_name.c_str(), &st) : ::lstat(os_name.c_str(), &st)) == 0;
 }
 
-// A directory named by an environment variable, in Windows-1252, or "" when unset or empty.
+// A directory named by an environment variable, or "" when unset or empty.
 std::string EnvironmentPath(const char* variable) {
   const char* value = std::getenv(variable);
   if (!value || !*value) return "";
@@ -260,7 +260,7 @@ std::string SystemTempDirectory() {
   try {
     dir = EnvironmentPath("TMPDIR");
   } catch (const TFileError&) {
-    dir.clear();  // a $TMPDIR that cannot be named in Windows-1252 is not used
+    dir.clear();  // a $TMPDIR that is not valid UTF-8 is not used
   }
   if (dir.empty()) dir = "/tmp";
   if (dir.back() != kPathSeparator) dir += kPathSeparator;

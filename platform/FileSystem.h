@@ -1,6 +1,6 @@
 // File-system services other than byte files: existence, directories, renames, free space,
-// file times, the program's and the user's places. Paths are Windows-1252 texts with the native
-// separator "/"; they are converted to UTF-8 here. Failures throw TFileError naming the path.
+// file times, the program's and the user's places. Paths are UTF-8 texts with the native
+// separator "/", handed to the system as they are. Failures throw TFileError naming the path.
 #pragma once
 
 #include <cstdint>

@@ -211,7 +211,7 @@ TEST(Places, ExecutableFileName) {
 }
 
 TEST(OsNames, NulIsAnInvalidName) {
-  EXPECT_EQ("Sec\xC3\xA7\xC3\xA3o", ToOsName("Sec\xE7\xE3o"));
+  EXPECT_EQ("Secção", ToOsName("Secção"));
   try {
     ToOsName(std::string("a\0b", 3));
     FAIL() << "no error";

@@ -51,7 +51,7 @@ std::optional<std::string> ValueOf(const std::string& raw) {
   if (equals == std::string::npos) return std::nullopt;
   std::string value = Trimmed(content.substr(equals + 1));
   if (IsQuoted(value)) value = value.substr(1, value.size() - 2);
-  if (value.size() > kMaxValue) value.resize(kMaxValue);
+  if (value.size() > kMaxValue) value = FirstCharacters(value, kMaxValue);
   return value;
 }
 
@@ -62,6 +62,39 @@ std::string EncodedValue(const std::string& value) {
   std::replace(text.begin(), text.end(), '\n', ' ');
   if (Trimmed(text) != text || IsQuoted(text)) return '"' + text + '"';
   return text;
+}
+
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+// The text of a file's bytes: UTF-8 after a byte-order mark (a malformed byte becomes U+FFFD, so
+// that the program's texts stay valid UTF-8), else Windows-1252. utf8 tells which it was.
+std::string DecodedText(const std::string& bytes, bool& utf8) {
+  utf8 = bytes.compare(0, kUtf8Mark.size(), kUtf8Mark) == 0;
+  if (!utf8) return Cp1252ToUtf8(bytes);
+  const std::string_view text = std::string_view(bytes).substr(kUtf8Mark.size());
+  if (IsValidUtf8(text)) return std::string(text);
+  std::string out;
+  out.reserve(text.size());
+  size_t pos = 0;
+  while (pos < text.size()) {
+    const size_t start = pos;
+    char32_t cp;
+    if (DecodeUtf8(text, pos, cp)) {
+      out.append(text.substr(start, pos - start));
+    } else {
+      pos = start + 1;
+      AppendUtf8(out, 0xFFFD);
+    }
+  }
+  return out;
+}
+
+// The bytes of a file's text: Windows-1252 when the file was so and the text fits it, else UTF-8
+// after a byte-order mark.
+std::string EncodedText(const std::string& text, bool utf8) {
+  std::string bytes;
+  if (!utf8 && TryUtf8ToCp1252(text, bytes)) return bytes;
+  return std::string(kUtf8Mark) + text;
 }
 
 // End of the line that starts at pos: after its LF, CR LF or lone CR, or at the end of bytes.
@@ -140,10 +173,9 @@ std::string CommitTarget(const std::string& file_name) {
   if (!IsSymbolicLink(file_name)) return file_name;
   char* resolved = ::realpath(ToOsName(file_name).c_str(), nullptr);
   if (!resolved) return file_name;  // a broken link is replaced by the file
-  std::string target;
-  const bool ok = TryFromUtf8(resolved, target);
+  const std::string target = resolved;
   std::free(resolved);
-  return ok ? target : file_name;
+  return IsValidUtf8(target) ? target : file_name;
 }
 
 }  // namespace
@@ -159,7 +191,8 @@ TIniFile TIniFile::FromBytes(std::string file_name, const std::string& bytes) {
   return ini;
 }
 
-void TIniFile::Parse(const std::string& bytes) {
+void TIniFile::Parse(const std::string& file_bytes) {
+  const std::string bytes = DecodedText(file_bytes, utf8_);
   groups_.assign(1, TGroup{});
   size_t pos = 0;
   while (pos < bytes.size()) {
@@ -281,11 +314,11 @@ void TIniFile::EraseGroup(const std::string& group) {
 }
 
 std::string TIniFile::Bytes() const {
-  std::string bytes;
+  std::string text;
   for (const TGroup& g : groups_) {
-    for (const TLine& line : g.lines) bytes += line.raw;
+    for (const TLine& line : g.lines) text += line.raw;
   }
-  return bytes;
+  return EncodedText(text, utf8_);
 }
 
 void TIniPendingCommit::Finish() {

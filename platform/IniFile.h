@@ -8,6 +8,9 @@
 // and the first line of a name in a group is the one read, whatever it holds.
 // Writes keep every other line as it was: a key's line is replaced, a missing key goes at the end
 // of its group, a missing group at the end of the file. The file is replaced atomically.
+// Encoding: a file that begins with the UTF-8 byte-order mark is read and written as UTF-8 (with
+// the mark); any other is read as Windows-1252 and written so while its text fits Windows-1252,
+// else in UTF-8 with the mark. Every text given or returned is UTF-8.
 #pragma once
 
 #include <string>
@@ -84,7 +87,8 @@ class TIniFile {
   };
 
   TIniFile() = default;
-  void Parse(const std::string& bytes);
+  // Parses a file's bytes (decoded as above).
+  void Parse(const std::string& file_bytes);
   TGroup* FindGroup(const std::string& group);
   const TGroup* FindGroup(const std::string& group) const;
   static const TLine* FindKey(const TGroup& group, const std::string& key);
@@ -92,6 +96,7 @@ class TIniFile {
   void IndexGroups();
 
   std::string file_name_;
+  bool utf8_ = false;  // the file began with the UTF-8 byte-order mark
   std::vector<TGroup> groups_;  // groups_[0] holds the lines before the first group
   // Lower-case name -> index in groups_ of the first group of that name, so that a profile of
   // many groups is read in linear time.

@@ -72,7 +72,7 @@ TEST(IniRead, GroupsAndKeysIgnoreCase) {
   EXPECT_EQ("/dados", ini.ReadString("section1", "PATH", ""));
   EXPECT_EQ("t", ini.ReadString("info", "title", ""));
   // Accented letters too.
-  const TIniFile accented = Ini(T("[SECÇÃO]\r\nNOTAÇÃO=1\r\n"));
+  const TIniFile accented = Ini(Utf8ToCp1252("[SECÇÃO]\r\nNOTAÇÃO=1\r\n"));
   EXPECT_EQ("1", accented.ReadString(T("secção"), T("notação"), ""));
 }
 
@@ -169,7 +169,7 @@ TEST(IniWrite, UnchangedLinesKeepTheirBytes) {
 TEST(IniWrite, ValuesReadBackAsWritten) {
   const std::string values[] = {
       "plain", "  leading", "trailing  ", "'quoted'",     "\"dq\"",
-      "",      "a=b",       "\"",         "Sec\xE7\xE3o", std::string(100, 'x')};
+      "",      "a=b",       "\"",         "Secção", std::string(100, 'x')};
   TIniFile ini = Ini("");
   int i = 0;
   for (const std::string& v : values) ini.WriteString("G", "K" + std::to_string(i++), v);
@@ -219,11 +219,43 @@ TEST_F(IniFileTest, Windows1252FileRoundTripsByteForByte) {
   test::WriteFile(name, bytes);
   TIniFile ini(name);
   EXPECT_EQ(bytes, ini.Bytes());
-  EXPECT_EQ("/dados/Mar\xE7o", ini.ReadString("SEC\xC7\xC3O", "path", ""));
+  EXPECT_EQ("/dados/Março", ini.ReadString("SECÇÃO", "path", ""));
   ini.WriteString("Info", "Title", "Contabilidade");  // the same value
   ini.Commit();
   EXPECT_EQ(bytes, test::ReadFile(name));
   EXPECT_EQ(std::vector<std::string>{"def.zdf"}, test::ListDir(dir_.Path()));
+}
+
+TEST_F(IniFileTest, TextsBeyondWindows1252AreWrittenInUtf8WithAByteOrderMark) {
+  const std::string bom = "\xEF\xBB\xBF";
+  struct TCase {
+    const char* what;
+    std::string before;  // the file's bytes
+    std::string value;   // written to [Secção] Path
+    std::string after;   // the file's bytes after the commit
+  };
+  const TCase cases[] = {
+      {"Windows-1252 stays so", "[Sec\xE7\xE3o]\r\nPath=x\r\n", "/dados/Março",
+       "[Sec\xE7\xE3o]\r\nPath=/dados/Mar\xE7o\r\n"},
+      {"a text beyond it turns the file to UTF-8", "[Sec\xE7\xE3o]\r\nPath=x\r\n",
+       "/home/utilizador/Фото", bom + "[Secção]\r\nPath=/home/utilizador/Фото\r\n"},
+      {"a UTF-8 file stays UTF-8", bom + "[Secção]\r\nPath=Фото\r\n", "/dados",
+       bom + "[Secção]\r\nPath=/dados\r\n"},
+      {"a new file of such texts", "", "😀", bom + "[Secção]\r\nPath=😀\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string name = dir_ / "def.zdf";
+    test::WriteFile(name, c.before);
+    WriteProfileString(name, "Secção", "Path", c.value);
+    EXPECT_EQ(c.after, test::ReadFile(name));
+    EXPECT_EQ(c.value, ReadProfileString(name, "SECÇÃO", "path", ""));
+  }
+  // Bytes of a UTF-8 file that are not UTF-8 read as U+FFFD, never as a broken text.
+  EXPECT_EQ("a\xEF\xBF\xBD" "b", Ini(bom + "[G]\nk=a\xFF" "b\n").ReadString("G", "k", ""));
+  // A mark only counts at the very start.
+  EXPECT_EQ(Cp1252ToUtf8("x\xEF\xBB\xBF"),
+            Ini("[G]\nk=x\xEF\xBB\xBF\n").ReadString("G", "k", ""));
 }
 
 TEST_F(IniFileTest, WritesCreateAMissingFile) {

@@ -1,5 +1,5 @@
-// A byte file: the one way the core reads and writes files. Names are Windows-1252 texts and are
-// converted to UTF-8 when the file is opened. Every failure throws TFileError naming the file.
+// A byte file: the one way the core reads and writes files. Names are UTF-8 texts, handed to
+// the system as they are. Every failure throws TFileError naming the file.
 // Not copyable; closing happens in the destructor (errors there are swallowed: call Close() to
 // see them).
 #pragma once

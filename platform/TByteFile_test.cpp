@@ -149,8 +149,8 @@ TEST_F(ByteFileTest, FifoIsRefusedWithoutWaiting) {
   EXPECT_EQ(kErrAccessDenied, OpenError(name, TOpenMode::Create).Code());
 }
 
-TEST_F(ByteFileTest, NamesAreWindows1252) {
-  const std::string name = dir_ / "Sec\xE7\xE3o.txt";
+TEST_F(ByteFileTest, NamesAreUtf8) {
+  const std::string name = dir_ / "Secção.txt";
   {
     TByteFile file(name, TOpenMode::Create);
     Write(file, "x");

@@ -1,6 +1,6 @@
 // Finding files in backups: which entries of a backup's catalogue a mask chooses, with where
 // they come from. Used by `salvor-cli find` and the main window's "Procurar ficheiro...".
-// Texts are Windows-1252; no Qt.
+// Texts are UTF-8; no Qt.
 #pragma once
 
 #include <cstdint>

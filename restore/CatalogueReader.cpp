@@ -66,7 +66,7 @@ void ReadFileRecord(TArchiveReader& in, int32_t version, TBackupSection& section
   item.Attr = in.ReadInt32();
   item.StoredSize = in.ReadInt32();
   item.Compressed = in.ReadByte();
-  item.Name = in.ReadShortString();
+  item.Name = ReadText(in, version);
   section.PutFile(-1, item);
 }
 

@@ -1,6 +1,6 @@
 // The texts in which a catalogue is shown: the title line of the restore window and the columns
 // of the backup browser (Nome, Tamanho, Data, hora, Compressão, Comprimido, Vol). Shared by the
-// browser and `salvor-cli list`. Texts are Windows-1252.
+// browser and `salvor-cli list`. Texts are UTF-8.
 #pragma once
 
 #include <cstdint>

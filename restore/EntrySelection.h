@@ -1,6 +1,6 @@
 // Which entries of a backup a restore writes or a search finds. A selection is a tick per file
 // entry, section by section (TEntryPicks); masks make one from a catalogue. Texts are
-// Windows-1252; no Qt.
+// UTF-8; no Qt.
 #pragma once
 
 #include <cstdint>

@@ -41,7 +41,7 @@ class TestBackupBrowser : public QObject {
     const int32_t dos = DateTimeToDosTime(EncodeDateTime(2023, 12, 7, 14, 3, 22));
     AddSection(
         "/dados/contas",
-        {File("balan\xE7o.xls", 1048576, 1048576, 0, dos), File("notas.txt", 1000, 400, 1, dos),
+        {File("balanço.xls", 1048576, 1048576, 0, dos), File("notas.txt", 1000, 400, 1, dos),
          File("maior.bin", 1000, 1125, 1, dos), File("vazio.txt", 0, 0, 1, dos)});
     AddSection("/dados/cartas", {File("carta.doc", 2048, 1024, 1, dos)});
     AddSection("/dados/fotos", {File("a.jpg", 10, 10, 0, dos), File("b.jpg", 20, 20, 0, dos)});

@@ -1,5 +1,5 @@
 // Where restored files go: the checks on names and section paths read from an archive, and the
-// placing of recorded section paths below a chosen directory. Texts are Windows-1252.
+// placing of recorded section paths below a chosen directory. Texts are UTF-8.
 #pragma once
 
 #include <string>

@@ -38,7 +38,7 @@ class RestoreFixture : public ::testing::Test {
 
   // A path inside the test directory (UTF-8 for the test's own reads, ASCII for the engine).
   std::string At(const std::string& relative) const { return dir_ / relative; }
-  // Where the file `name` (Windows-1252) of a section at dir is on disk.
+  // Where the file `name` of a section at dir is on disk.
   static std::string OnDisk(const std::string& dir, const std::string& name) {
     return dir + "/" + ToUtf8(name);
   }

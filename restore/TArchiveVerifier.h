@@ -15,7 +15,7 @@ namespace salvor {
 
 struct TVerifyReport {
   int32_t files_checked = 0;          // entries read and expanded
-  std::vector<std::string> problems;  // one line each (Windows-1252)
+  std::vector<std::string> problems;  // one line each
   bool cancelled = false;             // the user cancelled at a diskette prompt or between files
 
   // With a comparison: how the files on disk compare with their expanded entries, and the

@@ -1,5 +1,5 @@
 // What the restore engine needs of its window. The restore window implements it on its controls,
-// the command line on a terminal, tests as recorders. Texts are Windows-1252. Every call is made
+// the command line on a terminal, tests as recorders. Texts are UTF-8. Every call is made
 // on the engine's thread; the window may handle its pending events only inside ProcessEvents()
 // and inside the modal questions.
 #pragma once

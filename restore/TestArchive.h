@@ -15,6 +15,7 @@
 
 #include "backup/ArchiveFormat.h"
 #include "compression/LZSS32.h"
+#include "platform/Cp1252.h"
 #include "restore/TRestoreView.h"
 #include "tests/support/TestSupport.h"
 
@@ -63,7 +64,7 @@ inline int32_t DosTime(int year, int month, int day, int hour, int minute, int s
 
 struct TTestFile {
   TTestFile(std::string n, std::string c = "") : name(std::move(n)), content(std::move(c)) {}
-  std::string name;  // Windows-1252
+  std::string name;  // a program text, or bytes that are not UTF-8 (hostile archives)
   std::string content;
   int32_t time = DosTime(2003, 1, 5, 14, 30, 8);
   int32_t attr = 32;
@@ -194,6 +195,17 @@ struct TTestArchive {
     return out + catalogue + data;
   }
 
+  // A text of a 102 test archive as the archive stores it: the Windows-1252 form of a program
+  // text, or the bytes themselves when they have none (hostile archives).
+  static std::string Stored102(const std::string& text) {
+    std::string bytes;
+    return TryUtf8ToCp1252(text, bytes) ? bytes : text;
+  }
+  static void Put102(std::string& out, const std::string& text) {
+    PutShortString(out, Stored102(text));
+  }
+  static int32_t Size102(const std::string& text) { return ShortStringSize(Stored102(text)); }
+
   std::string Bytes102() const {
     std::vector<std::vector<std::string>> stored;
     for (const auto& s : sections) {
@@ -203,28 +215,28 @@ struct TTestArchive {
     }
     std::string header_part;
     header_part += magic;
-    header_part += LabelField(label);
+    header_part += LabelField(Stored102(label));
     std::string rest;
-    PutShortString(rest, title);
-    PutShortString(rest, author);
+    Put102(rest, title);
+    Put102(rest, author);
     PutDouble(rest, date);
-    PutShortString(rest, notes);
+    Put102(rest, notes);
     PutInt32(rest, options);
     PutInt32(rest, volsizes);
     PutInt32(rest, section_count.value_or(static_cast<int32_t>(sections.size())));
     // CatSize first: the header, then every section and file record.
     int64_t size = static_cast<int64_t>(header_part.size()) + 12 + rest.size();
     for (const auto& s : sections) {
-      size += ShortStringSize(s.path) + ShortStringSize(s.include) + ShortStringSize(s.exclude) + 8;
-      for (const auto& f : s.files) size += kFileRecordFixed + ShortStringSize(f.name);
+      size += Size102(s.path) + Size102(s.include) + Size102(s.exclude) + 8;
+      for (const auto& f : s.files) size += kFileRecordFixed + Size102(f.name);
     }
     const int32_t real_cat_size = static_cast<int32_t>(size);
     std::string catalogue = rest, data = std::string(kArchiveMagic);
     for (size_t i = 0; i < sections.size(); ++i) {
       const auto& s = sections[i];
-      PutShortString(catalogue, s.path);
-      PutShortString(catalogue, s.include);
-      PutShortString(catalogue, s.exclude);
+      Put102(catalogue, s.path);
+      Put102(catalogue, s.include);
+      Put102(catalogue, s.exclude);
       PutInt32(catalogue, s.parent_index);
       PutInt32(catalogue, static_cast<int32_t>(s.files.size()));
       for (size_t j = 0; j < s.files.size(); ++j) {
@@ -236,7 +248,7 @@ struct TTestArchive {
         const uint8_t compressed = stored_size != static_cast<int32_t>(f.content.size()) ? 1 : 0;
         const int32_t info_pos = static_cast<int32_t>(header_part.size() + 12 + catalogue.size());
         const int32_t data_pos = real_cat_size + static_cast<int32_t>(data.size());
-        PutShortString(data, f.entry_name.value_or(f.name));
+        Put102(data, f.entry_name.value_or(f.name));
         data += static_cast<char>(compressed);
         PutInt32(data, static_cast<int32_t>(f.entry_stored_size.value_or(stored_size)));
         data += bytes;
@@ -248,7 +260,7 @@ struct TTestArchive {
         PutInt32(catalogue, f.attr);
         PutInt32(catalogue, static_cast<int32_t>(f.recorded_stored_size.value_or(stored_size)));
         catalogue += static_cast<char>(compressed);
-        PutShortString(catalogue, f.name);
+        Put102(catalogue, f.name);
       }
     }
     data += std::string(kArchiveMagic);

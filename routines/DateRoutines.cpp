@@ -78,20 +78,20 @@ std::string Number(int value, int digits) {
 }  // namespace
 
 void InstallPortugueseNames() {
-  const std::string months =
-      T("Janeiro  FevereiroMarço    Abril    Maio     Junho    Julho    Agosto   Setembro Outubro  "
-        "Novembro Dezembro ");
-  const std::string days = T("DomingoSegundaTerça  Quarta Quinta Sexta  Sábado ");
+  static const char* const kMonths[12] = {"Janeiro", "Fevereiro", "Março",    "Abril",
+                                          "Maio",    "Junho",     "Julho",    "Agosto",
+                                          "Setembro", "Outubro",  "Novembro", "Dezembro"};
+  static const char* const kDays[7] = {"Domingo", "Segunda", "Terça", "Quarta",
+                                       "Quinta",  "Sexta",   "Sábado"};
   TNames& names = Names();
+  // A short name is the first three characters of the long one.
   for (size_t i = 0; i < 12; ++i) {
-    const std::string field = months.substr(i * 9, 9);
-    names.short_months[i] = field.substr(0, 3);
-    names.long_months[i] = TrimChar(2, field, ' ');
+    names.long_months[i] = kMonths[i];
+    names.short_months[i] = FirstCharacters(kMonths[i], 3);
   }
   for (size_t i = 0; i < 7; ++i) {
-    const std::string field = days.substr(i * 7, 7);
-    names.short_days[i] = field.substr(0, 3);
-    names.long_days[i] = TrimChar(2, field, ' ');
+    names.long_days[i] = kDays[i];
+    names.short_days[i] = FirstCharacters(kDays[i], 3);
   }
 }
 

@@ -79,7 +79,7 @@ TEST_F(DatePatternTest, MonthNames) {
     EXPECT_EQ(short_names[m - 1], FormatDatePattern("mmm", t));
     EXPECT_EQ(T(long_names[m - 1]), FormatDatePattern("mmmm", t));
   }
-  EXPECT_EQ("Mar\xE7o", FormatDatePattern("mmmm", EncodeDateTime(2003, 3, 1, 0, 0, 0)));
+  EXPECT_EQ("Março", FormatDatePattern("mmmm", EncodeDateTime(2003, 3, 1, 0, 0, 0)));
 }
 
 TEST_F(DatePatternTest, DayNames) {

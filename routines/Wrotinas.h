@@ -1,6 +1,6 @@
 // General routines: text, number and flag routines, Portuguese date names and date patterns,
-// program directory, directory creation and temporary files. Texts are Windows-1252; positions
-// are 1-based as the routines count them. Stateless, except for the name tables that
+// program directory, directory creation and temporary files. Texts are UTF-8; positions
+// are 1-based byte positions, as the routines count them. Stateless, except for the name tables that
 // InstallPortugueseNames fills once at start-up.
 #pragma once
 

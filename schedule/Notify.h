@@ -6,7 +6,7 @@
 
 namespace salvor {
 
-// Shows summary and body (Windows-1252) as a critical notification of "Salvor". True when a
+// Shows summary and body as a critical notification of "Salvor". True when a
 // program accepted it. Never throws; waits at most a few seconds.
 bool NotifyDesktop(const std::string& summary, const std::string& body);
 

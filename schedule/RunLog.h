@@ -13,7 +13,7 @@ namespace salvor {
 
 struct TRunRecord {
   std::string When;        // "2026-12-08 02:30:00", local time
-  std::string Definition;  // Windows-1252, as the program's texts
+  std::string Definition;  // as the program's texts
   std::string Result;      // "Terminado", "Erro!" or "Cancelado"
   int64_t Files = 0;
   int64_t Bytes = 0;
@@ -23,7 +23,7 @@ struct TRunRecord {
   bool Failed() const { return Result != "Terminado"; }
 };
 
-// The log file's name (Windows-1252).
+// The log file's name.
 std::string RunLogFile();
 
 // The line of a record, with its line end; tabs and control characters inside fields become

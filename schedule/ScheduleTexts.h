@@ -1,6 +1,6 @@
 // The texts that put a schedule into the system: the names and contents of a systemd user timer
 // and its service, and the lines of a crontab; and reading a schedule back from them. The
-// definition's path and label are the program's texts (Windows-1252); the texts made here are
+// definition's path and label are the program's texts (UTF-8); the texts made here are
 // UTF-8, as the system reads them. No I/O.
 #pragma once
 
@@ -46,7 +46,7 @@ std::vector<std::string> CronLines(const TScheduledJob& job);
 // The schedule of a crontab entry in CronLines' form; false for anything else.
 bool ParseCronEntry(const std::string& line, TSchedule& schedule);
 
-// The definition named by a marker line (UTF-8 in, Windows-1252 out); false when the line is no
+// The definition named by a marker line (UTF-8); false when the line is no
 // marker or the path cannot be taken.
 bool ParseMarker(const std::string& line, std::string& definition);
 

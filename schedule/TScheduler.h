@@ -2,7 +2,7 @@
 // the user's service manager answers (`systemctl --user`), otherwise an entry of the user's
 // crontab. Both kinds are found again by the marker comment that names the definition, whichever
 // made them. The programs are found on PATH and run as child processes. Failures throw
-// TSalvorError with a Portuguese text (Windows-1252).
+// TSalvorError with a Portuguese text.
 #pragma once
 
 #include <string>
@@ -21,7 +21,7 @@ struct TInstalledSchedule {
   TSchedulerKind Through = TSchedulerKind::None;
 };
 
-// $XDG_CONFIG_HOME/systemd/user, default ~/.config/systemd/user (Windows-1252).
+// $XDG_CONFIG_HOME/systemd/user, default ~/.config/systemd/user.
 std::string UserUnitDirectory();
 
 // Which service takes a new schedule: Systemd when `systemctl --user show-environment`

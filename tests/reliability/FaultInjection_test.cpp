@@ -173,7 +173,7 @@ TEST_F(TReliabilityTest, CatalogueLargerThanTheFirstVolumeIsRefused) {
   }
   TDefinitionRecipe recipe = WriteRecipe(kSmallVolumes);
   const std::string error = Run();
-  EXPECT_TRUE(StartsWith(error, "O cat\xE1logo da c\xF3pia (")) << error;
+  EXPECT_TRUE(StartsWith(error, "O catálogo da cópia (")) << error;
   EXPECT_FALSE(std::filesystem::exists(Out())) << "nothing written";
   EXPECT_TRUE(ListDir(Tmp()).empty());
 
@@ -189,7 +189,7 @@ TEST_F(TReliabilityTest, CatalogueLargerThanTheFirstVolumeIsRefused) {
   EXPECT_EQ(Run(view), "not completed");
   FaultPlan() = {};
   ASSERT_FALSE(view.errors.empty());
-  EXPECT_EQ(view.errors[0], "Esta diskette n\xE3o tem espa\xE7o livre suficiente!");
+  EXPECT_EQ(view.errors[0], "Esta diskette não tem espaço livre suficiente!");
   EXPECT_TRUE(ListDir(drive).empty());
 }
 
