@@ -11,9 +11,9 @@
 
 #include "backup/ArchiveFormat.h"
 #include "backup/BackupChecks.h"
-#include "backup/DialogKit.h"
-#include "backup/MessageBoxes.h"
-#include "backup/SectionRows.h"
+#include "widgets/DialogKit.h"
+#include "widgets/MessageBoxes.h"
+#include "widgets/SectionRows.h"
 #include "definitions/TMyBackup.h"
 #include "manager/QtText.h"
 #include "routines/Wrotinas.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "backup/RunPanel.h"
+#include "widgets/RunPanel.h"
 #include "backup/TBackupEngine.h"
 #include "backup/TBackupView.h"
 

@@ -11,8 +11,8 @@
 #include <QtTest>
 #include <filesystem>
 
-#include "backup/MessageBoxes.h"
-#include "backup/WindowTestKit.h"
+#include "widgets/MessageBoxes.h"
+#include "tests/support/WindowTestKit.h"
 #include "platform/Cp1252.h"
 #include "tests/support/TestSupport.h"
 

@@ -15,8 +15,8 @@
 #include <QValidator>
 #include <exception>
 
-#include "backup/DialogKit.h"
-#include "backup/MessageBoxes.h"
+#include "widgets/DialogKit.h"
+#include "widgets/MessageBoxes.h"
 #include "editors/SectionListEditor.h"
 #include "editors/TScheduleBox.h"
 #include "editors/fSeldir.h"

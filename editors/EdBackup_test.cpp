@@ -16,8 +16,8 @@
 #include <QtTest>
 #include <nlohmann/json.hpp>
 
-#include "backup/MessageBoxes.h"
-#include "backup/WindowTestKit.h"
+#include "widgets/MessageBoxes.h"
+#include "tests/support/WindowTestKit.h"
 #include "editors/FSectionDialog.h"
 #include "manager/QtText.h"
 #include "platform/Cp1252.h"

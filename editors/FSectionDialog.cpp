@@ -8,8 +8,8 @@
 #include <QRadioButton>
 #include <exception>
 
-#include "backup/DialogKit.h"
-#include "backup/MessageBoxes.h"
+#include "widgets/DialogKit.h"
+#include "widgets/MessageBoxes.h"
 #include "definitions/SectionEdit.h"
 #include "editors/fSeldir.h"
 #include "manager/QtText.h"

@@ -12,8 +12,8 @@
 #include <QTimeEdit>
 #include <QtTest>
 
-#include "backup/MessageBoxes.h"
-#include "backup/WindowTestKit.h"
+#include "widgets/MessageBoxes.h"
+#include "tests/support/WindowTestKit.h"
 #include "editors/EdBackup.h"
 #include "editors/TScheduleBox.h"
 #include "manager/QtText.h"

@@ -4,8 +4,8 @@
 #include <QPushButton>
 #include <QKeyEvent>
 
-#include "backup/DialogKit.h"
-#include "backup/MessageBoxes.h"
+#include "widgets/DialogKit.h"
+#include "widgets/MessageBoxes.h"
 #include "definitions/SectionEdit.h"
 #include "definitions/TMyBackup.h"
 #include "editors/FSectionDialog.h"

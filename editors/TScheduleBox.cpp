@@ -6,7 +6,7 @@
 #include <QTimeEdit>
 #include <ctime>
 
-#include "backup/DialogKit.h"
+#include "widgets/DialogKit.h"
 #include "manager/QtText.h"
 #include "schedule/ScheduleDefinition.h"
 #include "schedule/ScheduleStatus.h"

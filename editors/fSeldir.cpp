@@ -9,8 +9,8 @@
 #include <QStyledItemDelegate>
 #include <algorithm>
 
-#include "backup/DialogKit.h"
-#include "backup/Glyphs.h"
+#include "widgets/DialogKit.h"
+#include "widgets/Glyphs.h"
 #include "manager/QtText.h"
 #include "platform/Cp1252.h"
 #include "platform/DirSearch.h"

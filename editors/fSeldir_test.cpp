@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "backup/WindowTestKit.h"
+#include "tests/support/WindowTestKit.h"
 #include "tests/support/TestSupport.h"
 
 using namespace salvor;

@@ -13,9 +13,9 @@
 #include <QTabWidget>
 #include <exception>
 
-#include "backup/DialogKit.h"
+#include "widgets/DialogKit.h"
 #include "backup/DoBackup.h"
-#include "backup/MessageBoxes.h"
+#include "widgets/MessageBoxes.h"
 #include "editors/EdBackup.h"
 #include "manager/AppIcon.h"
 #include "manager/FFindFile.h"

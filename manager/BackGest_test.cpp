@@ -20,8 +20,8 @@
 #include <QtTest>
 
 #include "backup/DoBackup.h"
-#include "backup/MessageBoxes.h"
-#include "backup/WindowTestKit.h"
+#include "widgets/MessageBoxes.h"
+#include "tests/support/WindowTestKit.h"
 #include "editors/EdBackup.h"
 #include "editors/fSeldir.h"
 #include "manager/FFindFile.h"

@@ -7,8 +7,8 @@
 #include <QTreeWidget>
 #include <exception>
 
-#include "backup/DialogKit.h"
-#include "backup/MessageBoxes.h"
+#include "widgets/DialogKit.h"
+#include "widgets/MessageBoxes.h"
 #include "manager/QtText.h"
 #include "restore/CatalogueText.h"
 #include "routines/Wrotinas.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "backup/DoBackup.h"
-#include "backup/MessageBoxes.h"
+#include "widgets/MessageBoxes.h"
 #include "definitions/MessageSink.h"
 #include "editors/EdBackup.h"
 #include "editors/fSeldir.h"

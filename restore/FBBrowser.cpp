@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <iterator>
 
-#include "backup/DialogKit.h"
-#include "backup/Glyphs.h"
-#include "backup/MessageBoxes.h"
+#include "widgets/DialogKit.h"
+#include "widgets/Glyphs.h"
+#include "widgets/MessageBoxes.h"
 #include "definitions/TMyBackup.h"
 #include "manager/QtText.h"
 #include "platform/DirSearch.h"

@@ -8,7 +8,7 @@
 #include <QtTest>
 #include <numeric>
 
-#include "backup/WindowTestKit.h"
+#include "tests/support/WindowTestKit.h"
 #include "definitions/TMyBackup.h"
 #include "restore/FRestoreTarget.h"
 #include "routines/Wrotinas.h"

@@ -10,9 +10,9 @@
 #include <QTimer>
 #include <memory>
 
-#include "backup/DialogKit.h"
-#include "backup/MessageBoxes.h"
-#include "backup/SectionRows.h"
+#include "widgets/DialogKit.h"
+#include "widgets/MessageBoxes.h"
+#include "widgets/SectionRows.h"
 #include "definitions/TMyBackup.h"
 #include "editors/fSeldir.h"
 #include "manager/QtText.h"

@@ -9,7 +9,7 @@
 #include <QDialog>
 #include <string>
 
-#include "backup/RunPanel.h"
+#include "widgets/RunPanel.h"
 #include "restore/TRestoreEngine.h"
 #include "restore/TRestoreView.h"
 

@@ -12,9 +12,9 @@
 #include <QTreeWidget>
 #include <QtTest>
 
-#include "backup/MessageBoxes.h"
+#include "widgets/MessageBoxes.h"
 #include "backup/TBackupEngine.h"
-#include "backup/WindowTestKit.h"
+#include "tests/support/WindowTestKit.h"
 #include "editors/fSeldir.h"
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"

@@ -5,8 +5,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "backup/DialogKit.h"
-#include "backup/MessageBoxes.h"
+#include "widgets/DialogKit.h"
+#include "widgets/MessageBoxes.h"
 #include "manager/QtText.h"
 #include "platform/FileSystem.h"
 

@@ -1,9 +1,9 @@
-#include "backup/SectionRows.h"
+#include "widgets/SectionRows.h"
 
 #include <QListWidget>
 #include <QPainter>
 
-#include "backup/Glyphs.h"
+#include "widgets/Glyphs.h"
 #include "manager/QtText.h"
 #include "routines/Wrotinas.h"
 

@@ -1,4 +1,4 @@
-#include "backup/RunPanel.h"
+#include "widgets/RunPanel.h"
 
 #include <QDialog>
 #include <QGroupBox>
@@ -6,8 +6,8 @@
 #include <QListWidget>
 #include <QProgressBar>
 
-#include "backup/DialogKit.h"
-#include "backup/SectionRows.h"
+#include "widgets/DialogKit.h"
+#include "widgets/SectionRows.h"
 #include "manager/QtText.h"
 #include "routines/Wrotinas.h"
 

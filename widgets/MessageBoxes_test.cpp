@@ -1,5 +1,5 @@
 // Message boxes: the default button, what Escape answers, error texts, and the test script.
-#include "backup/MessageBoxes.h"
+#include "widgets/MessageBoxes.h"
 #include "definitions/TSecDefinitionList.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "backup/MessageBoxes.h"
+#include "widgets/MessageBoxes.h"
 
 #include <QPushButton>
 #include <deque>
