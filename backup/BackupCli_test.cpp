@@ -8,7 +8,7 @@
 
 #include <filesystem>
 
-#include "backup/BackupTestSupport.h"
+#include "tests/support/BackupTestSupport.h"
 #include "platform/Cp1252.h"
 
 namespace salvor::test {

@@ -10,7 +10,7 @@
 #include <random>
 
 #include "backup/ArchiveFormat.h"
-#include "backup/BackupTestSupport.h"
+#include "tests/support/BackupTestSupport.h"
 #include "platform/Cp1252.h"
 #include "platform/Errors.h"
 #include "platform/FaultSeam.h"

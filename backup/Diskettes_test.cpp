@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <random>
 
-#include "backup/BackupTestSupport.h"
+#include "tests/support/BackupTestSupport.h"
 #include "platform/Cp1252.h"
 #include "platform/FaultSeam.h"
 #include "platform/FileSystem.h"

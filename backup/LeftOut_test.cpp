@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "backup/BackupTestSupport.h"
+#include "tests/support/BackupTestSupport.h"
 #include "backup/TBackupEngine.h"
 #include "definitions/TMyBackup.h"
 #include "platform/Cp1252.h"

@@ -7,7 +7,7 @@
 #include <map>
 #include <random>
 
-#include "backup/BackupTestSupport.h"
+#include "tests/support/BackupTestSupport.h"
 #include "backup/TCompressionJobs.h"
 #include "platform/Cp1252.h"
 #include "platform/Errors.h"

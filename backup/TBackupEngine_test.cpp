@@ -14,7 +14,7 @@
 #include <limits>
 #include <random>
 
-#include "backup/BackupTestSupport.h"
+#include "tests/support/BackupTestSupport.h"
 #include "backup/TBackupEngineImpl.h"
 #include "platform/Cp1252.h"
 #include "platform/Errors.h"

@@ -6,7 +6,7 @@
 #include <atomic>
 #include <random>
 
-#include "backup/BackupTestSupport.h"
+#include "tests/support/BackupTestSupport.h"
 #include "platform/Errors.h"
 #include "platform/FaultSeam.h"
 

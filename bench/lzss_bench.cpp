@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "compression/LZSS32.h"
-#include "compression/LzssReferenceCoder.h"
+#include "tests/support/LzssReferenceCoder.h"
 #include "compression/TLzssCodec.h"
 
 namespace fs = std::filesystem;

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "definitions/Backunit.h"
-#include "definitions/ModelTestSupport.h"
+#include "tests/support/ModelTestSupport.h"
 #include "platform/Cp1252.h"
 #include "platform/DirSearch.h"
 #include "platform/Errors.h"

@@ -4,7 +4,7 @@
 #include <chrono>
 
 #include "definitions/Backunit.h"
-#include "definitions/ModelTestSupport.h"
+#include "tests/support/ModelTestSupport.h"
 #include "platform/Cp1252.h"
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"

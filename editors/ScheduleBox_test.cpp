@@ -18,7 +18,7 @@
 #include "editors/TScheduleBox.h"
 #include "manager/QtText.h"
 #include "routines/Wrotinas.h"
-#include "schedule/ScheduleTestSupport.h"
+#include "tests/support/ScheduleTestSupport.h"
 #include "schedule/TScheduler.h"
 
 using namespace salvor;

@@ -15,7 +15,7 @@
 #include "routines/Wrotinas.h"
 #include "schedule/RunLog.h"
 #include "schedule/ScheduleStatus.h"
-#include "schedule/ScheduleTestSupport.h"
+#include "tests/support/ScheduleTestSupport.h"
 #include "schedule/TScheduler.h"
 
 using namespace salvor;

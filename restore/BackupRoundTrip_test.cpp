@@ -8,7 +8,7 @@
 #include "backup/TBackupEngine.h"
 #include "definitions/TMyBackup.h"
 #include "platform/FileSystem.h"
-#include "restore/RestoreTestFixture.h"
+#include "tests/support/RestoreTestFixture.h"
 #include "restore/TRestoreEngine.h"
 
 namespace salvor::test {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Cp1252.h"
-#include "restore/TestArchive.h"
+#include "tests/support/TestArchive.h"
 #include "routines/Wrotinas.h"
 
 namespace salvor {

@@ -10,7 +10,7 @@
 #include "backup/ArchiveFormat.h"
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
-#include "restore/RestoreTestFixture.h"
+#include "tests/support/RestoreTestFixture.h"
 #include "restore/TArchiveVerifier.h"
 #include "restore/TRestoreEngine.h"
 

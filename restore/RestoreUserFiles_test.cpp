@@ -9,7 +9,7 @@
 
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
-#include "restore/RestoreTestFixture.h"
+#include "tests/support/RestoreTestFixture.h"
 #include "restore/TRestoreEngine.h"
 
 namespace salvor::test {

@@ -1,4 +1,4 @@
-#include "backup/BackupTestSupport.h"
+#include "tests/support/BackupTestSupport.h"
 
 #include <algorithm>
 #include <cstdlib>
