@@ -15,7 +15,7 @@
 
 #include "cli/Command.h"
 #include "cli/RestoreDestinations.h"
-#include "cli/TTerminalBackupView.h"
+#include "cli/TerminalPrompt.h"
 #include "cli/TTerminalRestoreView.h"
 #include "cli/Terminal.h"
 #include "platform/Cp1252.h"

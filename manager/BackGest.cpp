@@ -131,17 +131,6 @@ QFileDialog* NewOpenDialog(QWidget* parent, const char* name, const QString& tit
   return dialog;
 }
 
-// An error of an operation on a file: its text and, on a second line, the file concerned.
-void ShowFileError(QWidget* parent, const std::exception& error, const std::string& file_name) {
-  const auto* file_error = dynamic_cast<const TFileError*>(&error);
-  if (file_error != nullptr && !file_error->FileName().empty()) {
-    TMessageBox::ShowException(parent, error);
-    return;
-  }
-  TMessageBox::Show(parent, TBoxKind::Error, std::string(error.what()) + "\n" + file_name,
-                    {QMessageBox::Ok});
-}
-
 }  // namespace
 
 TFormBackupManager::TFormBackupManager(QWidget* parent) : QWidget(parent) {
@@ -395,7 +384,7 @@ void TFormBackupManager::ExecuteSelected() {
   try {
     completed = do_backup_->Execute(first_volume);
   } catch (const std::exception& error) {
-    ShowFileError(this, error, name);
+    TMessageBox::ShowFileError(this, error, name);
     return;
   }
   if (!completed) return;
@@ -468,7 +457,7 @@ void TFormBackupManager::OpenBackup(const std::string& file_name, int mode) {
   try {
     do_restore_->OpenBackup(file_name, static_cast<TRestoreMode>(mode));
   } catch (const std::exception& error) {
-    ShowFileError(this, error, file_name);
+    TMessageBox::ShowFileError(this, error, file_name);
   }
 }
 
@@ -494,7 +483,7 @@ void TFormBackupManager::ButProcurarClick() {
   try {
     do_restore_->OpenBackupAt(chosen.volume, chosen.section_index, chosen.file_index);
   } catch (const std::exception& error) {
-    ShowFileError(this, error, chosen.volume);
+    TMessageBox::ShowFileError(this, error, chosen.volume);
   }
 }
 

@@ -87,6 +87,16 @@ TMessageBox::TButton TMessageBox::Show(QWidget* parent, TBoxKind kind, const std
   return Show(parent, kind, ToQt(text), buttons);
 }
 
+void TMessageBox::ShowFileError(QWidget* parent, const std::exception& error,
+                                const std::string& file_name) {
+  const auto* file_error = dynamic_cast<const TFileError*>(&error);
+  if (file_error != nullptr && !file_error->FileName().empty()) {
+    ShowException(parent, error);
+    return;
+  }
+  Show(parent, TBoxKind::Error, std::string(error.what()) + "\n" + file_name, {QMessageBox::Ok});
+}
+
 void TMessageBox::ShowException(QWidget* parent, const std::exception& error) {
   // A build stopped by a reference cycle has already shown its message.
   if (dynamic_cast<const TBuildStopped*>(&error)) return;

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "compression/LZSS32.h"
+#include "tests/support/LzssTestStreams.h"
 #include "platform/FaultSeam.h"
 #include "platform/IniFile.h"
 
@@ -223,20 +224,8 @@ TParsedArchive ParseArchive(const std::string& bytes) {
 }
 
 std::string Expand(const std::string& stored) {
-  size_t at = 0;
-  std::string out;
   LzssStartup();
-  LzssResetStream(
-      [&](uint8_t* block) {
-        const size_t n = std::min<size_t>(kLzssBlockSize, stored.size() - at);
-        std::memcpy(block, stored.data() + at, n);
-        at += n;
-        return static_cast<int32_t>(n);
-      },
-      [&](const uint8_t* block, int32_t count) {
-        out.append(reinterpret_cast<const char*>(block), static_cast<size_t>(count));
-      });
-  LzssExpand();
+  std::string out = lzss::test::Expand(stored);
   LzssShutdown();
   return out;
 }
