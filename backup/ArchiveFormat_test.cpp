@@ -8,12 +8,12 @@
 #include <random>
 
 #include "backup/ArchiveText.h"
-#include "tests/support/BackupTestSupport.h"
 #include "platform/Cp1252.h"
 #include "platform/DirSearch.h"
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
 #include "restore/TRestoreEngine.h"
+#include "tests/support/BackupTestSupport.h"
 #include "tests/support/TestArchive.h"
 
 namespace salvor::test {

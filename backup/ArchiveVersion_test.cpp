@@ -12,13 +12,13 @@
 #include <limits>
 
 #include "backup/ArchiveFormat.h"
-#include "tests/support/BackupTestSupport.h"
 #include "backup/FormatLimitSeam.h"
 #include "backup/TBackupEngineImpl.h"
 #include "platform/Cp1252.h"
 #include "platform/DosTime.h"
 #include "platform/Errors.h"
 #include "restore/TRestoreEngine.h"
+#include "tests/support/BackupTestSupport.h"
 #include "tests/support/TestArchive.h"
 
 namespace salvor::test {

@@ -8,8 +8,8 @@
 
 #include <filesystem>
 
-#include "tests/support/BackupTestSupport.h"
 #include "platform/Cp1252.h"
+#include "tests/support/BackupTestSupport.h"
 
 namespace salvor::test {
 namespace {

@@ -11,12 +11,12 @@
 
 #include "backup/ArchiveFormat.h"
 #include "backup/BackupChecks.h"
-#include "widgets/DialogKit.h"
-#include "widgets/MessageBoxes.h"
-#include "widgets/SectionRows.h"
 #include "definitions/TMyBackup.h"
 #include "manager/QtText.h"
 #include "routines/Wrotinas.h"
+#include "widgets/DialogKit.h"
+#include "widgets/MessageBoxes.h"
+#include "widgets/SectionRows.h"
 
 namespace salvor {
 namespace {
@@ -168,10 +168,7 @@ void TFormDoBackup::ButGoClick() {
       ShowWarnings();
       break;
     case TBackupStatus::Running:
-      if (TMessageBox::Show(this, TBoxKind::Confirmation,
-                            QStringLiteral("Quer mesmo interromper ?"),
-                            {QMessageBox::Yes, QMessageBox::No}) == QMessageBox::Yes)
-        engine_.RequestCancel();
+      if (ConfirmInterruptRun()) engine_.RequestCancel();
       break;
     default:
       break;

@@ -11,10 +11,10 @@
 #include <QtTest>
 #include <filesystem>
 
-#include "widgets/MessageBoxes.h"
-#include "tests/support/WindowTestKit.h"
 #include "platform/Cp1252.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/WindowTestKit.h"
+#include "widgets/MessageBoxes.h"
 
 using namespace salvor;
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/BackupTestSupport.h"
 #include "backup/TBackupEngine.h"
 #include "definitions/TMyBackup.h"
 #include "platform/Cp1252.h"
+#include "tests/support/BackupTestSupport.h"
 
 namespace salvor::test {
 namespace {

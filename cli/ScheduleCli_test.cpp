@@ -9,9 +9,9 @@
 #include <random>
 #include <sstream>
 
-#include "tests/support/BackupTestSupport.h"
 #include "platform/Cp1252.h"
 #include "schedule/RunLog.h"
+#include "tests/support/BackupTestSupport.h"
 #include "tests/support/ScheduleTestSupport.h"
 
 namespace salvor::test {

@@ -13,17 +13,15 @@
 #include <QTabWidget>
 #include <exception>
 
-#include "widgets/DialogKit.h"
 #include "backup/DoBackup.h"
-#include "widgets/MessageBoxes.h"
 #include "editors/EdBackup.h"
 #include "manager/AppIcon.h"
 #include "manager/FFindFile.h"
 #include "manager/ListEntry.h"
 #include "manager/NewDefinition.h"
 #include "manager/QtText.h"
-#include "manager/SettingsLocation.h"
 #include "manager/ScheduleLines.h"
+#include "manager/SettingsLocation.h"
 #include "manager/TEntryDelegate.h"
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
@@ -31,6 +29,8 @@
 #include "restore/FDoRestore.h"
 #include "restore/TRestoreEngine.h"
 #include "routines/Wrotinas.h"
+#include "widgets/DialogKit.h"
+#include "widgets/MessageBoxes.h"
 
 namespace salvor {
 

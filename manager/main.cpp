@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "backup/DoBackup.h"
-#include "widgets/MessageBoxes.h"
 #include "definitions/MessageSink.h"
 #include "editors/EdBackup.h"
 #include "editors/fSeldir.h"
@@ -25,6 +24,7 @@
 #include "restore/FBBrowser.h"
 #include "restore/FDoRestore.h"
 #include "routines/Wrotinas.h"
+#include "widgets/MessageBoxes.h"
 
 using salvor::TStart;
 

@@ -10,9 +10,6 @@
 #include <QTimer>
 #include <memory>
 
-#include "widgets/DialogKit.h"
-#include "widgets/MessageBoxes.h"
-#include "widgets/SectionRows.h"
 #include "definitions/TMyBackup.h"
 #include "editors/fSeldir.h"
 #include "manager/QtText.h"
@@ -21,6 +18,9 @@
 #include "restore/FBBrowser.h"
 #include "routines/ShownText.h"
 #include "routines/Wrotinas.h"
+#include "widgets/DialogKit.h"
+#include "widgets/MessageBoxes.h"
+#include "widgets/SectionRows.h"
 
 namespace salvor {
 
@@ -148,10 +148,7 @@ void TFormDoRestore::ButGoClick() {
         Run();
       break;
     case TRestoreStatus::Running:
-      if (TMessageBox::Show(this, TBoxKind::Confirmation,
-                            QStringLiteral("Quer mesmo interromper ?"),
-                            {QMessageBox::Yes, QMessageBox::No}) == QMessageBox::Yes)
-        engine_.RequestCancel();
+      if (ConfirmInterruptRun()) engine_.RequestCancel();
       break;
     default:
       break;

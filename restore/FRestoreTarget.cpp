@@ -5,10 +5,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "widgets/DialogKit.h"
-#include "widgets/MessageBoxes.h"
 #include "manager/QtText.h"
 #include "platform/FileSystem.h"
+#include "widgets/DialogKit.h"
+#include "widgets/MessageBoxes.h"
 
 namespace salvor {
 

@@ -3,8 +3,8 @@
 #include <QPushButton>
 #include <deque>
 
-#include "manager/QtText.h"
 #include "definitions/TSecDefinitionList.h"
+#include "manager/QtText.h"
 #include "platform/ErrorExplanation.h"
 #include "platform/Errors.h"
 

@@ -1,6 +1,6 @@
 // Message boxes: the default button, what Escape answers, error texts, and the test script.
-#include "widgets/MessageBoxes.h"
 #include "definitions/TSecDefinitionList.h"
+#include "widgets/MessageBoxes.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -145,6 +145,12 @@ bool TRunPanel::ConfirmCancelRun() {
                            {QMessageBox::Yes, QMessageBox::No}) == QMessageBox::Yes;
 }
 
+bool TRunPanel::ConfirmInterruptRun() {
+  return TMessageBox::Show(window_, TBoxKind::Confirmation,
+                           QStringLiteral("Quer mesmo interromper ?"),
+                           {QMessageBox::Yes, QMessageBox::No}) == QMessageBox::Yes;
+}
+
 void TRunPanel::ToggleDetails(bool down) {
   details_ = down;
   const int height = (down ? kHeightWithDetails : kHeightWithoutDetails) - frame_height_;

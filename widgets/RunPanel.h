@@ -51,6 +51,8 @@ class TRunPanel {
   void ShowSectionRows(const TMyBackup& backup);
   // "Quer mesmo cancelar ?" in a box over the window, Sim or Não; true for Sim.
   bool ConfirmCancelRun();
+  // "Quer mesmo interromper ?" (the run button pressed during a run), Sim or Não; true for Sim.
+  bool ConfirmInterruptRun();
   // Details flag = down; the window's height follows (the details group is outside the window
   // when up).
   void ToggleDetails(bool down);

@@ -3,9 +3,9 @@
 #include <QListWidget>
 #include <QPainter>
 
-#include "widgets/Glyphs.h"
 #include "manager/QtText.h"
 #include "routines/Wrotinas.h"
+#include "widgets/Glyphs.h"
 
 namespace salvor {
 namespace {

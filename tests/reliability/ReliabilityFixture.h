@@ -7,8 +7,8 @@
 #include <map>
 #include <string>
 
-#include "tests/support/BackupTestSupport.h"
 #include "restore/TRestoreEngine.h"
+#include "tests/support/BackupTestSupport.h"
 #include "tests/support/TestArchive.h"
 
 namespace salvor::test {

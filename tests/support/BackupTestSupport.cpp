@@ -7,9 +7,9 @@
 #include <stdexcept>
 
 #include "compression/LZSS32.h"
-#include "tests/support/LzssTestStreams.h"
 #include "platform/FaultSeam.h"
 #include "platform/IniFile.h"
+#include "tests/support/LzssTestStreams.h"
 
 namespace salvor::test {
 
