@@ -8,13 +8,13 @@
 #include <random>
 
 #include "backup/ArchiveText.h"
-#include "backup/BackupTestSupport.h"
 #include "platform/Cp1252.h"
 #include "platform/DirSearch.h"
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
 #include "restore/TRestoreEngine.h"
-#include "restore/TestArchive.h"
+#include "tests/support/BackupTestSupport.h"
+#include "tests/support/TestArchive.h"
 
 namespace salvor::test {
 namespace {

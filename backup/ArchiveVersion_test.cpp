@@ -12,14 +12,14 @@
 #include <limits>
 
 #include "backup/ArchiveFormat.h"
-#include "backup/BackupTestSupport.h"
 #include "backup/FormatLimitSeam.h"
 #include "backup/TBackupEngineImpl.h"
 #include "platform/Cp1252.h"
 #include "platform/DosTime.h"
 #include "platform/Errors.h"
 #include "restore/TRestoreEngine.h"
-#include "restore/TestArchive.h"
+#include "tests/support/BackupTestSupport.h"
+#include "tests/support/TestArchive.h"
 
 namespace salvor::test {
 namespace {

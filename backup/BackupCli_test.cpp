@@ -8,8 +8,8 @@
 
 #include <filesystem>
 
-#include "backup/BackupTestSupport.h"
 #include "platform/Cp1252.h"
+#include "tests/support/BackupTestSupport.h"
 
 namespace salvor::test {
 namespace {

@@ -10,10 +10,10 @@
 #include <random>
 
 #include "backup/ArchiveFormat.h"
-#include "backup/BackupTestSupport.h"
 #include "platform/Cp1252.h"
 #include "platform/Errors.h"
 #include "platform/FaultSeam.h"
+#include "tests/support/BackupTestSupport.h"
 
 namespace salvor::test {
 namespace {

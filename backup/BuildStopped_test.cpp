@@ -3,8 +3,8 @@
 // and nothing written.
 #include <gtest/gtest.h>
 
-#include "backup/BackupTestSupport.h"
-#include "definitions/ModelTestSupport.h"
+#include "tests/support/BackupTestSupport.h"
+#include "tests/support/ModelTestSupport.h"
 
 namespace salvor::test {
 namespace {

@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <random>
 
-#include "backup/BackupTestSupport.h"
 #include "platform/Cp1252.h"
 #include "platform/FaultSeam.h"
 #include "platform/FileSystem.h"
+#include "tests/support/BackupTestSupport.h"
 
 namespace salvor::test {
 namespace {

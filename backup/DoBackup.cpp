@@ -11,13 +11,13 @@
 
 #include "backup/ArchiveFormat.h"
 #include "backup/BackupChecks.h"
-#include "backup/DialogKit.h"
-#include "backup/MessageBoxes.h"
-#include "backup/SectionRows.h"
 #include "definitions/TMyBackup.h"
 #include "manager/QtText.h"
 #include "routines/TRunMeter.h"
 #include "routines/Wrotinas.h"
+#include "widgets/DialogKit.h"
+#include "widgets/MessageBoxes.h"
+#include "widgets/SectionRows.h"
 
 namespace salvor {
 namespace {
@@ -34,12 +34,8 @@ TFormDoBackup::TFormDoBackup(QWidget* parent) : QDialog(parent), engine_(*this) 
 
   ButGo = Place<QPushButton>(this, "ButGo", 4, 128, 75, 25);
   ButGo->setText(QStringLiteral("&Executar"));
-  DetButton = Place<QPushButton>(this, "DetButton", 88, 128, 77, 25);
-  DetButton->setText(QStringLiteral("&Detalhes"));
-  DetButton->setCheckable(true);
-  DetButton->setChecked(true);
+  DetButton = PlaceDetailsButton(*this, 88);
   DetButton->setFocusPolicy(Qt::NoFocus);
-  DetButton->setAutoDefault(false);
   FormatDisq = Place<QCheckBox>(this, "FormatDisq", 176, 136, 105, 17);
   FormatDisq->setText(QStringLiteral("Formatar disquetes"));
   WidenToFit(FormatDisq, 348 - 4 - 176);
@@ -72,32 +68,13 @@ void TFormDoBackup::SetRunning(bool on) {
 
 void TFormDoBackup::SetGroupText(const std::string& text) { GroupProg->setTitle(ToQt(text)); }
 
-void TFormDoBackup::SetStage(const std::string& text) { ShowStage(text); }
-
-void TFormDoBackup::SetCurrentFile(const std::string& name) { ShowCurrentFile(name); }
-
-void TFormDoBackup::SetFileProgress(int32_t percent) { ShowFileProgress(percent); }
-
-void TFormDoBackup::SetTotalProgress(int32_t percent) { ShowTotalProgress(percent); }
-
-void TFormDoBackup::SetSectionCounter(int32_t i, int32_t n) { ShowSectionCounter(i, n); }
-
-void TFormDoBackup::SetSectionState(int32_t i, int32_t state) { ShowSectionState(i, state); }
-
-void TFormDoBackup::SetSectionDone(int32_t i, int32_t count) { ShowSectionDone(i, count); }
-
 void TFormDoBackup::ShowDefinition(const TMyBackup& definition) {
-  SecList->clear();
-  for (int32_t i = 0; i < definition.SectionCount(); ++i) {
-    const TBackupSection* section = definition.Section(i);
-    AddSectionRow(*SecList, NewSectionRow(section->FileCount, section->Path));
-  }
+  ShowSectionRows(definition);
   ShowCurrentFile(std::string());
   ActProg->setValue(0);
   SetFittedText(*BTitle, ToQt(definition.Title));
   SetFittedText(*BAuthor, ToQt(definition.Author));
   PTotal->setValue(0);
-  LSecc->setText(ToQt("1 de " + IntToText(definition.SectionCount())));
 }
 
 void TFormDoBackup::ShowArchiveVersion(int32_t version, const std::string& reason) {
@@ -107,8 +84,6 @@ void TFormDoBackup::ShowArchiveVersion(int32_t version, const std::string& reaso
   SetFittedText(*BAuthor, ToQt((author.empty() ? "" : author + "  -  ") + "formato 103: " + reason));
 }
 
-bool TFormDoBackup::DetailsShown() { return details_; }
-
 bool TFormDoBackup::FormatWanted() { return FormatDisq->isChecked(); }
 
 bool TFormDoBackup::AskDiskette(const std::string& text) {
@@ -116,16 +91,9 @@ bool TFormDoBackup::AskDiskette(const std::string& text) {
                            {QMessageBox::Ok, QMessageBox::Cancel}) == QMessageBox::Ok;
 }
 
-bool TFormDoBackup::ConfirmCancel() {
-  return TMessageBox::Show(this, TBoxKind::Confirmation, QStringLiteral("Quer mesmo cancelar ?"),
-                           {QMessageBox::Yes, QMessageBox::No}) == QMessageBox::Yes;
-}
-
 void TFormDoBackup::ShowError(const std::string& text) {
   TMessageBox::Show(this, TBoxKind::Error, text, {QMessageBox::Ok});
 }
-
-void TFormDoBackup::ProcessEvents() { QCoreApplication::processEvents(); }
 
 bool TFormDoBackup::ConfirmMissingSections(const std::vector<std::string>& paths) {
   return TMessageBox::Show(this, TBoxKind::Warning, MissingSectionsText(paths),
@@ -205,10 +173,7 @@ void TFormDoBackup::ButGoClick() {
       ShowWarnings();
       break;
     case TBackupStatus::Running:
-      if (TMessageBox::Show(this, TBoxKind::Confirmation,
-                            QStringLiteral("Quer mesmo interromper ?"),
-                            {QMessageBox::Yes, QMessageBox::No}) == QMessageBox::Yes)
-        engine_.RequestCancel();
+      if (ConfirmInterruptRun()) engine_.RequestCancel();
       break;
     default:
       break;
@@ -216,9 +181,5 @@ void TFormDoBackup::ButGoClick() {
 }
 
 void TFormDoBackup::DetButtonClick() { ToggleDetails(DetButton->isChecked()); }
-
-void TFormDoBackup::SetRateText(const std::string& text) { ShowRateText(text); }
-
-void TFormDoBackup::ShowSummary(const std::string& text) { ShowRunSummary(text); }
 
 }  // namespace salvor

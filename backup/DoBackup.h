@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "backup/RunPanel.h"
 #include "backup/TBackupEngine.h"
 #include "backup/TBackupView.h"
+#include "widgets/RunPanelView.h"
 
 class QCheckBox;
 class QPushButton;
 
 namespace salvor {
 
-class TFormDoBackup : public QDialog, public TBackupView, private TRunPanel {
+class TFormDoBackup : public QDialog, public TRunPanelView<TBackupView> {
   Q_OBJECT
 
  public:
@@ -30,25 +30,13 @@ class TFormDoBackup : public QDialog, public TBackupView, private TRunPanel {
   // volume's name.
   bool Execute(std::string& file_name);
 
-  // TBackupView
+  // TBackupView (progress, sections, cancel and events: TRunPanelView)
   void SetRunning(bool on) override;
   void SetGroupText(const std::string& text) override;
-  void SetStage(const std::string& text) override;
-  void SetCurrentFile(const std::string& name) override;
-  void SetFileProgress(int32_t percent) override;
-  void SetTotalProgress(int32_t percent) override;
-  void SetSectionCounter(int32_t i, int32_t n) override;
-  void SetSectionState(int32_t i, int32_t state) override;
-  void SetSectionDone(int32_t i, int32_t count) override;
   void ShowDefinition(const TMyBackup& definition) override;
-  bool DetailsShown() override;
-  void SetRateText(const std::string& text) override;
-  void ShowSummary(const std::string& text) override;
   bool FormatWanted() override;
   bool AskDiskette(const std::string& text) override;
-  bool ConfirmCancel() override;
   void ShowError(const std::string& text) override;
-  void ProcessEvents() override;
   // Warning box naming the directories, buttons Não (the default) and Sim.
   bool ConfirmMissingSections(const std::vector<std::string>& paths) override;
   // For version 103, the author's line of the information box also says "formato 103" and why.

@@ -11,10 +11,10 @@
 #include <QtTest>
 #include <filesystem>
 
-#include "backup/MessageBoxes.h"
-#include "backup/WindowTestKit.h"
 #include "platform/Cp1252.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/WindowTestKit.h"
+#include "widgets/MessageBoxes.h"
 
 using namespace salvor;
 

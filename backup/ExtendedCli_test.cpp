@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "backup/BackupTestSupport.h"
+#include "tests/support/BackupTestSupport.h"
 
 namespace salvor::test {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "backup/BackupTestSupport.h"
+#include "tests/support/BackupTestSupport.h"
 
 namespace salvor::test {
 namespace {

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "backup/BackupTestSupport.h"
 #include "backup/TBackupEngine.h"
 #include "definitions/TMyBackup.h"
 #include "platform/Cp1252.h"
+#include "tests/support/BackupTestSupport.h"
 
 namespace salvor::test {
 namespace {

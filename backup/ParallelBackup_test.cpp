@@ -7,11 +7,11 @@
 #include <map>
 #include <random>
 
-#include "backup/BackupTestSupport.h"
 #include "backup/TCompressionJobs.h"
 #include "platform/Cp1252.h"
 #include "platform/Errors.h"
 #include "platform/FaultSeam.h"
+#include "tests/support/BackupTestSupport.h"
 
 namespace salvor::test {
 namespace {

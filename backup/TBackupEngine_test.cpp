@@ -14,12 +14,12 @@
 #include <limits>
 #include <random>
 
-#include "backup/BackupTestSupport.h"
 #include "backup/TBackupEngineImpl.h"
 #include "platform/Cp1252.h"
 #include "platform/Errors.h"
 #include "platform/FaultSeam.h"
 #include "platform/Locale.h"
+#include "tests/support/BackupTestSupport.h"
 
 namespace salvor::test {
 namespace {

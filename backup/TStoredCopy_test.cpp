@@ -6,9 +6,9 @@
 #include <atomic>
 #include <random>
 
-#include "backup/BackupTestSupport.h"
 #include "platform/Errors.h"
 #include "platform/FaultSeam.h"
+#include "tests/support/BackupTestSupport.h"
 
 namespace salvor::test {
 namespace {

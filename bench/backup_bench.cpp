@@ -27,175 +27,14 @@
 #include <vector>
 
 #include "backup/TBackupEngine.h"
-#include "backup/TBackupView.h"
+#include "bench/BenchSupport.h"
 #include "definitions/Backunit.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-class TQuietView : public salvor::TBackupView {
- public:
-  void SetRunning(bool) override {}
-  void SetGroupText(const std::string&) override {}
-  void SetStage(const std::string&) override {}
-  void SetCurrentFile(const std::string&) override {}
-  void SetFileProgress(int32_t) override {}
-  void SetTotalProgress(int32_t) override {}
-  void SetSectionCounter(int32_t, int32_t) override {}
-  void SetSectionState(int32_t, int32_t) override {}
-  void SetSectionDone(int32_t, int32_t) override {}
-  void ShowDefinition(const salvor::TMyBackup&) override {}
-  bool DetailsShown() override { return true; }
-  bool FormatWanted() override { return false; }
-  bool AskDiskette(const std::string&) override { return false; }
-  bool ConfirmCancel() override { return true; }
-  void ShowError(const std::string&) override {}
-  void ProcessEvents() override {}
-};
-
-// Bytes of the machine's files below root that pass keep, in sorted order, up to target.
-std::string Gather(const std::string& root, size_t target, bool (*keep)(const fs::path&)) {
-  std::vector<fs::path> files;
-  std::error_code ec;
-  for (fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec),
-       end;
-       it != end; it.increment(ec)) {
-    if (ec) break;
-    std::error_code sec;
-    if (it->is_regular_file(sec) && !it->is_symlink(sec) && keep(it->path())) {
-      files.push_back(it->path());
-    }
-  }
-  std::sort(files.begin(), files.end());
-  std::string out;
-  for (const auto& f : files) {
-    if (out.size() >= target) break;
-    std::ifstream in(f, std::ios::binary);
-    out.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  if (out.size() > target) out.resize(target);
-  return out;
-}
-
-bool IsHeader(const fs::path& p) { return p.extension() == ".h"; }
-bool IsLibrary(const fs::path& p) { return p.filename().string().find(".so") != std::string::npos; }
-
-// Generated stand-ins when the machine has too little of its own.
-std::string Words(size_t n, unsigned seed) {
-  static const char* kWords[] = {"salvor", "copia", "ficheiro",    "seguranca", "int",
-                                 "return", "const", "std::string", "volume",    "secção",
-                                 "{",      "}",     ";\n"};
-  std::mt19937 gen(seed);
-  std::string out;
-  while (out.size() < n) {
-    out += kWords[gen() % (sizeof kWords / sizeof *kWords)];
-    out += ' ';
-  }
-  out.resize(n);
-  return out;
-}
-
-std::string Binary(size_t n, unsigned seed) {
-  std::mt19937 gen(seed);
-  std::string out(n, '\0');
-  for (size_t i = 0; i < n; ++i)
-    out[i] = static_cast<char>((gen() % 4 == 0) ? gen() & 0xFF : i % 7);
-  return out;
-}
-
-void Write(const fs::path& path, const char* data, size_t n) {
-  fs::create_directories(path.parent_path());
-  std::ofstream out(path, std::ios::binary);
-  out.write(data, static_cast<std::streamsize>(n));
-}
-
-struct TTree {
-  std::string name;
-  fs::path dir;
-  int64_t files = 0;
-  int64_t bytes = 0;
-  std::string all;  // every file's bytes, concatenated
-};
-
-TTree MixedTree(const fs::path& root, size_t megabytes) {
-  TTree t{"mixed", root / "mixed", 0, 0, {}};
-  const size_t half = megabytes * 1024 * 1024 / 2;
-  std::string text = Gather("/usr/include", half, IsHeader);
-  std::string code = Gather("/usr/lib/x86_64-linux-gnu", half, IsLibrary);
-  if (text.size() < half) text += Words(half - text.size(), 1);
-  if (code.size() < half) code += Binary(half - code.size(), 2);
-  std::mt19937 gen(3);
-  size_t at_text = 0, at_code = 0;
-  for (int i = 0; at_text < text.size() || at_code < code.size(); ++i) {
-    const bool is_text = (i % 2 == 0 && at_text < text.size()) || at_code >= code.size();
-    std::string& from = is_text ? text : code;
-    size_t& at = is_text ? at_text : at_code;
-    const size_t n = std::min<size_t>(from.size() - at, 20000 + gen() % 120000);
-    const fs::path file =
-        t.dir / ("d" + std::to_string(i % 8)) /
-        ((is_text ? "texto" : "prog") + std::to_string(i) + (is_text ? ".h" : ".so"));
-    Write(file, from.data() + at, n);
-    t.all.append(from, at, n);
-    at += n;
-    ++t.files;
-  }
-  t.bytes = static_cast<int64_t>(t.all.size());
-  return t;
-}
-
-TTree SmallTree(const fs::path& root) {
-  TTree t{"small", root / "small", 0, 0, {}};
-  const std::string text = Words(5000 * 4096 / 2, 4);
-  const std::string code = Binary(5000 * 4096 / 2, 5);
-  std::mt19937 gen(6);
-  size_t at = 0;
-  for (int i = 0; i < 5000; ++i) {
-    const size_t n = 1024 + gen() % 3073;
-    const std::string& from = i % 2 == 0 ? text : code;
-    const fs::path file = t.dir / ("d" + std::to_string(i % 20)) / ("f" + std::to_string(i));
-    Write(file, from.data() + at % (from.size() - 4096), n);
-    t.all.append(from, at % (from.size() - 4096), n);
-    at += n;
-    ++t.files;
-  }
-  t.bytes = static_cast<int64_t>(t.all.size());
-  return t;
-}
-
-struct TTiming {
-  double seconds = 0;
-  long peak_kb = 0;
-  int status = -1;
-};
-
-// Runs fn in a child process (which ends with its result); its wall time and peak resident memory.
-template <typename Fn>
-TTiming InChild(Fn fn) {
-  const auto start = Clock::now();
-  const pid_t pid = fork();
-  if (pid == 0) _exit(fn());
-  int status = 0;
-  struct rusage usage {};
-  wait4(pid, &status, 0, &usage);
-  TTiming t;
-  t.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  t.peak_kb = usage.ru_maxrss;
-  t.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return t;
-}
-
-TTiming Program(std::vector<std::string> args) {
-  return InChild([&] {
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
-    return 127;
-  });
-}
+using namespace salvor::bench;
 
 // Peak resident memory of this process since its last exec, in KB (VmHWM).
 long PeakKb() {
@@ -212,7 +51,7 @@ long PeakKb() {
 int RunEngine(const std::string& definition, const std::string& peak_file, int32_t jobs) {
   int result = 1;
   try {
-    TQuietView view;
+    TQuietBackupView view(true);
     salvor::TBackupEngine engine(view);
     engine.SetJobs(jobs);
     if (!engine.Open(definition)) return 2;
@@ -352,8 +191,8 @@ int main(int argc, char** argv) {
   fs::create_directories(root / "out");
   std::printf("backup_bench in %s, %d jobs, %u cores\n", root.c_str(), jobs,
               std::thread::hardware_concurrency());
-  Report(MixedTree(root, megabytes), root, jobs);
-  Report(SmallTree(root), root, jobs);
+  Report(MixedTree(root, megabytes, true, true), root, jobs);
+  Report(SmallTree(root, true), root, jobs);
   if (fs::is_directory("/usr/share/doc")) {
     const TTree doc = DocTree(root);
     if (doc.files > 0) Report(doc, root, jobs);

@@ -17,13 +17,16 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "compression/LZSS32.h"
-#include "compression/LzssReferenceCoder.h"
 #include "compression/TLzssCodec.h"
+#include "tests/support/LzssReferenceCoder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+using salvor::bench::Gather;
 
 constexpr int kRounds = 2;
 
@@ -31,31 +34,6 @@ double CpuSeconds() {
   timespec t;
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-// Appends the files below root that pass keep(path) until target bytes are gathered; files are
-// taken in sorted order so that runs are comparable.
-void Gather(std::string& out, const std::string& root, size_t target,
-            bool (*keep)(const fs::path&)) {
-  std::vector<fs::path> files;
-  std::error_code ec;
-  for (fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec),
-       end;
-       it != end; it.increment(ec)) {
-    if (ec) break;
-    std::error_code sec;
-    if (it->is_regular_file(sec) && !it->is_symlink(sec) && keep(it->path())) {
-      files.push_back(it->path());
-    }
-  }
-  std::sort(files.begin(), files.end());
-  for (const auto& f : files) {
-    if (out.size() >= target) break;
-    std::ifstream in(f, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    out += bytes;
-  }
-  if (out.size() > target) out.resize(target);
 }
 
 bool IsHeader(const fs::path& p) { return p.extension() == ".h" || p.extension() == ".hpp"; }

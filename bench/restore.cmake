@@ -1,4 +1,4 @@
 # The restore engine next to tar -xzf on the same trees.
 add_executable(restore_bench ${CMAKE_CURRENT_SOURCE_DIR}/restore_bench.cpp)
-target_link_libraries(restore_bench PRIVATE salvor_core)
+target_link_libraries(restore_bench PRIVATE salvor_bench_support)
 salvor_warnings(restore_bench)

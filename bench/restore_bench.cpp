@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "backup/TBackupEngine.h"
-#include "backup/TBackupView.h"
+#include "bench/BenchSupport.h"
 #include "definitions/Backunit.h"
 #include "restore/TRestoreEngine.h"
 
@@ -29,27 +29,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using namespace salvor::bench;
 
-class TQuietBackupView : public salvor::TBackupView {
- public:
-  void SetRunning(bool) override {}
-  void SetGroupText(const std::string&) override {}
-  void SetStage(const std::string&) override {}
-  void SetCurrentFile(const std::string&) override {}
-  void SetFileProgress(int32_t) override {}
-  void SetTotalProgress(int32_t) override {}
-  void SetSectionCounter(int32_t, int32_t) override {}
-  void SetSectionState(int32_t, int32_t) override {}
-  void SetSectionDone(int32_t, int32_t) override {}
-  void ShowDefinition(const salvor::TMyBackup&) override {}
-  bool DetailsShown() override { return false; }
-  bool FormatWanted() override { return false; }
-  bool AskDiskette(const std::string&) override { return false; }
-  bool ConfirmCancel() override { return true; }
-  void ShowError(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
-  void ProcessEvents() override {}
-};
+// The wall time of a run in a child process, or a negative time when it failed.
+double Seconds(const TTiming& t) { return t.status == 0 ? t.seconds : -1; }
 
 // The restore window with its details shown, as a user would run it.
 class TQuietRestoreView : public salvor::TRestoreView {
@@ -69,106 +52,6 @@ class TQuietRestoreView : public salvor::TRestoreView {
   bool DetailsShown() override { return true; }
 };
 
-std::string Words(size_t n, unsigned seed) {
-  static const char* kWords[] = {"salvor", "copia", "ficheiro",    "seguranca", "int",
-                                 "return", "const", "std::string", "volume",    "seccao",
-                                 "{",      "}",     ";\n"};
-  std::mt19937 gen(seed);
-  std::string out;
-  while (out.size() < n) {
-    out += kWords[gen() % (sizeof kWords / sizeof *kWords)];
-    out += ' ';
-  }
-  out.resize(n);
-  return out;
-}
-
-std::string Binary(size_t n, unsigned seed) {
-  std::mt19937 gen(seed);
-  std::string out(n, '\0');
-  for (size_t i = 0; i < n; ++i) {
-    out[i] = static_cast<char>((gen() % 4 == 0) ? gen() & 0xFF : i % 7);
-  }
-  return out;
-}
-
-void Write(const fs::path& path, const char* data, size_t n) {
-  fs::create_directories(path.parent_path());
-  std::ofstream out(path, std::ios::binary);
-  out.write(data, static_cast<std::streamsize>(n));
-}
-
-struct TTree {
-  std::string name;
-  fs::path dir;
-  int64_t files = 0;
-  int64_t bytes = 0;
-};
-
-TTree MixedTree(const fs::path& root, size_t megabytes) {
-  TTree t{"mixed", root / "mixed", 0, 0};
-  const size_t half = megabytes * 1024 * 1024 / 2;
-  const std::string text = Words(half, 1), code = Binary(half, 2);
-  std::mt19937 gen(3);
-  size_t at_text = 0, at_code = 0;
-  for (int i = 0; at_text < text.size() || at_code < code.size(); ++i) {
-    const bool is_text = (i % 2 == 0 && at_text < text.size()) || at_code >= code.size();
-    const std::string& from = is_text ? text : code;
-    size_t& at = is_text ? at_text : at_code;
-    const size_t n = std::min<size_t>(from.size() - at, 20000 + gen() % 120000);
-    Write(t.dir / ("d" + std::to_string(i % 8)) /
-              ((is_text ? "texto" : "prog") + std::to_string(i) + (is_text ? ".h" : ".so")),
-          from.data() + at, n);
-    at += n;
-    ++t.files;
-    t.bytes += static_cast<int64_t>(n);
-  }
-  return t;
-}
-
-TTree SmallTree(const fs::path& root) {
-  TTree t{"small", root / "small", 0, 0};
-  const std::string text = Words(5000 * 4096 / 2, 4), code = Binary(5000 * 4096 / 2, 5);
-  std::mt19937 gen(6);
-  size_t at = 0;
-  for (int i = 0; i < 5000; ++i) {
-    const size_t n = 1024 + gen() % 3073;
-    const std::string& from = i % 2 == 0 ? text : code;
-    Write(t.dir / ("d" + std::to_string(i % 20)) / ("f" + std::to_string(i)),
-          from.data() + at % (from.size() - 4096), n);
-    at += n;
-    ++t.files;
-    t.bytes += static_cast<int64_t>(n);
-  }
-  return t;
-}
-
-// Runs fn in a child process; its wall time, or a negative time when it failed.
-template <typename Fn>
-double InChild(Fn fn) {
-  const auto start = Clock::now();
-  const pid_t pid = fork();
-  if (pid == 0) _exit(fn());
-  int status = 0;
-  waitpid(pid, &status, 0);
-  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
-}
-
-int Run(std::vector<std::string> args) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 // Backs the tree up into work/NAME.ZPV through the backup engine; returns the first volume.
 std::string MakeArchive(const TTree& tree, const fs::path& work) {
   salvor::TMyBackup d;
@@ -179,7 +62,7 @@ std::string MakeArchive(const TTree& tree, const fs::path& work) {
   d.Definitions.Add({tree.dir.string(), "*.*", "", -1});
   const std::string def = (work / (tree.name + ".zdf")).string();
   d.Save(def);
-  TQuietBackupView view;
+  TQuietBackupView view(false);
   salvor::TBackupEngine engine(view);
   engine.Open(def);
   engine.Run();
@@ -199,29 +82,30 @@ int main(int argc, char** argv) {
   const size_t megabytes = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 20;
   const fs::path work = fs::temp_directory_path() / ("restore_bench." + std::to_string(getpid()));
   fs::create_directories(work);
-  std::vector<TTree> trees = {MixedTree(work / "src", megabytes), SmallTree(work / "src")};
+  std::vector<TTree> trees = {MixedTree(work / "src", megabytes, false, false),
+                              SmallTree(work / "src", false)};
   bool met = true;
   for (const TTree& tree : trees) {
     const std::string archive = MakeArchive(tree, work);
     const std::string tarball = (work / (tree.name + ".tar.gz")).string();
-    Run({"tar", "-czf", tarball, "-C", tree.dir.string(), "."});
+    Program({"tar", "-czf", tarball, "-C", tree.dir.string(), "."});
     const fs::path out = work / "out";
     int round = 0;
     auto ours_once = [&] {
       const fs::path target = out / ("ours" + std::to_string(round++));
-      return InChild([&] {
+      return Seconds(InChild([&] {
         TQuietRestoreView view;
         salvor::TRestoreEngine engine(view);
         if (!engine.OpenArchive(archive, salvor::rmRestore)) return 1;
         engine.MoveFirstSection(target.string());
         engine.Execute();
         return view.last_stage == "Terminado" ? 0 : 1;
-      });
+      }));
     };
     auto tar_once = [&] {
       const fs::path target = out / ("tar" + std::to_string(round++));
       fs::create_directories(target);
-      return InChild([&] { return Run({"tar", "-xzf", tarball, "-C", target.string()}); });
+      return Seconds(Program({"tar", "-xzf", tarball, "-C", target.string()}));
     };
     // Alternating rounds, so that both meet the same state of the file system and the machine.
     double ours = 1e9, tar = 1e9;

@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "platform/Cp1252.h"
-#include "restore/TestArchive.h"
+#include "tests/support/TestArchive.h"
 #include "tests/support/TestSupport.h"
 
 namespace salvor::test {

@@ -9,10 +9,10 @@
 #include <random>
 #include <sstream>
 
-#include "backup/BackupTestSupport.h"
 #include "platform/Cp1252.h"
 #include "schedule/RunLog.h"
-#include "schedule/ScheduleTestSupport.h"
+#include "tests/support/BackupTestSupport.h"
+#include "tests/support/ScheduleTestSupport.h"
 
 namespace salvor::test {
 namespace {

@@ -1,13 +1,8 @@
 #include "cli/TTerminalBackupView.h"
 
-#include <poll.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <csignal>
-#include <cstring>
+#include <cstdio>
+#include <functional>
 
 #include "backup/ArchiveFormat.h"
 #include "backup/TBackupEngine.h"
@@ -20,24 +15,6 @@
 namespace salvor::cli {
 
 namespace {
-
-volatile std::sig_atomic_t g_interrupted = 0;
-struct sigaction g_previous_int;
-struct sigaction g_previous_term;
-
-void OnInterrupt(int) { g_interrupted = 1; }
-
-void WriteErr(const std::string& text) {
-  const std::string out = ToUtf8(text);
-  std::fwrite(out.data(), 1, out.size(), stderr);
-  std::fflush(stderr);
-}
-
-int TerminalColumns() {
-  struct winsize size;
-  if (::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
-  return 80;
-}
 
 std::string Duration(double seconds) {
   const auto total = static_cast<long>(seconds + 0.5);
@@ -52,44 +29,8 @@ std::string Duration(double seconds) {
 
 }  // namespace
 
-TInterruptGuard::TInterruptGuard() {
-  g_interrupted = 0;
-  struct sigaction action;
-  std::memset(&action, 0, sizeof action);
-  action.sa_handler = OnInterrupt;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = 0;  // no restart: a question waiting for input is interrupted
-  ::sigaction(SIGINT, &action, &g_previous_int);
-  ::sigaction(SIGTERM, &action, &g_previous_term);
-}
-
-TInterruptGuard::~TInterruptGuard() {
-  ::sigaction(SIGINT, &g_previous_int, nullptr);
-  ::sigaction(SIGTERM, &g_previous_term, nullptr);
-}
-
-bool TInterruptGuard::Interrupted() { return g_interrupted != 0; }
-
-bool TInterruptGuard::ReadLine(std::string& line) {
-  line.clear();
-  for (;;) {
-    if (g_interrupted) return false;
-    // Waiting in short steps sees an interrupt that arrived before the wait began.
-    pollfd input{STDIN_FILENO, POLLIN, 0};
-    const int ready = ::poll(&input, 1, 100);
-    if (ready < 0 && errno != EINTR) return false;
-    if (ready <= 0) continue;
-    char c = 0;
-    const ssize_t n = ::read(STDIN_FILENO, &c, 1);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    if (c == '\n') return true;
-    if (line.size() < 4096) line += c;
-  }
-}
-
 TTerminalBackupView::TTerminalBackupView(bool tty, bool format_wanted, bool allow_missing)
-    : tty_(tty), format_wanted_(format_wanted), allow_missing_(allow_missing) {}
+    : line_(tty), format_wanted_(format_wanted), allow_missing_(allow_missing) {}
 
 bool TTerminalBackupView::ConfirmMissingSections(const std::vector<std::string>& paths) {
   if (allow_missing_) return true;  // each was warned about when the definition was shown
@@ -104,16 +45,13 @@ bool TTerminalBackupView::ConfirmMissingSections(const std::vector<std::string>&
   return false;
 }
 
-void TTerminalBackupView::ClearLine() {
-  if (tty_ && line_shown_) WriteErr("\r\x1b[K");
-  line_shown_ = false;
-}
+void TTerminalBackupView::ClearLine() { line_.Clear(); }
 
 void TTerminalBackupView::SetRunning(bool on) {
   if (on) {
     start_ = std::chrono::steady_clock::now();
     percent_ = 0;
-    cancel_passed_on_ = false;
+    line_.ResetInterrupt();
   } else {
     ClearLine();
   }
@@ -143,11 +81,11 @@ void TTerminalBackupView::SetTotalProgress(int32_t percent) {
 void TTerminalBackupView::SetSectionCounter(int32_t i, int32_t n) {
   section_ = i;
   sections_ = n;
-  if (tty_) {
+  if (line_.Tty()) {
     Draw(true);
     return;
   }
-  std::string line = T("Secção ") + IntToText(i) + " de " + IntToText(n);
+  std::string line = SectionCounterText(i, n);
   if (i >= 1 && static_cast<size_t>(i) <= section_rows_.size()) line += ": " + section_rows_[i - 1];
   PrintError(line);
 }
@@ -176,28 +114,9 @@ void TTerminalBackupView::ShowDefinition(const TMyBackup& definition) {
   }
 }
 
-bool TTerminalBackupView::ReadAnswer(const std::string& question, std::string& answer) {
-  ClearLine();
-  WriteErr(question);
-  if (!TInterruptGuard::ReadLine(answer)) {
-    WriteErr("\n");
-    return false;  // end of input, or an interrupt
-  }
-  while (!answer.empty() && (answer.back() == '\r' || answer.back() == ' ')) answer.pop_back();
-  return true;
-}
+bool TTerminalBackupView::AskDiskette(const std::string& text) { return line_.AskDiskette(text); }
 
-bool TTerminalBackupView::AskDiskette(const std::string& text) {
-  std::string answer;
-  if (!ReadAnswer(text + " [Enter = OK, c = Cancelar] ", answer)) return false;
-  return !(answer == "c" || answer == "C");
-}
-
-bool TTerminalBackupView::ConfirmCancel() {
-  std::string answer;
-  if (!ReadAnswer("Quer mesmo cancelar ? [s/n] ", answer)) return true;
-  return answer == "s" || answer == "S" || answer == "sim" || answer == "Sim";
-}
+bool TTerminalBackupView::ConfirmCancel() { return line_.ConfirmCancel(); }
 
 void TTerminalBackupView::ShowError(const std::string& text) {
   ClearLine();
@@ -221,24 +140,20 @@ void TTerminalBackupView::AddWarning(const std::string& text) {
 }
 
 void TTerminalBackupView::PassOnInterrupt() {
-  if (!g_interrupted || cancel_passed_on_ || engine_ == nullptr) return;
-  cancel_passed_on_ = true;
-  engine_->RequestCancel();
-  ClearLine();
-  PrintError(T("A interromper: o ficheiro actual é terminado e a cópia cancelada..."));
+  std::function<void()> cancel;
+  if (engine_ != nullptr) cancel = [this] { engine_->RequestCancel(); };
+  line_.PassOnInterrupt(cancel,
+                        T("A interromper: o ficheiro actual é terminado e a cópia cancelada..."));
 }
 
 void TTerminalBackupView::Draw(bool force) {
-  if (!tty_) return;
+  if (!line_.DueForRedraw(force)) return;
   const auto now = std::chrono::steady_clock::now();
-  if (!force && line_shown_ && now - last_draw_ < std::chrono::milliseconds(100)) return;
-  last_draw_ = now;
-
   const double elapsed = std::chrono::duration<double>(now - start_).count();
   char head[64];
   std::snprintf(head, sizeof head, "%3d%% | ", static_cast<int>(percent_));
   std::string line = head;
-  line += T("Secção ") + IntToText(section_) + " de " + IntToText(sections_);
+  line += SectionCounterText(section_, sections_);
   if (elapsed > 0.2 && percent_ > 0) {
     const double bytes = static_cast<double>(total_size_) * percent_ / 100.0;
     char speed[32];
@@ -249,10 +164,9 @@ void TTerminalBackupView::Draw(bool force) {
     line += " | faltam " + Duration(elapsed * (100 - percent_) / percent_);
   }
   if (!file_.empty()) line += " | " + file_;
-  const auto width = static_cast<size_t>(TerminalColumns() - 1);
+  const auto width = static_cast<size_t>(TTerminalLine::Columns() - 1);
   line = FirstCharacters(line, width);
-  WriteErr("\r" + line + "\x1b[K");
-  line_shown_ = true;
+  line_.Show(TerminalText(line));
 }
 
 void TTerminalBackupView::ShowSummary(const std::string& text) {

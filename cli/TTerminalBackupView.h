@@ -12,28 +12,13 @@
 #include <vector>
 
 #include "backup/TBackupView.h"
+#include "cli/TerminalPrompt.h"
 
 namespace salvor {
 class TBackupEngine;
 }
 
 namespace salvor::cli {
-
-// Installs the SIGINT and SIGTERM handlers that ask to cancel; the destructor puts the previous
-// handlers back.
-class TInterruptGuard {
- public:
-  TInterruptGuard();
-  ~TInterruptGuard();
-  TInterruptGuard(const TInterruptGuard&) = delete;
-  TInterruptGuard& operator=(const TInterruptGuard&) = delete;
-  // True once an interrupt arrived.
-  static bool Interrupted();
-  // Reads one line of standard input into line (without its line end). False at the end of the
-  // input, on a read error, or as soon as an interrupt arrives, also one that came just before
-  // the read began.
-  static bool ReadLine(std::string& line);
-};
 
 class TTerminalBackupView : public TBackupView {
  public:
@@ -74,17 +59,13 @@ class TTerminalBackupView : public TBackupView {
  private:
   // Redraws the progress line; at most ten times a second unless forced.
   void Draw(bool force);
-  // Asks a question on the terminal; false at the end of input or on an interrupt.
-  bool ReadAnswer(const std::string& question, std::string& answer);
   void PassOnInterrupt();
 
-  bool tty_;
+  TTerminalLine line_;
   bool format_wanted_;
   bool allow_missing_;
   bool refused_missing_ = false;
   TBackupEngine* engine_ = nullptr;
-  bool cancel_passed_on_ = false;
-  bool line_shown_ = false;
   std::vector<std::string> section_rows_;
   std::vector<std::string> warned_;
   int64_t total_size_ = 0;
@@ -94,7 +75,6 @@ class TTerminalBackupView : public TBackupView {
   std::string stage_;
   std::string file_;
   std::chrono::steady_clock::time_point start_;
-  std::chrono::steady_clock::time_point last_draw_;
 };
 
 }  // namespace salvor::cli

@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 
+#include "cli/TerminalPrompt.h"
 #include "restore/TRestoreView.h"
 
 namespace salvor {
@@ -22,7 +23,7 @@ namespace salvor::cli {
 class TTerminalRestoreView : public TRestoreView {
  public:
   // tty: standard error is a terminal (one updating line); otherwise plain lines.
-  explicit TTerminalRestoreView(bool tty) : tty_(tty) {}
+  explicit TTerminalRestoreView(bool tty) : line_(tty) {}
   // What an interrupt calls (the engine's or the verifier's RequestCancel).
   void SetCancel(std::function<void()> cancel) { cancel_ = std::move(cancel); }
   // The catalogue whose section paths the section lines show.
@@ -52,21 +53,17 @@ class TTerminalRestoreView : public TRestoreView {
 
  private:
   void Draw(bool force);
-  bool ReadAnswer(const std::string& question, std::string& answer);
   void PassOnInterrupt();
 
-  bool tty_;
+  TTerminalLine line_;
   std::function<void()> cancel_;
   const TMyBackup* catalogue_ = nullptr;
   TNewerAnswer newer_answer_ = TNewerAnswer::Cancel;
-  bool cancel_passed_on_ = false;
-  bool line_shown_ = false;
   int32_t percent_ = 0;
   int32_t section_ = 0;
   int32_t sections_ = 0;
   std::string stage_;
   std::string file_;
-  std::chrono::steady_clock::time_point last_draw_;
 };
 
 }  // namespace salvor::cli

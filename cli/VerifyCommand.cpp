@@ -10,9 +10,9 @@
 
 #include "cli/Command.h"
 #include "cli/RestoreDestinations.h"
-#include "cli/TTerminalBackupView.h"
 #include "cli/TTerminalRestoreView.h"
 #include "cli/Terminal.h"
+#include "cli/TerminalPrompt.h"
 #include "platform/Cp1252.h"
 #include "restore/TArchiveVerifier.h"
 #include "restore/TRestoreEngine.h"

@@ -2,7 +2,7 @@
 // absent.
 #include <gtest/gtest.h>
 
-#include "compression/LzssTestStreams.h"
+#include "tests/support/LzssTestStreams.h"
 #include "tests/support/TestSupport.h"
 
 namespace salvor::lzss::test {

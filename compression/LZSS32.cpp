@@ -1,42 +1,29 @@
 // The module's free functions over the one codec of the process.
 #include "compression/LZSS32.h"
 
-#include "compression/LzssTesting.h"
 #include "compression/TLzssCodec.h"
 
 namespace salvor {
 
-namespace {
+namespace lzss {
 
-lzss::TLzssCodec& Codec() {
-  static lzss::TLzssCodec codec;
+TLzssCodec& ProcessCodec() {
+  static TLzssCodec codec;
   return codec;
 }
 
-}  // namespace
+}  // namespace lzss
 
-bool LzssStartup() { return Codec().Startup(); }
+bool LzssStartup() { return lzss::ProcessCodec().Startup(); }
 
-void LzssShutdown() { Codec().Shutdown(); }
+void LzssShutdown() { lzss::ProcessCodec().Shutdown(); }
 
 void LzssResetStream(ReadBlockProc read, WriteBlockProc write) {
-  Codec().ResetStream(std::move(read), std::move(write));
+  lzss::ProcessCodec().ResetStream(std::move(read), std::move(write));
 }
 
-void LzssCompress() { Codec().Compress(); }
+void LzssCompress() { lzss::ProcessCodec().Compress(); }
 
-void LzssExpand() { Codec().Expand(); }
-
-namespace lzss {
-
-void SetSplayEnabled(bool enabled) { Codec().Tree().splay_enabled_ = enabled; }
-
-uint64_t TakeDeepInsertCount() {
-  const uint64_t count = Codec().Tree().deep_inserts_;
-  Codec().Tree().deep_inserts_ = 0;
-  return count;
-}
-
-}  // namespace lzss
+void LzssExpand() { lzss::ProcessCodec().Expand(); }
 
 }  // namespace salvor

@@ -5,8 +5,8 @@
 
 #include <stdexcept>
 
-#include "compression/LzssTestStreams.h"
-#include "compression/LzssTesting.h"
+#include "tests/support/LzssTestStreams.h"
+#include "tests/support/LzssTreeSeam.h"
 
 namespace salvor::lzss::test {
 namespace {

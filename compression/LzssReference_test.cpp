@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "compression/LZSS32.h"
-#include "compression/LzssReferenceCoder.h"
-#include "compression/LzssTestStreams.h"
-#include "compression/LzssTesting.h"
+#include "tests/support/LzssReferenceCoder.h"
+#include "tests/support/LzssTestStreams.h"
+#include "tests/support/LzssTreeSeam.h"
 
 namespace salvor::lzss::test {
 namespace {

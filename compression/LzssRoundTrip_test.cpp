@@ -5,7 +5,7 @@
 #include <numeric>
 
 #include "compression/LZSS32.h"
-#include "compression/LzssTestStreams.h"
+#include "tests/support/LzssTestStreams.h"
 
 namespace salvor::lzss::test {
 namespace {

@@ -35,6 +35,8 @@ struct TLzssLinks {
 // Ring bytes reserved: the ring, its mirror of the first 17 positions and room for 8-byte loads.
 constexpr uint32_t kRingBytes = kRingSize + 64;
 
+struct TLzssTreeTestAccess;
+
 class TLzssTree {
  public:
   // Results of the last TreeInsert<true>: the first node on the search path with the longest
@@ -194,12 +196,16 @@ class TLzssTree {
   // Splays r up to just below its root, two levels at a time.
   void TreeSplay(uint32_t r);
 
-  // Test hooks (see LzssTesting.h): splaying on or off, and the count of searches that reached
-  // kSplayDepth levels since the counter was last cleared.
+
+ private:
+  // Reaches splay_enabled_ and deep_inserts_ from the tests (tests/support/LzssTreeSeam.h).
+  friend struct TLzssTreeTestAccess;
+
+  // Splaying on or off (always on in the program: the stream format depends on it), and the
+  // count of searches that reached kSplayDepth levels since the counter was last cleared.
   bool splay_enabled_ = true;
   uint64_t deep_inserts_ = 0;
 
- private:
   // When condition is nonzero, replaces the four values of the left child by those of the right
   // one, without a branch.
   static void SelectIf(uint32_t condition, uint32_t index, uint64_t high, uint64_t low,

@@ -49,7 +49,7 @@ class TLzssCodec {
   void Compress();
   void Expand();
 
-  // The encoder's match finder (its test hooks among it).
+  // The encoder's match finder.
   TLzssTree& Tree() { return tree_; }
 
  private:
@@ -86,5 +86,8 @@ class TLzssCodec {
   uint32_t unit_next_ = 1;
   uint32_t unit_mask_ = 1;
 };
+
+// The one codec of the process, behind the free functions of LZSS32.h.
+TLzssCodec& ProcessCodec();
 
 }  // namespace salvor::lzss

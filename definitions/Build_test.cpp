@@ -6,10 +6,10 @@
 #include <filesystem>
 
 #include "definitions/Backunit.h"
-#include "definitions/ModelTestSupport.h"
 #include "platform/Cp1252.h"
 #include "platform/DirSearch.h"
 #include "platform/Errors.h"
+#include "tests/support/ModelTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 namespace salvor {

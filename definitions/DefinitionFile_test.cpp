@@ -4,13 +4,13 @@
 #include <chrono>
 
 #include "definitions/Backunit.h"
-#include "definitions/ModelTestSupport.h"
 #include "platform/Cp1252.h"
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
 #include "platform/IniFile.h"
 #include "platform/Locale.h"
 #include "routines/Wrotinas.h"
+#include "tests/support/ModelTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 namespace salvor {

@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "definitions/Backunit.h"
-#include "definitions/ModelTestSupport.h"
 #include "platform/Cp1252.h"
+#include "tests/support/ModelTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 namespace salvor {

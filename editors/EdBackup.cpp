@@ -15,8 +15,6 @@
 #include <QValidator>
 #include <exception>
 
-#include "backup/DialogKit.h"
-#include "backup/MessageBoxes.h"
 #include "editors/SectionListEditor.h"
 #include "editors/TScheduleBox.h"
 #include "editors/fSeldir.h"
@@ -26,6 +24,8 @@
 #include "platform/FileSystem.h"
 #include "platform/IniFile.h"
 #include "routines/Wrotinas.h"
+#include "widgets/DialogKit.h"
+#include "widgets/MessageBoxes.h"
 
 namespace salvor {
 

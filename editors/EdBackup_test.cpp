@@ -16,14 +16,14 @@
 #include <QtTest>
 #include <nlohmann/json.hpp>
 
-#include "backup/MessageBoxes.h"
-#include "backup/WindowTestKit.h"
 #include "editors/FSectionDialog.h"
 #include "manager/QtText.h"
 #include "platform/Cp1252.h"
 #include "platform/IniFile.h"
 #include "routines/Wrotinas.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/WindowTestKit.h"
+#include "widgets/MessageBoxes.h"
 
 using namespace salvor;
 

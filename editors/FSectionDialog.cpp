@@ -8,14 +8,14 @@
 #include <QRadioButton>
 #include <exception>
 
-#include "backup/DialogKit.h"
-#include "backup/MessageBoxes.h"
 #include "definitions/SectionEdit.h"
 #include "editors/fSeldir.h"
 #include "manager/QtText.h"
 #include "platform/Cp1252.h"
 #include "platform/FileSystem.h"
 #include "routines/Wrotinas.h"
+#include "widgets/DialogKit.h"
+#include "widgets/MessageBoxes.h"
 
 namespace salvor {
 

@@ -12,14 +12,14 @@
 #include <QTimeEdit>
 #include <QtTest>
 
-#include "backup/MessageBoxes.h"
-#include "backup/WindowTestKit.h"
 #include "editors/EdBackup.h"
 #include "editors/TScheduleBox.h"
 #include "manager/QtText.h"
 #include "routines/Wrotinas.h"
-#include "schedule/ScheduleTestSupport.h"
 #include "schedule/TScheduler.h"
+#include "tests/support/ScheduleTestSupport.h"
+#include "tests/support/WindowTestKit.h"
+#include "widgets/MessageBoxes.h"
 
 using namespace salvor;
 

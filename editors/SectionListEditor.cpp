@@ -4,11 +4,11 @@
 #include <QPushButton>
 #include <QKeyEvent>
 
-#include "backup/DialogKit.h"
-#include "backup/MessageBoxes.h"
 #include "definitions/SectionEdit.h"
 #include "definitions/TMyBackup.h"
 #include "editors/FSectionDialog.h"
+#include "widgets/DialogKit.h"
+#include "widgets/MessageBoxes.h"
 
 namespace salvor {
 

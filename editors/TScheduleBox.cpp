@@ -6,10 +6,10 @@
 #include <QTimeEdit>
 #include <ctime>
 
-#include "backup/DialogKit.h"
 #include "manager/QtText.h"
 #include "schedule/ScheduleDefinition.h"
 #include "schedule/ScheduleStatus.h"
+#include "widgets/DialogKit.h"
 
 namespace salvor {
 

@@ -9,8 +9,7 @@ target_sources(salvor_windows PRIVATE
 )
 if(COMMAND salvor_add_window_test)
   salvor_add_window_test(EdBackup_test ${CMAKE_CURRENT_LIST_DIR}/EdBackup_test.cpp)
-  salvor_add_window_test(ScheduleBox_test ${CMAKE_CURRENT_LIST_DIR}/ScheduleBox_test.cpp
-                         ${CMAKE_SOURCE_DIR}/schedule/ScheduleTestSupport.cpp)
+  salvor_add_window_test(ScheduleBox_test ${CMAKE_CURRENT_LIST_DIR}/ScheduleBox_test.cpp)
   if(TARGET EdBackup_test)
     # A definition made in the window is read back and run by salvor-cli.
     find_package(nlohmann_json REQUIRED)

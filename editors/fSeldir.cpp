@@ -9,12 +9,12 @@
 #include <QStyledItemDelegate>
 #include <algorithm>
 
-#include "backup/DialogKit.h"
-#include "backup/Glyphs.h"
 #include "manager/QtText.h"
 #include "platform/Cp1252.h"
 #include "platform/DirSearch.h"
 #include "platform/FileSystem.h"
+#include "widgets/DialogKit.h"
+#include "widgets/Glyphs.h"
 
 namespace salvor {
 namespace {

@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "backup/WindowTestKit.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/WindowTestKit.h"
 
 using namespace salvor;
 

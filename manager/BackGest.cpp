@@ -13,17 +13,15 @@
 #include <QTabWidget>
 #include <exception>
 
-#include "backup/DialogKit.h"
 #include "backup/DoBackup.h"
-#include "backup/MessageBoxes.h"
 #include "editors/EdBackup.h"
 #include "manager/AppIcon.h"
 #include "manager/FFindFile.h"
 #include "manager/ListEntry.h"
 #include "manager/NewDefinition.h"
 #include "manager/QtText.h"
-#include "manager/SettingsLocation.h"
 #include "manager/ScheduleLines.h"
+#include "manager/SettingsLocation.h"
 #include "manager/TEntryDelegate.h"
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
@@ -31,6 +29,8 @@
 #include "restore/FDoRestore.h"
 #include "restore/TRestoreEngine.h"
 #include "routines/Wrotinas.h"
+#include "widgets/DialogKit.h"
+#include "widgets/MessageBoxes.h"
 
 namespace salvor {
 
@@ -129,17 +129,6 @@ QFileDialog* NewOpenDialog(QWidget* parent, const char* name, const QString& tit
   dialog->setNameFilters({filter, QStringLiteral("Qualquer ficheiro (*.* *)")});
   dialog->setDefaultSuffix(suffix);
   return dialog;
-}
-
-// An error of an operation on a file: its text and, on a second line, the file concerned.
-void ShowFileError(QWidget* parent, const std::exception& error, const std::string& file_name) {
-  const auto* file_error = dynamic_cast<const TFileError*>(&error);
-  if (file_error != nullptr && !file_error->FileName().empty()) {
-    TMessageBox::ShowException(parent, error);
-    return;
-  }
-  TMessageBox::Show(parent, TBoxKind::Error, std::string(error.what()) + "\n" + file_name,
-                    {QMessageBox::Ok});
 }
 
 }  // namespace
@@ -395,7 +384,7 @@ void TFormBackupManager::ExecuteSelected() {
   try {
     completed = do_backup_->Execute(first_volume);
   } catch (const std::exception& error) {
-    ShowFileError(this, error, name);
+    TMessageBox::ShowFileError(this, error, name);
     return;
   }
   if (!completed) return;
@@ -468,7 +457,7 @@ void TFormBackupManager::OpenBackup(const std::string& file_name, int mode) {
   try {
     do_restore_->OpenBackup(file_name, static_cast<TRestoreMode>(mode));
   } catch (const std::exception& error) {
-    ShowFileError(this, error, file_name);
+    TMessageBox::ShowFileError(this, error, file_name);
   }
 }
 
@@ -494,7 +483,7 @@ void TFormBackupManager::ButProcurarClick() {
   try {
     do_restore_->OpenBackupAt(chosen.volume, chosen.section_index, chosen.file_index);
   } catch (const std::exception& error) {
-    ShowFileError(this, error, chosen.volume);
+    TMessageBox::ShowFileError(this, error, chosen.volume);
   }
 }
 

@@ -20,8 +20,6 @@
 #include <QtTest>
 
 #include "backup/DoBackup.h"
-#include "backup/MessageBoxes.h"
-#include "backup/WindowTestKit.h"
 #include "editors/EdBackup.h"
 #include "editors/fSeldir.h"
 #include "manager/FFindFile.h"
@@ -35,6 +33,8 @@
 #include "restore/FDoRestore.h"
 #include "routines/Wrotinas.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/WindowTestKit.h"
+#include "widgets/MessageBoxes.h"
 
 using namespace salvor;
 

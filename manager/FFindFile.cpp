@@ -7,11 +7,11 @@
 #include <QTreeWidget>
 #include <exception>
 
-#include "backup/DialogKit.h"
-#include "backup/MessageBoxes.h"
 #include "manager/QtText.h"
 #include "restore/CatalogueText.h"
 #include "routines/Wrotinas.h"
+#include "widgets/DialogKit.h"
+#include "widgets/MessageBoxes.h"
 
 namespace salvor {
 

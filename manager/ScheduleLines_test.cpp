@@ -15,8 +15,8 @@
 #include "routines/Wrotinas.h"
 #include "schedule/RunLog.h"
 #include "schedule/ScheduleStatus.h"
-#include "schedule/ScheduleTestSupport.h"
 #include "schedule/TScheduler.h"
+#include "tests/support/ScheduleTestSupport.h"
 
 using namespace salvor;
 

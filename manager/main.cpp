@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "backup/DoBackup.h"
-#include "backup/MessageBoxes.h"
 #include "definitions/MessageSink.h"
 #include "editors/EdBackup.h"
 #include "editors/fSeldir.h"
@@ -25,6 +24,7 @@
 #include "restore/FBBrowser.h"
 #include "restore/FDoRestore.h"
 #include "routines/Wrotinas.h"
+#include "widgets/MessageBoxes.h"
 
 using salvor::TStart;
 
@@ -59,16 +59,6 @@ bool HasDisplay(int argc, char** argv) {
   (void)argv;
   return true;
 #endif
-}
-
-void ShowFileError(const std::exception& error, const std::string& file_name) {
-  const auto* file_error = dynamic_cast<const salvor::TFileError*>(&error);
-  if (file_error != nullptr && !file_error->FileName().empty()) {
-    salvor::TMessageBox::ShowException(nullptr, error);
-  } else {
-    salvor::TMessageBox::Show(nullptr, salvor::TBoxKind::Error,
-                              std::string(error.what()) + "\n" + file_name, {QMessageBox::Ok});
-  }
 }
 
 }  // namespace
@@ -126,7 +116,7 @@ int main(int argc, char** argv) {
       do_restore.OpenBackup(name, salvor::rmRestore);
     }
   } catch (const std::exception& error) {
-    ShowFileError(error, name);
+    salvor::TMessageBox::ShowFileError(nullptr, error, name);
     return 1;
   }
   return 0;

@@ -27,8 +27,7 @@ else()
 endif()
 
 if(COMMAND salvor_add_window_test)
-  salvor_add_window_test(ScheduleLines_test ${CMAKE_CURRENT_LIST_DIR}/ScheduleLines_test.cpp
-                         ${CMAKE_SOURCE_DIR}/schedule/ScheduleTestSupport.cpp)
+  salvor_add_window_test(ScheduleLines_test ${CMAKE_CURRENT_LIST_DIR}/ScheduleLines_test.cpp)
 endif()
 
 if(SALVOR_TESTS)

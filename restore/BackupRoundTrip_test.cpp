@@ -8,8 +8,8 @@
 #include "backup/TBackupEngine.h"
 #include "definitions/TMyBackup.h"
 #include "platform/FileSystem.h"
-#include "restore/RestoreTestFixture.h"
 #include "restore/TRestoreEngine.h"
+#include "tests/support/RestoreTestFixture.h"
 
 namespace salvor::test {
 namespace {

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/Cp1252.h"
-#include "restore/TestArchive.h"
 #include "routines/Wrotinas.h"
+#include "tests/support/TestArchive.h"
 
 namespace salvor {
 namespace {

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <regex>
 
-#include "restore/RestoreTestFixture.h"
+#include "tests/support/RestoreTestFixture.h"
 
 namespace salvor::test {
 namespace {

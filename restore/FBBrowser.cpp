@@ -9,14 +9,14 @@
 #include <algorithm>
 #include <iterator>
 
-#include "backup/DialogKit.h"
-#include "backup/Glyphs.h"
-#include "backup/MessageBoxes.h"
 #include "definitions/TMyBackup.h"
 #include "manager/QtText.h"
 #include "platform/DirSearch.h"
 #include "restore/CatalogueText.h"
 #include "restore/FRestoreTarget.h"
+#include "widgets/DialogKit.h"
+#include "widgets/Glyphs.h"
+#include "widgets/MessageBoxes.h"
 
 namespace salvor {
 namespace {

@@ -8,10 +8,10 @@
 #include <QtTest>
 #include <numeric>
 
-#include "backup/WindowTestKit.h"
 #include "definitions/TMyBackup.h"
 #include "restore/FRestoreTarget.h"
 #include "routines/Wrotinas.h"
+#include "tests/support/WindowTestKit.h"
 
 using namespace salvor;
 

@@ -10,9 +10,6 @@
 #include <QTimer>
 #include <memory>
 
-#include "backup/DialogKit.h"
-#include "backup/MessageBoxes.h"
-#include "backup/SectionRows.h"
 #include "definitions/TMyBackup.h"
 #include "editors/fSeldir.h"
 #include "manager/QtText.h"
@@ -21,6 +18,9 @@
 #include "restore/FBBrowser.h"
 #include "routines/ShownText.h"
 #include "routines/Wrotinas.h"
+#include "widgets/DialogKit.h"
+#include "widgets/MessageBoxes.h"
+#include "widgets/SectionRows.h"
 
 namespace salvor {
 
@@ -36,11 +36,7 @@ TFormDoRestore::TFormDoRestore(TFormBackupBrowser& browser, TFormSelDir& picker,
   ButGo->setText(QStringLiteral("&Executar"));
   ButVerFicheiros = Place<QPushButton>(this, "ButVerFicheiros", 84, 128, 75, 25);
   ButVerFicheiros->setText(QStringLiteral("Ver &Ficheiros"));
-  DetButton = Place<QPushButton>(this, "DetButton", 164, 128, 77, 25);
-  DetButton->setText(QStringLiteral("&Detalhes"));
-  DetButton->setCheckable(true);
-  DetButton->setChecked(true);
-  DetButton->setAutoDefault(false);
+  DetButton = PlaceDetailsButton(*this, 164);
   BitBtn1 = Place<QPushButton>(this, "BitBtn1", 244, 128, 85, 25);
   BitBtn1->setText(QStringLiteral("&Mudar destino"));
   WidenToFit(BitBtn1, 348 - 4 - 244);
@@ -78,39 +74,15 @@ void TFormDoRestore::OpenBackup(const std::string& file_name, TRestoreMode mode)
   SetFittedText(*BAuthor, ToQt(catalogue.Author));
   ClearRun();
   ShowStage("Inactivo");
-  SecList->clear();
-  for (int32_t i = 0; i < catalogue.SectionCount(); ++i) {
-    const TBackupSection* section = catalogue.Section(i);
-    AddSectionRow(*SecList, NewSectionRow(section->FileCount, section->Path));
-  }
-  LSecc->setText(ToQt("1 de " + IntToText(catalogue.SectionCount())));
+  ShowSectionRows(catalogue);
   exec();
   engine_.CloseArchive();
 }
-
-void TFormDoRestore::SetStage(const std::string& text) { ShowStage(text); }
-
-void TFormDoRestore::SetCurrentFile(const std::string& name) { ShowCurrentFile(name); }
-
-void TFormDoRestore::SetFileProgress(int32_t percent) { ShowFileProgress(percent); }
-
-void TFormDoRestore::SetTotalProgress(int32_t percent) { ShowTotalProgress(percent); }
-
-void TFormDoRestore::SetSectionCounter(int32_t i, int32_t n) { ShowSectionCounter(i, n); }
-
-void TFormDoRestore::SetSectionState(int32_t i, int32_t state) { ShowSectionState(i, state); }
-
-void TFormDoRestore::SetSectionDone(int32_t i, int32_t count) { ShowSectionDone(i, count); }
 
 bool TFormDoRestore::AskDiskette(int32_t k) {
   return TMessageBox::Show(this, TBoxKind::Information,
                            T("Introduza a diskette nº ") + IntToText(k) + ", por favor...",
                            {QMessageBox::Ok, QMessageBox::Cancel}) == QMessageBox::Ok;
-}
-
-bool TFormDoRestore::ConfirmCancel() {
-  return TMessageBox::Show(this, TBoxKind::Confirmation, QStringLiteral("Quer mesmo cancelar ?"),
-                           {QMessageBox::Yes, QMessageBox::No}) == QMessageBox::Yes;
 }
 
 void TFormDoRestore::ShowError(const std::string& text) {
@@ -145,10 +117,6 @@ void TFormDoRestore::ShowReport(const std::string& text) {
   TMessageBox::Show(this, TBoxKind::Information, text, {QMessageBox::Ok});
 }
 
-void TFormDoRestore::ProcessEvents() { QCoreApplication::processEvents(); }
-
-bool TFormDoRestore::DetailsShown() { return details_; }
-
 void TFormDoRestore::reject() {
   if (engine_.Status() == TRestoreStatus::Idle) QDialog::reject();
 }
@@ -180,10 +148,7 @@ void TFormDoRestore::ButGoClick() {
         Run();
       break;
     case TRestoreStatus::Running:
-      if (TMessageBox::Show(this, TBoxKind::Confirmation,
-                            QStringLiteral("Quer mesmo interromper ?"),
-                            {QMessageBox::Yes, QMessageBox::No}) == QMessageBox::Yes)
-        engine_.RequestCancel();
+      if (ConfirmInterruptRun()) engine_.RequestCancel();
       break;
     default:
       break;
@@ -265,9 +230,5 @@ void TFormDoRestore::BitBtn1Click() {
     SetSectionRow(*SecList, i, RowWithPath(SectionRow(*SecList, i), catalogue.Section(i)->Path));
   }
 }
-
-void TFormDoRestore::SetRateText(const std::string& text) { ShowRateText(text); }
-
-void TFormDoRestore::ShowSummary(const std::string& text) { ShowRunSummary(text); }
 
 }  // namespace salvor

@@ -9,9 +9,9 @@
 #include <QDialog>
 #include <string>
 
-#include "backup/RunPanel.h"
 #include "restore/TRestoreEngine.h"
 #include "restore/TRestoreView.h"
+#include "widgets/RunPanelView.h"
 
 class QPushButton;
 
@@ -20,7 +20,7 @@ namespace salvor {
 class TFormBackupBrowser;
 class TFormSelDir;
 
-class TFormDoRestore : public QDialog, public TRestoreView, private TRunPanel {
+class TFormDoRestore : public QDialog, public TRunPanelView<TRestoreView> {
   Q_OBJECT
 
  public:
@@ -37,21 +37,9 @@ class TFormDoRestore : public QDialog, public TRestoreView, private TRunPanel {
   // `section` (both 0-based), as a search found it.
   void OpenBackupAt(const std::string& file_name, int section, int file);
 
-  // TRestoreView
-  void SetStage(const std::string& text) override;
-  void SetCurrentFile(const std::string& name) override;
-  void SetFileProgress(int32_t percent) override;
-  void SetTotalProgress(int32_t percent) override;
-  void SetSectionCounter(int32_t i, int32_t n) override;
-  void SetSectionState(int32_t i, int32_t state) override;
-  void SetSectionDone(int32_t i, int32_t count) override;
+  // TRestoreView (progress, sections, cancel and events: TRunPanelView)
   bool AskDiskette(int32_t k) override;
-  bool ConfirmCancel() override;
   void ShowError(const std::string& text) override;
-  void ProcessEvents() override;
-  bool DetailsShown() override;
-  void SetRateText(const std::string& text) override;
-  void ShowSummary(const std::string& text) override;
   // "Sim" replaces the newer files, "Não" (the default button) keeps them, "Cancelar" runs
   // nothing.
   TNewerAnswer AskReplaceNewer(int32_t count, const std::vector<std::string>& examples) override;

@@ -12,9 +12,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
-#include "backup/MessageBoxes.h"
 #include "backup/TBackupEngine.h"
-#include "backup/WindowTestKit.h"
 #include "editors/fSeldir.h"
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
@@ -22,6 +20,8 @@
 #include "restore/FRestoreTarget.h"
 #include "routines/Wrotinas.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/WindowTestKit.h"
+#include "widgets/MessageBoxes.h"
 
 using namespace salvor;
 

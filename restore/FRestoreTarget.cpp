@@ -5,10 +5,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "backup/DialogKit.h"
-#include "backup/MessageBoxes.h"
 #include "manager/QtText.h"
 #include "platform/FileSystem.h"
+#include "widgets/DialogKit.h"
+#include "widgets/MessageBoxes.h"
 
 namespace salvor {
 

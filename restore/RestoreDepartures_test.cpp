@@ -9,8 +9,8 @@
 
 #include "platform/FaultSeam.h"
 #include "platform/FileSystem.h"
-#include "restore/RestoreTestFixture.h"
 #include "restore/TRestoreEngine.h"
+#include "tests/support/RestoreTestFixture.h"
 
 namespace salvor::test {
 namespace {

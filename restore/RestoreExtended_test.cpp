@@ -10,9 +10,9 @@
 #include "backup/ArchiveFormat.h"
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
-#include "restore/RestoreTestFixture.h"
 #include "restore/TArchiveVerifier.h"
 #include "restore/TRestoreEngine.h"
+#include "tests/support/RestoreTestFixture.h"
 
 namespace salvor::test {
 namespace {

@@ -6,8 +6,8 @@
 
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
-#include "restore/RestoreTestFixture.h"
 #include "restore/TRestoreEngine.h"
+#include "tests/support/RestoreTestFixture.h"
 
 namespace salvor::test {
 namespace {

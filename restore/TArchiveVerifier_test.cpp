@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/FileSystem.h"
-#include "restore/RestoreTestFixture.h"
+#include "tests/support/RestoreTestFixture.h"
 
 namespace salvor::test {
 namespace {

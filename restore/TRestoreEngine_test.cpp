@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/FileSystem.h"
-#include "restore/RestoreTestFixture.h"
+#include "tests/support/RestoreTestFixture.h"
 
 namespace salvor::test {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "platform/Cp1252.h"
 #include "schedule/Notify.h"
-#include "schedule/ScheduleTestSupport.h"
+#include "tests/support/ScheduleTestSupport.h"
 
 namespace salvor {
 namespace {

@@ -7,7 +7,7 @@
 #include <ctime>
 
 #include "platform/Cp1252.h"
-#include "schedule/ScheduleTestSupport.h"
+#include "tests/support/ScheduleTestSupport.h"
 
 namespace salvor {
 namespace {

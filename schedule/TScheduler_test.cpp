@@ -7,7 +7,7 @@
 
 #include "platform/Cp1252.h"
 #include "platform/Errors.h"
-#include "schedule/ScheduleTestSupport.h"
+#include "tests/support/ScheduleTestSupport.h"
 
 namespace salvor {
 namespace {

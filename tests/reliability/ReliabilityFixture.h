@@ -7,9 +7,9 @@
 #include <map>
 #include <string>
 
-#include "backup/BackupTestSupport.h"
 #include "restore/TRestoreEngine.h"
-#include "restore/TestArchive.h"
+#include "tests/support/BackupTestSupport.h"
+#include "tests/support/TestArchive.h"
 
 namespace salvor::test {
 

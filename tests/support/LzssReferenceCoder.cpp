@@ -1,5 +1,5 @@
 // Reference coder: whole-string input and output, no blocks, no tricks.
-#include "compression/LzssReferenceCoder.h"
+#include "tests/support/LzssReferenceCoder.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "backup/BackupTestSupport.h"
+#include "tests/support/BackupTestSupport.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -9,6 +9,7 @@
 #include "compression/LZSS32.h"
 #include "platform/FaultSeam.h"
 #include "platform/IniFile.h"
+#include "tests/support/LzssTestStreams.h"
 
 namespace salvor::test {
 
@@ -223,20 +224,8 @@ TParsedArchive ParseArchive(const std::string& bytes) {
 }
 
 std::string Expand(const std::string& stored) {
-  size_t at = 0;
-  std::string out;
   LzssStartup();
-  LzssResetStream(
-      [&](uint8_t* block) {
-        const size_t n = std::min<size_t>(kLzssBlockSize, stored.size() - at);
-        std::memcpy(block, stored.data() + at, n);
-        at += n;
-        return static_cast<int32_t>(n);
-      },
-      [&](const uint8_t* block, int32_t count) {
-        out.append(reinterpret_cast<const char*>(block), static_cast<size_t>(count));
-      });
-  LzssExpand();
+  std::string out = lzss::test::Expand(stored);
   LzssShutdown();
   return out;
 }

@@ -18,6 +18,8 @@ class QPushButton;
 
 namespace salvor {
 
+class TMyBackup;
+
 class TRunPanel {
  protected:
   // Window heights with the frame, as the details toggle sets them.
@@ -43,6 +45,14 @@ class TRunPanel {
   // Section i is 1-based; the list repaints at once while the details flag is set.
   void ShowSectionState(int32_t i, int32_t state);
   void ShowSectionDone(int32_t i, int32_t count);
+  // The "&Detalhes" toggle (DetButton, pressed: the details shown) at left on the button row.
+  QPushButton* PlaceDetailsButton(QDialog& window, int left);
+  // A row per section of a backup (its file count and directory) and "1 de N" as the counter.
+  void ShowSectionRows(const TMyBackup& backup);
+  // "Quer mesmo cancelar ?" in a box over the window, Sim or Não; true for Sim.
+  bool ConfirmCancelRun();
+  // "Quer mesmo interromper ?" (the run button pressed during a run), Sim or Não; true for Sim.
+  bool ConfirmInterruptRun();
   // Details flag = down; the window's height follows (the details group is outside the window
   // when up).
   void ToggleDetails(bool down);

@@ -1,12 +1,12 @@
 // Section rows: their text as the engines' reports change it, and how a row is drawn.
-#include "backup/SectionRows.h"
+#include "widgets/SectionRows.h"
 
 #include <QImage>
 #include <QListWidget>
 #include <QPainter>
 #include <QtTest>
 
-#include "backup/Glyphs.h"
+#include "widgets/Glyphs.h"
 
 using namespace salvor;
 

@@ -10,8 +10,8 @@
 #include "platform/Cp1252.h"
 #include "platform/FaultSeam.h"
 #include "restore/TRestoreEngine.h"
-#include "restore/TestArchive.h"
 #include "routines/Wrotinas.h"
+#include "tests/support/TestArchive.h"
 #include "tests/support/TestSupport.h"
 
 namespace salvor::test {

@@ -1,10 +1,10 @@
-#include "backup/MessageBoxes.h"
+#include "widgets/MessageBoxes.h"
 
 #include <QPushButton>
 #include <deque>
 
-#include "manager/QtText.h"
 #include "definitions/TSecDefinitionList.h"
+#include "manager/QtText.h"
 #include "platform/ErrorExplanation.h"
 #include "platform/Errors.h"
 
@@ -85,6 +85,16 @@ TMessageBox::TButton TMessageBox::Show(QWidget* parent, TBoxKind kind, const QSt
 TMessageBox::TButton TMessageBox::Show(QWidget* parent, TBoxKind kind, const std::string& text,
                                        std::initializer_list<TButton> buttons) {
   return Show(parent, kind, ToQt(text), buttons);
+}
+
+void TMessageBox::ShowFileError(QWidget* parent, const std::exception& error,
+                                const std::string& file_name) {
+  const auto* file_error = dynamic_cast<const TFileError*>(&error);
+  if (file_error != nullptr && !file_error->FileName().empty()) {
+    ShowException(parent, error);
+    return;
+  }
+  Show(parent, TBoxKind::Error, std::string(error.what()) + "\n" + file_name, {QMessageBox::Ok});
 }
 
 void TMessageBox::ShowException(QWidget* parent, const std::exception& error) {

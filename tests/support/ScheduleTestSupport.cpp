@@ -1,4 +1,4 @@
-#include "schedule/ScheduleTestSupport.h"
+#include "tests/support/ScheduleTestSupport.h"
 
 #include <sys/stat.h>
 

@@ -1,11 +1,13 @@
 // Message boxes: the default button, what Escape answers, error texts, and the test script.
-#include "backup/MessageBoxes.h"
+#include "widgets/MessageBoxes.h"
 #include "definitions/TSecDefinitionList.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QtTest>
+#include <functional>
+#include <vector>
 
 #include "platform/Errors.h"
 
@@ -99,6 +101,37 @@ class TestMessageBoxes : public QObject {
     QVERIFY(asked[0].kind == TBoxKind::Error);
     QCOMPARE(asked[0].buttons, std::vector<TMessageBox::TButton>{QMessageBox::Ok});
     QCOMPARE(asked[1].text, QStringLiteral("Disk full"));
+  }
+
+  // An error of an operation on a file: the file it names itself, else the file operated on.
+  void FileOperationErrorNamesTheFile() {
+    struct TCase {
+      std::function<void()> show;
+      QString text;
+    };
+    const std::vector<TCase> cases = {
+        {[] {
+           TMessageBox::ShowFileError(nullptr, TFileError(kErrFileNotFound, "/dados/a.zdf"),
+                                      "/outro.zdf");
+         },
+         QStringLiteral("O ficheiro ou a pasta não existe.\nFile not found\n/dados/a.zdf")},
+        {[] { TMessageBox::ShowFileError(nullptr, TFileError(kErrFileNotFound, ""), "/dados/b.zdf"); },
+         QStringLiteral("File not found\n/dados/b.zdf")},
+        {[] {
+           TMessageBox::ShowFileError(nullptr, std::runtime_error("Disk full"), "/dados/cão.zdf");
+         },
+         QStringLiteral("Disk full\n/dados/cão.zdf")},
+    };
+    TMessageBox::SetScripted(true);
+    for (const TCase& c : cases) {
+      TMessageBox::ClearAsked();
+      c.show();
+      const auto& asked = TMessageBox::Asked();
+      QCOMPARE(asked.size(), size_t(1));
+      QCOMPARE(asked[0].text, c.text);
+      QVERIFY(asked[0].kind == TBoxKind::Error);
+      QCOMPARE(asked[0].buttons, std::vector<TMessageBox::TButton>{QMessageBox::Ok});
+    }
   }
 };
 

@@ -1,4 +1,4 @@
-#include "backup/Glyphs.h"
+#include "widgets/Glyphs.h"
 
 #include <QBitmap>
 #include <QColor>

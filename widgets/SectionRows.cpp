@@ -1,11 +1,11 @@
-#include "backup/SectionRows.h"
+#include "widgets/SectionRows.h"
 
 #include <QListWidget>
 #include <QPainter>
 
-#include "backup/Glyphs.h"
 #include "manager/QtText.h"
 #include "routines/Wrotinas.h"
+#include "widgets/Glyphs.h"
 
 namespace salvor {
 namespace {

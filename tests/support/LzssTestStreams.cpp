@@ -1,4 +1,4 @@
-#include "compression/LzssTestStreams.h"
+#include "tests/support/LzssTestStreams.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -28,6 +28,10 @@ class TMessageBox {
   // An error that ended an operation: its Portuguese explanation (ExplainError) when it has one,
   // its text, and for a file error the file on the next line; one OK button.
   static void ShowException(QWidget* parent, const std::exception& error);
+  // An error of an operation on file_name: as ShowException when the error names its file,
+  // otherwise its text and, on a second line, file_name.
+  static void ShowFileError(QWidget* parent, const std::exception& error,
+                            const std::string& file_name);
 
   // --- for tests ---
   // Boxes are no longer shown: each takes the next queued answer, or, with none queued, its

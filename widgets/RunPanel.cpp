@@ -1,15 +1,19 @@
-#include "backup/RunPanel.h"
+#include "widgets/RunPanel.h"
 
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
+#include <QPushButton>
 
-#include "backup/DialogKit.h"
-#include "backup/SectionRows.h"
+#include "definitions/TBackupSection.h"
+#include "definitions/TMyBackup.h"
 #include "manager/QtText.h"
 #include "routines/Wrotinas.h"
+#include "widgets/DialogKit.h"
+#include "widgets/MessageBoxes.h"
+#include "widgets/SectionRows.h"
 
 namespace salvor {
 namespace {
@@ -119,6 +123,35 @@ void TRunPanel::ShowSectionState(int32_t i, int32_t state) {
 void TRunPanel::ShowSectionDone(int32_t i, int32_t count) {
   SetSectionRow(*SecList, i - 1, RowWithDone(SectionRow(*SecList, i - 1), count));
   RedrawRows();
+}
+
+QPushButton* TRunPanel::PlaceDetailsButton(QDialog& window, int left) {
+  auto* button = Place<QPushButton>(&window, "DetButton", left, 128, 77, 25);
+  button->setText(QStringLiteral("&Detalhes"));
+  button->setCheckable(true);
+  button->setChecked(true);
+  button->setAutoDefault(false);
+  return button;
+}
+
+void TRunPanel::ShowSectionRows(const TMyBackup& backup) {
+  SecList->clear();
+  for (int32_t i = 0; i < backup.SectionCount(); ++i) {
+    const TBackupSection* section = backup.Section(i);
+    AddSectionRow(*SecList, NewSectionRow(section->FileCount, section->Path));
+  }
+  LSecc->setText(ToQt("1 de " + IntToText(backup.SectionCount())));
+}
+
+bool TRunPanel::ConfirmCancelRun() {
+  return TMessageBox::Show(window_, TBoxKind::Confirmation, QStringLiteral("Quer mesmo cancelar ?"),
+                           {QMessageBox::Yes, QMessageBox::No}) == QMessageBox::Yes;
+}
+
+bool TRunPanel::ConfirmInterruptRun() {
+  return TMessageBox::Show(window_, TBoxKind::Confirmation,
+                           QStringLiteral("Quer mesmo interromper ?"),
+                           {QMessageBox::Yes, QMessageBox::No}) == QMessageBox::Yes;
 }
 
 void TRunPanel::ToggleDetails(bool down) {
