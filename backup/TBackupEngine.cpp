@@ -82,7 +82,7 @@ void TBackupEngine::Run() {
   TImpl& d = *impl_;
   if (d.status != TBackupStatus::Idle || !d.definition) return;
   d.status = TBackupStatus::Running;
-  d.volume_number = 1;
+  d.cutter.number = 1;
   d.view.SetGroupText(T("Executando seguranças"));
   d.view.SetCurrentFile("");
   d.view.SetFileProgress(0);
@@ -146,32 +146,31 @@ void TBackupEngine::TImpl::RunSteps() {
     return;
   }
   view.SetStage(T("Operação em curso..."));
-  volumes_wanted = VolumesWanted(*definition);
-  diskettes = DisketteVolumes(*definition);
-  diskette_volumes.clear();
+  cutter.wanted = VolumesWanted(*definition);
+  cutter.diskettes = DisketteVolumes(*definition);
+  cutter.on_diskettes.clear();
   const TArchiveChoice choice = ChooseArchiveVersion(*definition);
-  archive_version = choice.version;
+  stream.version = choice.version;
   view.ShowArchiveVersion(choice.version, choice.reason);
-  catalogue_size = archive_version == kArchiveVersion103
-                       ? CatalogueSize(*definition, archive_version)
-                       : CatalogueSize(*definition);
-  if (volumes_wanted && UsesVolumeSize(*definition)) {
-    CheckCatalogueFits(static_cast<int64_t>(definition->VolSizes) * 1024, catalogue_size);
+  stream.catalogue_size = stream.version == kArchiveVersion103
+                              ? CatalogueSize(*definition, stream.version)
+                              : CatalogueSize(*definition);
+  if (cutter.wanted && UsesVolumeSize(*definition)) {
+    CheckCatalogueFits(static_cast<int64_t>(definition->VolSizes) * 1024, stream.catalogue_size);
   }
 
   OpenFiles();
-  stream_total = 0;
-  files->writer->Begin(*definition, catalogue_size, archive_version);
-  overall_size = definition->TotalSize;
-  bytes_read = 0;
-  meter.Start(overall_size);
+  stream.total = 0;
+  files->writer->Begin(*definition, stream.catalogue_size, stream.version);
+  progress.overall_size = definition->TotalSize;
+  progress.bytes_read = 0;
+  progress.meter.Start(progress.overall_size);
   view.SetRateText("");
   view.SetTotalProgress(0);
   files->jobs = std::make_unique<TCompressionJobs>(
-      JobCount(jobs_wanted),
-      [v = archive_version](int64_t length) { AddStreamSize(0, length, v); });
-  submit_section = 0;
-  submit_file = 0;
+      JobCount(jobs_wanted), [v = stream.version](int64_t length) { AddStreamSize(0, length, v); });
+  progress.submit_section = 0;
+  progress.submit_file = 0;
 
   if (Running()) {
     const int32_t count = definition->SectionCount();
@@ -180,12 +179,12 @@ void TBackupEngine::TImpl::RunSteps() {
       if (!Running()) break;
     }
   }
-  stream_total = AddStreamSize(stream_total, catalogue_size + 16, archive_version);
+  stream.total = AddStreamSize(stream.total, stream.catalogue_size + 16, stream.version);
 
   if (!Running()) return;
-  files->writer->Finish(stream_total);
+  files->writer->Finish(stream.total);
   view.SetTotalProgress(100);
-  if (volumes_wanted) CutVolumes();
+  if (cutter.wanted) CutVolumes();
   view.SetStage("Finalizando");
   if (!Running()) return;
   // The completion time is written beside the definition file before the archive is put into
@@ -218,7 +217,7 @@ void TBackupEngine::TImpl::OpenFiles() {
     MakePath(destination);
     // What a killed run of this label left in the destination goes first.
     RemoveLeftovers(destination, definition->Label);
-    if (volumes_wanted) {
+    if (cutter.wanted) {
       files->data = TTempFile(CreateTempFile("", "ZDFKD"));
     } else {
       // Written beside the archive it replaces, and renamed over it once complete.
@@ -239,7 +238,7 @@ void TBackupEngine::TImpl::StoreSection(int32_t i, int32_t count) {
   for (int32_t j = 1; j <= section.FileCount; ++j) {
     TFileItem item = section.GetFile(j - 1);
     view.SetCurrentFile(item.Name);
-    file_size = item.Size == 0 ? 1 : item.Size;
+    progress.file_size = item.Size == 0 ? 1 : item.Size;
     StoreFile(section, item);
     section.PutFile(j - 1, item);
     files->writer->AddFileRecord(item);
@@ -260,13 +259,13 @@ void TBackupEngine::TImpl::StoreFile(const TBackupSection& section, TFileItem& i
 
   // The entry records what was read: a file that changed while it was read is stored as it was
   // read, with its real length, and named in a warning.
-  const int32_t v = archive_version;
+  const int32_t v = stream.version;
   item.Size = AddStreamSize(0, file->length, v);
   item.StoredSize = AddStreamSize(0, file->stored.Size(), v);
   const int64_t head =
       TextFieldSize(v, ToArchiveText(v, item.Name)) + EntryHeadFixed(v);
-  stream_total = AddStreamSize(stream_total, AddStreamSize(head, item.StoredSize, v), v);
-  AddStreamSize(stream_total, catalogue_size + 16, v);  // the whole must fit too
+  stream.total = AddStreamSize(stream.total, AddStreamSize(head, item.StoredSize, v), v);
+  AddStreamSize(stream.total, stream.catalogue_size + 16, v);  // the whole must fit too
   item.Compressed = item.StoredSize != item.Size ? 1 : 0;
   item.InfoPos = AddStreamSize(0, files->writer->CataloguePosition(), v);
   item.DataPos = AddStreamSize(0, files->writer->DataPosition(), v);
@@ -284,30 +283,30 @@ void TBackupEngine::TImpl::SubmitAhead() {
   const int32_t count = definition->SectionCount();
   // The file to store next is always handed on; those after it only while the run goes on.
   while ((jobs.Waiting() == 0 || (Running() && jobs.Waiting() <= jobs.Ahead())) &&
-         submit_section < count) {
-    const TBackupSection& section = *definition->Section(submit_section);
-    if (submit_file >= section.FileCount) {
-      ++submit_section;
-      submit_file = 0;
+         progress.submit_section < count) {
+    const TBackupSection& section = *definition->Section(progress.submit_section);
+    if (progress.submit_file >= section.FileCount) {
+      ++progress.submit_section;
+      progress.submit_file = 0;
       continue;
     }
-    const TFileItem next = section.GetFile(submit_file++);
+    const TFileItem next = section.GetFile(progress.submit_file++);
     jobs.Submit(section.Path + kPathSeparator + next.Name, next.Size);
   }
 }
 
 void TBackupEngine::TImpl::ShowProgress(int64_t file_read, bool events) {
-  bytes_read = files->jobs->BytesRead();
-  view.SetTotalProgress(Percent(bytes_read, overall_size));
-  if (const auto rate = meter.Advance(bytes_read)) view.SetRateText(*rate);
-  if (view.DetailsShown()) view.SetFileProgress(Percent(file_read, file_size));
+  progress.bytes_read = files->jobs->BytesRead();
+  view.SetTotalProgress(Percent(progress.bytes_read, progress.overall_size));
+  if (const auto rate = progress.meter.Advance(progress.bytes_read)) view.SetRateText(*rate);
+  if (view.DetailsShown()) view.SetFileProgress(Percent(file_read, progress.file_size));
   if (!events) return;
   view.ProcessEvents();
   if (!Running()) files->jobs->StopStarting();  // a cancel: the files after this one wait
 }
 
 void TBackupEngine::TImpl::CommitArchive() {
-  if (files->archive_name.empty() && diskettes) return;
+  if (files->archive_name.empty() && cutter.diskettes) return;
   // Read before anything is replaced: the volumes that the archive being replaced counted.
   const int32_t replaced = ArchiveVolumeCount(VolumeName(1));
   int32_t written = 1;
@@ -368,8 +367,9 @@ void TBackupEngine::TImpl::Cleanup(bool failed) noexcept {
     if (status == TBackupStatus::Done) {
       view.SetStage("Terminado");
       completed = true;
-      std::string summary = meter.Summary(definition ? definition->TotalFiles : 0, bytes_read,
-                                          stream_total, definition ? VolumeName(1) : std::string());
+      std::string summary =
+          progress.meter.Summary(definition ? definition->TotalFiles : 0, progress.bytes_read,
+                                 stream.total, definition ? VolumeName(1) : std::string());
       const size_t left_out = definition ? definition->LeftOut.size() : 0;
       if (left_out > 0) summary += "\n" + LeftOutLine(static_cast<int64_t>(left_out));
       view.ShowSummary(summary);

@@ -41,6 +41,41 @@ struct TBackupRunFiles {
   ~TBackupRunFiles();
 };
 
+// The archive stream of a run: chosen and sized before the first byte is written.
+struct TBackupStream {
+  int32_t version = 0;  // 102 or 103
+  int64_t catalogue_size = 0;
+  int64_t total = 0;  // the stream's length so far, as the entries are stored
+};
+
+// The progress of a run: the files handed to the compression jobs and the bytes they read.
+struct TBackupProgress {
+  int64_t overall_size = 0;
+  int64_t file_size = 1;  // of the file being stored; never 0
+  // The next file to hand to the compression jobs: section (0-based) and file (0-based).
+  int32_t submit_section = 0;
+  int32_t submit_file = 0;
+  int64_t bytes_read = 0;  // by all jobs, as last shown
+  TRunMeter meter;         // rate, time left and the summary of the run
+};
+
+// The volume cutter's state: whether volumes are cut and how, and the volume being written.
+struct TVolumeCutter {
+  bool wanted = false;     // the stream is cut into volumes
+  bool diskettes = false;  // one per diskette in drive A:
+  std::string name;        // of the volume being written
+  int32_t number = 1;
+  int32_t capacity = 0;
+  int32_t room = 0;
+  // Where each diskette volume written so far lies in the stream: a diskette is recognised by
+  // what it holds, one of these volumes.
+  struct TStreamSlice {
+    int64_t offset = 0;
+    int64_t length = 0;
+  };
+  std::vector<TStreamSlice> on_diskettes;
+};
+
 struct TBackupEngine::TImpl {
   explicit TImpl(TBackupView& v) : view(v) {}
 
@@ -51,31 +86,11 @@ struct TBackupEngine::TImpl {
   bool completed = false;
   int32_t jobs_wanted = 0;  // 0: one per core
 
-  // State of the run under way.
-  std::unique_ptr<TBackupRunFiles> files;
-  std::string volume_name;
-  int32_t volume_number = 1;
-  int32_t volume_capacity = 0;
-  int32_t volume_room = 0;
-  int32_t archive_version = 0;  // 102 or 103, chosen before the first byte is written
-  int64_t catalogue_size = 0;
-  int64_t stream_total = 0;
-  bool volumes_wanted = false;
-  bool diskettes = false;
-  // Where each diskette volume written so far lies in the stream: a diskette is recognised by
-  // what it holds, one of these volumes.
-  struct TStreamSlice {
-    int64_t offset = 0;
-    int64_t length = 0;
-  };
-  std::vector<TStreamSlice> diskette_volumes;
-  int64_t overall_size = 0;
-  int64_t file_size = 1;
-  // The next file to hand to the compression jobs: section (0-based) and file (0-based).
-  int32_t submit_section = 0;
-  int32_t submit_file = 0;
-  int64_t bytes_read = 0;  // by all jobs, as last shown
-  TRunMeter meter;         // rate, time left and the summary of the run
+  // State of the run under way, each part with its owner.
+  std::unique_ptr<TBackupRunFiles> files;  // the run's files and jobs
+  TBackupStream stream;                    // the archive stream: its version and sizes
+  TBackupProgress progress;                // what has been handed out, read and shown
+  TVolumeCutter cutter;                    // the volumes: which, and the one being written
 
   bool Running() const { return status == TBackupStatus::Running; }
   void PrepareList();

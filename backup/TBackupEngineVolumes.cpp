@@ -37,7 +37,7 @@ std::string TBackupEngine::TImpl::VolumeName(int32_t k) const {
 }
 
 void TBackupEngine::TImpl::CutVolumes() {
-  volume_number = 1;
+  cutter.number = 1;
   view.SetStage(T("Geração de Volumes..."));
   TByteFile& data = files->writer->DataFile();
   int64_t rest = data.Size();
@@ -48,30 +48,30 @@ void TBackupEngine::TImpl::CutVolumes() {
   data.Seek(0);
 
   GetVolume(1, true);
-  volume_room = volume_capacity;
+  cutter.room = cutter.capacity;
   std::vector<char> buffer(kCopyChunk);
   while (Running() && rest > 0) {
     const auto chunk =
-        static_cast<int32_t>(std::min<int64_t>({rest, kCopyChunk, int64_t{volume_room}}));
+        static_cast<int32_t>(std::min<int64_t>({rest, kCopyChunk, int64_t{cutter.room}}));
     data.ReadExact(buffer.data(), chunk);
     files->volume.Write(buffer.data(), chunk);
     rest -= chunk;
-    volume_room -= chunk;
-    if (volume_room == 0 || rest == 0) {
+    cutter.room -= chunk;
+    if (cutter.room == 0 || rest == 0) {
       files->volume.Sync();
       files->volume.Close();
-      if (diskettes) {
+      if (cutter.diskettes) {
         const int64_t end = data.Position();
-        const int64_t start = diskette_volumes.empty()
-                                  ? 0
-                                  : diskette_volumes.back().offset + diskette_volumes.back().length;
-        diskette_volumes.push_back({start, end - start});
+        const int64_t start = cutter.on_diskettes.empty() ? 0
+                                                          : cutter.on_diskettes.back().offset +
+                                                                cutter.on_diskettes.back().length;
+        cutter.on_diskettes.push_back({start, end - start});
       }
     }
-    if (volume_room == 0 && rest > 0) {
-      ++volume_number;
-      CheckVolumeNumber(volume_number);
-      GetVolume(volume_number, true);
+    if (cutter.room == 0 && rest > 0) {
+      ++cutter.number;
+      CheckVolumeNumber(cutter.number);
+      GetVolume(cutter.number, true);
     }
   }
 
@@ -79,8 +79,8 @@ void TBackupEngine::TImpl::CutVolumes() {
   if (!Running()) return;
   view.SetStage(T("Actualização da Informação"));
   std::string count;
-  PutInt32(count, volume_number);
-  TByteFile first(volume_name, TOpenMode::ReadWrite);
+  PutInt32(count, cutter.number);
+  TByteFile first(cutter.name, TOpenMode::ReadWrite);
   first.Seek(kVolumeCountOffset);
   first.Write(count.data(), static_cast<int32_t>(count.size()));
   first.Sync();
@@ -88,10 +88,10 @@ void TBackupEngine::TImpl::CutVolumes() {
 }
 
 void TBackupEngine::TImpl::GetVolume(int32_t k, bool is_new) {
-  if (diskettes) {
+  if (cutter.diskettes) {
     if (!AskForDiskette(k, is_new)) return;  // cancelled
   } else {
-    volume_capacity = definition->VolSizes * 1024;
+    cutter.capacity = definition->VolSizes * 1024;
     if (is_new) {
       TBackupRunFiles::TVolumeFile volume;
       TDestinationTemp temp = CreateDestinationTemp(DestinationDirectory(), definition->Label);
@@ -100,11 +100,11 @@ void TBackupEngine::TImpl::GetVolume(int32_t k, bool is_new) {
       volume.final_name = VolumeName(k);
       files->volumes.push_back(std::move(volume));
     }
-    volume_name = files->volumes.at(static_cast<size_t>(k - 1)).temp.Name();
+    cutter.name = files->volumes.at(static_cast<size_t>(k - 1)).temp.Name();
   }
   if (is_new && Running()) {
-    files->volume.Open(volume_name, TOpenMode::Create);
-    volume_room = volume_capacity;
+    files->volume.Open(cutter.name, TOpenMode::Create);
+    cutter.room = cutter.capacity;
   }
 }
 
@@ -136,7 +136,7 @@ bool TBackupEngine::TImpl::AskForDiskette(int32_t k, bool is_new) {
       }
       const int64_t free = std::min<int64_t>(FreeSpace(drive), INT32_MAX);
       // Diskette 1 must hold the whole catalogue: a backup is opened from it alone.
-      if (free < kMinDisketteFree || (k == 1 && free < catalogue_size)) {
+      if (free < kMinDisketteFree || (k == 1 && free < stream.catalogue_size)) {
         view.ShowError(T("Esta diskette não tem espaço livre suficiente!"));
         continue;
       }
@@ -147,12 +147,12 @@ bool TBackupEngine::TImpl::AskForDiskette(int32_t k, bool is_new) {
             T("Esta diskette não tem espaço suficiente para o tamanho de volume especificado!"));
         continue;
       }
-      volume_capacity = static_cast<int32_t>(fixed ? wanted : free);
-    } else if (!diskette_volumes.empty() && VolumeOfThisRunInDrive() != 1) {
+      cutter.capacity = static_cast<int32_t>(fixed ? wanted : free);
+    } else if (!cutter.on_diskettes.empty() && VolumeOfThisRunInDrive() != 1) {
       view.ShowError(T("Esta nao é a primeira diskette!"));
       continue;
     }
-    volume_name = VolumeName(k);
+    cutter.name = VolumeName(k);
     return true;
   }
 }
@@ -161,8 +161,8 @@ int32_t TBackupEngine::TImpl::VolumeOfThisRunInDrive() const {
   const std::string drive = DriveADirectory();
   const std::string stream = files->data.Name();
   std::vector<char> mine(kCompareChunk), held(kCompareChunk);
-  for (size_t j = 0; j < diskette_volumes.size(); ++j) {
-    const TStreamSlice& slice = diskette_volumes[j];
+  for (size_t j = 0; j < cutter.on_diskettes.size(); ++j) {
+    const TVolumeCutter::TStreamSlice& slice = cutter.on_diskettes[j];
     const auto k = static_cast<int32_t>(j + 1);
     const std::string name = VolumeFileName(drive, definition->Label, k);
     try {
