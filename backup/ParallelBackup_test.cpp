@@ -242,5 +242,39 @@ TEST_F(ParallelBackupTest, AFileThatChangesWhileReadIsStoredAsReadWithAWarning) 
   }
 }
 
+TEST_F(ParallelBackupTest, FilesGoAheadOfTheWriterWithinACountAndABudgetOfBytes) {
+  // Listed sizes only: Submit does not read the files, and nothing is taken here.
+  const int64_t mb = 1024 * 1024;
+  struct TCase {
+    const char* what;
+    std::vector<int64_t> sizes;  // submitted in order; the first is the head
+    int64_t bytes_ahead;
+    bool room;
+  };
+  const int32_t ahead = TCompressionJobs::kAheadPerJob * 2;
+  std::vector<int64_t> many(static_cast<size_t>(ahead), 10);  // the head and ahead - 1 more
+  std::vector<int64_t> one_more = many;
+  one_more.push_back(10);
+  const TCase cases[] = {
+      {"nothing submitted", {}, 0, true},
+      {"a huge head does not hold the others back", {100000 * mb}, 0, true},
+      {"beyond the head, within the budget", {100000 * mb, 63 * mb}, 63 * mb, true},
+      {"beyond the head, the budget reached",
+       {1, 40 * mb, TCompressionJobs::kBytesAhead - 40 * mb},
+       TCompressionJobs::kBytesAhead,
+       false},
+      {"one short of the count", many, 10 * (ahead - 1), true},
+      {"the count reached", one_more, 10 * ahead, false},
+  };
+  for (const TCase& c : cases) {
+    TCompressionJobs jobs(2, [](int64_t) {});
+    jobs.StopStarting();  // only the head may start: nothing is read beyond it
+    for (size_t i = 0; i < c.sizes.size(); ++i)
+      jobs.Submit(Src("nada" + std::to_string(i)), c.sizes[i]);
+    EXPECT_EQ(jobs.BytesAhead(), c.bytes_ahead) << c.what;
+    EXPECT_EQ(jobs.RoomAhead(), c.room) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace salvor::test

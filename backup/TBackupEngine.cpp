@@ -282,7 +282,7 @@ void TBackupEngine::TImpl::SubmitAhead() {
   TCompressionJobs& jobs = *files->jobs;
   const int32_t count = definition->SectionCount();
   // The file to store next is always handed on; those after it only while the run goes on.
-  while ((jobs.Waiting() == 0 || (Running() && jobs.Waiting() <= jobs.Ahead())) &&
+  while ((jobs.Waiting() == 0 || (Running() && jobs.RoomAhead())) &&
          progress.submit_section < count) {
     const TBackupSection& section = *definition->Section(progress.submit_section);
     if (progress.submit_file >= section.FileCount) {

@@ -49,8 +49,10 @@ void TCompressionJobs::Submit(const std::string& name, int64_t listed_size) {
   auto task = std::make_shared<TTask>();
   task->name = name;
   task->listed_size = listed_size;
+  waiting_bytes_ += listed_size;
   {
     const std::lock_guard<std::mutex> hold(mutex_);
+    if (tasks_.empty()) head_bytes_ = listed_size;
     tasks_.push_back(std::move(task));
   }
   work_ready_.notify_one();
@@ -91,6 +93,8 @@ std::unique_ptr<TCompressedFile> TCompressionJobs::Take(const std::function<void
     const std::lock_guard<std::mutex> hold(mutex_);
     tasks_.pop_front();
     --started_;
+    waiting_bytes_ -= task->listed_size;
+    head_bytes_ = tasks_.empty() ? 0 : tasks_.front()->listed_size;
   }
   if (task->error) std::rethrow_exception(task->error);
   return std::move(task->result);

@@ -32,6 +32,10 @@ class TCompressionJobs {
   // Files that may be submitted beyond the one that Take hands back next, per job. Many: a large
   // file at the head must not leave the other jobs idle while it is compressed.
   static constexpr int32_t kAheadPerJob = 32;
+  // Listed bytes of the files submitted beyond the one that Take hands back next, past which no
+  // more are submitted: what is compressed ahead of the writer waits in memory or in temporary
+  // files, and a tree of large files must not fill the temporary directory.
+  static constexpr int64_t kBytesAhead = 64 * 1024 * 1024;
 
   // jobs >= 1. check_length(length) is called on the job's thread with the bytes read so far of a
   // file and throws when the file is longer than an archive may record.
@@ -46,6 +50,13 @@ class TCompressionJobs {
   int32_t Ahead() const { return threads_.empty() ? 0 : kAheadPerJob * jobs_; }
   // Files submitted and not taken yet.
   int32_t Waiting() const { return static_cast<int32_t>(tasks_.size()); }
+  // Listed bytes of the files submitted and not taken, but for the one that Take hands back next.
+  int64_t BytesAhead() const { return waiting_bytes_ - head_bytes_; }
+  // Whether one more file may be submitted now: the next file to take always; beyond it, within
+  // Ahead() files and kBytesAhead bytes.
+  bool RoomAhead() const {
+    return tasks_.empty() || (Waiting() <= Ahead() && BytesAhead() < kBytesAhead);
+  }
 
   // Queues a file.
   void Submit(const std::string& name, int64_t listed_size);
@@ -89,6 +100,8 @@ class TCompressionJobs {
   std::condition_variable task_done_;
   std::deque<std::shared_ptr<TTask>> tasks_;  // submitted, not taken; the head is taken next
   size_t started_ = 0;                        // tasks_ at the front that a job has started
+  int64_t waiting_bytes_ = 0;                 // listed bytes of tasks_ (the caller's thread only)
+  int64_t head_bytes_ = 0;                    // listed bytes of tasks_.front(), 0 when none
   bool stopping_ = false;
   bool stop_starting_ = false;                // only the next file to take may still start
   std::unique_ptr<lzss::TLzssCodec> own_codec_;  // one job: the caller's codec
