@@ -72,21 +72,7 @@ std::string DecodedText(const std::string& bytes, bool& utf8) {
   utf8 = bytes.compare(0, kUtf8Mark.size(), kUtf8Mark) == 0;
   if (!utf8) return Cp1252ToUtf8(bytes);
   const std::string_view text = std::string_view(bytes).substr(kUtf8Mark.size());
-  if (IsValidUtf8(text)) return std::string(text);
-  std::string out;
-  out.reserve(text.size());
-  size_t pos = 0;
-  while (pos < text.size()) {
-    const size_t start = pos;
-    char32_t cp;
-    if (DecodeUtf8(text, pos, cp)) {
-      out.append(text.substr(start, pos - start));
-    } else {
-      pos = start + 1;
-      AppendUtf8(out, 0xFFFD);
-    }
-  }
-  return out;
+  return IsValidUtf8(text) ? std::string(text) : ReplacedUtf8(text);
 }
 
 // The bytes of a file's text: Windows-1252 when the file was so and the text fits it, else UTF-8

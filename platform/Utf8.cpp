@@ -137,4 +137,8 @@ std::string EscapedUtf8(std::string_view bytes) {
   });
 }
 
+std::string ReplacedUtf8(std::string_view bytes) {
+  return Marked(bytes, [](std::string& out, unsigned char) { AppendUtf8(out, 0xFFFD); });
+}
+
 }  // namespace salvor

@@ -44,4 +44,7 @@ std::string FromUtf8Lossy(std::string_view bytes);
 // For naming exactly a name that is not valid UTF-8: every malformed byte becomes "\xHH".
 std::string EscapedUtf8(std::string_view bytes);
 
+// For reading text that should be UTF-8: every malformed byte becomes U+FFFD.
+std::string ReplacedUtf8(std::string_view bytes);
+
 }  // namespace salvor
