@@ -52,7 +52,6 @@ void TCompressionJobs::Submit(const std::string& name, int64_t listed_size) {
   waiting_bytes_ += listed_size;
   {
     const std::lock_guard<std::mutex> hold(mutex_);
-    if (tasks_.empty()) head_bytes_ = listed_size;
     tasks_.push_back(std::move(task));
   }
   work_ready_.notify_one();
@@ -94,7 +93,6 @@ std::unique_ptr<TCompressedFile> TCompressionJobs::Take(const std::function<void
     tasks_.pop_front();
     --started_;
     waiting_bytes_ -= task->listed_size;
-    head_bytes_ = tasks_.empty() ? 0 : tasks_.front()->listed_size;
   }
   if (task->error) std::rethrow_exception(task->error);
   return std::move(task->result);

@@ -51,7 +51,9 @@ class TCompressionJobs {
   // Files submitted and not taken yet.
   int32_t Waiting() const { return static_cast<int32_t>(tasks_.size()); }
   // Listed bytes of the files submitted and not taken, but for the one that Take hands back next.
-  int64_t BytesAhead() const { return waiting_bytes_ - head_bytes_; }
+  int64_t BytesAhead() const {
+    return tasks_.empty() ? 0 : waiting_bytes_ - tasks_.front()->listed_size;
+  }
   // Whether one more file may be submitted now: the next file to take always; beyond it, within
   // Ahead() files and kBytesAhead bytes.
   bool RoomAhead() const {
@@ -101,7 +103,6 @@ class TCompressionJobs {
   std::deque<std::shared_ptr<TTask>> tasks_;  // submitted, not taken; the head is taken next
   size_t started_ = 0;                        // tasks_ at the front that a job has started
   int64_t waiting_bytes_ = 0;                 // listed bytes of tasks_ (the caller's thread only)
-  int64_t head_bytes_ = 0;                    // listed bytes of tasks_.front(), 0 when none
   bool stopping_ = false;
   bool stop_starting_ = false;                // only the next file to take may still start
   std::unique_ptr<lzss::TLzssCodec> own_codec_;  // one job: the caller's codec
