@@ -13,8 +13,7 @@ namespace salvor {
 
 // What one file gave: its stored (compressed) bytes and the length really read.
 struct TCompressedFile {
-  TCompressedFile(int64_t memory_limit, std::atomic<int64_t>* memory_budget)
-      : stored(memory_limit, memory_budget) {}
+  TCompressedFile(int64_t memory_limit, TCopyShare* share) : stored(memory_limit, share) {}
   TStoredCopy stored;
   // Bytes read up to the end of the file: what the entry holds, whatever the list said.
   int64_t length = 0;

@@ -40,7 +40,7 @@ class FileModesTest : public TBackupTest {
   }
 
   // Every file in the temporary directory and the destination with its mode, while a file is
-  // being stored.
+  // being stored; the nameless ones in the temporary directory through the run's descriptors.
   std::vector<std::pair<std::string, mode_t>> TemporariesDuringRun(int32_t options) {
     TDefinitionRecipe recipe = Recipe();
     recipe.options = options;
@@ -56,6 +56,13 @@ class FileModesTest : public TBackupTest {
           if (path.size() > 4 && path.substr(path.size() - 4) == ".TMP") {
             seen.emplace_back(path, ModeOf(path));
           }
+        }
+      }
+      for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        const std::string target = std::filesystem::read_symlink(entry.path(), error).string();
+        if (!error && target.rfind(Tmp() + "/", 0) == 0) {
+          seen.emplace_back(target, ModeOf(entry.path().string()));
         }
       }
     };

@@ -38,7 +38,7 @@ constexpr size_t kScale = 20;
 constexpr size_t kLarge = 200000;
 #else
 constexpr size_t kScale = 1;
-constexpr size_t kLarge = static_cast<size_t>(TCompressionJobs::kMemoryPerFile) + 300000;
+constexpr size_t kLarge = static_cast<size_t>(TAheadLimits::kMemoryPerFile) + 300000;
 #endif
 
 class ParallelBackupTest : public TBackupTest {
@@ -242,37 +242,45 @@ TEST_F(ParallelBackupTest, AFileThatChangesWhileReadIsStoredAsReadWithAWarning) 
   }
 }
 
-TEST_F(ParallelBackupTest, FilesGoAheadOfTheWriterWithinACountAndABudgetOfBytes) {
-  // Listed sizes only: Submit does not read the files, and nothing is taken here.
+// The policy on what goes ahead of the writer, from listed sizes only: Submit does not read the
+// files. Only the head may start, and whether it has failed yet (the files do not exist) changes
+// no answer below.
+TEST_F(ParallelBackupTest, FilesGoAheadOfTheWriterWithinACountABudgetOfBytesAndOfDescriptors) {
   const int64_t mb = 1024 * 1024;
+  const int64_t l800 = TAheadLimits::LongestStream(800);
+  ASSERT_EQ(l800, 901);
   struct TCase {
     const char* what;
-    std::vector<int64_t> sizes;  // submitted in order; the first is the head
+    int32_t files_per_job;
     int64_t bytes_ahead;
+    int64_t descriptors;
+    std::vector<int64_t> sizes;  // submitted in order; the first is the head
+    int64_t next;                // the listed size of the file asked about
     bool room;
   };
-  const int32_t ahead = TCompressionJobs::kAheadPerJob * 2;
-  std::vector<int64_t> many(static_cast<size_t>(ahead), 10);  // the head and ahead - 1 more
-  std::vector<int64_t> one_more = many;
-  one_more.push_back(10);
   const TCase cases[] = {
-      {"nothing submitted", {}, 0, true},
-      {"a huge head does not hold the others back", {100000 * mb}, 0, true},
-      {"beyond the head, within the budget", {100000 * mb, 63 * mb}, 63 * mb, true},
-      {"beyond the head, the budget reached",
-       {1, 40 * mb, TCompressionJobs::kBytesAhead - 40 * mb},
-       TCompressionJobs::kBytesAhead,
-       false},
-      {"one short of the count", many, 10 * (ahead - 1), true},
-      {"the count reached", one_more, 10 * ahead, false},
+      {"the head, whatever its size", 32, l800, 100, {}, 100000 * mb, true},
+      {"a huge head does not hold the next back", 32, l800, 100, {100000 * mb}, 800, true},
+      {"the first behind the head, larger than the bound", 32, l800, 100, {1}, 801, false},
+      {"behind the head, up to the bound", 32, l800, 100, {1, 400}, 399, true},
+      {"behind the head, past the bound", 32, l800, 100, {1, 400}, 400, false},
+      {"behind the head, the bound reached", 32, l800, 100, {1, 800}, 1, false},
+      {"empty files cost no bytes", 32, l800, 100, {1, 800}, 0, true},
+      {"one short of the count", 2, 64 * mb, 100, {1, 1, 1, 1}, 1, true},
+      {"the count reached", 2, 64 * mb, 100, {1, 1, 1, 1, 1}, 1, false},
+      {"two descriptors left", 32, 64 * mb, 8, {1, 1, 1}, 1, true},
+      {"one descriptor left", 32, 64 * mb, 5, {1, 1, 1}, 1, false},
   };
   for (const TCase& c : cases) {
-    TCompressionJobs jobs(2, [](int64_t) {});
+    TAheadLimits limits;
+    limits.files_per_job = c.files_per_job;
+    limits.bytes_ahead = c.bytes_ahead;
+    limits.descriptors = c.descriptors;
+    TCompressionJobs jobs(2, [](int64_t) {}, limits);
     jobs.StopStarting();  // only the head may start: nothing is read beyond it
     for (size_t i = 0; i < c.sizes.size(); ++i)
       jobs.Submit(Src("nada" + std::to_string(i)), c.sizes[i]);
-    EXPECT_EQ(jobs.BytesAhead(), c.bytes_ahead) << c.what;
-    EXPECT_EQ(jobs.RoomAhead(), c.room) << c.what;
+    EXPECT_EQ(jobs.RoomAhead(c.next), c.room) << c.what;
   }
 }
 

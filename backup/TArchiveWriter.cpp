@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "backup/ArchiveFormat.h"
 #include "backup/ArchiveText.h"
@@ -12,7 +13,7 @@
 
 namespace salvor {
 
-TArchiveWriter::TAppender::TAppender(const std::string& name) : file_(name, TOpenMode::Create) {
+TArchiveWriter::TAppender::TAppender(TByteFile file) : file_(std::move(file)) {
   pending_.reserve(static_cast<size_t>(kCopyChunk));
 }
 
@@ -42,7 +43,13 @@ void TArchiveWriter::TAppender::Reposition(int64_t position) {
 }
 
 TArchiveWriter::TArchiveWriter(const std::string& catalogue_file, const std::string& data_file)
-    : catalogue_(catalogue_file), data_(data_file), copy_buffer_(kCopyChunk) {}
+    : TArchiveWriter(TByteFile(catalogue_file, TOpenMode::Create),
+                     TByteFile(data_file, TOpenMode::Create)) {}
+
+TArchiveWriter::TArchiveWriter(TByteFile catalogue_file, TByteFile data_file)
+    : catalogue_(std::move(catalogue_file)),
+      data_(std::move(data_file)),
+      copy_buffer_(kCopyChunk) {}
 
 void TArchiveWriter::Begin(const TMyBackup& definition, int64_t cat_size, int32_t version) {
   cat_size_ = cat_size;

@@ -2,7 +2,7 @@
 // data file from offset CatSize on; Finish() closes the stream and copies the catalogue over the
 // start of the data file, so the stream is written in one pass. Small writes are gathered in
 // memory and reach the files in blocks of at most 65536 bytes. Throws TFileError on any failure
-// of the file system; the caller owns (and deletes) both files. The records follow the version
+// of the file system; the caller owns (and deletes) named files. The records follow the version
 // given to Begin() (102 or 103).
 #pragma once
 
@@ -24,6 +24,8 @@ class TArchiveWriter {
  public:
   // Opens both files, created or emptied.
   TArchiveWriter(const std::string& catalogue_file, const std::string& data_file);
+  // Takes both files, open for reading and writing and empty (nameless files among them).
+  TArchiveWriter(TByteFile catalogue_file, TByteFile data_file);
   TArchiveWriter(const TArchiveWriter&) = delete;
   TArchiveWriter& operator=(const TArchiveWriter&) = delete;
 
@@ -57,7 +59,7 @@ class TArchiveWriter {
   // A file written at its end through a block of memory.
   class TAppender {
    public:
-    TAppender(const std::string& name);
+    explicit TAppender(TByteFile file);
     void Append(const void* bytes, size_t count);
     void Append(const std::string& bytes) { Append(bytes.data(), bytes.size()); }
     void Flush();

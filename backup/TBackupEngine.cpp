@@ -82,6 +82,7 @@ void TBackupEngine::Run() {
   TImpl& d = *impl_;
   if (d.status != TBackupStatus::Idle || !d.definition) return;
   d.status = TBackupStatus::Running;
+  d.stop_now = false;
   d.cutter.number = 1;
   d.view.SetGroupText(T("Executando seguranças"));
   d.view.SetCurrentFile("");
@@ -89,6 +90,8 @@ void TBackupEngine::Run() {
   d.view.SetRunning(true);
   try {
     d.RunSteps();
+  } catch (const TRunStopped&) {
+    // The status says Cancelled: the clean-up below ends the run as such.
   } catch (const TFileError& error) {
     // The user never chose the run's temporary names: the error names the file they stand for.
     const std::string known = d.KnownName(error.FileName());
@@ -106,6 +109,12 @@ void TBackupEngine::Run() {
 
 void TBackupEngine::RequestCancel() {
   if (impl_->status == TBackupStatus::Running) impl_->status = TBackupStatus::Cancelled;
+}
+
+void TBackupEngine::RequestStop() {
+  if (impl_->status != TBackupStatus::Running) return;
+  impl_->status = TBackupStatus::Cancelled;
+  impl_->stop_now = true;
 }
 
 std::string TBackupEngine::FirstVolumeName() const {
@@ -209,25 +218,29 @@ void TBackupEngine::TImpl::RunSteps() {
 
 void TBackupEngine::TImpl::OpenFiles() {
   files = std::make_unique<TBackupRunFiles>();
-  files->catalogue = TTempFile(CreateTempFile("", "ZDFKI"));
+  // The catalogue, and the stream that is cut into volumes, are nameless: a run killed outright
+  // leaves nothing of them in the temporary directory.
+  TByteFile catalogue = OpenNamelessTempFile();
+  TByteFile data;
   if (IsDisketteDestination(*definition)) {
-    files->data = TTempFile(CreateTempFile("", "ZDFKD"));
+    data = OpenNamelessTempFile();
   } else {
     const std::string destination = DestinationDirectory();
     MakePath(destination);
     // What a killed run of this label left in the destination goes first.
     RemoveLeftovers(destination, definition->Label);
     if (cutter.wanted) {
-      files->data = TTempFile(CreateTempFile("", "ZDFKD"));
+      data = OpenNamelessTempFile();
     } else {
       // Written beside the archive it replaces, and renamed over it once complete.
       TDestinationTemp temp = CreateDestinationTemp(destination, definition->Label);
       files->data = TTempFile(std::move(temp.name));
       files->data_lock = std::move(temp.lock);
       files->archive_name = VolumeName(1);
+      data.Open(files->data.Name(), TOpenMode::Create);
     }
   }
-  files->writer = std::make_unique<TArchiveWriter>(files->catalogue.Name(), files->data.Name());
+  files->writer = std::make_unique<TArchiveWriter>(std::move(catalogue), std::move(data));
 }
 
 void TBackupEngine::TImpl::StoreSection(int32_t i, int32_t count) {
@@ -282,16 +295,17 @@ void TBackupEngine::TImpl::SubmitAhead() {
   TCompressionJobs& jobs = *files->jobs;
   const int32_t count = definition->SectionCount();
   // The file to store next is always handed on; those after it only while the run goes on.
-  while ((jobs.Waiting() == 0 || (Running() && jobs.RoomAhead())) &&
-         progress.submit_section < count) {
+  while (progress.submit_section < count && (jobs.Waiting() == 0 || Running())) {
     const TBackupSection& section = *definition->Section(progress.submit_section);
     if (progress.submit_file >= section.FileCount) {
       ++progress.submit_section;
       progress.submit_file = 0;
       continue;
     }
-    const TFileItem next = section.GetFile(progress.submit_file++);
+    const TFileItem next = section.GetFile(progress.submit_file);
+    if (!jobs.RoomAhead(next.Size)) break;
     jobs.Submit(section.Path + kPathSeparator + next.Name, next.Size);
+    ++progress.submit_file;
   }
 }
 
@@ -302,6 +316,7 @@ void TBackupEngine::TImpl::ShowProgress(int64_t file_read, bool events) {
   if (view.DetailsShown()) view.SetFileProgress(Percent(file_read, progress.file_size));
   if (!events) return;
   view.ProcessEvents();
+  if (stop_now) throw TRunStopped();
   if (!Running()) files->jobs->StopStarting();  // a cancel: the files after this one wait
 }
 
@@ -347,12 +362,8 @@ std::string TBackupEngine::TImpl::KnownName(const std::string& name) const {
       if (name == volume.temp.Name()) return volume.final_name;
     }
     if (name == files->data.Name() && !files->archive_name.empty()) return files->archive_name;
-    // The catalogue and the stream in the temporary directory: that directory, which the user
-    // can free or change ($TMPDIR). The jobs' stored copies name it themselves.
-    if (name == files->catalogue.Name() || name == files->data.Name()) {
-      const std::string dir = DirectoryOf(name);
-      return dir.empty() ? name : dir;
-    }
+    // The nameless files in the temporary directory (the catalogue, the stream cut into volumes,
+    // the jobs' stored copies) name that directory themselves, which the user can free or change.
   }
   // A temporary of this label in the destination: the archive it was to become.
   if (IsDestinationTemp(NameOf(name), definition->Label)) return VolumeName(1);

@@ -2,7 +2,7 @@
 // selected file into the archive stream, cuts it into volumes when asked, records the completion
 // time. Talks to its window only through TBackupView. Owns every resource of its run; not
 // copyable. The files are compressed on worker threads (TCompressionJobs); the view is called
-// only on the thread that calls Run(), and may re-enter only RequestCancel() from ProcessEvents().
+// only on the thread that calls Run(), and may re-enter only RequestCancel() or RequestStop() from ProcessEvents().
 #pragma once
 
 #include <cstdint>
@@ -33,6 +33,9 @@ class TBackupEngine {
   void Run();
   // Status Cancelled when Running; seen after the current file.
   void RequestCancel();
+  // Status Cancelled when Running, seen at once: the file being compressed is left at its next
+  // block and nothing more is written (a stop asked from outside, such as SIGTERM).
+  void RequestStop();
   // The first volume's name: drive A: or Destination, then Label + ".ZPV".
   std::string FirstVolumeName() const;
   // Destroys the definition.

@@ -26,8 +26,8 @@ struct TBackupRunFiles {
     std::string final_name;  // its name once the run is complete
   };
 
-  TTempFile catalogue;               // the catalogue, in the system's temporary directory
-  TTempFile data;                    // the stream: system temporary directory, or the destination
+  TTempFile data;                    // the single-file stream, in the destination; the
+                                     // catalogue and a stream cut into volumes have no name
   TFileLock data_lock;               // marks data, in the destination, as a live run's
   std::string archive_name;          // the single-file archive's name ("" when volumes are cut)
   std::vector<TVolumeFile> volumes;  // hard-disk volumes; diskette volumes are written in place
@@ -76,6 +76,9 @@ struct TVolumeCutter {
   std::vector<TStreamSlice> on_diskettes;
 };
 
+// Thrown while the run waits for a file once a stop was asked: unwinds the run to its clean-up.
+struct TRunStopped {};
+
 struct TBackupEngine::TImpl {
   explicit TImpl(TBackupView& v) : view(v) {}
 
@@ -84,6 +87,7 @@ struct TBackupEngine::TImpl {
   std::unique_ptr<TMyBackup> definition;
   TBackupStatus status = TBackupStatus::Idle;
   bool completed = false;
+  bool stop_now = false;    // the cancel is a stop: the file being compressed is left
   int32_t jobs_wanted = 0;  // 0: one per core
 
   // State of the run under way, each part with its owner.
@@ -104,7 +108,7 @@ struct TBackupEngine::TImpl {
   // Hands files to the compression jobs, in catalogue order, as far as they may run ahead.
   void SubmitAhead();
   // Shows the progress of the jobs, file_read being the bytes read of the current file; events:
-  // then lets the window handle its events.
+  // then lets the window handle its events, and throws TRunStopped when they asked for a stop.
   void ShowProgress(int64_t file_read, bool events);
   // Puts the single file or the hard-disk volumes into place under their final names.
   void CommitArchive();

@@ -159,9 +159,12 @@ bool TBackupEngine::TImpl::AskForDiskette(int32_t k, bool is_new) {
 
 int32_t TBackupEngine::TImpl::VolumeOfThisRunInDrive() const {
   const std::string drive = DriveADirectory();
-  const std::string stream = files->data.Name();
+  // The stream has no name: it is read where the cutter reads it, and left where it was.
+  TByteFile& written = files->writer->DataFile();
+  const int64_t resume = written.Position();
   std::vector<char> mine(kCompareChunk), held(kCompareChunk);
-  for (size_t j = 0; j < cutter.on_diskettes.size(); ++j) {
+  int32_t found = 0;
+  for (size_t j = 0; j < cutter.on_diskettes.size() && found == 0; ++j) {
     const TVolumeCutter::TStreamSlice& slice = cutter.on_diskettes[j];
     const auto k = static_cast<int32_t>(j + 1);
     const std::string name = VolumeFileName(drive, definition->Label, k);
@@ -169,7 +172,6 @@ int32_t TBackupEngine::TImpl::VolumeOfThisRunInDrive() const {
       if (IsSymbolicLink(name) || !FileExists(name) || FileSizeOf(name) != slice.length) continue;
       // Its first and last bytes against the stream's: what the volume of this run holds.
       TByteFile on_diskette(name, TOpenMode::Read);
-      TByteFile written(stream, TOpenMode::Read);
       bool same = true;
       for (const int64_t at : {int64_t{0}, std::max<int64_t>(0, slice.length - kCompareChunk)}) {
         const auto count = static_cast<int32_t>(std::min<int64_t>(slice.length, kCompareChunk));
@@ -179,12 +181,13 @@ int32_t TBackupEngine::TImpl::VolumeOfThisRunInDrive() const {
         written.ReadExact(mine.data(), count);
         same = same && std::equal(held.begin(), held.begin() + count, mine.begin());
       }
-      if (same) return k;
+      if (same) found = k;
     } catch (const TFileError&) {
       // A medium that cannot be read holds nothing of this run.
     }
   }
-  return 0;
+  written.Seek(resume);
+  return found;
 }
 
 }  // namespace salvor

@@ -1,6 +1,7 @@
 #include "backup/TCompressionJobs.h"
 
 #include <chrono>
+#include <limits>
 
 namespace salvor {
 
@@ -12,10 +13,21 @@ struct TAbandoned {};
 // How often the engine's thread looks at the view while it waits for a file.
 constexpr auto kWaitStep = std::chrono::milliseconds(40);
 
+// Descriptors of a file under way: its source and its copy's temporary file.
+constexpr int32_t kDescriptorsUnderWay = 2;
+
 }  // namespace
 
-TCompressionJobs::TCompressionJobs(int32_t jobs, std::function<void(int64_t)> check_length)
-    : jobs_(jobs < 1 ? 1 : jobs), check_length_(std::move(check_length)) {
+int64_t TAheadLimits::LongestStream(int64_t listed) {
+  if (listed <= 0) return 0;
+  constexpr int64_t kMost = std::numeric_limits<int64_t>::max() / 2;
+  return listed >= kMost ? kMost : listed + listed / 8 + 1;
+}
+
+TCompressionJobs::TCompressionJobs(int32_t jobs, std::function<void(int64_t)> check_length,
+                                   const TAheadLimits& limits)
+    : jobs_(jobs < 1 ? 1 : jobs), check_length_(std::move(check_length)), limits_(limits) {
+  share_.memory_left.store(limits_.memory_for_all, std::memory_order_relaxed);
   if (jobs_ == 1) {
     own_codec_ = std::make_unique<lzss::TLzssCodec>();
     own_codec_->Startup();
@@ -45,16 +57,38 @@ void TCompressionJobs::Stop() noexcept {
   threads_.clear();
 }
 
+bool TCompressionJobs::RoomAhead(int64_t listed_size) const {
+  if (tasks_.empty()) return true;  // the head, whatever it holds
+  const int32_t files_ahead = threads_.empty() ? 0 : limits_.files_per_job * jobs_;
+  if (Waiting() > files_ahead) return false;
+  // Beyond the head: the streams of those already waiting behind it, and this one.
+  const int64_t longest = TAheadLimits::LongestStream(listed_size);
+  const int64_t behind_head = longest_waiting_ - tasks_.front()->longest;
+  if (longest > limits_.bytes_ahead - behind_head) return false;
+  const std::lock_guard<std::mutex> hold(mutex_);
+  return descriptors_ + kDescriptorsUnderWay <= limits_.descriptors;
+}
+
 void TCompressionJobs::Submit(const std::string& name, int64_t listed_size) {
   auto task = std::make_shared<TTask>();
   task->name = name;
   task->listed_size = listed_size;
-  waiting_bytes_ += listed_size;
+  task->longest = TAheadLimits::LongestStream(listed_size);
+  task->descriptors = kDescriptorsUnderWay;
+  longest_waiting_ += task->longest;
   {
     const std::lock_guard<std::mutex> hold(mutex_);
+    descriptors_ += task->descriptors;
     tasks_.push_back(std::move(task));
   }
   work_ready_.notify_one();
+}
+
+void TCompressionJobs::Finished(TTask& task) {
+  const int32_t held = task.result && task.result->stored.Spilled() ? 1 : 0;
+  descriptors_ -= task.descriptors - held;
+  task.descriptors = held;
+  task.done = true;
 }
 
 void TCompressionJobs::StopStarting() {
@@ -77,6 +111,8 @@ std::unique_ptr<TCompressedFile> TCompressionJobs::Take(const std::function<void
     }
     waiting();
     Compress(*own_codec_, *task, &waiting);
+    const std::lock_guard<std::mutex> hold(mutex_);
+    Finished(*task);
   } else {
     std::unique_lock<std::mutex> lock(mutex_);
     task = tasks_.front();
@@ -92,7 +128,9 @@ std::unique_ptr<TCompressedFile> TCompressionJobs::Take(const std::function<void
     const std::lock_guard<std::mutex> hold(mutex_);
     tasks_.pop_front();
     --started_;
-    waiting_bytes_ -= task->listed_size;
+    descriptors_ -= task->descriptors;
+    task->descriptors = 0;
+    longest_waiting_ -= task->longest;
   }
   if (task->error) std::rethrow_exception(task->error);
   return std::move(task->result);
@@ -123,7 +161,7 @@ void TCompressionJobs::Work() {
     }
     {
       const std::lock_guard<std::mutex> hold(mutex_);
-      task->done = true;
+      Finished(*task);
     }
     task_done_.notify_all();
   }
@@ -132,7 +170,7 @@ void TCompressionJobs::Work() {
 void TCompressionJobs::Compress(lzss::TLzssCodec& codec, TTask& task,
                                 const std::function<void()>* after_block) {
   try {
-    task.result = std::make_unique<TCompressedFile>(kMemoryPerFile, &memory_left_);
+    task.result = std::make_unique<TCompressedFile>(limits_.memory_per_file, &share_);
     CompressFile(codec, task.name, task.listed_size, *task.result,
                  [&](int32_t count, int64_t length) {
                    if (abandon_.load(std::memory_order_relaxed)) throw TAbandoned();

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <random>
 
 #include "platform/Errors.h"
@@ -58,32 +57,40 @@ TEST_F(StoredCopyTest, GivesBackEveryByteInOrderWithinOrBeyondItsMemory) {
 }
 
 TEST_F(StoredCopyTest, CopiesSharingABudgetSpillOnceItIsSpentAndGiveItBackWhenTheyGo) {
-  std::atomic<int64_t> budget{1000};
+  TCopyShare share;
+  share.memory_left = 1000;
   const std::string bytes(700, 'x');
   const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
   {
-    TStoredCopy first(4096, &budget);
+    TStoredCopy first(4096, &share);
     first.Append(data, 700);
     EXPECT_FALSE(first.Spilled());
-    EXPECT_EQ(budget.load(), 300);
+    EXPECT_EQ(share.memory_left.load(), 300);
     {
-      TStoredCopy second(4096, &budget);
+      TStoredCopy second(4096, &share);
       second.Append(data, 200);
       EXPECT_FALSE(second.Spilled());
       second.Append(data, 200);  // 100 left: the whole copy goes to its file
       EXPECT_TRUE(second.Spilled());
-      EXPECT_EQ(budget.load(), 300) << "the spilled copy's memory went back";
+      EXPECT_EQ(share.memory_left.load(), 300) << "the spilled copy's memory went back";
+      EXPECT_EQ(share.spilled.load(), 400) << "what was in memory is counted on disk too";
       std::string got;
       second.ForEachChunk([&](const char* b, size_t n) { got.append(b, n); });
       EXPECT_EQ(got, std::string(400, 'x'));
     }
-    EXPECT_EQ(budget.load(), 300);
-    TStoredCopy third(400, &budget);  // its own limit still holds within the budget
+    EXPECT_EQ(share.memory_left.load(), 300);
+    EXPECT_EQ(share.spilled.load(), 0) << "the file went with its copy";
+    TStoredCopy third(400, &share);  // its own limit still holds within the budget
     third.Append(data, 250);
     third.Append(data, 250);
     EXPECT_TRUE(third.Spilled());
+    TStoredCopy fourth(100, &share);
+    fourth.Append(data, 150);
+    EXPECT_EQ(share.spilled.load(), 650);
   }
-  EXPECT_EQ(budget.load(), 1000) << "every copy gave back what it took";
+  EXPECT_EQ(share.memory_left.load(), 1000) << "every copy gave back what it took";
+  EXPECT_EQ(share.spilled.load(), 0);
+  EXPECT_EQ(share.peak_spilled.load(), 650) << "the third and the fourth at once";
 }
 
 TEST_F(StoredCopyTest, ATemporaryFileThatCannotBeMadeIsAFileErrorNamingTheDirectory) {

@@ -193,8 +193,7 @@ TEST_F(ScheduleCliTest, AMissingSourceFolderIsNotifiedAndTheOldArchiveKept) {
       << box.Notifications();
 }
 
-// SIGTERM (as `systemctl stop` sends it) during a run of many files cancels it after the
-// current file.
+// SIGTERM (as `systemctl stop` sends it) during a run of many files cancels it.
 TEST_F(ScheduleCliTest, AnInterruptedRunIsLoggedAsCancelled) {
   TScheduleSandbox box({.notify = true});
   std::mt19937 random(17);

@@ -141,9 +141,8 @@ void TTerminalBackupView::AddWarning(const std::string& text) {
 
 void TTerminalBackupView::PassOnInterrupt() {
   std::function<void()> cancel;
-  if (engine_ != nullptr) cancel = [this] { engine_->RequestCancel(); };
-  line_.PassOnInterrupt(cancel,
-                        T("A interromper: o ficheiro actual é terminado e a cópia cancelada..."));
+  if (engine_ != nullptr) cancel = [this] { engine_->RequestStop(); };
+  line_.PassOnInterrupt(cancel, T("A interromper: a cópia é cancelada..."));
 }
 
 void TTerminalBackupView::Draw(bool force) {

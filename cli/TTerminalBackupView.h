@@ -2,7 +2,8 @@
 // updating line (overall percentage, section i de n, MB/s, the time left once 5% is done, the
 // current file); otherwise a plain line per section. Diskette prompts and their questions are
 // asked on standard error and answered on standard input (Enter = OK, "c" = Cancelar; the end of
-// input, or Ctrl-C, cancels). Ctrl-C and SIGTERM ask the engine to cancel after the current file.
+// input, or Ctrl-C, cancels). Ctrl-C and SIGTERM ask the engine to stop: the file being compressed
+// is left at its next block.
 #pragma once
 
 #include <chrono>

@@ -48,6 +48,14 @@ std::string CreateTempFile(const std::string& dir, const std::string& prefix) {
   ThrowErrno(EEXIST, base + short_prefix + ".TMP");
 }
 
+TByteFile OpenNamelessTempFile() {
+  std::string dir = SystemTempDirectory();
+  if (dir.size() > 1 && dir.back() == kPathSeparator) dir.pop_back();
+  TByteFile file;
+  file.OpenAnonymous(dir);
+  return file;
+}
+
 TTempFile::~TTempFile() { Remove(); }
 
 TTempFile& TTempFile::operator=(TTempFile&& other) noexcept {

@@ -1,14 +1,21 @@
 // Temporary files made in the manner of GetTempFileNameA: the first three characters of a prefix,
-// a hexadecimal number, ".TMP"; created exclusively and empty, never reused.
+// a hexadecimal number, ".TMP"; created exclusively and empty, never reused. And nameless
+// temporary files, which need no clean-up.
 #pragma once
 
 #include <string>
+
+#include "platform/TByteFile.h"
 
 namespace salvor {
 
 // Creates a new empty file in dir (the system's temporary directory when dir is empty) and returns
 // its full name; throws TFileError when it cannot be made.
 std::string CreateTempFile(const std::string& dir, const std::string& prefix);
+
+// Opens a new nameless file (mode 0600) in the system's temporary directory for reading and
+// writing: nothing of it is left however the program ends. Its errors name that directory.
+TByteFile OpenNamelessTempFile();
 
 // Owns a file name and deletes that file when destroyed, unless Release() was called.
 class TTempFile {
