@@ -1,8 +1,11 @@
 // Backups with several compression jobs: the archive is the same for every number of jobs, and
 // failures, cancels, progress and files that change while they are read keep their meaning.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
+#include <exception>
+#include <iterator>
 #include <filesystem>
 #include <map>
 #include <random>
@@ -178,6 +181,44 @@ TEST_F(ParallelBackupTest, ACancelStopsAfterTheFileBeingStoredWhateverTheJobs) {
   }
 }
 
+// A stop (an interrupt from outside) is seen between blocks of the file being compressed: that
+// file is left, nothing more is asked of the view, and the previous archive stays.
+TEST_F(ParallelBackupTest, AStopLeavesTheFileBeingCompressedWhateverTheJobs) {
+  const TDefinitionRecipe recipe = MixedTree();
+  const struct {
+    int32_t jobs;
+    int32_t at_event;  // of the large file; one job: after its second block
+  } cases[] = {{1, 3}, {2, 1}, {7, 1}};
+  for (const auto& c : cases) {
+    OldArchive();
+    WriteDefinition(DefinitionFile(), recipe);
+    TRecordingView view;
+    TBackupEngine engine(view);
+    engine.SetJobs(c.jobs);
+    bool large = false;
+    int32_t events = 0;
+    int32_t after_stop = 0;
+    view.on_current_file = [&](const std::string& name) { large = name == "grande.bin"; };
+    view.on_process_events = [&] {
+      if (events == c.at_event) ++after_stop;
+      if (large && ++events == c.at_event) engine.RequestStop();
+    };
+    ASSERT_TRUE(engine.Open(DefinitionFile()));
+    engine.Run();
+    const std::string context = std::to_string(c.jobs) + " jobs";
+    EXPECT_EQ(events, c.at_event) << context;
+    EXPECT_EQ(after_stop, 0) << context << ": the view was called again after the stop";
+    EXPECT_FALSE(view.Called("Done 1 1")) << context << ": the large file was stored";
+    EXPECT_EQ(view.stages.back(), "Cancelado") << context;
+    EXPECT_EQ(engine.Status(), TBackupStatus::Idle) << context;
+    EXPECT_FALSE(engine.Completed()) << context;
+    EXPECT_EQ(ReadFile(Out("COPIA.ZPV")), "the previous archive") << context;
+    EXPECT_EQ(ListDir(Out()), std::vector<std::string>{"COPIA.ZPV"}) << context;
+    EXPECT_EQ(LastDateText(DefinitionFile()), "") << context;
+    EXPECT_TRUE(Leftovers().empty()) << context;
+  }
+}
+
 TEST_F(ParallelBackupTest, ProgressCountsTheBytesReadByEveryJob) {
   const TDefinitionRecipe recipe = MixedTree();
   for (const int32_t jobs : {1, 2, 7}) {
@@ -282,6 +323,86 @@ TEST_F(ParallelBackupTest, FilesGoAheadOfTheWriterWithinACountABudgetOfBytesAndO
       jobs.Submit(Src("nada" + std::to_string(i)), c.sizes[i]);
     EXPECT_EQ(jobs.RoomAhead(c.next), c.room) << c.what;
   }
+}
+
+// Drives jobs as the engine does: submits the files in order while the policy lets it, takes
+// the head and lets its copy go before it submits again. Returns the largest stored copy.
+int64_t CompressInOrder(TCompressionJobs& jobs, const std::vector<std::string>& names) {
+  size_t next = 0;
+  int64_t largest = 0;
+  for (size_t taken = 0; taken < names.size(); ++taken) {
+    while (next < names.size()) {
+      const auto size = static_cast<int64_t>(std::filesystem::file_size(names[next]));
+      if (!jobs.RoomAhead(size)) break;
+      jobs.Submit(names[next++], size);
+    }
+    const std::unique_ptr<TCompressedFile> file = jobs.Take([] {});
+    largest = std::max(largest, file->stored.Size());
+  }
+  return largest;
+}
+
+// The temporary files of the copies made ahead of the writer stay within the bound, the first
+// file behind the head included: a file larger than what is left of it waits for its turn.
+TEST_F(ParallelBackupTest, CopiesAheadOfTheWriterSpillNoMoreThanTheirBound) {
+  const int64_t kb = 1024;
+  struct TCase {
+    const char* what;
+    size_t files;
+    size_t size;       // random bytes of each file
+    int64_t ceiling;   // beyond the largest copy
+  };
+  const TCase cases[] = {
+      {"files larger than the bound, one at a time", 3, 300 * kb / kScale, 0},
+      {"small files, ahead within the bound", 12, 40 * kb / kScale, 256 * kb / kScale},
+  };
+  for (const TCase& c : cases) {
+    std::vector<std::string> names;
+    for (size_t i = 0; i < c.files; ++i) {
+      names.push_back(Src(std::string(c.what).substr(0, 5) + std::to_string(i)));
+      WriteFile(names.back(), RandomBytes(c.size, static_cast<unsigned>(i)));
+    }
+    TAheadLimits limits;
+    limits.memory_per_file = 16 * kb;
+    limits.memory_for_all = 0;  // every copy goes to its temporary file
+    limits.bytes_ahead = 256 * kb / kScale;
+    TCompressionJobs jobs(2, [](int64_t) {}, limits);
+    const int64_t largest = CompressInOrder(jobs, names);
+    EXPECT_GT(largest, static_cast<int64_t>(c.size)) << c.what << ": random bytes grow";
+    EXPECT_LE(jobs.PeakSpilledBytes(), largest + c.ceiling) << c.what;
+    EXPECT_EQ(jobs.SpilledBytes(), 0) << c.what;
+  }
+}
+
+// Under a low limit on open files, the files done ahead of the writer, each copy in its own
+// temporary file, hold no more than a quarter of it, whatever the number of jobs.
+TEST_F(ParallelBackupTest, CopiesAheadOfTheWriterKeepWithinAQuarterOfTheOpenFileLimit) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 150; ++i) {
+    names.push_back(Src("f" + std::to_string(i) + ".txt"));
+    WriteFile(names.back(), Text(3000 + 10 * i));
+  }
+  rlimit before;
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &before), 0);
+  const auto open_now = static_cast<rlim_t>(
+      std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                    std::filesystem::directory_iterator()));
+  rlimit lowered = before;
+  lowered.rlim_cur = std::min(before.rlim_max, open_now + 24);
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &lowered), 0);
+  std::string error;
+  {
+    TAheadLimits limits;  // read under the lowered limit
+    limits.memory_for_all = 0;
+    try {
+      TCompressionJobs jobs(8, [](int64_t) {}, limits);
+      CompressInOrder(jobs, names);
+    } catch (const std::exception& e) {
+      error = e.what();
+    }
+  }
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &before), 0);
+  EXPECT_EQ(error, "");
 }
 
 }  // namespace
