@@ -393,6 +393,37 @@ TEST_F(RestoreCliTest, VerifySoundAndDamaged) {
   EXPECT_FALSE(Exists("/home/ana/docs/a.txt"));
 }
 
+// An entry that expands to another length than its record says fails restore and verify alike;
+// the file already at its place stays as it was.
+TEST_F(RestoreCliTest, EntryOfAnotherLengthFailsRestoreAndVerify) {
+  for (const int64_t recorded : {int64_t{1000000}, int64_t{5}}) {
+    SCOPED_TRACE(recorded);
+    TTempDir dir;
+    TTestArchive a;
+    a.sections = {{dir / "out", {{"grande", "doze bytes!!"}, {"b.txt", "beta"}}}};
+    a.sections[0].files[0].recorded_size = recorded;
+    a.WriteTo(dir / "B.ZPV");
+    WriteFile(dir / "out/grande", "antigo");
+    TRunResult r = RunCli({"restore", dir / "B.ZPV", "--overwrite-newer"});
+    EXPECT_EQ(r.exit_code, 1) << r.err;
+    EXPECT_NE(r.err.find("Erro!"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("Terminado"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("escritos"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Não foi possível repor 1 ficheiro:\n" + dir / "out/grande"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(ReadFile(dir / "out/grande"), "antigo");
+    EXPECT_EQ(ReadFile(dir / "out/b.txt"), "beta");
+    EXPECT_EQ(ListDir(dir / "out").size(), 2u);
+    r = RunCli({"verify", dir / "B.ZPV"});
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_NE(r.out.find("tamanho expandido 12 difere do tamanho registado " +
+                         std::to_string(recorded)),
+              std::string::npos)
+        << r.out;
+  }
+}
+
 TEST_F(RestoreCliTest, BackupThenListVerifyRestore) {
   WriteFile(At("src/a.txt"), "alfa");
   WriteFile(At("src/sub/b.bin"), Content(200000, 3));

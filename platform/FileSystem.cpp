@@ -207,6 +207,12 @@ int32_t FileDosTime(const std::string& name) {
   return DosTimeFromUnix(st.st_mtime);
 }
 
+int64_t FileUtcTime(const std::string& name) {
+  struct stat st;
+  if (::stat(ToOsName(name).c_str(), &st) != 0) ThrowErrno(errno, name);
+  return static_cast<int64_t>(st.st_mtime);
+}
+
 void SetCurrentDirectory(const std::string& path) {
   if (::chdir(ToOsName(path).c_str()) != 0) ThrowErrno(errno, path);
 }

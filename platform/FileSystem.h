@@ -41,6 +41,8 @@ int64_t FileSizeOf(const std::string& name);                      // throws when
 // Sets a file's last-write time from a packed DOS date-time (local time).
 void SetFileDosTime(const std::string& name, int32_t dos_time);
 int32_t FileDosTime(const std::string& name);
+// Last write time in whole seconds since 1970-01-01 UTC; throws on failure.
+int64_t FileUtcTime(const std::string& name);
 // Last write time as seconds since 1970-01-01 UTC; throws on failure.
 void SetFileUtcTime(const std::string& name, int64_t seconds);
 // Sets the permission bits (mode & 0777; setuid, setgid and sticky never); throws on failure.

@@ -38,18 +38,17 @@ std::string CreateBeside(const std::string& dir, TByteFile& file) {
 }  // namespace
 
 void ExpandIntoFile(const std::string& dir, const std::string& name, int32_t dos_time,
-                    const ReadBlockProc& read) {
+                    const TContentsProc& contents) {
   TRestoredStamp stamp;
   stamp.dos_time = dos_time;
-  ExpandIntoFile(dir, name, stamp, read);
+  ExpandIntoFile(dir, name, stamp, contents);
 }
 
 void ExpandIntoFile(const std::string& dir, const std::string& name, const TRestoredStamp& stamp,
-                    const ReadBlockProc& read) {
+                    const TContentsProc& contents) {
   TByteFile out;
   TTempFile temp(CreateBeside(dir, out));
-  LzssResetStream(read, [&out](const uint8_t* block, int32_t count) { out.Write(block, count); });
-  LzssExpand();
+  contents([&out](const uint8_t* block, int32_t count) { out.Write(block, count); });
   out.Close();
   const std::string destination = JoinPath(dir, name);
   const int32_t mode = stamp.mode >= 0 ? stamp.mode : RegularFileMode(destination);

@@ -1,5 +1,5 @@
-// Writes one restored file: its LZSS stream is expanded into a new temporary file beside the
-// destination, which gets the recorded modification time and permission bits (or, when none are
+// Writes one restored file: its contents (an entry being expanded) go into a new temporary file
+// beside the destination, which gets the recorded modification time and permission bits (or, when none are
 // recorded, those of the file it replaces) and is then renamed over the destination. A failure leaves neither a partial file under the destination's name nor the
 // temporary file; an existing symbolic link at the destination is replaced, never written
 // through.
@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <string>
+
+#include <functional>
 
 #include "compression/LZSS32.h"
 
@@ -22,13 +24,16 @@ struct TRestoredStamp {
   int32_t mode = -1;
 };
 
-// dir is the destination's directory (it must exist), name the file name within it. read feeds
-// the stored bytes to the expander (LzssStartup must have been called). Throws the file
-// system's error, or whatever read throws.
+// Writes the file's whole contents into the sink it is given; whatever it throws means that the
+// file is not restored.
+using TContentsProc = std::function<void(const WriteBlockProc& sink)>;
+
+// dir is the destination's directory (it must exist), name the file name within it. Throws the
+// file system's error, or whatever contents throws.
 void ExpandIntoFile(const std::string& dir, const std::string& name, const TRestoredStamp& stamp,
-                    const ReadBlockProc& read);
+                    const TContentsProc& contents);
 // As above with only a DOS time recorded.
 void ExpandIntoFile(const std::string& dir, const std::string& name, int32_t dos_time,
-                    const ReadBlockProc& read);
+                    const TContentsProc& contents);
 
 }  // namespace salvor

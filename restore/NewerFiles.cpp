@@ -11,11 +11,17 @@ namespace {
 
 constexpr size_t kExamples = 10;
 
-bool NewerThan(const std::string& dest, int32_t recorded) {
+bool NewerThan(const std::string& dest, const TFileItem& item, bool utc_recorded) {
   if (!FileExists(dest)) return false;
   try {
-    // Packed DOS times order as unsigned numbers (the year is in the top bits).
-    return static_cast<uint32_t>(FileDosTime(dest)) > static_cast<uint32_t>(recorded);
+    // UTC seconds do not move with the time zone, and a restored file gets exactly the
+    // recorded second.
+    if (utc_recorded) return FileUtcTime(dest) > item.UtcTime;
+    // Packed DOS times order as unsigned numbers (the year is in the top bits). They count in
+    // 2-second slots: a file in the copy's own slot is newer when its size changed.
+    const auto on_disk = static_cast<uint32_t>(FileDosTime(dest));
+    const auto recorded = static_cast<uint32_t>(item.Time);
+    return on_disk > recorded || (on_disk == recorded && FileSizeOf(dest) != item.Size);
   } catch (const TFileError&) {
     return false;
   }
@@ -23,7 +29,8 @@ bool NewerThan(const std::string& dest, int32_t recorded) {
 
 }  // namespace
 
-TNewerFiles FindNewerFiles(const TMyBackup& catalogue, const TEntryPicks& picks) {
+TNewerFiles FindNewerFiles(const TMyBackup& catalogue, bool utc_recorded,
+                           const TEntryPicks& picks) {
   TNewerFiles found;
   found.newer.resize(static_cast<size_t>(catalogue.SectionCount()));
   for (int32_t i = 0; i < catalogue.SectionCount(); ++i) {
@@ -33,7 +40,9 @@ TNewerFiles FindNewerFiles(const TMyBackup& catalogue, const TEntryPicks& picks)
       if (!IsPicked(picks, i, j)) continue;
       const TFileItem item = section.GetFile(j);
       std::string dest;
-      if (!DestinationOf(section.Path, item.Name, dest) || !NewerThan(dest, item.Time)) continue;
+      if (!DestinationOf(section.Path, item.Name, dest) || !NewerThan(dest, item, utc_recorded)) {
+        continue;
+      }
       found.newer[i][j] = true;
       ++found.count;
       if (found.examples.size() < kExamples) found.examples.push_back(dest);

@@ -24,9 +24,12 @@ struct TNewerFiles {
 };
 
 // Compares every file's recorded time with the last-write time of the regular file at its
-// destination (section paths as they are now), both as packed DOS date-times; a destination that
-// is missing, not a regular file or cannot be examined is not newer. Only the files that picks
+// destination (section paths as they are now): as UTC seconds when utc_recorded (the archive
+// records each file's UTC time), else as packed local DOS date-times, where a file in the same
+// 2-second slot whose size differs from the recorded Size is newer too. A destination that is
+// missing, not a regular file or cannot be examined is not newer. Only the files that picks
 // chooses are looked at. Never throws for a file.
-TNewerFiles FindNewerFiles(const TMyBackup& catalogue, const TEntryPicks& picks = {});
+TNewerFiles FindNewerFiles(const TMyBackup& catalogue, bool utc_recorded,
+                           const TEntryPicks& picks = {});
 
 }  // namespace salvor

@@ -6,6 +6,7 @@
 
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
+#include "restore/TArchiveVerifier.h"
 #include "restore/TRestoreEngine.h"
 #include "tests/support/RestoreTestFixture.h"
 
@@ -145,6 +146,63 @@ TEST_F(RestoreHostileTest, StoredSizePastTheEndEndsTheRun) {
     EXPECT_EQ(ReadFile(At("out/antes")), "1");
     EXPECT_FALSE(Exists(At("out/longo")));
     EXPECT_FALSE(Exists(At("out/depois")));
+  }
+}
+
+// An entry whose stream expands to another length than its record's Size is not the file that
+// was backed up: restore leaves whatever is at its place, names it among the files not restored
+// and ends in error; verify reports the same entry.
+TEST_F(RestoreHostileTest, EntryExpandingToAnotherLengthIsNotRestored) {
+  struct TCase {
+    int32_t version;
+    int64_t recorded;
+    std::string expands_to;
+  };
+  const TCase cases[] = {
+      {kArchiveVersion102, 1000000, "doze bytes!!"},
+      {kArchiveVersion103, 1000000, "doze bytes!!"},
+      {kArchiveVersion102, 100, Content(70000, 7)},  // more than Size, over several blocks
+      {kArchiveVersion103, 100, Content(70000, 7)},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.version) + " " + std::to_string(c.recorded));
+    TTempDir dir;
+    TTestArchive a = c.version == kArchiveVersion103 ? TTestArchive::Extended() : TTestArchive();
+    a.sections = {{dir / "out", {{"antes", "1"}, {"grande", c.expands_to}, {"depois", "2"}}}};
+    a.sections[0].files[1].recorded_size = c.recorded;
+    a.WriteTo(dir / "B.ZPV");
+    WriteFile(dir / "out/grande", "antigo");
+    SetFileDosTime(dir / "out/grande", DosTime(2001, 2, 3, 4, 5, 6));
+    TRestoreRecorder view;
+    TRestoreEngine engine(view);
+    ASSERT_TRUE(engine.OpenArchive(dir / "B.ZPV", rmRestore));
+    engine.Execute();
+    EXPECT_EQ(view.FinalStage(), "Erro!");
+    EXPECT_TRUE(view.summaries.empty());
+    ASSERT_EQ(engine.FailedCount(), 1);
+    const TFailedFile& failed = engine.FailedFiles()[0];
+    EXPECT_EQ(failed.name, dir / "out/grande");
+    const std::string expanded = std::to_string(c.expands_to.size());
+    EXPECT_EQ(failed.reason, T("A cópia de 'grande' está danificada: expande-se em ") + expanded +
+                                 T(" bytes e o catálogo regista ") + std::to_string(c.recorded) +
+                                 ".");
+    ASSERT_EQ(view.errors.size(), 1u);
+    EXPECT_EQ(view.errors[0].rfind(T("Não foi possível repor 1 ficheiro:\n") + dir / "out/grande", 0),
+              0u)
+        << view.errors[0];
+    // The old file is untouched, no temporary is left, the other files are restored.
+    EXPECT_EQ(ReadFile(dir / "out/grande"), "antigo");
+    EXPECT_EQ(Tree(dir / "out"), (std::vector<std::string>{"antes", "depois", "grande"}));
+    EXPECT_EQ(ReadFile(dir / "out/depois"), "2");
+
+    TRestoreRecorder verify_view;
+    const TVerifyReport report = TArchiveVerifier(verify_view).Verify(dir / "B.ZPV");
+    EXPECT_EQ(report.files_checked, 3);
+    const std::string line = T("Secção 1, ficheiro 2 'grande': tamanho expandido ") + expanded +
+                             T(" difere do tamanho registado ") + std::to_string(c.recorded);
+    EXPECT_NE(std::find(report.problems.begin(), report.problems.end(), line),
+              report.problems.end())
+        << line;
   }
 }
 

@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <functional>
 
+#include "platform/DosTime.h"
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
 #include "restore/TRestoreEngine.h"
@@ -91,6 +94,81 @@ TEST_F(RestoreUserFilesTest, QuestionListsTheFirstTenOfManyNewerFiles) {
             std::vector<std::string>{
                 T("15 ficheiros mais recentes do que as suas cópias foram mantidos.")});
   EXPECT_EQ(ReadFile(At("out/f24")), "meu");
+}
+
+// Sets TZ for as long as it lives, then puts the old setting back.
+class TZoneSetting {
+ public:
+  TZoneSetting() {
+    const char* old = getenv("TZ");
+    had_ = old != nullptr;
+    if (old) old_ = old;
+  }
+  ~TZoneSetting() {
+    if (had_) {
+      setenv("TZ", old_.c_str(), 1);
+    } else {
+      unsetenv("TZ");
+    }
+    tzset();
+  }
+  void Set(const char* zone) {
+    setenv("TZ", zone, 1);
+    tzset();
+  }
+
+ private:
+  bool had_ = false;
+  std::string old_;
+};
+
+// A 103 archive records UTC seconds, which a change of time zone between backup and restore does
+// not move; a 102 archive only local DOS times in 2-second slots, where a file of the copy's own
+// slot is newer when its size changed.
+TEST_F(RestoreUserFilesTest, NewerCheckSurvivesTimeZonesAndTwoSecondSlots) {
+  const int64_t archived = 1041777008;  // 2003-01-05 14:30:08 UTC
+  const int32_t slot = DosTime(2003, 1, 5, 14, 30, 8);
+  struct TCase {
+    const char* what;
+    int32_t version;
+    const char* backup_zone;   // where the archive's local time was taken
+    const char* restore_zone;  // where the restore runs
+    std::string on_disk;       // the destination file's contents
+    int64_t on_disk_time;      // its last write, UTC seconds (0: that of `slot` + 1 second)
+    bool newer;
+  };
+  const TCase cases[] = {
+      {"103, edited an hour later, restored further west", kArchiveVersion103, "AAA-3", "BBB0",
+       "copia editada", archived + 3600, true},
+      {"103, unchanged, restored further east", kArchiveVersion103, "BBB0", "AAA-3", "copia",
+       archived, false},
+      {"102, same slot, same size", kArchiveVersion102, "BBB0", "BBB0", "COPIA", 0, false},
+      {"102, same slot, other size", kArchiveVersion102, "BBB0", "BBB0", "copia editada", 0, true},
+      {"102, older", kArchiveVersion102, "BBB0", "BBB0", "antiga", archived - 86400, false},
+  };
+  TZoneSetting zone;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TTempDir dir;
+    zone.Set(c.backup_zone);
+    TTestArchive a = c.version == kArchiveVersion103 ? TTestArchive::Extended() : TTestArchive();
+    TTestFile file("f", "copia");
+    file.utc_time = archived;
+    file.time = c.version == kArchiveVersion103 ? DosTimeFromUnix(archived) : slot;
+    a.sections = {{dir / "out", {file}}};
+    a.WriteTo(dir / "B.ZPV");
+    WriteFile(dir / "out/f", c.on_disk);
+    SetFileUtcTime(dir / "out/f", c.on_disk_time != 0 ? c.on_disk_time : UnixFromDosTime(slot) + 1);
+    zone.Set(c.restore_zone);
+    TRestoreRecorder view;
+    view.newer_answers = {TNewerAnswer::Keep};
+    TRestoreEngine engine(view);
+    ASSERT_TRUE(engine.OpenArchive(dir / "B.ZPV", rmRestore));
+    engine.Execute();
+    EXPECT_EQ(view.FinalStage(), "Terminado");
+    EXPECT_EQ(view.newer_counts, c.newer ? std::vector<int32_t>{1} : std::vector<int32_t>{});
+    EXPECT_EQ(ReadFile(dir / "out/f"), c.newer ? c.on_disk : "copia");
+  }
 }
 
 // The verification mode decodes every entry and compares it with the file at its destination.

@@ -18,6 +18,7 @@
 #include "restore/FileComparison.h"
 #include "restore/RestorePaths.h"
 #include "restore/TArchiveReader.h"
+#include "restore/TEntryReader.h"
 #include "restore/VolumeJoiner.h"
 #include "routines/ShownText.h"
 #include "routines/Wrotinas.h"
@@ -63,8 +64,8 @@ class TWalk {
  private:
   void Problem(const std::string& text) { report_.problems.push_back(text); }
   // False when the walk cannot go on.
-  bool CheckEntry(TArchiveReader& stream, const std::string& where, const TFileItem& item,
-                  int64_t record_offset, int32_t section);
+  bool CheckEntry(TArchiveReader& stream, TEntryReader& entries, const std::string& where,
+                  const TFileItem& item, int64_t record_offset, int32_t section);
   // Counts the comparison of one entry with the file at dest ("" when it has no place).
   void Count(TFileComparison* comparison, const std::string& dest, const TFileItem& item,
              int32_t section);
@@ -103,8 +104,8 @@ void TWalk::CheckMagic(TArchiveReader& stream, int64_t position) {
   if (magic != header_.magic) Problem(T("Marca ZDFK em falta na posição ") + N(position));
 }
 
-bool TWalk::CheckEntry(TArchiveReader& stream, const std::string& where, const TFileItem& item,
-                       int64_t record_offset, int32_t section) {
+bool TWalk::CheckEntry(TArchiveReader& stream, TEntryReader& entries, const std::string& where,
+                       const TFileItem& item, int64_t record_offset, int32_t section) {
   if (item.InfoPos != record_offset) {
     Problem(where + ": InfoPos " + N(item.InfoPos) + T(" difere da posição do registo ") +
             N(record_offset));
@@ -115,10 +116,10 @@ bool TWalk::CheckEntry(TArchiveReader& stream, const std::string& where, const T
             N(position));
   }
   const bool extended = header_.version == kArchiveVersion103;
-  const int32_t version = extended ? kArchiveVersion103 : kArchiveVersion102;
-  const std::string name = FromArchiveText(version, stream.ReadTextField(version));
-  const uint8_t compressed = stream.ReadByte();
-  const int64_t length = extended ? stream.ReadInt64() : stream.ReadInt32();
+  const TEntryHead head = entries.ReadHead();
+  const std::string& name = head.name;
+  const uint8_t compressed = head.compressed;
+  const int64_t length = head.stored_size;
   if (name != item.Name) {
     Problem(where + ": " + T("Discrepância entre nomes de ficheiros no directório e nos dados!") +
             " ('" + name + "')");
@@ -136,7 +137,7 @@ bool TWalk::CheckEntry(TArchiveReader& stream, const std::string& where, const T
     Problem(where + T(": tamanho guardado ") + N(length) + T(" difere do catálogo ") +
             N(item.StoredSize));
   }
-  if (length < 0 || length > stream.Remaining()) {
+  if (!entries.StoredBytesPresent(head)) {
     Problem(where + T(": tamanho guardado ") + N(length) + T(" passa o fim dos dados"));
     return false;
   }
@@ -145,26 +146,20 @@ bool TWalk::CheckEntry(TArchiveReader& stream, const std::string& where, const T
   if (dirs_ && DestinationOf((*dirs_)[static_cast<size_t>(section)], item.Name, dest)) {
     comparison = std::make_unique<TFileComparison>(dest);
   }
-  int64_t remaining = length, expanded = 0;
-  LzssResetStream(
-      [&](uint8_t* block) -> int32_t {
-        const int32_t want = static_cast<int32_t>(std::min<int64_t>(remaining, kLzssBlockSize));
-        if (want == 0) return 0;
-        stream.Read(block, want);
-        remaining -= want;
-        view_.ProcessEvents();
-        return want;
-      },
-      [&](const uint8_t* block, int32_t count) {
-        expanded += count;
-        if (comparison) comparison->Feed(block, count);
-      });
-  LzssExpand();
-  if (dirs_) Count(comparison.get(), dest, item, section);
-  if (expanded != item.Size) {
-    Problem(where + T(": tamanho expandido ") + N(expanded) + T(" difere do tamanho registado ") +
-            N(item.Size));
+  std::string mismatch;
+  try {
+    entries.Expand(
+        head, item,
+        [&](const uint8_t* block, int32_t count) {
+          if (comparison) comparison->Feed(block, count);
+        },
+        [&](int32_t) { view_.ProcessEvents(); });
+  } catch (const TEntryCheckError& e) {
+    mismatch = where + T(": tamanho expandido ") + N(e.Expanded()) +
+               T(" difere do tamanho registado ") + N(e.Recorded());
   }
+  if (dirs_) Count(comparison.get(), dest, item, section);
+  if (!mismatch.empty()) Problem(mismatch);
   ++report_.files_checked;
   return true;
 }
@@ -176,6 +171,7 @@ void TWalk::Run(TArchiveReader& stream) {
   }
   CheckMagic(stream, header_.catalogue_end);
   size_t record = 0;
+  TEntryReader entries(stream, header_.version);
   const int32_t sections = catalogue_.SectionCount();
   for (int32_t i = 0; i < sections; ++i) {
     const TBackupSection& section = *catalogue_.Section(i);
@@ -186,7 +182,7 @@ void TWalk::Run(TArchiveReader& stream) {
       const std::string where =
           T("Secção ") + N(i + 1) + ", ficheiro " + N(j + 1) + " '" + item.Name + "'";
       view_.SetCurrentFile(item.Name);
-      if (!CheckEntry(stream, where, item, records_[record], i)) return;
+      if (!CheckEntry(stream, entries, where, item, records_[record], i)) return;
       if (header_.total_length > 0) {
         view_.SetTotalProgress(static_cast<int32_t>(
             std::clamp<int64_t>(stream.Position() * 100 / header_.total_length, 0, 100)));

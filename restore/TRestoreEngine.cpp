@@ -22,6 +22,7 @@
 #include "restore/RestorePaths.h"
 #include "restore/TArchiveReader.h"
 #include "restore/TArchiveVerifier.h"
+#include "restore/TEntryReader.h"
 #include "restore/VolumeJoiner.h"
 #include "routines/TRunMeter.h"
 #include "routines/ShownText.h"
@@ -82,7 +83,6 @@ struct TRestoreEngine::TImpl {
   int64_t file_bytes_read = 0;
   int64_t file_stored_size = 1;
   bool positioned = false;
-  bool stream_failed = false;
   bool windows_refused = false;
   std::string ready_directory;  // the last directory known to exist
   std::string joined_name;      // the joined stream of this run, while there is one
@@ -111,11 +111,11 @@ struct TRestoreEngine::TImpl {
   void Verify();
   void RestoreSections(TArchiveReader& stream);
   void RestoreFile(int32_t section, int32_t index, const TFileItem& item, TArchiveReader& stream,
-                   bool picked);
+                   TEntryReader& entries, bool picked);
   // Creates the directory of a section without files (version 103 records them for this).
   void RestoreEmptySection(int32_t section);
   void WriteEntry(const std::string& dir, const std::string& name, const TFileItem& item,
-                  TArchiveReader& stream, int64_t length);
+                  TArchiveReader& stream, TEntryReader& entries, const TEntryHead& head);
   void EnsureDirectory(const std::string& dir);
   std::string FailedText() const;
 };
@@ -288,7 +288,7 @@ void TRestoreEngine::TImpl::Run() {
 }
 
 bool TRestoreEngine::TImpl::DecideAboutNewer() {
-  newer = FindNewerFiles(*catalogue, picks);
+  newer = FindNewerFiles(*catalogue, Extended(), picks);
   keep_newer = false;
   if (newer.count == 0) return true;
   switch (view.AskReplaceNewer(newer.count, newer.examples)) {
@@ -361,13 +361,14 @@ void TRestoreEngine::TImpl::JoinAndRestore() {
 
 void TRestoreEngine::TImpl::RestoreSections(TArchiveReader& stream) {
   const int32_t count = catalogue->SectionCount();
+  TEntryReader entries(stream, header.version);
   for (int32_t i = 1; i <= count; ++i) {
     view.SetSectionCounter(i, count);
     view.SetSectionState(i, kInProgress);
     const int32_t files = catalogue->Section(i - 1)->FileCount;
     if (files == 0 && Extended() && picks.empty()) RestoreEmptySection(i);
     for (int32_t j = 1; j <= files; ++j) {
-      RestoreFile(i, j - 1, catalogue->Section(i - 1)->GetFile(j - 1), stream,
+      RestoreFile(i, j - 1, catalogue->Section(i - 1)->GetFile(j - 1), stream, entries,
                   IsPicked(picks, i - 1, j - 1));
       if (!Running()) return;
       view.SetSectionDone(i, j);
@@ -377,18 +378,17 @@ void TRestoreEngine::TImpl::RestoreSections(TArchiveReader& stream) {
 }
 
 void TRestoreEngine::TImpl::RestoreFile(int32_t section, int32_t index, const TFileItem& item,
-                                        TArchiveReader& stream, bool picked) {
+                                        TArchiveReader& stream, TEntryReader& entries,
+                                        bool picked) {
   view.SetStage("Copiando");
-  stream_failed = false;
   if (!positioned) {
     // The magic that repeats after the catalogue is skipped unread.
     stream.Seek(header.catalogue_end + static_cast<int64_t>(kArchiveMagic.size()));
     positioned = true;
   }
-  const int32_t version = Extended() ? kArchiveVersion103 : kArchiveVersion102;
-  const std::string name = FromArchiveText(version, stream.ReadTextField(version));
-  stream.ReadByte();  // Compressed: every entry is an LZSS stream whatever it says
-  const int64_t length = Extended() ? stream.ReadInt64() : stream.ReadInt32();
+  const TEntryHead head = entries.ReadHead();
+  const std::string& name = head.name;
+  const int64_t length = head.stored_size;
   if (name != item.Name) {
     status = TRestoreStatus::Error;
     view.ShowError(T("Discrepância entre nomes de ficheiros no directório e nos dados!"));
@@ -421,10 +421,10 @@ void TRestoreEngine::TImpl::RestoreFile(int32_t section, int32_t index, const TF
     if (dir.empty()) dir = "/";
     try {
       EnsureDirectory(dir);
-      WriteEntry(dir, name, item, stream, length);
-      written = AddForDisplay(written, item.Size);  // the catalogue's size: what was expanded
+      WriteEntry(dir, name, item, stream, entries, head);
+      written = AddForDisplay(written, item.Size);  // checked: the file holds Size bytes
     } catch (const std::exception& e) {
-      if (stream_failed) throw;
+      if (entries.StreamFailed()) throw;
       failed.push_back({JoinPath(dir, name), ReasonText(e)});
     }
   }
@@ -456,18 +456,8 @@ void TRestoreEngine::TImpl::EnsureDirectory(const std::string& dir) {
 
 void TRestoreEngine::TImpl::WriteEntry(const std::string& dir, const std::string& name,
                                        const TFileItem& item, TArchiveReader& stream,
-                                       int64_t length) {
-  int64_t remaining = length;
-  auto read = [&](uint8_t* block) -> int32_t {
-    const int32_t want = static_cast<int32_t>(std::min<int64_t>(remaining, kLzssBlockSize));
-    if (want == 0) return 0;
-    try {
-      stream.Read(block, want);
-    } catch (...) {
-      stream_failed = true;
-      throw;
-    }
-    remaining -= want;
+                                       TEntryReader& entries, const TEntryHead& head) {
+  auto block_read = [&](int32_t want) {
     file_bytes_read += want;
     picked_read += want;
     stream_position = stream.Position();
@@ -475,7 +465,6 @@ void TRestoreEngine::TImpl::WriteEntry(const std::string& dir, const std::string
     if (view.DetailsShown()) view.SetFileProgress(Percent(file_bytes_read, file_stored_size));
     view.SetTotalProgress(Percent(stream_position, header.total_length));
     view.ProcessEvents();
-    return want;
   };
   TRestoredStamp stamp;
   stamp.dos_time = item.Time;
@@ -484,7 +473,9 @@ void TRestoreEngine::TImpl::WriteEntry(const std::string& dir, const std::string
     stamp.has_utc_time = true;
     stamp.utc_time = item.UtcTime;
   }
-  ExpandIntoFile(dir, name, stamp, read);
+  ExpandIntoFile(dir, name, stamp, [&](const WriteBlockProc& sink) {
+    entries.Expand(head, item, sink, block_read);
+  });
   ++restored_files;
 }
 

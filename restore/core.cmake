@@ -8,6 +8,7 @@ target_sources(salvor_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/NewerFiles.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FileComparison.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AtomicExpand.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TEntryReader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EntrySelection.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BackupFinder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TRestoreEngine.cpp
