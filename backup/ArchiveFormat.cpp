@@ -1,5 +1,6 @@
 #include "backup/ArchiveFormat.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -64,6 +65,20 @@ std::string LabelField(std::string_view label, int32_t version) {
   std::string field(version == kArchiveVersion103 ? CutUtf8(label, limit) : label.substr(0, limit));
   field.resize(limit, '\0');
   return field;
+}
+
+TStoredLabel StoredLabel(int32_t version, std::string_view label) {
+  TStoredLabel stored;
+  stored.field = LabelField(ToArchiveText(version, label), version);
+  stored.label = LabelOfField(version, stored.field);
+  stored.whole = stored.label == label;
+  return stored;
+}
+
+std::string LabelOfField(int32_t version, std::string_view field) {
+  std::string bytes(field.substr(0, static_cast<size_t>(kLabelBytes)));
+  bytes.erase(std::remove(bytes.begin(), bytes.end(), '\0'), bytes.end());
+  return FromArchiveText(version, bytes);
 }
 
 std::string_view ArchiveMagic(int32_t version) {
@@ -162,7 +177,7 @@ std::string CatalogueHeader(const TMyBackup& definition, int32_t version, int32_
   };
   std::string out;
   out.append(kArchiveMagic103);
-  out.append(LabelField(ToArchiveText(version, definition.Label), version));
+  out.append(StoredLabel(version, definition.Label).field);
   PutInt32(out, volume_count);
   PutInt64(out, cat_size);
   PutInt64(out, total_length);
@@ -184,7 +199,7 @@ std::string CatalogueHeader(const TMyBackup& definition, int32_t volume_count, i
     PutShortString(out, ToArchiveText(kArchiveVersion102, t));
   };
   out.append(kArchiveMagic);
-  out.append(LabelField(ToArchiveText(kArchiveVersion102, definition.Label)));
+  out.append(StoredLabel(kArchiveVersion102, definition.Label).field);
   PutInt32(out, volume_count);
   PutInt32(out, cat_size);
   PutInt32(out, total_length);

@@ -69,6 +69,21 @@ void PutUInt16(std::string& out, uint16_t value);
 // UTF-8 sequence that would not fit whole).
 std::string LabelField(std::string_view label, int32_t version = kArchiveVersion102);
 
+// The label as an archive of the version stores it: field holds the header's 8 bytes (LabelField
+// of the label's stored form), label what a reader takes back from them (LabelOfField), whole
+// whether that is the label itself. Every writer and reader of a header's label goes through this
+// pair, so that diskette volumes, named by the label, are asked for by the name they were written
+// under. Throws as ToArchiveText for a label the version cannot encode.
+struct TStoredLabel {
+  std::string field;
+  std::string label;
+  bool whole = false;
+};
+TStoredLabel StoredLabel(int32_t version, std::string_view label);
+// The label of a header's 8 bytes: without its NUL bytes, as the program's text (throws as
+// FromArchiveText).
+std::string LabelOfField(int32_t version, std::string_view field);
+
 // A text field of a version holding stored: 102 a short string, 103 a 16-bit length
 // (little-endian) and at most 65,535 bytes, cut before a UTF-8 sequence that would not fit.
 std::string_view StoredText(int32_t version, std::string_view stored);

@@ -50,6 +50,36 @@ TEST(ArchiveFormatTest, LabelFieldIsCutOrPaddedToEightBytes) {
   EXPECT_EQ(LabelField("CONTABILIDADE"), "CONTABIL");
 }
 
+TEST(ArchiveFormatTest, LabelAsStoredPerVersion) {
+  const struct {
+    int32_t version;
+    std::string label, field, read_back;
+    bool whole;
+  } cases[] = {
+      {kArchiveVersion102, "COPIA", std::string("COPIA\0\0\0", 8), "COPIA", true},
+      {kArchiveVersion103, "COPIA", std::string("COPIA\0\0\0", 8), "COPIA", true},
+      {kArchiveVersion102, "SEGURANCA", "SEGURANC", "SEGURANC", false},
+      // Eight characters: eight Windows-1252 bytes, nine UTF-8 bytes.
+      {kArchiveVersion102, T("Cópia123"), "C\xF3pia123", T("Cópia123"), true},
+      {kArchiveVersion103, T("Cópia123"), T("Cópia12"), T("Cópia12"), false},
+      {kArchiveVersion103, T("Cópia12"), T("Cópia12"), T("Cópia12"), true},
+      // A character never cut in two: the field keeps what fits whole.
+      {kArchiveVersion103, T("ABCDEFGé"), std::string("ABCDEFG\0", 8), "ABCDEFG", false},
+      {kArchiveVersion103, T("Фото"), T("Фото"), T("Фото"), true},
+      {kArchiveVersion103, T("ФотоФ"), std::string(T("Фото")), T("Фото"), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.version) + " " + c.label);
+    const TStoredLabel stored = StoredLabel(c.version, c.label);
+    EXPECT_EQ(stored.field, c.field);
+    EXPECT_EQ(stored.label, c.read_back);
+    EXPECT_EQ(stored.whole, c.whole);
+    EXPECT_EQ(LabelOfField(c.version, stored.field), c.read_back);
+  }
+  // Version 102 cannot encode it at all: the writer never gets there (version 103 is chosen).
+  EXPECT_THROW(StoredLabel(kArchiveVersion102, T("Фото")), TFileError);
+}
+
 TEST(ArchiveFormatTest, Version103TextHasA16BitLengthAndIsCutBetweenCharacters) {
   const std::string e_acute = "\xC3\xA9";  // two bytes in UTF-8
   const struct {

@@ -236,5 +236,37 @@ TEST_F(DiskettesTest, ADisketteHoldingAVolumeOfThisRunIsRefusedAndNeverCleared) 
   EXPECT_EQ(Expand(ParseArchive(v1 + v2 + v3).entries.at(0).bytes), ReadFile(Src("dados.bin")));
 }
 
+TEST_F(DiskettesTest, ALinkWithTheVolumesNameIsNeverWrittenThrough) {
+  const std::string outside = root_ / "fora.txt";
+  for (const bool format : {false, true}) {
+    SCOPED_TRACE(format ? "formatting" : "not formatting");
+    WriteFile(outside, "fora");
+    std::filesystem::remove(Disk(2, "COPIA.002"));
+    std::filesystem::create_symlink(outside, Disk(2, "COPIA.002"));
+    TRecordingView view;
+    view.format = format;
+    Swapping(view);
+    // The user takes the link away when told of it.
+    view.on_error = [this](const std::string&) { std::filesystem::remove(Disk(2, "COPIA.002")); };
+    ASSERT_EQ(Backup(DisketteSpec(), view), "");
+    EXPECT_EQ(ReadFile(outside), "fora");
+    if (format) {
+      EXPECT_TRUE(view.errors.empty()) << "formatting removes the link itself";
+    } else {
+      EXPECT_EQ(view.errors,
+                std::vector<std::string>{T("Nesta diskette, ") + Disk(2, "COPIA.002") +
+                                         T(" é uma ligação simbólica e não é substituída: "
+                                           "retire-a ou introduza outra diskette.")});
+      EXPECT_EQ(std::count(view.prompts.begin(), view.prompts.end(), Prompt("Introduza ", 2)), 2);
+    }
+    EXPECT_EQ(view.stages.back(), "Terminado");
+    EXPECT_FALSE(IsSymbolicLink(Disk(2, "COPIA.002")));
+    const std::string v1 = ReadFile(Disk(1, "COPIA.ZPV"));
+    const std::string v2 = ReadFile(Disk(2, "COPIA.002"));
+    const std::string v3 = ReadFile(Disk(3, "COPIA.003"));
+    EXPECT_EQ(Expand(ParseArchive(v1 + v2 + v3).entries.at(0).bytes), ReadFile(Src("dados.bin")));
+  }
+}
+
 }  // namespace
 }  // namespace salvor::test

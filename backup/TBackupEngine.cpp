@@ -11,6 +11,7 @@
 #include "backup/BackupChecks.h"
 #include "backup/DestinationTemp.h"
 #include "backup/TBackupEngineImpl.h"
+#include "backup/VolumeLayout.h"
 #include "definitions/Backunit.h"
 #include "platform/Cp1252.h"
 #include "platform/Errors.h"
@@ -147,6 +148,8 @@ void TBackupEngine::TImpl::RunSteps() {
   PrepareList();
   for (const std::string& warning : definition->LeftOut) view.AddWarning(warning);
   CheckDefinitionUsable(*definition);
+  const TArchiveChoice choice = ChooseArchiveVersion(*definition);
+  CheckDisketteLabelStored(*definition, choice.version);
   // A section whose directory has gone would give an archive without its files that replaces a
   // good one: only the user may decide to go on.
   const std::vector<std::string> missing = MissingSectionDirectories(*definition);
@@ -158,7 +161,6 @@ void TBackupEngine::TImpl::RunSteps() {
   cutter.wanted = VolumesWanted(*definition);
   cutter.diskettes = DisketteVolumes(*definition);
   cutter.on_diskettes.clear();
-  const TArchiveChoice choice = ChooseArchiveVersion(*definition);
   stream.version = choice.version;
   view.ShowArchiveVersion(choice.version, choice.reason);
   stream.catalogue_size = stream.version == kArchiveVersion103

@@ -80,7 +80,7 @@ void TBackupEngine::TImpl::CutVolumes() {
   view.SetStage(T("Actualização da Informação"));
   std::string count;
   PutInt32(count, cutter.number);
-  TByteFile first(cutter.name, TOpenMode::ReadWrite);
+  TByteFile first(cutter.name, TOpenMode::ReadWrite, TLinks::Refuse);
   first.Seek(kVolumeCountOffset);
   first.Write(count.data(), static_cast<int32_t>(count.size()));
   first.Sync();
@@ -103,7 +103,7 @@ void TBackupEngine::TImpl::GetVolume(int32_t k, bool is_new) {
     cutter.name = files->volumes.at(static_cast<size_t>(k - 1)).temp.Name();
   }
   if (is_new && Running()) {
-    files->volume.Open(cutter.name, TOpenMode::Create);
+    files->volume.Open(cutter.name, TOpenMode::Create, TLinks::Refuse);
     cutter.room = cutter.capacity;
   }
 }
@@ -133,6 +133,13 @@ bool TBackupEngine::TImpl::AskForDiskette(int32_t k, bool is_new) {
         for (const auto& entry : FindEntries(JoinPath(drive, "*.*"), false)) {
           DeleteFile(JoinPath(drive, entry.Name));
         }
+      }
+      // A link with the volume's name would have the volume written wherever it points.
+      if (IsSymbolicLink(VolumeName(k))) {
+        view.ShowError(T("Nesta diskette, ") + VolumeName(k) +
+                       T(" é uma ligação simbólica e não é substituída: retire-a ou introduza "
+                         "outra diskette."));
+        continue;
       }
       const int64_t free = std::min<int64_t>(FreeSpace(drive), INT32_MAX);
       // Diskette 1 must hold the whole catalogue: a backup is opened from it alone.
@@ -171,7 +178,7 @@ int32_t TBackupEngine::TImpl::VolumeOfThisRunInDrive() const {
     try {
       if (IsSymbolicLink(name) || !FileExists(name) || FileSizeOf(name) != slice.length) continue;
       // Its first and last bytes against the stream's: what the volume of this run holds.
-      TByteFile on_diskette(name, TOpenMode::Read);
+      TByteFile on_diskette(name, TOpenMode::Read, TLinks::Refuse);
       bool same = true;
       for (const int64_t at : {int64_t{0}, std::max<int64_t>(0, slice.length - kCompareChunk)}) {
         const auto count = static_cast<int32_t>(std::min<int64_t>(slice.length, kCompareChunk));

@@ -1,8 +1,9 @@
 #include "backup/VolumeLayout.h"
 
 #include "backup/ArchiveFormat.h"
-#include "definitions/TMyBackup.h"
+#include "backup/ArchiveText.h"
 #include "platform/Cp1252.h"
+#include "definitions/TMyBackup.h"
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
 #include "routines/Wrotinas.h"
@@ -43,14 +44,22 @@ void CheckLayoutAgrees(const TMyBackup& definition) {
                         T(": no editor de definições, escolha \"Disco Rígido\" para um volume "
                           "único, ou volumes para as diskettes."));
   }
-  // The label as the archive stores it: in Windows-1252 when it fits (version 102), else UTF-8.
-  std::string stored = definition.Label;
-  TryUtf8ToCp1252(definition.Label, stored);
-  if (layout.diskettes && stored.size() > static_cast<size_t>(kLabelBytes)) {
-    throw TRefusedError(T("A etiqueta \"") + definition.Label +
-                        T("\" tem mais de 8 caracteres: numa cópia para diskettes, encurte-a "
-                          "para 8 caracteres no máximo."));
+}
+
+void CheckDisketteLabelStored(const TMyBackup& definition, int32_t version) {
+  if (!VolumeLayoutOf(definition.Options).diskettes) return;
+  if (StoredLabel(version, definition.Label).whole) return;
+  std::string stored;
+  TryToArchiveText(version, definition.Label, stored);
+  std::string text = T("A etiqueta \"") + definition.Label + T("\" ocupa ") +
+                     IntToText(static_cast<int64_t>(stored.size())) + T(" bytes no formato ") +
+                     IntToText(version) + T(" desta cópia e o arquivo só guarda ") +
+                     IntToText(kLabelBytes) +
+                     T(" bytes da etiqueta: numa cópia para diskettes, encurte-a");
+  if (version == kArchiveVersion103) {
+    text += T(" (neste formato uma letra acentuada ocupa 2 bytes ou mais)");
   }
+  throw TRefusedError(text + ".");
 }
 
 }  // namespace salvor

@@ -32,7 +32,13 @@ std::string DefinitionVolumeName(const TMyBackup& definition, int32_t k);
 
 // Refuses (TRefusedError, saying which setting to change) a definition whose Options or Label
 // would make the writer and a reader disagree: a single volume together with volumes, diskettes
-// without volumes, a Label longer than the 8 bytes that the header keeps with diskette volumes.
+// without volumes.
 void CheckLayoutAgrees(const TMyBackup& definition);
+
+// Refuses (TRefusedError naming the label and the limit) diskette volumes whose Label the archive
+// version chosen for the run cannot keep whole in the header's 8 bytes: a reader asks for each
+// diskette's volume by the label it reads there. Called once the version is chosen, before
+// anything is written.
+void CheckDisketteLabelStored(const TMyBackup& definition, int32_t version);
 
 }  // namespace salvor

@@ -54,7 +54,7 @@ TByteFile& TByteFile::operator=(TByteFile&& other) noexcept {
   return *this;
 }
 
-void TByteFile::Open(const std::string& name, TOpenMode mode) {
+void TByteFile::Open(const std::string& name, TOpenMode mode, TLinks links) {
   if (fd_ >= 0) {
     ::close(fd_);
     fd_ = -1;
@@ -69,9 +69,12 @@ void TByteFile::Open(const std::string& name, TOpenMode mode) {
   const mode_t permissions = mode == TOpenMode::CreatePrivate ? 0600 : 0666;
   int fd;
   do {
-    fd = ::open(os_name.c_str(), FlagsOf(mode) | O_CLOEXEC | (fresh ? 0 : O_NONBLOCK),
+    fd = ::open(os_name.c_str(),
+                FlagsOf(mode) | O_CLOEXEC | (fresh ? 0 : O_NONBLOCK) |
+                    (links == TLinks::Refuse ? O_NOFOLLOW : 0),
                 permissions);
   } while (fd < 0 && errno == EINTR);
+  if (fd < 0 && links == TLinks::Refuse && errno == ELOOP) throw TFileError(kErrAccessDenied, name);
   if (fd < 0) ThrowErrno(errno, name);
   if (!fresh) {
     struct stat st;

@@ -17,17 +17,26 @@ enum class TOpenMode {
   CreatePrivate,  // as CreateNew, readable and writable by its owner only (mode 0600)
 };
 
+// Whether an open goes through a symbolic link at the name's last component (never for a file
+// on a removable medium, whose links anyone may have put there).
+enum class TLinks {
+  Follow,
+  Refuse,  // a link there is not opened: "File access denied" naming the file
+};
+
 class TByteFile {
  public:
   TByteFile() = default;
-  TByteFile(const std::string& name, TOpenMode mode) { Open(name, mode); }
+  TByteFile(const std::string& name, TOpenMode mode, TLinks links = TLinks::Follow) {
+    Open(name, mode, links);
+  }
   ~TByteFile();
   TByteFile(const TByteFile&) = delete;
   TByteFile& operator=(const TByteFile&) = delete;
   TByteFile(TByteFile&& other) noexcept;
   TByteFile& operator=(TByteFile&& other) noexcept;
 
-  void Open(const std::string& name, TOpenMode mode);
+  void Open(const std::string& name, TOpenMode mode, TLinks links = TLinks::Follow);
   // Opens a new empty file in dir, mode 0600, that has no name: nothing is left behind however
   // the program ends. dir names the file in errors. Where the file system cannot make a nameless
   // file, a uniquely named one is made and its name removed at once.

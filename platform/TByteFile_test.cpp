@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 
 #include "platform/Errors.h"
 #include "platform/FaultSeam.h"
@@ -139,6 +140,24 @@ TEST_F(ByteFileTest, OpenErrorsNameTheFile) {
     EXPECT_EQ(c.code, e.Code()) << c.name;
     EXPECT_EQ(FileErrorText(c.code), e.what());
     EXPECT_EQ(c.name, e.FileName());
+  }
+}
+
+TEST_F(ByteFileTest, RefusingLinksOpensNothingThroughALink) {
+  test::WriteFile(dir_ / "target", "kept");
+  std::filesystem::create_symlink(dir_ / "target", dir_ / "link");
+  for (const TOpenMode mode : {TOpenMode::Read, TOpenMode::ReadWrite, TOpenMode::Create}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    try {
+      TByteFile f(dir_ / "link", mode, TLinks::Refuse);
+      ADD_FAILURE() << "opened through the link";
+    } catch (const TFileError& e) {
+      EXPECT_EQ(e.Code(), kErrAccessDenied);
+      EXPECT_EQ(e.FileName(), dir_ / "link");
+    }
+    EXPECT_EQ(test::ReadFile(dir_ / "target"), "kept");
+    TByteFile followed(dir_ / "link", TOpenMode::Read);  // following is the default
+    EXPECT_EQ(followed.Size(), 4);
   }
 }
 

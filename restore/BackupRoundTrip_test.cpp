@@ -7,6 +7,7 @@
 
 #include "backup/TBackupEngine.h"
 #include "definitions/TMyBackup.h"
+#include "platform/Errors.h"
 #include "platform/FileSystem.h"
 #include "restore/TRestoreEngine.h"
 #include "tests/support/RestoreTestFixture.h"
@@ -79,10 +80,11 @@ class BackupRoundTripTest : public RestoreFixture {
   // Writes a definition of one recursive section over src and runs it; returns the first
   // volume.
   std::string Backup(const std::string& src, const std::string& destination, int32_t options,
-                     int32_t vol_sizes, TQuietBackupView& view) {
+                     int32_t vol_sizes, TQuietBackupView& view,
+                     const std::string& label = "COPIA") {
     TMyBackup d;
     d.SetTitle("Teste");
-    d.SetLabel("COPIA");
+    d.SetLabel(label);
     d.SetDestination(destination);
     d.SetOptions(options);
     d.SetVolSizes(vol_sizes);
@@ -180,6 +182,140 @@ TEST_F(BackupRoundTripTest, DisketteVolumes) {
   EXPECT_EQ(Restore(pile + "/COPIA.ZPV"), "Terminado");
   unsetenv("SALVOR_DRIVE_A");
   EXPECT_EQ(view_.diskettes_asked.size(), volumes.size() - 1);
+  ExpectSameTree(At("orig"), At("src"));
+  (void)first;
+}
+
+// Drive A: as a directory and a pile beside it: taking a diskette out moves its files to the
+// pile, putting diskette k in brings its volume back.
+class TDisketteDrive {
+ public:
+  explicit TDisketteDrive(std::string root) : drive_(root + "/A"), pile_(root + "/pilha") {
+    WriteFile(drive_ + "/.keep", "");
+    WriteFile(pile_ + "/.keep", "");
+    setenv("SALVOR_DRIVE_A", drive_.c_str(), 1);
+  }
+  ~TDisketteDrive() { unsetenv("SALVOR_DRIVE_A"); }
+  void TakeOut() const {
+    for (const auto& n : ListDir(drive_)) {
+      if (n != ".keep") fs::rename(drive_ + "/" + n, pile_ + "/" + n);
+    }
+  }
+  void PutIn(const std::string& name) const {
+    TakeOut();
+    fs::rename(pile_ + "/" + name, drive_ + "/" + name);
+  }
+  // The backup's answer to its prompts: a fresh diskette, diskette 1 again at the end.
+  void Serve(TQuietBackupView& view, const std::string& first) const {
+    view.on_ask = [this, first](const std::string& text) {
+      if (text.rfind("Re-introduza", 0) == 0) {
+        PutIn(first);
+      } else {
+        TakeOut();
+      }
+    };
+  }
+  const std::string& Drive() const { return drive_; }
+  const std::string& Pile() const { return pile_; }
+
+ private:
+  std::string drive_, pile_;
+};
+
+TEST_F(BackupRoundTripTest, DisketteLabelIsRefusedUnlessTheChosenVersionStoresItWhole) {
+  const struct {
+    std::string label, file;
+    int32_t version;
+    bool refused;
+  } cases[] = {
+      // Eight bytes in Windows-1252, nine in UTF-8: whole in 102, cut in 103.
+      {T("Cópia123"), "dados.txt", 102, false},
+      {T("Cópia123"), T("Фото.txt"), 103, true},
+      {T("Cópia12"), T("Фото.txt"), 103, false},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label + " " + c.file);
+    const std::string base = At("caso" + std::to_string(++n));
+    const std::string src = base + "/src";
+    WriteFile(src + "/" + c.file, RandomBytes(30000, 4));
+    TDisketteDrive drive(base);
+    TQuietBackupView bview;
+    drive.Serve(bview, c.label + ".ZPV");
+    TMyBackup d;
+    d.SetLabel(c.label);
+    d.SetDestination("A:");
+    d.SetOptions(1 | 16);
+    d.SetVolSizes(12);
+    d.Definitions.Add({src, "*.*", "", -1});
+    d.Save(base + "/def.zdf");
+    TBackupEngine backup(bview);
+    ASSERT_TRUE(backup.Open(base + "/def.zdf"));
+    if (c.refused) {
+      try {
+        backup.Run();
+        ADD_FAILURE() << "not refused";
+      } catch (const TRefusedError& e) {
+        const std::string text = e.what();
+        EXPECT_NE(text.find(T("A etiqueta \"") + c.label + "\""), std::string::npos) << text;
+        EXPECT_NE(text.find(T("ocupa 9 bytes no formato 103")), std::string::npos) << text;
+        EXPECT_NE(text.find(T("só guarda 8 bytes")), std::string::npos) << text;
+      }
+      EXPECT_FALSE(backup.Completed());
+      drive.TakeOut();
+      EXPECT_EQ(ListDir(drive.Pile()), std::vector<std::string>{".keep"}) << "nothing written";
+      continue;
+    }
+    backup.Run();
+    ASSERT_TRUE(backup.Completed());
+    drive.TakeOut();
+    const std::string first = drive.Pile() + "/" + c.label + ".ZPV";
+    const std::string header = ReadFile(first);
+    EXPECT_EQ(header.substr(4, 4), "010" + std::to_string(c.version % 10));
+    ASSERT_GE(ListDir(drive.Pile()).size(), 4u) << "three volumes at least";
+    fs::rename(src, base + "/orig");
+
+    // Each diskette is put in only when asked for, by the name the header keeps.
+    TRestoreRecorder view;
+    TRestoreEngine restore(view);
+    view.on_diskette = [&](int32_t k) {
+      drive.PutIn(c.label + "." + VolumeExtension(k));
+      if (view.diskettes_asked.size() > 20) view.diskette_answers = {false};  // then cancel
+    };
+    ASSERT_TRUE(restore.OpenArchive(first, rmRestore));
+    restore.Execute();
+    EXPECT_EQ(view.FinalStage(), "Terminado");
+    EXPECT_LE(view.diskettes_asked.size(), 20u) << "asked for ever";
+    ExpectSameTree(base + "/orig", src);
+  }
+}
+
+TEST_F(BackupRoundTripTest, ALinkWithADiskettesVolumeNameIsNotTheVolume) {
+  WriteFile(At("src/dados.bin"), RandomBytes(30000, 6));
+  TDisketteDrive drive(At(""));
+  TQuietBackupView bview;
+  drive.Serve(bview, "COPIA.ZPV");
+  const std::string first = Backup(At("src"), "A:", 1 | 16, 12, bview);
+  drive.TakeOut();
+  fs::rename(At("src"), At("orig"));
+
+  // Diskette 2 holds at first only a link to its volume elsewhere; asked again, the real one.
+  const std::string link = drive.Drive() + "/COPIA.002";
+  int asked_for_2 = 0;
+  view_.on_diskette = [&](int32_t k) {
+    if (k == 2 && asked_for_2++ == 0) {
+      drive.TakeOut();
+      fs::create_symlink(drive.Pile() + "/COPIA.002", link);
+      return;
+    }
+    if (k == 2) fs::remove(link);
+    drive.PutIn("COPIA." + VolumeExtension(k));
+  };
+  EXPECT_EQ(Restore(drive.Pile() + "/COPIA.ZPV"), "Terminado");
+  EXPECT_EQ(view_.errors, std::vector<std::string>{T("Nesta diskette, ") + link +
+                                                   T(" é uma ligação simbólica e não o volume 2: "
+                                                     "não é lido.")});
+  EXPECT_EQ(asked_for_2, 2);
   ExpectSameTree(At("orig"), At("src"));
   (void)first;
 }

@@ -89,8 +89,7 @@ bool ReadCatalogue(TArchiveReader& in, TMyBackup& catalogue, TArchiveHeader& hea
 
   std::string label(kLabelBytes, '\0');
   in.Read(label.data(), kLabelBytes);
-  label.erase(std::remove(label.begin(), label.end(), '\0'), label.end());
-  catalogue.SetLabel(FromArchiveText(v, label));
+  catalogue.SetLabel(LabelOfField(v, label));
 
   header.volume_count = in.ReadInt32();
   if (v == kArchiveVersion103) {

@@ -15,12 +15,19 @@ namespace salvor {
 
 namespace {
 
-// Asks for diskette k until its volume is in drive A:; false when the user cancels.
+// Asks for diskette k until its volume is in drive A:; false when the user cancels. A symbolic
+// link with the volume's name is not the volume: it is said so and the diskette asked for again.
 bool AskForDiskette(const std::string& label, int32_t k, TRestoreView& view, std::string& name) {
   for (;;) {
     if (view.AskDiskette(k)) {
       name = DisketteVolumeName(label, k);
-      if (FileExists(name)) return true;
+      if (IsSymbolicLink(name)) {
+        view.ShowError(T("Nesta diskette, ") + name +
+                       T(" é uma ligação simbólica e não o volume ") + IntToText(k) +
+                       T(": não é lido."));
+      } else if (FileExists(name)) {
+        return true;
+      }
     } else if (view.ConfirmCancel()) {
       return false;
     }
@@ -66,7 +73,7 @@ TJoinResult JoinVolumes(const std::string& first_volume, const TMyBackup& catalo
       if (!FileExists(name)) return {TJoinResult::Missing, k};
     }
     if (!running()) return {TJoinResult::Cancelled, k};
-    TByteFile volume(name, TOpenMode::Read);
+    TByteFile volume(name, TOpenMode::Read, diskettes ? TLinks::Refuse : TLinks::Follow);
     int64_t rest = volume.Size();
     while (rest > 0) {
       const int32_t chunk =

@@ -19,7 +19,8 @@ class TMyBackup;
 // Hard-disk volume k: volume 1 is the chosen file itself; volume k >= 2 is its name without the
 // last 4 characters, then "." and k in three digits (SEMANA.ZPV, SEMANA.002, SEMANA.003).
 std::string HardDiskVolumeName(const std::string& first_volume, int32_t k);
-// Diskette volume k: drive A: + "/" + label + "." + extension.
+// Diskette volume k: drive A: + "/" + label + "." + extension, label as the archive's header
+// stores it (LabelOfField: the catalogue's Label).
 std::string DisketteVolumeName(const std::string& label, int32_t k);
 // "O volume " + k + " não foi encontrado!"
 std::string MissingVolumeText(int32_t k);
