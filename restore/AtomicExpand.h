@@ -9,6 +9,7 @@
 #include <string>
 
 #include "compression/LZSS32.h"
+#include "platform/SafeDirectory.h"
 
 namespace salvor {
 
@@ -22,9 +23,13 @@ struct TRestoredStamp {
   int32_t mode = -1;
 };
 
-// dir is the destination's directory (it must exist), name the file name within it. read feeds
-// the stored bytes to the expander (LzssStartup must have been called). Throws the file
-// system's error, or whatever read throws.
+// dir is the destination's directory, opened; name the file name within it. The temporary file,
+// its stamp and the rename all go through dir's handle. read feeds the stored bytes to the
+// expander (LzssStartup must have been called). Throws the file system's error, or whatever
+// read throws.
+void ExpandIntoFile(const TSafeDirectory& dir, const std::string& name,
+                    const TRestoredStamp& stamp, const ReadBlockProc& read);
+// As above with dir named by its path (it must exist; a link there is followed).
 void ExpandIntoFile(const std::string& dir, const std::string& name, const TRestoredStamp& stamp,
                     const ReadBlockProc& read);
 // As above with only a DOS time recorded.
