@@ -120,6 +120,38 @@ void TByteFile::OpenAnonymous(const std::string& dir) {
   fd_ = fd;
 }
 
+void TByteFile::OpenNewAt(int dir_handle, const std::string& leaf, const std::string& name) {
+  if (fd_ >= 0) {
+    ::close(fd_);
+    fd_ = -1;
+  }
+  name_ = name;
+  const std::string os_leaf = ToOsName(leaf);
+  if (const int err = PlannedOpenError(name, true)) ThrowErrno(err, name);
+  int fd;
+  do {
+    fd = ::openat(dir_handle, os_leaf.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                  0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) ThrowErrno(errno, name);
+  fd_ = fd;
+}
+
+void TByteFile::SetPermissions(int32_t mode) {
+  if (fd_ < 0) throw TFileError(kErrFileNotOpen, name_);
+  if (::fchmod(fd_, static_cast<mode_t>(mode & 0777)) != 0) ThrowErrno(errno, name_);
+}
+
+void TByteFile::SetModified(int64_t unix_seconds) {
+  if (fd_ < 0) throw TFileError(kErrFileNotOpen, name_);
+  struct timespec times[2];
+  times[0].tv_sec = 0;
+  times[0].tv_nsec = UTIME_OMIT;
+  times[1].tv_sec = static_cast<time_t>(unix_seconds);
+  times[1].tv_nsec = 0;
+  if (::futimens(fd_, times) != 0) ThrowErrno(errno, name_);
+}
+
 void TByteFile::Close() {
   if (fd_ < 0) return;
   const int fd = std::exchange(fd_, -1);

@@ -41,6 +41,14 @@ class TByteFile {
   // the program ends. dir names the file in errors. Where the file system cannot make a nameless
   // file, a uniquely named one is made and its name removed at once.
   void OpenAnonymous(const std::string& dir);
+  // Creates leaf exclusively in the directory whose handle is dir_handle (an open directory
+  // descriptor, see TSafeDirectory), never through a symbolic link; mode 0666 less the umask.
+  // name names the file in errors and for the fault seam.
+  void OpenNewAt(int dir_handle, const std::string& leaf, const std::string& name);
+  // Sets the open file's permission bits (mode & 0777) / last-write time (seconds since
+  // 1970-01-01 UTC) through its descriptor.
+  void SetPermissions(int32_t mode);
+  void SetModified(int64_t unix_seconds);
   // Closes the file; throws when the system reports an error on close (a delayed write error).
   void Close();
   bool IsOpen() const { return fd_ >= 0; }

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "compression/LZSS32.h"
+#include "platform/SafeDirectory.h"
 
 namespace salvor {
 
@@ -28,8 +29,12 @@ struct TRestoredStamp {
 // file is not restored.
 using TContentsProc = std::function<void(const WriteBlockProc& sink)>;
 
-// dir is the destination's directory (it must exist), name the file name within it. Throws the
-// file system's error, or whatever contents throws.
+// dir is the destination's directory, opened; name the file name within it. The temporary file,
+// its stamp and the rename all go through dir's handle. Throws the file system's error, or
+// whatever contents throws.
+void ExpandIntoFile(const TSafeDirectory& dir, const std::string& name,
+                    const TRestoredStamp& stamp, const TContentsProc& contents);
+// As above with dir named by its path (it must exist; a link there is followed).
 void ExpandIntoFile(const std::string& dir, const std::string& name, const TRestoredStamp& stamp,
                     const TContentsProc& contents);
 // As above with only a DOS time recorded.

@@ -14,6 +14,7 @@
 #include "platform/ErrorExplanation.h"
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
+#include "platform/SafeDirectory.h"
 #include "platform/TempFile.h"
 #include "restore/ArchiveLength.h"
 #include "restore/AtomicExpand.h"
@@ -72,6 +73,9 @@ struct TRestoreEngine::TImpl {
   TRestoreMode mode = rmRestore;
   std::unique_ptr<TMyBackup> catalogue;
   std::vector<std::string> recorded_paths;  // section paths as the archive holds them
+  // Per section, the destination folder it was placed below ("" restores in place): nothing
+  // below it is reached through a symbolic link.
+  std::vector<std::string> roots;
   TEntryPicks picks;                         // the entries to restore; empty for all
   TArchiveHeader header;
   TRestoreStatus status = TRestoreStatus::Idle;
@@ -84,7 +88,8 @@ struct TRestoreEngine::TImpl {
   int64_t file_stored_size = 1;
   bool positioned = false;
   bool windows_refused = false;
-  std::string ready_directory;  // the last directory known to exist
+  std::string ready_directory;  // the section directory that `ready` holds open
+  TSafeDirectory ready;
   std::string joined_name;      // the joined stream of this run, while there is one
   std::vector<TFailedFile> failed;
   TRunMeter meter;
@@ -114,9 +119,11 @@ struct TRestoreEngine::TImpl {
                    TEntryReader& entries, bool picked);
   // Creates the directory of a section without files (version 103 records them for this).
   void RestoreEmptySection(int32_t section);
-  void WriteEntry(const std::string& dir, const std::string& name, const TFileItem& item,
+  void WriteEntry(const TSafeDirectory& dir, const std::string& name, const TFileItem& item,
                   TArchiveReader& stream, TEntryReader& entries, const TEntryHead& head);
-  void EnsureDirectory(const std::string& dir);
+  // Opens the directory dir of a section, making what is missing: its destination folder by
+  // path, every component below it without following a link.
+  const TSafeDirectory& OpenSectionDirectory(int32_t section, const std::string& dir);
   std::string FailedText() const;
 };
 
@@ -129,6 +136,7 @@ bool TRestoreEngine::OpenArchive(const std::string& file_name, TRestoreMode mode
   d.mode = mode;
   d.catalogue = std::make_unique<TMyBackup>();
   d.recorded_paths.clear();
+  d.roots.clear();
   d.picks.clear();
   d.status = TRestoreStatus::Idle;
   TArchiveReader in(file_name);
@@ -140,6 +148,7 @@ bool TRestoreEngine::OpenArchive(const std::string& file_name, TRestoreMode mode
     d.header.catalogue_end = header.catalogue_end;
   }
   for (const auto& section : d.catalogue->Sections) d.recorded_paths.push_back(section->Path);
+  d.roots.assign(d.recorded_paths.size(), "");
   if (recognised) CheckComplete(file_name, *d.catalogue, d.header);
   return recognised;
 }
@@ -169,12 +178,14 @@ void TRestoreEngine::MoveFirstSection(const std::string& dir) {
   const std::string base = d.recorded_paths[0];
   d.catalogue->Section(0)->SetPath(dir);
   const std::string moved = d.catalogue->Section(0)->Path;
+  if (!d.roots.empty()) d.roots[0] = moved;
   for (int32_t i = 1; i < d.catalogue->SectionCount() && i < (int32_t)d.recorded_paths.size();
        ++i) {
     std::string rest;
     const bool windows = d.WindowsPath(d.recorded_paths[i]) || d.WindowsPath(base);
     if (PathBelow(d.recorded_paths[i], base, rest, windows)) {
       d.catalogue->Section(i)->SetPath(PlaceBelow(moved.empty() ? "/" : moved, rest, windows));
+      if (i < (int32_t)d.roots.size()) d.roots[i] = moved;
     }
   }
 }
@@ -186,6 +197,7 @@ void TRestoreEngine::SetTarget(const std::string& dir) {
        ++i) {
     const std::string& recorded = d.recorded_paths[i];
     d.catalogue->Section(i)->SetPath(PlaceBelow(dir, recorded, d.WindowsPath(recorded)));
+    if (i < (int32_t)d.roots.size()) d.roots[i] = dir;
   }
 }
 
@@ -206,6 +218,7 @@ TRestoreStatus TRestoreEngine::LastResult() const { return impl_->last_result; }
 void TRestoreEngine::CloseArchive() {
   impl_->catalogue = std::make_unique<TMyBackup>();
   impl_->recorded_paths.clear();
+  impl_->roots.clear();
   impl_->picks.clear();
 }
 
@@ -223,6 +236,7 @@ void TRestoreEngine::TImpl::Run() {
   failed.clear();
   windows_refused = false;
   ready_directory.clear();
+  ready = TSafeDirectory();
   kept = 0;
   status = TRestoreStatus::Running;
   picked_read = written = restored_files = 0;
@@ -253,6 +267,8 @@ void TRestoreEngine::TImpl::Run() {
     view.ShowError(ErrorMessage(e));
   }
   joined_name.clear();
+  ready = TSafeDirectory();
+  ready_directory.clear();
   if (!failed.empty()) {
     view.ShowError(FailedText());
     if (Running()) status = TRestoreStatus::Error;
@@ -366,7 +382,7 @@ void TRestoreEngine::TImpl::RestoreSections(TArchiveReader& stream) {
     view.SetSectionCounter(i, count);
     view.SetSectionState(i, kInProgress);
     const int32_t files = catalogue->Section(i - 1)->FileCount;
-    if (files == 0 && Extended() && picks.empty()) RestoreEmptySection(i);
+    if (files == 0 && picks.empty()) RestoreEmptySection(i);
     for (int32_t j = 1; j <= files; ++j) {
       RestoreFile(i, j - 1, catalogue->Section(i - 1)->GetFile(j - 1), stream, entries,
                   IsPicked(picks, i - 1, j - 1));
@@ -420,8 +436,7 @@ void TRestoreEngine::TImpl::RestoreFile(int32_t section, int32_t index, const TF
   } else {
     if (dir.empty()) dir = "/";
     try {
-      EnsureDirectory(dir);
-      WriteEntry(dir, name, item, stream, entries, head);
+      WriteEntry(OpenSectionDirectory(section - 1, dir), name, item, stream, entries, head);
       written = AddForDisplay(written, item.Size);  // checked: the file holds Size bytes
     } catch (const std::exception& e) {
       if (entries.StreamFailed()) throw;
@@ -442,19 +457,30 @@ void TRestoreEngine::TImpl::RestoreEmptySection(int32_t section) {
   }
   if (dir.empty()) dir = "/";
   try {
-    EnsureDirectory(dir);
+    OpenSectionDirectory(section - 1, dir);
   } catch (const std::exception& e) {
     failed.push_back({dir, e.what()});
   }
 }
 
-void TRestoreEngine::TImpl::EnsureDirectory(const std::string& dir) {
-  if (dir == ready_directory) return;
-  if (!DirectoryExists(dir)) MakePath(dir);
+const TSafeDirectory& TRestoreEngine::TImpl::OpenSectionDirectory(int32_t section,
+                                                                   const std::string& dir) {
+  if (ready.IsOpen() && dir == ready_directory) return ready;
+  ready = TSafeDirectory();
+  ready_directory.clear();
+  std::string root = section < static_cast<int32_t>(roots.size()) ? roots[section] : "";
+  std::string rest;
+  if (root.empty() || !PathBelow(dir, root, rest, false)) {
+    root = dir;  // in place: the section's own directory is where the user's choice ends
+    rest.clear();
+  }
+  if (!DirectoryExists(root)) MakePath(root);
+  ready = TSafeDirectory(root, rest, true);
   ready_directory = dir;
+  return ready;
 }
 
-void TRestoreEngine::TImpl::WriteEntry(const std::string& dir, const std::string& name,
+void TRestoreEngine::TImpl::WriteEntry(const TSafeDirectory& dir, const std::string& name,
                                        const TFileItem& item, TArchiveReader& stream,
                                        TEntryReader& entries, const TEntryHead& head) {
   auto block_read = [&](int32_t want) {

@@ -48,7 +48,7 @@ TEST_F(RestoreRunTest, TreeRestoresToIdenticalBytesAndTimes) {
   EXPECT_TRUE(TempLeftovers().empty());
   // Only the restored files are in the section directories: no temporary files beside them.
   EXPECT_EQ(ListDir(At("out")),
-            (std::vector<std::string>{"a.txt", "grande.bin", "sub", "vazio.txt"}));
+            (std::vector<std::string>{"a.txt", "grande.bin", "outra", "sub", "vazio.txt"}));
 }
 
 TEST_F(RestoreRunTest, SectionRowsFollowTheRun) {

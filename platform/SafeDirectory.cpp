@@ -1,0 +1,109 @@
+// Directories walked from a root by descriptor, one component at a time, never through a link.
+#include "platform/SafeDirectory.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
+#include "platform/FileSystem.h"
+#include "platform/TByteFile.h"
+
+namespace salvor {
+
+namespace {
+
+// Code of a name that cannot be used ("Invalid filename").
+constexpr int32_t kErrBadName = kErrInvalidFilename;
+
+int OpenDirectoryAt(int dir, const char* name, int extra) {
+  int fd;
+  do {
+    fd = ::openat(dir, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | extra);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+bool IsLinkAt(int dir, const char* name) {
+  struct stat st;
+  return ::fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
+}
+
+}  // namespace
+
+TLinkInPathError::TLinkInPathError(std::string link)
+    : TSalvorError("o caminho passa por uma ligação simbólica: " + link), link_(std::move(link)) {}
+
+TSafeDirectory::TSafeDirectory(const std::string& root, const std::string& rest, bool create)
+    : path_(root) {
+  fd_ = OpenDirectoryAt(AT_FDCWD, ToOsName(root.empty() ? "/" : root).c_str(), 0);
+  if (fd_ < 0) ThrowErrno(errno, root);
+  size_t start = 0;
+  while (start <= rest.size()) {
+    size_t end = rest.find(kPathSeparator, start);
+    if (end == std::string::npos) end = rest.size();
+    const std::string part = rest.substr(start, end - start);
+    start = end + 1;
+    if (part.empty() || part == ".") continue;
+    path_ = JoinPath(path_, part);
+    if (part == "..") throw TFileError(kErrBadName, path_);
+    const std::string os_part = ToOsName(part);
+    if (create && ::mkdirat(fd_, os_part.c_str(), 0777) != 0 && errno != EEXIST) {
+      ThrowErrno(errno, path_);
+    }
+    const int next = OpenDirectoryAt(fd_, os_part.c_str(), O_NOFOLLOW);
+    if (next < 0) {
+      const int err = errno;
+      if (err == ELOOP || IsLinkAt(fd_, os_part.c_str())) throw TLinkInPathError(path_);
+      ThrowErrno(err, path_);
+    }
+    ::close(std::exchange(fd_, next));
+  }
+}
+
+TSafeDirectory::~TSafeDirectory() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+TSafeDirectory::TSafeDirectory(TSafeDirectory&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)) {}
+
+TSafeDirectory& TSafeDirectory::operator=(TSafeDirectory&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = std::exchange(other.fd_, -1);
+    path_ = std::move(other.path_);
+  }
+  return *this;
+}
+
+void TSafeDirectory::CreateNewFile(const std::string& leaf, TByteFile& file) const {
+  file.OpenNewAt(fd_, leaf, JoinPath(path_, leaf));
+}
+
+void TSafeDirectory::Rename(const std::string& from, const std::string& to) const {
+  if (::renameat(fd_, ToOsName(from).c_str(), fd_, ToOsName(to).c_str()) != 0) {
+    ThrowErrno(errno, JoinPath(path_, to));
+  }
+}
+
+bool TSafeDirectory::Remove(const std::string& leaf) const noexcept {
+  try {
+    return ::unlinkat(fd_, ToOsName(leaf).c_str(), 0) == 0;
+  } catch (...) {
+    return false;
+  }
+}
+
+int32_t TSafeDirectory::RegularFileMode(const std::string& leaf) const {
+  struct stat st;
+  if (::fstatat(fd_, ToOsName(leaf).c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+      !S_ISREG(st.st_mode)) {
+    return -1;
+  }
+  return static_cast<int32_t>(st.st_mode & 0777);
+}
+
+}  // namespace salvor

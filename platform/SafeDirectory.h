@@ -1,0 +1,59 @@
+// A directory reached from a root the user chose without following any symbolic link below it,
+// and the operations on entries relative to its handle: a path that changes between the check
+// and the use cannot send a write elsewhere. Names are UTF-8 texts; failures throw.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/Errors.h"
+
+namespace salvor {
+
+class TByteFile;
+
+// A path below the root passes through a symbolic link (or something that is not a directory
+// where a directory is needed, made by someone else): nothing is written there.
+class TLinkInPathError : public TSalvorError {
+ public:
+  explicit TLinkInPathError(std::string link);
+  const std::string& LinkName() const { return link_; }
+
+ private:
+  std::string link_;
+};
+
+class TSafeDirectory {
+ public:
+  TSafeDirectory() = default;
+  // Opens root (a link there is followed: the user chose it; it must exist), then each component
+  // of rest ("a/b", relative to root; "" for root itself) without following links, making the
+  // missing ones when create. A component that is a symbolic link throws TLinkInPathError naming
+  // it; ".." is refused as an invalid name. Other failures throw TFileError naming the path.
+  TSafeDirectory(const std::string& root, const std::string& rest, bool create);
+  ~TSafeDirectory();
+  TSafeDirectory(const TSafeDirectory&) = delete;
+  TSafeDirectory& operator=(const TSafeDirectory&) = delete;
+  TSafeDirectory(TSafeDirectory&& other) noexcept;
+  TSafeDirectory& operator=(TSafeDirectory&& other) noexcept;
+
+  bool IsOpen() const { return fd_ >= 0; }
+  // root/rest as given, for messages.
+  const std::string& Path() const { return path_; }
+  // Creates leaf in this directory exclusively (never an existing name, never through a link),
+  // mode 0666 less the umask, opened for reading and writing. file names it Path()/leaf.
+  void CreateNewFile(const std::string& leaf, TByteFile& file) const;
+  // Renames from over to, both entries of this directory; to may be an existing file or link,
+  // which is replaced, never followed. Throws naming Path()/to.
+  void Rename(const std::string& from, const std::string& to) const;
+  // Removes the entry leaf (a file or a link, not followed); true when removed. Never throws.
+  bool Remove(const std::string& leaf) const noexcept;
+  // The permission bits of the regular file leaf, not following a link; -1 when there is none.
+  int32_t RegularFileMode(const std::string& leaf) const;
+
+ private:
+  int fd_ = -1;
+  std::string path_;
+};
+
+}  // namespace salvor
