@@ -13,6 +13,7 @@
 #include "restore/CatalogueReader.h"
 #include "restore/CatalogueText.h"
 #include "restore/TArchiveReader.h"
+#include "routines/CountText.h"
 #include "routines/ShownText.h"
 #include "routines/Wrotinas.h"
 
@@ -98,7 +99,7 @@ void PrintCatalogue(const TMyBackup& c, const TArchiveHeader& h) {
     const TBackupSection& s = *c.Section(i);
     PrintLine("");
     PrintLine(T("Secção ") + IntToText(i + 1) + ": " + ShownText(s.Path) + " (" +
-              IntToText(s.FileCount) + (s.FileCount == 1 ? " ficheiro)" : " ficheiros)"));
+              CountText(s.FileCount, "ficheiro", "ficheiros") + ")");
     if (s.FileCount > 0) PrintSectionFiles(s);
   }
 }

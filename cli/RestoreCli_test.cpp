@@ -424,6 +424,21 @@ TEST_F(RestoreCliTest, EntryOfAnotherLengthFailsRestoreAndVerify) {
   }
 }
 
+// One file and one problem are told in the singular.
+TEST_F(RestoreCliTest, VerifyCountsOneInTheSingular) {
+  TTestArchive a;
+  a.sections = {{"/home/ana/docs", {{"a.txt", "alfa"}}}};
+  a.WriteTo(At("U.ZPV"));
+  TRunResult r = RunCli({"verify", At("U.ZPV")});
+  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_EQ(r.out, "OK: 1 ficheiro verificado\n");
+  a.total_length = 1;
+  a.WriteTo(At("V.ZPV"));
+  r = RunCli({"verify", At("V.ZPV")});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.out.find("\nERRO: 1 problema\n"), std::string::npos) << r.out;
+}
+
 TEST_F(RestoreCliTest, BackupThenListVerifyRestore) {
   WriteFile(At("src/a.txt"), "alfa");
   WriteFile(At("src/sub/b.bin"), Content(200000, 3));

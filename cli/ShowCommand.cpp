@@ -14,6 +14,7 @@
 #include "platform/FileSystem.h"
 #include "platform/IniFile.h"
 #include "platform/Locale.h"
+#include "routines/CountText.h"
 #include "routines/ShownText.h"
 #include "routines/Wrotinas.h"
 
@@ -97,7 +98,7 @@ void PrintText(const TMyBackup& backup, double last_date) {
               ShownText(section->ExcludeText()) + "  ficheiros: " + IntToText(section->FileCount) +
               "  bytes: " + GroupedBytes(section->TotalSize));
   }
-  PrintLine("Total: " + IntToText(backup.TotalFiles) + " ficheiros, " +
+  PrintLine("Total: " + CountText(backup.TotalFiles, "ficheiro", "ficheiros") + ", " +
             GroupedBytes(backup.TotalSize) + " bytes");
 }
 

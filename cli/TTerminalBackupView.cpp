@@ -10,6 +10,7 @@
 #include "definitions/TMyBackup.h"
 #include "platform/Cp1252.h"
 #include "platform/FileSystem.h"
+#include "routines/CountText.h"
 #include "routines/Wrotinas.h"
 
 namespace salvor::cli {
@@ -94,8 +95,8 @@ void TTerminalBackupView::ShowDefinition(const TMyBackup& definition) {
   total_size_ = definition.TotalSize;
   section_rows_.clear();
   for (const auto& section : definition.Sections) {
-    section_rows_.push_back(section->Path + " (" + IntToText(section->FileCount) +
-                            (section->FileCount == 1 ? " ficheiro)" : " ficheiros)"));
+    section_rows_.push_back(section->Path + " (" +
+                            CountText(section->FileCount, "ficheiro", "ficheiros") + ")");
     if (section->Kind != 0) continue;
     const std::string& path = section->Path;
     const bool seen = std::find(warned_.begin(), warned_.end(), path) != warned_.end();

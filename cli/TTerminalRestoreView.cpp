@@ -5,6 +5,7 @@
 #include "cli/Terminal.h"
 #include "definitions/TMyBackup.h"
 #include "platform/Cp1252.h"
+#include "routines/CountText.h"
 #include "routines/ShownText.h"
 #include "routines/Wrotinas.h"
 
@@ -52,8 +53,8 @@ void TTerminalRestoreView::SetSectionCounter(int32_t i, int32_t n) {
   std::string line = SectionCounterText(i, n);
   if (catalogue_ != nullptr) {
     if (const TBackupSection* s = catalogue_->Section(i - 1)) {
-      line += ": " + ShownText(s->Path) + " (" + IntToText(s->FileCount) +
-              (s->FileCount == 1 ? " ficheiro)" : " ficheiros)");
+      line +=
+          ": " + ShownText(s->Path) + " (" + CountText(s->FileCount, "ficheiro", "ficheiros") + ")";
     }
   }
   PrintError(line);
@@ -73,15 +74,17 @@ void TTerminalRestoreView::ShowError(const std::string& text) {
 TRestoreView::TNewerAnswer TTerminalRestoreView::AskReplaceNewer(
     int32_t count, const std::vector<std::string>& examples) {
   ClearLine();
-  const std::string files = IntToText(count) + (count == 1 ? " ficheiro" : " ficheiros");
+  const bool one = count == 1;
+  const std::string files = CountText(count, T("ficheiro no destino mais recente do que a cópia"),
+                                      T("ficheiros no destino mais recentes do que as cópias"));
   switch (newer_answer_) {
     case TNewerAnswer::Replace:
-      PrintError(files + T(" no destino mais recentes do que as cópias: substituídos "
-                           "(--overwrite-newer)."));
+      PrintError(files + (one ? T(": substituído (--overwrite-newer).")
+                              : T(": substituídos (--overwrite-newer).")));
       break;
     case TNewerAnswer::Keep:
-      PrintError(files + T(" no destino mais recentes do que as cópias: mantidos "
-                           "(--overwrite-newer substitui-os):"));
+      PrintError(files + (one ? T(": mantido (--overwrite-newer substitui-o):")
+                              : T(": mantidos (--overwrite-newer substitui-os):")));
       break;
     default:
       break;

@@ -1,11 +1,12 @@
 // salvor-cli verify FIRST_VOLUME [--compare [--target DIR] [--first-section DIR]]: joins the
 // volumes, expands every entry in memory and checks the archive's structure without writing
 // anything. Standard output gets one line per problem and then "OK: N ficheiros verificados" or
-// "ERRO: N problemas". With --compare each file is also compared with the file on disk where a
-// restore with the same --target / --first-section would write it; the counts of identical,
-// different and missing files and the first ten of each kind that differs follow. Progress and
-// diskette prompts use standard error. Exit codes: 0 no problem (and, comparing, every file
-// identical), 1 problems or files that differ or are missing, 2 wrong usage, 3 cancelled.
+// "ERRO: N problemas" ("1 ficheiro verificado", "1 problema" for one). With --compare each file
+// is also compared with the file on disk where a restore with the same --target / --first-section
+// would write it; the counts of identical, different and missing files and the first ten of each
+// kind that differs follow. Progress and diskette prompts use standard error. Exit codes: 0 no
+// problem (and, comparing, every file identical), 1 problems or files that differ or are missing, 2
+// wrong usage, 3 cancelled.
 #include <unistd.h>
 
 #include "cli/Command.h"
@@ -16,6 +17,7 @@
 #include "platform/Cp1252.h"
 #include "restore/TArchiveVerifier.h"
 #include "restore/TRestoreEngine.h"
+#include "routines/CountText.h"
 #include "routines/ShownText.h"
 #include "routines/Wrotinas.h"
 
@@ -65,10 +67,12 @@ int RunVerify(const std::vector<std::string>& args) {
   }
   if (report.compared) PrintLine(ComparisonText(report));
   if (report.problems.empty()) {
-    PrintLine("OK: " + IntToText(report.files_checked) + " ficheiros verificados");
+    PrintLine("OK: " +
+              CountText(report.files_checked, "ficheiro verificado", "ficheiros verificados"));
     return report.different + report.missing == 0 ? kExitOk : kExitError;
   }
-  PrintLine("ERRO: " + IntToText(static_cast<int64_t>(report.problems.size())) + " problemas");
+  PrintLine("ERRO: " +
+            CountText(static_cast<int64_t>(report.problems.size()), "problema", "problemas"));
   return kExitError;
 }
 

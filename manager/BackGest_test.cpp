@@ -337,6 +337,33 @@ class TestBackGest : public QObject {
     QCOMPARE(current_file, QStringLiteral("saldos.txt"));
   }
 
+  // The search tells which backup it reads, and Escape stops it between two catalogues
+  // instead of closing the dialog.
+  void FindFileShowsProgressAndStopsOnEscape() {
+    TFormFindFile find;
+    const std::vector<std::string> volumes = {*tmp_ / "copias/A.ZPV", *tmp_ / "copias/B.ZPV",
+                                              *tmp_ / "copias/C.ZPV"};
+    QString progress, status;
+    bool open_after = false;
+    test::WhenShown(find, [&]() {
+      find.EdMask->setText("saldos");
+      QTimer::singleShot(0, &find, [&]() {
+        progress = find.LStatus->text();
+        QTest::keyClick(&find, Qt::Key_Escape);
+      });
+      find.ButProcurar->click();
+      status = find.LStatus->text();
+      open_after = find.isVisible();
+      find.reject();
+    });
+    TFoundFile chosen;
+    QVERIFY(!find.FindIn(volumes, chosen));
+    QCOMPARE(progress, ToQt("A ler a cópia 1 de 3: " + volumes[0]));
+    QCOMPARE(status, QStringLiteral("Procura interrompida: 0 de 3 cópias lidas. "
+                                    "Nenhum ficheiro encontrado."));
+    QVERIFY(open_after);
+  }
+
   void RestoreOfAMissingVolumeShowsTheErrorAndTheFile() {
     test::WriteFile(Settings(), "[RestoreList]\r\nFiles=1\r\n[RestoreFile0]\r\nFilename=" +
                                     *tmp_ / "copias/FALTA.ZPV" + "\r\n");

@@ -1,5 +1,6 @@
 #include "manager/FFindFile.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,7 +9,10 @@
 #include <exception>
 
 #include "manager/QtText.h"
+#include "platform/Cp1252.h"
 #include "restore/CatalogueText.h"
+#include "routines/CountText.h"
+#include "routines/ShownText.h"
 #include "routines/Wrotinas.h"
 #include "widgets/DialogKit.h"
 #include "widgets/MessageBoxes.h"
@@ -27,6 +31,10 @@ TFormFindFile::TFormFindFile(QWidget* parent) : QDialog(parent) {
   ButProcurar = Place<QPushButton>(this, "ButProcurar", 496, 28, 96, 25);
   ButProcurar->setText(QStringLiteral("&Procurar"));
   ButProcurar->setDefault(true);
+  ButParar = Place<QPushButton>(this, "ButParar", 496, 28, 96, 25);
+  ButParar->setText(QStringLiteral("&Parar"));
+  ButParar->setAutoDefault(false);
+  ButParar->hide();
   ResultList = Place<QTreeWidget>(this, "ResultList", 8, 60, 584, 204);
   ResultList->setRootIsDecorated(false);
   ResultList->setUniformRowHeights(true);
@@ -46,7 +54,8 @@ TFormFindFile::TFormFindFile(QWidget* parent) : QDialog(parent) {
 
   connect(ButProcurar, &QPushButton::clicked, this, &TFormFindFile::ButProcurarClick);
   connect(ButAbrir, &QPushButton::clicked, this, &TFormFindFile::ButAbrirClick);
-  connect(ButFechar, &QPushButton::clicked, this, &QDialog::reject);
+  connect(ButFechar, &QPushButton::clicked, this, &TFormFindFile::reject);
+  connect(ButParar, &QPushButton::clicked, this, [this] { stop_ = true; });
   connect(ResultList, &QTreeWidget::itemDoubleClicked, this, &TFormFindFile::ButAbrirClick);
   connect(ResultList, &QTreeWidget::itemSelectionChanged, this,
           [this] { ButAbrir->setEnabled(!ResultList->selectedItems().isEmpty()); });
@@ -56,8 +65,8 @@ bool TFormFindFile::FindIn(const std::vector<std::string>& volumes, TFoundFile& 
   volumes_ = volumes;
   found_.clear();
   ResultList->clear();
-  LStatus->setText(volumes.size() == 1 ? QStringLiteral("1 cópia na lista.")
-                                       : QStringLiteral("%1 cópias na lista.").arg(volumes.size()));
+  LStatus->setText(ToQt(CountText(static_cast<int64_t>(volumes.size()), T("cópia na lista."),
+                                  T("cópias na lista."))));
   ButAbrir->setEnabled(false);
   EdMask->setFocus();
   CentreOnScreen(*this);
@@ -79,14 +88,34 @@ void TFormFindFile::ButProcurarClick() {
   found_.clear();
   ResultList->clear();
   int unread = 0;
+  size_t searched = 0;
+  searching_ = true;
+  stop_ = false;
+  EdMask->setEnabled(false);
+  ButAbrir->setEnabled(false);
+  ButProcurar->hide();
+  ButParar->show();
+  ButParar->setFocus();
   setCursor(Qt::WaitCursor);
+  const std::string of = " de " + IntToText(static_cast<int64_t>(volumes_.size())) + ": ";
   for (const std::string& volume : volumes_) {
+    LStatus->setText(ToQt("A ler a cópia " + IntToText(static_cast<int64_t>(searched + 1)) + of +
+                          ShownText(volume)));
+    // Paints the progress and takes "Parar" or Escape before the next catalogue is read.
+    QCoreApplication::processEvents();
+    if (stop_) break;
     try {
       if (!FindInBackup(volume, mask, found_)) ++unread;
     } catch (const std::exception&) {
       ++unread;  // a backup that is gone or damaged: counted below, the others still searched
     }
+    ++searched;
   }
+  searching_ = false;
+  ButParar->hide();
+  ButProcurar->show();
+  EdMask->setEnabled(true);
+  EdMask->setFocus();
   unsetCursor();
   QList<QTreeWidgetItem*> rows;
   for (const TFoundFile& f : found_) {
@@ -97,14 +126,27 @@ void TFormFindFile::ButProcurarClick() {
     rows.back()->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
   }
   ResultList->addTopLevelItems(rows);
-  QString status = found_.empty()         ? QStringLiteral("Nenhum ficheiro encontrado.")
-                   : found_.size() == 1 ? QStringLiteral("1 ficheiro encontrado.")
-                                          : QStringLiteral("%1 ficheiros encontrados.").arg(found_.size());
-  if (unread > 0)
-    status += unread == 1 ? QStringLiteral(" 1 cópia não pôde ser lida.")
-                          : QStringLiteral(" %1 cópias não puderam ser lidas.").arg(unread);
-  LStatus->setText(status);
+  std::string status =
+      stop_ ? "Procura interrompida: " + IntToText(static_cast<int64_t>(searched)) + " de " +
+                  CountText(static_cast<int64_t>(volumes_.size()), "cópia lida. ", "cópias lidas. ")
+            : std::string();
+  status += found_.empty() ? "Nenhum ficheiro encontrado."
+                           : CountText(static_cast<int64_t>(found_.size()), "ficheiro encontrado.",
+                                       "ficheiros encontrados.");
+  if (unread > 0) {
+    status +=
+        " " + CountText(unread, T("cópia não pôde ser lida."), T("cópias não puderam ser lidas."));
+  }
+  LStatus->setText(ToQt(status));
   if (!rows.isEmpty()) ResultList->setCurrentItem(rows.front());
+}
+
+void TFormFindFile::reject() {
+  if (searching_) {
+    stop_ = true;
+    return;
+  }
+  QDialog::reject();
 }
 
 void TFormFindFile::ButAbrirClick() {

@@ -1,7 +1,10 @@
 // TFormFindFile (namespace salvor): "Procurar ficheiro..." of the recent-backups tab. The user
 // types a name or a mask, the dialog searches every backup of the list (BackupFinder) and lists
 // each file found with its backup; "&Abrir" (or a double click) gives back the chosen match, which
-// the main window opens in the restore window with the browser on it.
+// the main window opens in the restore window with the browser on it. The search runs on the
+// window's thread, one catalogue at a time, handling the window's events between two: the status
+// line tells which backup is being read, and "&Parar" (shown in place of "&Procurar" meanwhile)
+// or Escape stops it with what was found so far.
 #pragma once
 
 #include <QDialog>
@@ -32,6 +35,10 @@ class TFormFindFile : public QDialog {
   QLabel* LStatus;
   QPushButton* ButAbrir;
   QPushButton* ButFechar;
+  QPushButton* ButParar;
+
+  // While a search runs, stops it instead of closing the dialog.
+  void reject() override;
 
  private slots:
   void ButProcurarClick();
@@ -40,6 +47,8 @@ class TFormFindFile : public QDialog {
  private:
   std::vector<std::string> volumes_;
   std::vector<TFoundFile> found_;
+  bool searching_ = false;
+  bool stop_ = false;
 };
 
 }  // namespace salvor

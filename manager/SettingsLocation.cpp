@@ -1,6 +1,9 @@
 // Where the settings file lives.
 #include "manager/SettingsLocation.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 
 #include "platform/Cp1252.h"
@@ -30,6 +33,16 @@ bool CanWriteIn(const std::string& dir) {
   }
 }
 
+// True when dir's owner is user; false when it cannot be looked at.
+bool OwnedBy(const std::string& dir, uid_t user) {
+  struct stat st {};
+  try {
+    return ::stat(ToOsName(dir).c_str(), &st) == 0 && st.st_uid == user;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
 std::string Ensured(const std::string& dir) {
   if (!DirectoryExists(dir)) MakePath(dir);
   return dir;
@@ -39,12 +52,16 @@ std::string Ensured(const std::string& dir) {
 
 std::string SettingsFileIn(const std::string& dir) { return JoinPath(dir, kSettingsFileName); }
 
+bool SettingsBesideProgram(const std::string& dir, uid_t user) {
+  return FileExists(SettingsFileIn(dir)) || (OwnedBy(dir, user) && CanWriteIn(dir));
+}
+
 std::string SettingsDirectory() {
   std::string chosen = Variable(kSettingsDirVariable);
   if (!chosen.empty()) return Ensured(chosen);
 
   const std::string program = ProgramDirectory();
-  if (FileExists(SettingsFileIn(program)) || CanWriteIn(program)) return program;
+  if (SettingsBesideProgram(program, ::geteuid())) return program;
 
   std::string config = Variable("XDG_CONFIG_HOME");
   if (config.empty() || config.front() != kPathSeparator) {

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "platform/Cp1252.h"
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
@@ -21,7 +23,26 @@ bool RefusedForReading(const std::string& name) {
   return PathExists(name) && ::access(os_name.c_str(), R_OK) != 0;
 }
 
+// Failures whose code is shared with others (EROFS is "File access denied", EDQUOT "Disk full",
+// ENAMETOOLONG "Invalid filename") or is a bare number (EIO "I/O error 1117"): the errno says
+// what really happened. "" for the others, which the code explains.
+std::string ExplainOsError(int os_error) {
+  switch (os_error) {
+    case EIO:
+      return T("Erro de leitura ou escrita no disco.");
+    case EROFS:
+      return T("O disco só permite leitura.");
+    case EDQUOT:
+      return T("A quota de disco do utilizador esgotou-se.");
+    case ENAMETOOLONG:
+      return T("O nome ou o caminho é demasiado longo.");
+    default:
+      return std::string();
+  }
+}
+
 std::string ExplainFileError(const TFileError& error) {
+  if (std::string text = ExplainOsError(error.OsError()); !text.empty()) return text;
   switch (error.Code()) {
     case kErrFileNotFound:
       return T("O ficheiro ou a pasta não existe.");

@@ -2,6 +2,8 @@
 #include "platform/ErrorExplanation.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +13,15 @@
 
 namespace salvor {
 namespace {
+
+// The error that the file layer throws for err.
+std::exception_ptr ErrnoError(int err) {
+  try {
+    ThrowErrno(err, "/copias/A.ZPV");
+  } catch (...) {
+    return std::current_exception();
+  }
+}
 
 TEST(ErrorExplanationTest, EachKindOfErrorHasItsSentence) {
   const struct {
@@ -26,6 +37,13 @@ TEST(ErrorExplanationTest, EachKindOfErrorHasItsSentence) {
        T("O arquivo está incompleto ou danificado.")},
       {"other code", std::make_exception_ptr(TFileError(1006, "/c/A.ZPV")),
        T("Erro do disco ao ler ou escrever o ficheiro.")},
+      {"device error", ErrnoError(EIO), T("Erro de leitura ou escrita no disco.")},
+      {"read-only disk, not a permission", ErrnoError(EROFS), T("O disco só permite leitura.")},
+      {"quota", ErrnoError(EDQUOT), T("A quota de disco do utilizador esgotou-se.")},
+      {"no space is still a full disk", ErrnoError(ENOSPC), T("Disco cheio.")},
+      {"long name", ErrnoError(ENAMETOOLONG), T("O nome ou o caminho é demasiado longo.")},
+      {"bad characters", ErrnoError(EILSEQ),
+       T("O nome do ficheiro não é válido (demasiado longo, ou com caracteres que não servem).")},
       {"settings", std::make_exception_ptr(TIniWriteError("/c/a.zdf")),
        T("Não foi possível guardar o ficheiro.")},
       {"a refusal says it already", std::make_exception_ptr(TRefusedError(T("Sem etiqueta."))),
@@ -38,6 +56,28 @@ TEST(ErrorExplanationTest, EachKindOfErrorHasItsSentence) {
       std::rethrow_exception(c.error);
     } catch (const std::exception& e) {
       EXPECT_EQ(ExplainError(e), c.explanation);
+    }
+  }
+}
+
+// The explanation goes above the code's own text, which stays as the file system numbers it.
+TEST(ErrorExplanationTest, ErrnoKeepsItsCodeTextUnderTheExplanation) {
+  const struct {
+    int err;
+    const char* text;
+  } cases[] = {
+      {EIO, "I/O error 1117"},         {EROFS, "File access denied"},
+      {EDQUOT, "Disk full"},           {ENAMETOOLONG, "Invalid filename"},
+      {EACCES, "File access denied"},  {ENOENT, "File not found"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    try {
+      std::rethrow_exception(ErrnoError(c.err));
+    } catch (const std::exception& e) {
+      const std::string message = ErrorMessage(e);
+      EXPECT_EQ(message, ExplainError(e) + "\n" + c.text + "\n/copias/A.ZPV");
+      EXPECT_FALSE(ExplainError(e).empty());
     }
   }
 }

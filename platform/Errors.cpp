@@ -87,7 +87,8 @@ int32_t CodeFromErrno(int err) {
       return kErrDiskFull;
     // errno values that are also program codes get the Windows code of the same failure, so
     // that a device error is not reported as "File access denied" nor a network one as
-    // "Disk full".
+    // "Disk full": EIO is 5 on Linux, the code of "File access denied", so it becomes
+    // ERROR_IO_DEVICE and reads "I/O error 1117" (the explanation above it says what it is).
     case EIO:
       return kErrIoDevice;
     case ENETDOWN:
@@ -99,7 +100,7 @@ int32_t CodeFromErrno(int err) {
 }
 
 void ThrowErrno(int err, const std::string& file_name) {
-  throw TFileError(CodeFromErrno(err), file_name);
+  throw TFileError(CodeFromErrno(err), file_name, err);
 }
 
 }  // namespace salvor

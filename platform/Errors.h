@@ -30,17 +30,24 @@ enum : int32_t {
 std::string FileErrorText(int32_t code);
 
 // A failure of the file system. Code() is the program's code, FileName() the file concerned
-// (may be empty).
+// (may be empty), OsError() the errno it came from (0 when it did not come from one). Several
+// errno values share one code ("File access denied" for EACCES and EROFS); OsError() tells them
+// apart for the explanation shown above the code's text.
 class TFileError : public TSalvorError {
  public:
-  TFileError(int32_t code, std::string file_name)
-      : TSalvorError(FileErrorText(code)), code_(code), file_name_(std::move(file_name)) {}
+  TFileError(int32_t code, std::string file_name, int os_error = 0)
+      : TSalvorError(FileErrorText(code)),
+        code_(code),
+        file_name_(std::move(file_name)),
+        os_error_(os_error) {}
   int32_t Code() const { return code_; }
   const std::string& FileName() const { return file_name_; }
+  int OsError() const { return os_error_; }
 
  private:
   int32_t code_;
   std::string file_name_;
+  int os_error_;
 };
 
 // "'%s' is not a valid integer value" / "'%s' is not a valid floating point value".

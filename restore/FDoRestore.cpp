@@ -16,6 +16,7 @@
 #include "platform/Cp1252.h"
 #include "restore/CatalogueText.h"
 #include "restore/FBBrowser.h"
+#include "routines/CountText.h"
 #include "routines/ShownText.h"
 #include "routines/Wrotinas.h"
 #include "widgets/DialogKit.h"
@@ -91,17 +92,18 @@ void TFormDoRestore::ShowError(const std::string& text) {
 
 TRestoreView::TNewerAnswer TFormDoRestore::AskReplaceNewer(
     int32_t count, const std::vector<std::string>& examples) {
-  std::string text = count == 1
-                         ? T("Há 1 ficheiro no destino mais recente do que a sua cópia:")
-                         : T("Há ") + IntToText(count) +
-                               T(" ficheiros no destino mais recentes do que as suas cópias:");
+  const bool one = count == 1;
+  std::string text =
+      T("Há ") + CountText(count, T("ficheiro no destino mais recente do que a sua cópia:"),
+                           T("ficheiros no destino mais recentes do que as suas cópias:"));
   for (const auto& name : examples) text += "\n" + ShownText(name);
   if (count > static_cast<int32_t>(examples.size())) {
     text += "\n(e mais " + IntToText(count - static_cast<int32_t>(examples.size())) + ")";
   }
-  text +=
-      T("\n\nSubstituí-los pelas cópias?\nSim: substitui-os. Não: mantém-nos (não são "
-        "repostos). Cancelar: não repõe nada.");
+  text += one ? T("\n\nSubstituí-lo pela cópia?\nSim: substitui-o. Não: mantém-no (não é "
+                  "reposto). Cancelar: não repõe nada.")
+              : T("\n\nSubstituí-los pelas cópias?\nSim: substitui-os. Não: mantém-nos (não são "
+                  "repostos). Cancelar: não repõe nada.");
   switch (TMessageBox::Show(this, TBoxKind::Confirmation, text,
                             {QMessageBox::No, QMessageBox::Yes, QMessageBox::Cancel})) {
     case QMessageBox::Yes:

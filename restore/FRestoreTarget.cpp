@@ -7,6 +7,7 @@
 
 #include "manager/QtText.h"
 #include "platform/FileSystem.h"
+#include "routines/CountText.h"
 #include "widgets/DialogKit.h"
 #include "widgets/MessageBoxes.h"
 
@@ -40,8 +41,8 @@ TFormRestoreTarget::TFormRestoreTarget(
 }
 
 bool TFormRestoreTarget::AskTarget(int64_t count, std::string& target) {
-  LCount->setText(count == 1 ? QStringLiteral("Repor 1 ficheiro seleccionado:")
-                             : QStringLiteral("Repor %1 ficheiros seleccionados:").arg(count));
+  LCount->setText(
+      ToQt("Repor " + CountText(count, "ficheiro seleccionado:", "ficheiros seleccionados:")));
   CentreOnScreen(*this);
   if (exec() != QDialog::Accepted) return false;
   target = RbFolder->isChecked() ? FileNameFromQt(EdFolder->text().trimmed()) : std::string();

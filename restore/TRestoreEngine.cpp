@@ -25,8 +25,9 @@
 #include "restore/TArchiveVerifier.h"
 #include "restore/TEntryReader.h"
 #include "restore/VolumeJoiner.h"
-#include "routines/TRunMeter.h"
+#include "routines/CountText.h"
 #include "routines/ShownText.h"
+#include "routines/TRunMeter.h"
 #include "routines/Wrotinas.h"
 
 namespace salvor {
@@ -274,10 +275,8 @@ void TRestoreEngine::TImpl::Run() {
     if (Running()) status = TRestoreStatus::Error;
   }
   if (kept > 0) {
-    view.ShowReport(IntToText(kept) +
-                    (kept == 1 ? T(" ficheiro mais recente do que a sua cópia foi mantido.")
-                               : T(" ficheiros mais recentes do que as suas cópias foram "
-                                   "mantidos.")));
+    view.ShowReport(CountText(kept, T("ficheiro mais recente do que a sua cópia foi mantido."),
+                              T("ficheiros mais recentes do que as suas cópias foram mantidos.")));
   }
   if (Running()) {
     view.SetTotalProgress(100);
@@ -337,8 +336,9 @@ void TRestoreEngine::TImpl::Verify() {
     return;
   }
   if (!report.problems.empty()) {
-    std::string text = T("A verificação encontrou ") + IntToText(report.problems.size()) +
-                       (report.problems.size() == 1 ? " problema:" : " problemas:");
+    std::string text =
+        T("A verificação encontrou ") +
+        CountText(static_cast<int64_t>(report.problems.size()), "problema:", "problemas:");
     for (size_t i = 0; i < report.problems.size() && i < kFailedShown; ++i) {
       text += "\n" + ShownText(report.problems[i]);
     }
@@ -507,8 +507,8 @@ void TRestoreEngine::TImpl::WriteEntry(const TSafeDirectory& dir, const std::str
 
 std::string TRestoreEngine::TImpl::FailedText() const {
   const size_t n = failed.size();
-  std::string text = T("Não foi possível repor ") + IntToText(static_cast<int64_t>(n)) +
-                     (n == 1 ? " ficheiro:" : " ficheiros:");
+  std::string text =
+      T("Não foi possível repor ") + CountText(static_cast<int64_t>(n), "ficheiro:", "ficheiros:");
   for (size_t i = 0; i < n && i < kFailedShown; ++i) {
     text += "\n" + ShownText(failed[i].name) + " (" + failed[i].reason + ")";
   }

@@ -5,21 +5,22 @@
 #include <chrono>
 #include <cmath>
 
+#include "routines/CountText.h"
+
 namespace salvor {
 
 namespace {
 
 constexpr double kShowEvery = 0.5;  // seconds between two rate texts
 
-// Digits of a non-negative whole number grouped by "." (Portuguese thousands).
-std::string Grouped(int64_t value) {
-  std::string digits = std::to_string(value), out;
-  for (size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) out += '.';
-    out += digits[i];
-  }
-  return out;
-}
+// The ratio of a run is shown only where it tells how well the data compressed. Below
+// kLeastMeasured bytes read, what was written is mostly the archive's own header and catalogue
+// (ten bytes read give "5683%"). Above kMostRatio percent the sizes cannot come from the codec:
+// LZSS at its best writes 18 bytes from 2 code bytes and a flag bit (under 850%), and a stored
+// copy adds at most an eighth, so a backup's ratio stays near or below 100% and a restore's
+// below 850%; beyond that a damaged entry's record disagrees with its stream.
+constexpr int64_t kLeastMeasured = 64 * 1024;
+constexpr double kMostRatio = 1000;
 
 std::string TwoDigits(int64_t value) {
   return (value < 10 ? "0" : "") + std::to_string(value);
@@ -35,7 +36,7 @@ double SteadySeconds() {
 std::string MegabytesText(int64_t bytes) {
   const int64_t b = std::max<int64_t>(bytes, 0);
   const int64_t tenths = b / 100000 + (b % 100000 >= 50000 ? 1 : 0);  // rounded, never overflowing
-  return Grouped(tenths / 10) + "," + std::to_string(tenths % 10) + " MB";
+  return GroupedCount(tenths / 10) + "," + std::to_string(tenths % 10) + " MB";
 }
 
 std::string ClockText(double seconds) {
@@ -53,7 +54,15 @@ std::string DurationText(double seconds) {
 }
 
 std::string LeftOutLine(int64_t count) {
-  return count == 1 ? "1 item deixado de fora." : Grouped(count) + " itens deixados de fora.";
+  return CountText(count, "item deixado de fora.", "itens deixados de fora.");
+}
+
+std::string RatioText(int64_t bytes_read, int64_t bytes_written) {
+  if (bytes_read < kLeastMeasured || bytes_written < 0) return std::string();
+  // In floating point: sizes from a damaged catalogue may be near the 64-bit limit.
+  const double ratio = 100.0 * static_cast<double>(bytes_written) / static_cast<double>(bytes_read);
+  if (ratio > kMostRatio) return std::string();
+  return " (" + std::to_string(std::llround(ratio)) + "%)";
 }
 
 TRunMeter::TRunMeter(TClock clock) : clock_(std::move(clock)) {}
@@ -88,14 +97,9 @@ double TRunMeter::Elapsed() const { return clock_() - start_; }
 
 std::string TRunMeter::Summary(int64_t files, int64_t bytes_read, int64_t bytes_written,
                                const std::string& path) const {
-  // In floating point: sizes from a damaged catalogue may be near the 64-bit limit.
-  const auto ratio = static_cast<int64_t>(
-      bytes_read > 0 ? std::llround(100.0 * static_cast<double>(bytes_written) /
-                                    static_cast<double>(bytes_read))
-                     : 0);
-  return Grouped(files) + (files == 1 ? " ficheiro, " : " ficheiros, ") +
-         MegabytesText(bytes_read) + " lidos, " + MegabytesText(bytes_written) + " escritos (" +
-         std::to_string(ratio) + "%), " + ClockText(Elapsed()) + ", " + path;
+  return CountText(files, "ficheiro", "ficheiros") + ", " + MegabytesText(bytes_read) + " lidos, " +
+         MegabytesText(bytes_written) + " escritos" + RatioText(bytes_read, bytes_written) + ", " +
+         ClockText(Elapsed()) + ", " + path;
 }
 
 }  // namespace salvor

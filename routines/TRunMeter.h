@@ -25,6 +25,10 @@ std::string DurationText(double seconds);
 // "1.234 itens deixados de fora.".
 std::string LeftOutLine(int64_t count);
 
+// " (37%)": bytes_written as a percentage of bytes_read; "" when the input is too small for the
+// ratio to say how it compressed, or the ratio is beyond what the codec can give.
+std::string RatioText(int64_t bytes_read, int64_t bytes_written);
+
 class TRunMeter {
  public:
   explicit TRunMeter(TClock clock = SteadySeconds);
@@ -37,7 +41,8 @@ class TRunMeter {
   // The rate text as it stands ("" before 5% is done or before any time passed).
   std::string RateText() const;
   double Elapsed() const;
-  // "N ficheiros, X MB lidos, Y MB escritos (Z%), h:mm:ss, path": Z is written / read.
+  // "N ficheiros, X MB lidos, Y MB escritos (Z%), h:mm:ss, path": Z is written / read, left
+  // out (with its parentheses) where RatioText says it means nothing.
   std::string Summary(int64_t files, int64_t bytes_read, int64_t bytes_written,
                       const std::string& path) const;
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 namespace salvor {
 namespace {
 
@@ -48,7 +50,7 @@ TEST(TRunMeter, RateAndTimeLeftOnceFivePercentIsDone) {
   }
   EXPECT_EQ(meter.Summary(1234, 99'000'000, 37'000'000, "/copias/FOTOS.ZPV"),
             "1.234 ficheiros, 99,0 MB lidos, 37,0 MB escritos (37%), 0:30, /copias/FOTOS.ZPV");
-  EXPECT_EQ(meter.Summary(1, 0, 0, "/x"), "1 ficheiro, 0,0 MB lidos, 0,0 MB escritos (0%), 0:30, /x");
+  EXPECT_EQ(meter.Summary(1, 0, 0, "/x"), "1 ficheiro, 0,0 MB lidos, 0,0 MB escritos, 0:30, /x");
   EXPECT_EQ(LeftOutLine(1), "1 item deixado de fora.");
   EXPECT_EQ(LeftOutLine(2), "2 itens deixados de fora.");
   EXPECT_EQ(LeftOutLine(1234), "1.234 itens deixados de fora.");
@@ -56,6 +58,36 @@ TEST(TRunMeter, RateAndTimeLeftOnceFivePercentIsDone) {
   now += 5;
   EXPECT_FALSE(meter.Advance(0).has_value());
   EXPECT_EQ(meter.RateText(), "");
+}
+
+// The ratio only where it says how the data compressed: not for a tiny input, whose archive is
+// mostly its header, nor where the sizes are beyond anything the codec writes.
+TEST(TRunMeter, RatioShownOnlyWhenItMeansSomething) {
+  const struct {
+    const char* what;
+    int64_t read, written;
+    const char* shown;
+  } cases[] = {
+      {"nothing read", 0, 0, ""},
+      {"ten bytes and their header", 10, 568, ""},
+      {"just below the least measured", 64 * 1024 - 1, 30000, ""},
+      {"the least measured", 64 * 1024, 32768, " (50%)"},
+      {"a backup that compressed", 99'000'000, 37'000'000, " (37%)"},
+      {"a backup that did not", 1'000'000, 1'125'000, " (113%)"},
+      {"a restore that expanded", 1'000'000, 8'000'000, " (800%)"},
+      {"the most the ratio can be", 100'000, 1'000'000, " (1000%)"},
+      {"a record larger than its stream", 140'000, 10'000'000'000, ""},
+      {"sizes near the 64-bit limit", 100'000, INT64_MAX, ""},
+      {"a negative written size", 100'000, -5, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(RatioText(c.read, c.written), c.shown);
+  }
+  TRunMeter meter([] { return 0.0; });
+  meter.Start(0);
+  EXPECT_EQ(meter.Summary(1, 10, 568, "/c/A.ZPV"),
+            "1 ficheiro, 0,0 MB lidos, 0,0 MB escritos, 0:00, /c/A.ZPV");
 }
 
 }  // namespace

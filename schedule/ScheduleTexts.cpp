@@ -58,14 +58,19 @@ std::string UnitValue(const std::string& utf8) {
   return out;
 }
 
-// A word for sh in single quotes; "%" escaped for cron, which otherwise ends the command there.
+// A word for sh in single quotes, fit for a crontab command. cron ends the command at a bare "%"
+// and takes a backslash together with the character after it, dropping the backslash only when
+// that character is "%". A "\%" straight after a path's own backslash would pair that backslash
+// with ours and leave the "%" bare, cutting the command. So each "%" leaves the quotes as '\%':
+// cron meets our backslash right after a quote, never after another backslash, and sh reads the
+// "%" outside the quotes as itself.
 std::string CronQuoted(const std::string& utf8) {
   std::string out = "'";
   for (char c : utf8) {
     if (c == '\'') {
       out += "'\\''";
     } else if (c == '%') {
-      out += "\\%";
+      out += "'\\%'";
     } else {
       out += c;
     }

@@ -93,7 +93,7 @@ TEST(ScheduleTextsTest, CrontabLinesForEachKind) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "# salvor-definition: /home/ana/it's 50%.zdf");
     EXPECT_EQ(lines[1], std::string(c.fields) +
-                            "'/usr/bin/salvor-cli' backup '/home/ana/it'\\''s 50\\%.zdf' "
+                            "'/usr/bin/salvor-cli' backup '/home/ana/it'\\''s 50'\\%'.zdf' "
                             "--scheduled");
     TSchedule back;
     EXPECT_TRUE(ParseCronEntry(lines[1], back));
@@ -106,6 +106,64 @@ TEST(ScheduleTextsTest, CrontabLinesForEachKind) {
   TSchedule s;
   for (const char* line : {"*/5 * * * * x", "30 2 * * 1-5 x", "30 2 1 1 * x", "30 2 * *"}) {
     EXPECT_FALSE(ParseCronEntry(line, s)) << line;
+  }
+}
+
+// The command cron hands to /bin/sh for a crontab line: the text after the five time fields, up
+// to the first "%" that no backslash escapes; a backslash is taken with the character after it,
+// and dropped when that character is "%".
+std::string CronCommand(const std::string& line) {
+  size_t at = 0;
+  for (int field = 0; field < 5; ++field) at = line.find(' ', at) + 1;
+  std::string command;
+  bool escaped = false;
+  for (size_t i = at; i < line.size(); ++i) {
+    const char c = line[i];
+    if (escaped) {
+      if (c == '%')
+        command.back() = '%';
+      else
+        command += c;
+      escaped = false;
+    } else if (c == '\\') {
+      command += c;
+      escaped = true;
+    } else if (c == '%') {
+      break;  // the rest is the command's standard input
+    } else {
+      command += c;
+    }
+  }
+  return command;
+}
+
+TEST(ScheduleTextsTest, CronHandsShTheDefinitionPathWhole) {
+  const std::string sh = FindProgram("sh");
+  ASSERT_FALSE(sh.empty());
+  const char* paths[] = {
+      "/home/ana/diário.zdf",
+      "/home/ana/com espaços/a b.zdf",
+      "/home/ana/it's.zdf",
+      "/home/ana/\"aspas\".zdf",
+      "/home/ana/50%.zdf",
+      "/home/ana/50\\%.zdf",
+      "/home/ana/\\\\%%.zdf",
+      "/home/ana/$HOME $(id).zdf",
+      "/home/ana/a\\b\\.zdf",
+      "/home/ana/fim\\",
+      "/home/ana/%",
+      "/home/ana/'%'\\'%\\",
+      "/home/ana/`x` ; &&.zdf",
+  };
+  for (const char* path : paths) {
+    SCOPED_TRACE(path);
+    const std::vector<std::string> lines = CronLines(Job(kDaily, "X", path));
+    ASSERT_EQ(lines.size(), 2u);
+    // The command's words, as sh splits them: the program, "backup", the path, "--scheduled".
+    const TChildResult r =
+        RunProgram(sh, {"-c", "set -- " + CronCommand(lines[1]) + "; printf '%s|' \"$@\""}, 10000);
+    ASSERT_TRUE(r.Succeeded()) << r.Err;
+    EXPECT_EQ(r.Out, std::string("/usr/bin/salvor-cli|backup|") + path + "|--scheduled|");
   }
 }
 
