@@ -7,6 +7,7 @@ target_sources(salvor_core PRIVATE
   DestinationTemp.cpp
   FileCompressor.cpp
   FormatLimitSeam.cpp
+  SetCommit.cpp
   TArchiveWriter.cpp
   TBackupEngine.cpp
   TBackupEngineVolumes.cpp
