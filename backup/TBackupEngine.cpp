@@ -10,6 +10,7 @@
 #include "backup/ArchiveVersion.h"
 #include "backup/BackupChecks.h"
 #include "backup/DestinationTemp.h"
+#include "backup/SetCommit.h"
 #include "backup/TBackupEngineImpl.h"
 #include "backup/VolumeLayout.h"
 #include "definitions/Backunit.h"
@@ -137,6 +138,15 @@ const TMyBackup* TBackupEngine::Definition() const { return impl_->definition.ge
 void TBackupEngine::TImpl::PrepareList() {
   if (!definition) return;
   definition->Load(definition_file);
+  if (Running() && !IsDisketteDestination(*definition)) {
+    // What a killed run of this label left goes before the list is built: a commit it left
+    // half-way is finished or undone, its temporaries deleted.
+    const std::string destination = DestinationDirectory();
+    if (DirectoryExists(destination)) {
+      ResolveCommit(destination, definition->Label);
+      RemoveLeftovers(destination, definition->Label);
+    }
+  }
   definition->Build();
   view.ShowDefinition(*definition);
 }
@@ -326,35 +336,32 @@ void TBackupEngine::TImpl::CommitArchive() {
   if (files->archive_name.empty() && cutter.diskettes) return;
   // Read before anything is replaced: the volumes that the archive being replaced counted.
   const int32_t replaced = ArchiveVolumeCount(VolumeName(1));
-  int32_t written = 1;
+  std::vector<TRename> renames;
   if (!files->archive_name.empty()) {
     CheckReplaceable(files->archive_name);
     TByteFile& data = files->writer->DataFile();
     data.Sync();
     files->writer->Close();
     TakeOverMode(files->data.Name(), files->archive_name);
-    RenameFile(files->data.Name(), files->archive_name);
-    files->data.Release();
+    renames.push_back({files->data.Name(), files->archive_name});
   } else {
     for (const auto& volume : files->volumes) {
       CheckReplaceable(volume.final_name);
       TakeOverMode(volume.temp.Name(), volume.final_name);
     }
-    // Highest first: until volume 1 is replaced, the old volume 1 counts only its own volumes,
-    // and a reader never takes the new later volumes for the old archive's.
+    // Highest first, volume 1 (which counts the others) last.
     for (auto volume = files->volumes.rbegin(); volume != files->volumes.rend(); ++volume) {
-      RenameFile(volume->temp.Name(), volume->final_name);
-      volume->temp.Release();
+      renames.push_back({volume->temp.Name(), volume->final_name});
     }
-    written = static_cast<int32_t>(files->volumes.size());
   }
-  SyncDirectory(DestinationDirectory());
-  // Volumes of the replaced archive beyond the new ones belong to no archive any more; a file of
-  // that name which the replaced archive did not count is not ours to remove.
-  for (int32_t k = written + 1; k <= replaced; ++k) {
-    const std::string stale = VolumeName(k);
-    if (FileExists(stale) && !IsSymbolicLink(stale)) DeleteFile(stale);
-  }
+  // The old set: the volumes that the replaced archive counted and whatever holds a new name.
+  // A file beyond the new volumes that the replaced archive did not count is not ours to touch.
+  const auto written = static_cast<int32_t>(renames.size());
+  std::vector<std::string> old_set;
+  for (int32_t k = 1; k <= std::max(written, replaced); ++k) old_set.push_back(VolumeName(k));
+  TSetCommit(DestinationDirectory(), definition->Label).Run(renames, old_set);
+  if (!files->archive_name.empty()) files->data.Release();
+  for (auto& volume : files->volumes) volume.temp.Release();
 }
 
 std::string TBackupEngine::TImpl::KnownName(const std::string& name) const {

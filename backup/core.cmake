@@ -7,6 +7,7 @@ target_sources(salvor_core PRIVATE
   DestinationTemp.cpp
   FileCompressor.cpp
   FormatLimitSeam.cpp
+  SetCommit.cpp
   TArchiveWriter.cpp
   TBackupEngine.cpp
   TBackupEngineVolumes.cpp
@@ -27,6 +28,7 @@ salvor_add_gtest(backup_test
   BuildStopped_test.cpp
   ParallelBackup_test.cpp
   TStoredCopy_test.cpp
+  DestinationInSource_test.cpp
 )
 
 # Drives the salvor-cli executable, which must be built first.

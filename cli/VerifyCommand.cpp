@@ -9,12 +9,14 @@
 // wrong usage, 3 cancelled.
 #include <unistd.h>
 
+#include "backup/SetCommit.h"
 #include "cli/Command.h"
 #include "cli/RestoreDestinations.h"
 #include "cli/TTerminalRestoreView.h"
 #include "cli/Terminal.h"
 #include "cli/TerminalPrompt.h"
 #include "platform/Cp1252.h"
+#include "platform/FileSystem.h"
 #include "restore/TArchiveVerifier.h"
 #include "restore/TRestoreEngine.h"
 #include "routines/CountText.h"
@@ -43,6 +45,16 @@ int RunVerify(const std::vector<std::string>& args) {
   }
   if (volume.empty() || (!compare && (!target.empty() || !first_section.empty()))) {
     return UsageError("verify");
+  }
+
+  // A commit of this archive that a killed run left half-way is finished or undone first: what
+  // is verified is the one whole archive.
+  const std::string first = FromUtf8(volume);
+  const std::string file_name = NameOf(first);
+  const size_t dot = file_name.rfind('.');
+  if (dot != std::string::npos && dot > 0) {
+    const std::string dir = DirectoryOf(first);
+    ResolveCommit(dir.empty() ? "." : dir, file_name.substr(0, dot));
   }
 
   TTerminalRestoreView view(::isatty(STDERR_FILENO) == 1);

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "definitions/ArchiveSetNames.h"
 #include "definitions/MessageSink.h"
 #include "definitions/TMyBackup.h"
 #include "platform/Cp1252.h"
@@ -66,6 +67,9 @@ class TSectionIndex {
     if (left_out_.insert(entry.Path).second) backup.LeftOut.push_back(LeftOutText(entry));
   }
 
+ // The directory that receives this definition's own archive (without a trailing separator).
+  std::string own_directory;
+
  private:
   std::unordered_map<std::string, int32_t> first_;
   std::unordered_set<std::string> left_out_;
@@ -77,6 +81,10 @@ void TMyBackup::Build() {
   TotalFiles = 0;
   TotalSize = 0;
   TSectionIndex index;
+  index.own_directory = MapDrivePath(Destination);
+  while (index.own_directory.size() > 1 && index.own_directory.back() == kPathSeparator) {
+    index.own_directory.pop_back();
+  }
   for (int32_t d = 0; d < Definitions.Count(); ++d) {
     TSecDefinition definition;
     Definitions.Get(d, definition);
@@ -127,11 +135,14 @@ void TMyBackup::Scan(TBackupSection& section, int32_t recurse, TSectionIndex& in
   }
   std::unordered_set<std::string> excluded_left_out;
   for (const TLeftOutEntry& entry : not_included) excluded_left_out.insert(entry.Path);
+  // The archive this backup writes, and what its runs leave beside it, are never its own files.
+  const bool own_directory = path == index.own_directory;
   std::vector<TLeftOutEntry> left_out;
   for (const std::string& mask : section.Include) {
     if (!IsNameMask(mask)) continue;
     for (const TSearchEntry& entry : FindEntries(Child(path, mask), false, &left_out)) {
       if (excluded.count(LowerText(entry.Name)) != 0) continue;
+      if (own_directory && IsArchiveSetName(entry.Name, Label)) continue;
       section.AddFile(entry.Name, entry.Size, entry.Time, entry.Attr, 1, entry.Mode,
                       entry.UtcTime);
     }

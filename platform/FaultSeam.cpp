@@ -1,6 +1,8 @@
 // The process-wide fault plan of the file layer.
 #include "platform/FaultSeam.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <mutex>
 
@@ -39,6 +41,23 @@ int64_t TakeWriteBudget(int64_t count) {
   const int64_t allowed = std::min(count, plan.write_budget);
   plan.write_budget -= allowed;
   return allowed;
+}
+
+void PlannedStep() {
+  const std::lock_guard<std::mutex> hold(PlanMutex());
+  TFaultPlan& plan = FaultPlan();
+  if (plan.steps_before_exit >= 0 && plan.steps_before_exit-- == 0) ::_exit(kFaultExitCode);
+}
+
+int PlannedRenameError() {
+  PlannedStep();
+  const std::lock_guard<std::mutex> hold(PlanMutex());
+  TFaultPlan& plan = FaultPlan();
+  ++plan.rename_count;
+  if (plan.renames_before_failure >= 0 && plan.renames_before_failure-- == 0) {
+    return plan.rename_errno;
+  }
+  return 0;
 }
 
 }  // namespace salvor

@@ -28,7 +28,18 @@ struct TFaultPlan {
   std::vector<int64_t> write_log;
   // Free bytes that FreeSpace reports for any path (a full or small diskette). -1: the real value.
   int64_t free_space_override = -1;
+  // Renames still to pass before one fails with rename_errno (0: the next fails); -1: none.
+  int64_t renames_before_failure = -1;
+  int rename_errno = 5;  // EIO
+  // Renames made since the plan was set (for sweeping renames_before_failure).
+  int64_t rename_count = 0;
+  // Renames, directory syncs and deletes still to pass before the process ends at once with
+  // _exit(kFaultExitCode), as a kill would end it; -1: never. Only for a forked child of a test.
+  int64_t steps_before_exit = -1;
 };
+
+// The exit code of a process that steps_before_exit ended.
+constexpr int kFaultExitCode = 86;
 
 // The process-wide plan; tests set and reset it (FaultPlan() = {}) while no run is under way.
 // The two calls below may come from several threads at once.
@@ -40,5 +51,10 @@ int PlannedOpenError(const std::string& name, bool creates);
 // Takes count bytes from the write budget; returns how many of them may be written (count when
 // there is no limit). When fewer, the budget is spent and the write must fail with ENOSPC.
 int64_t TakeWriteBudget(int64_t count);
+
+// The errno that the plan gives the next rename, or 0; counts the rename as a step.
+int PlannedRenameError();
+// A rename, directory sync or delete about to be made: ends the process when the plan says so.
+void PlannedStep();
 
 }  // namespace salvor

@@ -104,6 +104,7 @@ bool IsSymbolicLink(const std::string& path) {
 }
 
 void SyncDirectory(const std::string& path) {
+  PlannedStep();
   int fd;
   do {
     fd = ::open(ToOsName(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -126,11 +127,13 @@ void CreateDirectory(const std::string& path) {
 
 bool DeleteFile(const std::string& name) {
   std::string os_name;
+  PlannedStep();
   return TryOsName(name, os_name) && ::unlink(os_name.c_str()) == 0;
 }
 
 void RenameFile(const std::string& from, const std::string& to) {
   const std::string os_from = ToOsName(from);
+  if (const int planned = PlannedRenameError()) ThrowErrno(planned, to);
   if (::rename(os_from.c_str(), ToOsName(to).c_str()) != 0) {
     const int err = errno;
     // Name the side that failed: the source when it is gone, else the destination.
