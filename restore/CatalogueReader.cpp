@@ -5,7 +5,6 @@
 
 #include "backup/ArchiveFormat.h"
 #include "backup/ArchiveText.h"
-#include "routines/Wrotinas.h"
 
 namespace salvor {
 
@@ -16,6 +15,27 @@ int64_t MinSectionRecord(int32_t version) { return (version == kArchiveVersion10
 // Smallest file record: the fixed part and an empty name.
 int64_t MinFileRecord(int32_t version) {
   return version == kArchiveVersion103 ? kFileRecordFixed103 + 2 : kFileRecordFixed + 1;
+}
+
+// The signature followed by four decimal digits: anything else only begins like an archive.
+bool IsArchiveMagic(const std::string& magic) {
+  if (magic.size() != kArchiveMagic.size()) return false;
+  if (magic.compare(0, kArchiveSignature.size(), kArchiveSignature) != 0) return false;
+  return std::all_of(magic.begin() + static_cast<std::ptrdiff_t>(kArchiveSignature.size()),
+                     magic.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+int32_t VersionOfMagic(const std::string& magic) {
+  int32_t version = 0;
+  for (size_t i = kArchiveSignature.size(); i < magic.size(); ++i) {
+    version = version * 10 + (magic[i] - '0');
+  }
+  return version;
+}
+
+// Magic, label, volume count, CatSize and total length: a shorter file is not an archive.
+int64_t FixedHeaderBytes(int32_t version) {
+  return version == kArchiveVersion103 ? kTotalLengthOffset103 + 8 : kTotalLengthOffset + 4;
 }
 
 std::string ReadText(TArchiveReader& in, int32_t version) {
@@ -77,14 +97,12 @@ bool ReadCatalogue(TArchiveReader& in, TMyBackup& catalogue, TArchiveHeader& hea
   in.Seek(0);
   std::string magic(static_cast<size_t>(std::min<int64_t>(in.Size(), kArchiveMagic.size())), '\0');
   in.Read(magic.data(), static_cast<int64_t>(magic.size()));
-  const size_t sig = std::min(magic.size(), kArchiveSignature.size());
-  if (magic.compare(0, sig, kArchiveSignature.substr(0, sig)) != 0 || magic.empty()) {
+  if (!IsArchiveMagic(magic) || in.Size() < FixedHeaderBytes(VersionOfMagic(magic))) {
     header.catalogue_end = in.Position();
     return false;
   }
-  if (magic.size() < kArchiveMagic.size()) in.ThrowBeyondEnd();
   header.magic = magic;
-  header.version = TextToInt(magic.substr(kArchiveSignature.size()));
+  header.version = VersionOfMagic(magic);
   const int32_t v = header.version == kArchiveVersion103 ? kArchiveVersion103 : kArchiveVersion102;
 
   std::string label(kLabelBytes, '\0');

@@ -22,12 +22,12 @@ struct TArchiveHeader {
   int64_t catalogue_end = 0;  // position just after the last file record
 };
 
-// Reads from the reader's start. Returns false, having read only the magic, when the file does
-// not begin with the signature (a file shorter than 8 bytes that does not begin with it is not
-// an archive either). Throws TFileError "Read beyond end of file" for a truncated or
-// inconsistent catalogue (in version 103 also a negative size or offset), TFileError "Invalid
-// filename" for a text that the program cannot hold, and TConvertError for version digits that
-// are not a number. Texts pass through FromArchiveText for the archive's version.
+// Reads from the reader's start. Returns false, having read only the magic, when the file is not
+// an archive: it does not begin with the signature and four decimal version digits, or it ends
+// before the header's sizes (a file that only begins like an archive). Throws TFileError "Read
+// beyond end of file" for a truncated or inconsistent catalogue (in version 103 also a negative
+// size or offset) and TFileError "Invalid filename" for a text that the program cannot hold.
+// Texts pass through FromArchiveText for the archive's version.
 // catalogue must be new (no sections). record_offsets, when given, receives the stream offset of
 // every file record in catalogue order.
 bool ReadCatalogue(TArchiveReader& in, TMyBackup& catalogue, TArchiveHeader& header,

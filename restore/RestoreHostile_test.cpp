@@ -57,7 +57,7 @@ TEST_F(RestoreHostileTest, TruncatedAtEveryOffset) {
     } catch (const TSalvorError&) {
       continue;  // the header or catalogue is cut: OpenArchive reports it
     }
-    if (cut == 0) {
+    if (cut < 28) {  // shorter than the fixed header
       EXPECT_FALSE(opened);
       continue;
     }
@@ -253,8 +253,33 @@ TEST_F(RestoreHostileTest, VersionDigitsAndLabel) {
   a.magic = "ZDFK0203";
   ASSERT_TRUE(Open(a));
   EXPECT_EQ(engine_.Version(), 203);
-  a.magic = "ZDFK01X2";
-  EXPECT_THROW(Open(a), TConvertError);
+  a.magic = "ZDFK0101";
+  ASSERT_TRUE(Open(a));
+  EXPECT_EQ(engine_.Version(), 101);
+}
+
+TEST_F(RestoreHostileTest, FileThatOnlyBeginsLikeAnArchive) {
+  // Whole archives whose version digits are not four decimal digits, and files cut inside the
+  // fixed header: none is an archive, whatever follows.
+  const std::string whole = Small(At("out")).Bytes();
+  const std::string whole103 = [&] {
+    TTestArchive a = TTestArchive::Extended();
+    a.sections = Small(At("out")).sections;
+    return a.Bytes();
+  }();
+  const std::vector<std::string> heads = {
+      "ZDFKabcd" + whole.substr(8), "ZDFK01X2" + whole.substr(8), "ZDFK 102" + whole.substr(8),
+      "ZDFK-102" + whole.substr(8), "ZDFK01", "ZDFK", "ZDF", "ZDFK0102", "ZDFK0101",
+      whole.substr(0, 27), whole103.substr(0, 35), "ZDFK0103" + whole.substr(8, 20)};
+  for (const auto& head : heads) {
+    SCOPED_TRACE(head.substr(0, 8));
+    WriteFile(At("X.ZPV"), head);
+    EXPECT_FALSE(engine_.OpenArchive(At("X.ZPV"), rmRestore));
+    EXPECT_EQ(engine_.Catalogue().SectionCount(), 0);
+  }
+  // The whole fixed header is enough to be taken for a (damaged) archive.
+  WriteFile(At("X.ZPV"), whole.substr(0, 28));
+  EXPECT_EQ(ThrownCode([&] { engine_.OpenArchive(At("X.ZPV"), rmRestore); }), kErrReadBeyondEnd);
 }
 
 TEST_F(RestoreHostileTest, HeaderFieldsAndFileRecordsAreRead) {
