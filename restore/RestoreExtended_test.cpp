@@ -131,7 +131,7 @@ TEST_F(RestoreExtendedTest, TruncatedAtEveryOffset) {
     } catch (const TSalvorError&) {
       continue;  // the header or catalogue is cut: OpenArchive reports it
     }
-    if (cut == 0) {
+    if (cut < 36) {  // shorter than the fixed header: not an archive
       EXPECT_FALSE(opened);
       continue;
     }
