@@ -43,7 +43,8 @@ TEST_F(RestoreCliTest, RestoreInPlace) {
   EXPECT_EQ(ReadFile(At("out/Secção.doc")), "s");
   // The last line sums the run up.
   const std::string last = r.err.substr(r.err.rfind('\n', r.err.size() - 2) + 1);
-  EXPECT_EQ(last.rfind("2 ficheiros, 0,0 MB lidos, 0,0 MB escritos (", 0), 0u) << last;
+  // A few bytes read: no ratio, which would mostly measure the archive's own header.
+  EXPECT_EQ(last.rfind("2 ficheiros, 0,0 MB lidos, 0,0 MB escritos, ", 0), 0u) << last;
   EXPECT_EQ(last.substr(last.size() - 7), "/B.ZPV\n") << last;
 }
 
@@ -468,8 +469,8 @@ TEST_F(RestoreCliTest, RestoreKeepsNewerFilesUnlessOverwriteNewer) {
     const char* said;
   };
   const TCase cases[] = {
-      {false, "editado", "1 ficheiro no destino mais recentes do que as cópias: mantidos"},
-      {true, "alfa", "1 ficheiro no destino mais recentes do que as cópias: substituídos"},
+      {false, "editado", "1 ficheiro no destino mais recente do que a cópia: mantido"},
+      {true, "alfa", "1 ficheiro no destino mais recente do que a cópia: substituído"},
   };
   for (const TCase& c : cases) {
     TTempDir dir;

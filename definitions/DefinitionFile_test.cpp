@@ -405,6 +405,38 @@ TEST_F(DefinitionFileTest, SectionCountIsBoundedByTheGroupsPresent) {
   }
 }
 
+// The sections a file describes are those the INI reader reads, whichever way its lines end: a
+// line that is no group header to the reader counts as no group.
+TEST_F(DefinitionFileTest, SectionsReadTheSameWhateverEndsTheLines) {
+  const struct {
+    std::vector<std::string> lines;
+    std::vector<std::string> paths;  // of the definitions read, in order
+  } cases[] = {
+      {{"[Info]", "Sections=2", "[Section1]", "Path=/a", "[Section2]", "Path=/b"}, {"/a", "/b"}},
+      // "[Section3]]" is the group "Section3]" to the reader, "[Section2" no group at all.
+      {{"[Info]", "Sections=3", "[Section1]", "Path=/a", "[Section3]]", "Path=/c"}, {"/a"}},
+      {{"[Info]", "Sections=2", "[Section1]", "Path=/a", "[Section2", "Path=/b"}, {"/a"}},
+  };
+  for (const auto& c : cases) {
+    for (const std::string end : {"\n", "\r\n", "\r"}) {
+      std::string bytes;
+      for (const auto& l : c.lines) bytes += l + end;
+      const std::string path = dir_ / "e.zdf";
+      test::WriteFile(path, bytes);
+      TMyBackup b;
+      b.Load(path);
+      std::vector<std::string> paths;
+      for (int32_t i = 0; i < b.Definitions.Count(); ++i) {
+        TSecDefinition d;
+        b.Definitions.Get(i, d);
+        paths.push_back(d.Path);
+      }
+      const char* shown = end == "\r" ? "CR" : end == "\n" ? "LF" : "CR LF";
+      EXPECT_EQ(c.paths, paths) << c.lines[4] << ", lines ending " << shown;
+    }
+  }
+}
+
 // A far group number makes no more empty definitions than the file has lines.
 TEST_F(DefinitionFileTest, FarGroupNumberIsBoundedByTheLengthOfTheFile) {
   std::vector<std::string> lines = {"[Info]", "Sections=2147483647", "[Section5000000]",

@@ -21,26 +21,11 @@ constexpr int64_t kMostDefinitions = 1 << 20;
 
 std::string SectionGroup(int32_t i) { return "Section" + IntToText(i); }
 
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
-
-// The number of a group header "[SectionN]" (case ignored, blanks around the name allowed), or
-// 0 for any other line. Numbers too large for 32 bits give the largest value.
-int32_t SectionGroupNumber(const std::string& line) {
-  size_t p = 0;
-  while (p < line.size() && IsBlank(line[p])) ++p;
-  if (p >= line.size() || line[p] != '[') return 0;
-  ++p;
-  const size_t close = line.find(']', p);
-  std::string name = line.substr(p, close == std::string::npos ? std::string::npos : close - p);
-  while (!name.empty() && IsBlank(name.back())) name.pop_back();
-  size_t first = 0;
-  while (first < name.size() && IsBlank(name[first])) ++first;
-  name.erase(0, first);
+// The number of a group named "sectionN" (the INI reader's lower-case name), or 0 for any other
+// name. Numbers too large for 32 bits give the largest value.
+int32_t SectionGroupNumber(const std::string& name) {
   static const std::string kPrefix = "section";
-  if (name.size() <= kPrefix.size()) return 0;
-  for (size_t i = 0; i < kPrefix.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(name[i])) != kPrefix[i]) return 0;
-  }
+  if (name.size() <= kPrefix.size() || name.compare(0, kPrefix.size(), kPrefix) != 0) return 0;
   int64_t number = 0;
   for (size_t i = kPrefix.size(); i < name.size(); ++i) {
     if (name[i] < '0' || name[i] > '9') return 0;
@@ -50,23 +35,16 @@ int32_t SectionGroupNumber(const std::string& line) {
 }
 
 // How many section definitions a file can really describe: no more than the highest "SectionN"
-// group present, than the file has lines, nor than kMostDefinitions, so that a hand-edited count
-// or group number can make the reading neither run nor allocate beyond what the file holds.
-// Groups missing below the highest one still read as empty definitions, keeping the numbers
-// that path references use.
+// group that the INI reader itself read, than the lines it read, nor than kMostDefinitions, so
+// that a hand-edited count or group number can make the reading neither run nor allocate beyond
+// what the file holds, whichever way its lines end. Groups missing below the highest one still
+// read as empty definitions, keeping the numbers that path references use.
 int32_t SectionGroupBound(const TIniFile& ini) {
-  const std::string bytes = ini.Bytes();
   int32_t highest = 0;
-  int64_t lines = 0;
-  size_t start = 0;
-  while (start < bytes.size()) {
-    size_t end = bytes.find('\n', start);
-    if (end == std::string::npos) end = bytes.size();
-    ++lines;
-    highest = std::max(highest, SectionGroupNumber(bytes.substr(start, end - start)));
-    start = end + 1;
+  for (const std::string& name : ini.GroupNames()) {
+    highest = std::max(highest, SectionGroupNumber(name));
   }
-  return static_cast<int32_t>(std::min<int64_t>({highest, lines, kMostDefinitions}));
+  return static_cast<int32_t>(std::min<int64_t>({highest, ini.LineCount(), kMostDefinitions}));
 }
 
 }  // namespace

@@ -378,4 +378,18 @@ void EraseProfileGroup(const std::string& file, const std::string& group) {
   ini.Commit();
 }
 
+std::vector<std::string> TIniFile::GroupNames() const {
+  std::vector<std::string> names;
+  for (const TGroup& group : groups_) {
+    if (group.has_header) names.push_back(group.name);
+  }
+  return names;
+}
+
+int64_t TIniFile::LineCount() const {
+  int64_t count = 0;
+  for (const TGroup& group : groups_) count += static_cast<int64_t>(group.lines.size());
+  return count;
+}
+
 }  // namespace salvor

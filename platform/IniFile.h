@@ -59,6 +59,11 @@ class TIniFile {
   void WriteInteger(const std::string& group, const std::string& key, int32_t value);
   // Removes every group of that name with all its lines.
   void EraseGroup(const std::string& group);
+  // The names of the groups that have a header line, in lower case and in file order (a name
+  // given twice is listed twice).
+  std::vector<std::string> GroupNames() const;
+  // How many lines the file was read as, whatever ended them (LF, CR LF or CR alone).
+  int64_t LineCount() const;
   // The file's bytes as they would be written.
   std::string Bytes() const;
   // Writes the file (temporary name in the same directory, then rename; a symbolic link is kept
