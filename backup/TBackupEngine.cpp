@@ -238,9 +238,7 @@ void TBackupEngine::TImpl::OpenFiles() {
     data = OpenNamelessTempFile();
   } else {
     const std::string destination = DestinationDirectory();
-    MakePath(destination);
-    // What a killed run of this label left in the destination goes first.
-    RemoveLeftovers(destination, definition->Label);
+    MakePath(destination);  // what a killed run left there went before the list was built
     if (cutter.wanted) {
       data = OpenNamelessTempFile();
     } else {
