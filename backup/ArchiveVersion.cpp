@@ -8,6 +8,7 @@
 #include "platform/Cp1252.h"
 #include "platform/FileSystem.h"
 #include "restore/RestorePaths.h"
+#include "routines/CountText.h"
 #include "routines/Wrotinas.h"
 
 namespace salvor {
@@ -30,6 +31,9 @@ std::string TextReason(const std::string& text, const std::string& shown, std::s
   return "";
 }
 
+// Group and others may read nothing of it (such as 0600); -1 is a mode that is not known.
+bool IsPrivateFile(int32_t mode) { return mode >= 0 && (mode & 044) == 0; }
+
 }  // namespace
 
 TArchiveChoice ChooseArchiveVersion(const TMyBackup& definition) {
@@ -42,6 +46,9 @@ TArchiveChoice ChooseArchiveVersion(const TMyBackup& definition) {
   // Catalogue and entries as version 102 would write them, every file at its worst: the fixed
   // header and the two magics first.
   int64_t length = 16 + 12 + 8 + 12 + 16;
+  // Files that group and others may not read: a 102 restore would give them a new file's bits.
+  int64_t private_files = 0;
+  std::string first_private;
   const struct {
     const std::string& text;
     const char* what;
@@ -68,6 +75,9 @@ TArchiveChoice ChooseArchiveVersion(const TMyBackup& definition) {
     length += 1 + static_cast<int64_t>(stored.size()) + 8;
     for (int32_t j = 0; j < section->FileCount; ++j) {
       const TFileItem item = section->GetFile(j);
+      if (IsPrivateFile(item.Mode)) {
+        if (private_files++ == 0) first_private = JoinPath(path, item.Name);
+      }
       choice.reason = TextReason(item.Name, T("o nome ") + JoinPath(path, item.Name), stored);
       if (!choice.reason.empty()) return choice;
       if (!IsSafeEntryName(item.Name)) {
@@ -86,7 +96,37 @@ TArchiveChoice ChooseArchiveVersion(const TMyBackup& definition) {
                     T(" bytes, o maior tamanho do formato 102");
     return choice;
   }
+  if (private_files > 0) {
+    choice.reason = T("ficheiros privados, ") + GroupedCount(private_files) +
+                    T(" (") + first_private +
+                    (private_files > 1 ? T(", …") : std::string()) +
+                    T("), que o formato 102 restauraria legíveis por outros");
+    return choice;
+  }
   return {kArchiveVersion102, ""};
+}
+
+std::string ModesNotKeptNotice(const TMyBackup& definition, int32_t version) {
+  int64_t executables = 0;
+  if (version != kArchiveVersion103) {
+    for (const auto& section : definition.Sections) {
+      for (int32_t j = 0; j < section->FileCount; ++j) {
+        const int32_t mode = section->GetFile(j).Mode;
+        if (mode >= 0 && (mode & 0111) != 0) ++executables;
+      }
+    }
+  }
+  const int64_t folders = definition.PrivateFolders;
+  if (executables == 0 && folders == 0) return std::string();
+  std::string what;
+  if (executables > 0) {
+    what = CountText(executables, "ficheiro executável", "ficheiros executáveis");
+  }
+  if (folders > 0) {
+    what += (what.empty() ? "" : " e ") + CountText(folders, "pasta privada", "pastas privadas");
+  }
+  return T("o formato ") + IntToText(version) + T(" não guarda as permissões de ") + what +
+         T("; o formato completo guarda-as");
 }
 
 }  // namespace salvor

@@ -18,8 +18,15 @@ struct TArchiveChoice {
 // 102 when every text of the definition and its sections can be stored in version 102 in at most
 // 255 bytes, no file name or section path is one that a 102 reader must refuse or read as a
 // Windows path ("\", a drive prefix such as "C:"), and the stream stays within
-// Max102StreamLength() bytes even when no file compresses at all.
+// Max102StreamLength() bytes even when no file compresses at all; and no file is private (no read
+// bit for group and others), whose bits only 103 restores.
 TArchiveChoice ChooseArchiveVersion(const TMyBackup& definition);
+
+// What an archive of that version cannot keep of the permission bits that the last Build met:
+// "o formato 102 não guarda as permissões de 3 ficheiros executáveis e 1 pasta privada; o formato
+// completo guarda-as" (executable files for 102 only, which keeps no file's bits;
+// private folders for both). "" when there are none.
+std::string ModesNotKeptNotice(const TMyBackup& definition, int32_t version);
 
 // The longest LZSS stream that size bytes can give: every byte a literal, one flag byte per eight
 // and a last flag byte.

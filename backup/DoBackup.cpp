@@ -12,6 +12,7 @@
 #include "backup/ArchiveFormat.h"
 #include "backup/BackupChecks.h"
 #include "definitions/TMyBackup.h"
+#include "definitions/WalkReport.h"
 #include "manager/QtText.h"
 #include "routines/TRunMeter.h"
 #include "routines/Wrotinas.h"
@@ -144,7 +145,11 @@ void TFormDoBackup::FormHide() {
 void TFormDoBackup::AddWarning(const std::string& text) { warnings_.push_back(text); }
 
 void TFormDoBackup::ShowWarnings() {
-  if (warnings_.empty()) return;
+  const TMyBackup* definition = engine_.Definition();
+  const std::string hidden = definition && engine_.Completed()
+                                 ? HiddenNotEnteredLine(definition->HiddenNotEntered)
+                                 : std::string();
+  if (warnings_.empty() && hidden.empty()) return;
   constexpr size_t kListed = 15;
   QString text = QStringLiteral("A cópia não guardou tudo o que encontrou:\n");
   for (size_t i = 0; i < warnings_.size() && i < kListed; ++i) {
@@ -153,10 +158,10 @@ void TFormDoBackup::ShowWarnings() {
   if (warnings_.size() > kListed) {
     text += QStringLiteral("\n... e mais %1.").arg(warnings_.size() - kListed);
   }
-  const TMyBackup* definition = engine_.Definition();
   if (definition && !definition->LeftOut.empty()) {
     text += "\n\n" + ToQt(LeftOutLine(static_cast<int64_t>(definition->LeftOut.size())));
   }
+  if (!hidden.empty()) text += "\n\n" + ToQt(hidden);
   TMessageBox::Show(this, TBoxKind::Warning, text, {QMessageBox::Ok});
   warnings_.clear();
 }

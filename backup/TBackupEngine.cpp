@@ -14,6 +14,7 @@
 #include "backup/TBackupEngineImpl.h"
 #include "backup/VolumeLayout.h"
 #include "definitions/Backunit.h"
+#include "definitions/WalkReport.h"
 #include "platform/Cp1252.h"
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
@@ -156,6 +157,7 @@ void TBackupEngine::TImpl::RunSteps() {
   // Load leaves a definition whose file has gone as it was: never back up such a stale one.
   if (!FileExists(definition_file)) throw TFileError(kErrFileNotFound, definition_file);
   PrepareList();
+  for (const std::string& warning : definition->BuildWarnings) view.AddWarning(warning);
   for (const std::string& warning : definition->LeftOut) view.AddWarning(warning);
   CheckDefinitionUsable(*definition);
   const TArchiveChoice choice = ChooseArchiveVersion(*definition);
@@ -173,6 +175,8 @@ void TBackupEngine::TImpl::RunSteps() {
   cutter.on_diskettes.clear();
   stream.version = choice.version;
   view.ShowArchiveVersion(choice.version, choice.reason);
+  const std::string modes = ModesNotKeptNotice(*definition, choice.version);
+  if (!modes.empty()) view.AddWarning(modes);
   stream.catalogue_size = stream.version == kArchiveVersion103
                               ? CatalogueSize(*definition, stream.version)
                               : CatalogueSize(*definition);
@@ -390,6 +394,9 @@ void TBackupEngine::TImpl::Cleanup(bool failed) noexcept {
                                  stream.total, definition ? VolumeName(1) : std::string());
       const size_t left_out = definition ? definition->LeftOut.size() : 0;
       if (left_out > 0) summary += "\n" + LeftOutLine(static_cast<int64_t>(left_out));
+      const std::string hidden = definition ? HiddenNotEnteredLine(definition->HiddenNotEntered)
+                                            : std::string();
+      if (!hidden.empty()) summary += "\n" + hidden;
       view.ShowSummary(summary);
     } else if (status == TBackupStatus::Cancelled) {
       view.SetStage("Cancelado");

@@ -23,6 +23,7 @@ salvor_add_gtest(backup_test
   BackupVolumes_test.cpp
   FileModes_test.cpp
   LeftOut_test.cpp
+  LinuxHome_test.cpp
   Diskettes_test.cpp
   DestinationTemp_test.cpp
   BuildStopped_test.cpp

@@ -46,6 +46,15 @@ class TMyBackup {
   // is not valid UTF-8, a symbolic link to a directory met by a recursive walk, a socket, FIFO or
   // device met by an include mask (none that an exclude mask meets). Each item once.
   std::vector<std::string> LeftOut;
+  // The directories whose names begin with "." that the last Build's walks did not enter
+  // (sections without Hidden=1), as paths, each once, in the order met.
+  std::vector<std::string> HiddenNotEntered;
+  // The last Build's warnings about the definition itself (a SkipDirs mask that cannot name a
+  // directory, which is ignored), one Portuguese line each.
+  std::vector<std::string> BuildWarnings;
+  // How many directories the last Build's walks entered whose permission bits give no read to
+  // group and others (such as 0700 or 0710).
+  int32_t PrivateFolders = 0;
   double LastDate = 0;
 
   void Clear();
@@ -80,7 +89,8 @@ class TMyBackup {
 
  private:
   // Lists the section's files and, for recurse -1, walks its subdirectories.
-  void Scan(TBackupSection& section, int32_t recurse, class TSectionIndex& index);
+  void Scan(TBackupSection& section, int32_t recurse, const struct TWalkRules& walk,
+            class TSectionIndex& index);
 };
 
 }  // namespace salvor

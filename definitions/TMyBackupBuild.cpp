@@ -12,6 +12,7 @@
 #include "platform/DirSearch.h"
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
+#include "routines/Wrotinas.h"
 
 namespace salvor {
 
@@ -40,6 +41,9 @@ std::string LeftOutText(const TLeftOutEntry& entry) {
       return "deixado de fora, nome que não é UTF-8 válido: " + entry.Path;
     case TLeftOutKind::DirectoryLink:
       return "deixado de fora, ligação simbólica para pasta (não é seguida): " + entry.Path;
+    case TLeftOutKind::DanglingLink:
+      return T("deixado de fora, ligação simbólica quebrada (o destino não existe): ") +
+             entry.Path;
     case TLeftOutKind::Socket:
       return "deixado de fora, socket: " + entry.Path;
     case TLeftOutKind::Fifo:
@@ -49,6 +53,49 @@ std::string LeftOutText(const TLeftOutEntry& entry) {
   }
   return entry.Path;
 }
+
+}  // namespace
+
+// Which subdirectories a walk enters: the rules of the definition whose section it started
+// from, also for the derived sections it makes.
+struct TWalkRules {
+  bool hidden = false;              // enter directories whose names begin with "."
+  std::vector<std::string> skip;    // masks of directory names never entered
+};
+
+namespace {
+
+// The walk rules of a definition. A SkipDirs mask holding a separator (or empty) cannot name a
+// directory: it is ignored, with a warning for a non-empty one.
+TWalkRules WalkRulesOf(const TSecDefinition& definition, int32_t number,
+                       std::vector<std::string>& warnings) {
+  TWalkRules rules;
+  rules.hidden = definition.Hidden == 1;
+  size_t start = 0;
+  const std::string& text = definition.SkipDirs;
+  while (start <= text.size() && !text.empty()) {
+    const size_t end = std::min(text.find(';', start), text.size());
+    const std::string mask = text.substr(start, end - start);
+    if (mask.find_first_of("/\\") != std::string::npos) {
+      warnings.push_back(T("SkipDirs da secção ") + IntToText(number) +
+                         T(": máscara com separador de directório ignorada: ") + mask);
+    } else if (!mask.empty()) {
+      rules.skip.push_back(mask);
+    }
+    start = end + 1;
+  }
+  return rules;
+}
+
+bool Skipped(const TWalkRules& walk, const std::string& name) {
+  for (const std::string& mask : walk.skip) {
+    if (MatchesMask(name, mask)) return true;
+  }
+  return false;
+}
+
+// Group and others may read nothing of it.
+bool IsPrivateMode(int32_t mode) { return mode >= 0 && (mode & 044) == 0; }
 
 }  // namespace
 
@@ -67,17 +114,26 @@ class TSectionIndex {
     if (left_out_.insert(entry.Path).second) backup.LeftOut.push_back(LeftOutText(entry));
   }
 
- // The directory that receives this definition's own archive (without a trailing separator).
+  // Records a hidden directory that a walk did not enter, once.
+  void HiddenNotEntered(TMyBackup& backup, const std::string& path) {
+    if (hidden_.insert(path).second) backup.HiddenNotEntered.push_back(path);
+  }
+
+  // The directory that receives this definition's own archive (without a trailing separator).
   std::string own_directory;
 
  private:
   std::unordered_map<std::string, int32_t> first_;
   std::unordered_set<std::string> left_out_;
+  std::unordered_set<std::string> hidden_;
 };
 
 void TMyBackup::Build() {
   Sections.clear();
   LeftOut.clear();
+  HiddenNotEntered.clear();
+  BuildWarnings.clear();
+  PrivateFolders = 0;
   TotalFiles = 0;
   TotalSize = 0;
   TSectionIndex index;
@@ -91,20 +147,21 @@ void TMyBackup::Build() {
     const int32_t parent = Definitions.ParentIndex(definition.Path);
     const std::string full = Definitions.GetFullPath(definition.Path);
     if (full.empty() || full.size() > kLongestPath) continue;
+    const TWalkRules walk = WalkRulesOf(definition, d + 1, BuildWarnings);
     int32_t k = index.Find(full);
     if (k == -1) {
       k = AddSection(full, definition.Include, definition.Exclude, 0);
       TBackupSection& section = *Sections[static_cast<size_t>(k)];
       index.Added(section.Path, k);
       section.ParentIndex = parent;
-      Scan(section, definition.Recurse, index);
+      Scan(section, definition.Recurse, walk, index);
     } else if (Sections[static_cast<size_t>(k)]->Kind == 2) {
       TBackupSection& section = *Sections[static_cast<size_t>(k)];
       section.ParentIndex = parent;
       section.SetIncludeText(definition.Include);
       section.SetExcludeText(definition.Exclude);
       section.Kind = 0;
-      Scan(section, definition.Recurse, index);
+      Scan(section, definition.Recurse, walk, index);
     } else {
       ShowModelError(T("Secção repetida : ") + full);
     }
@@ -120,7 +177,8 @@ void TMyBackup::Build() {
   TotalSize = bytes;
 }
 
-void TMyBackup::Scan(TBackupSection& section, int32_t recurse, TSectionIndex& index) {
+void TMyBackup::Scan(TBackupSection& section, int32_t recurse, const TWalkRules& walk,
+                     TSectionIndex& index) {
   const std::string path = section.Path;
   section.ResetFiles();
   // Names excluded here apply to this directory only. What the exclude masks meet is left out
@@ -158,25 +216,33 @@ void TMyBackup::Scan(TBackupSection& section, int32_t recurse, TSectionIndex& in
   left_out.clear();
   // The walk meets every name; it names what it does not enter: directories whose names cannot be
   // stored and links to directories (sockets, FIFOs and devices were met by the masks above, or
-  // are not wanted). Hidden ones are never entered, and not named.
+  // are not wanted). What the walk's rules keep out (hidden ones without Hidden=1, those SkipDirs
+  // names) is not named among them; the hidden ones are counted apart.
   const std::vector<TSearchEntry> entries = FindEntries(Child(path, "*.*"), true, &left_out);
   for (const TLeftOutEntry& entry : left_out) {
     const bool hidden = entry.Path.size() > path.size() + 1 && entry.Path[path.size() + 1] == '.';
     const bool directory = entry.Kind == TLeftOutKind::DirectoryLink ||
                            (entry.Kind == TLeftOutKind::Unstorable &&
                             entry.Path.back() == kPathSeparator);
-    if (directory && !hidden) index.LeftOut(*this, entry);
+    if (directory && (walk.hidden || !hidden)) index.LeftOut(*this, entry);
   }
   for (const TSearchEntry& entry : entries) {
-    if ((entry.Attr & kAttrDirectory) == 0 || entry.Name.empty() || entry.Name[0] == '.') continue;
+    if ((entry.Attr & kAttrDirectory) == 0 || entry.Name.empty() || Skipped(walk, entry.Name)) {
+      continue;
+    }
     const std::string sub = Child(path, entry.Name);
+    if (entry.Name[0] == '.' && !walk.hidden) {
+      index.HiddenNotEntered(*this, sub);
+      continue;
+    }
     int32_t k = index.Find(sub);
     if (k == -1) {
       k = AddSection(sub, section.IncludeText(), section.ExcludeText(), 2);
       index.Added(Sections[static_cast<size_t>(k)]->Path, k);
-      Scan(*Sections[static_cast<size_t>(k)], recurse, index);
+      if (IsPrivateMode(entry.Mode)) ++PrivateFolders;
+      Scan(*Sections[static_cast<size_t>(k)], recurse, walk, index);
     } else if (Sections[static_cast<size_t>(k)]->Kind == 2) {
-      Scan(*Sections[static_cast<size_t>(k)], recurse, index);
+      Scan(*Sections[static_cast<size_t>(k)], recurse, walk, index);
     }
   }
 }

@@ -80,6 +80,9 @@ void TMyBackup::Load(const std::string& file_name) {
     definition.Include = ini.ReadString(group, "Include", "");
     definition.Exclude = ini.ReadString(group, "Exclude", "");
     definition.Recurse = ini.ReadInteger(group, "Recurse", 0);
+    // Any value but 1 (absent, 0, not a number) keeps hidden directories out.
+    definition.Hidden = ini.ReadInteger(group, "Hidden", 0) == 1 ? 1 : 0;
+    definition.SkipDirs = ini.ReadString(group, "SkipDirs", "");
     Definitions.Add(definition);
   }
   Modified = false;
@@ -111,6 +114,14 @@ void TMyBackup::Save(const std::string& file_name) {
     ini.WriteString(group, "Include", definition.Include);
     ini.WriteString(group, "Exclude", definition.Exclude);
     ini.WriteInteger(group, "Recurse", definition.Recurse);
+    // The walk's keys are written when they change the walk or the file has them already, so
+    // that a file without them is saved as it was read.
+    if (definition.Hidden == 1 || ini.HasKey(group, "Hidden")) {
+      ini.WriteInteger(group, "Hidden", definition.Hidden);
+    }
+    if (!definition.SkipDirs.empty() || ini.HasKey(group, "SkipDirs")) {
+      ini.WriteString(group, "SkipDirs", definition.SkipDirs);
+    }
   }
   ini.Commit();
   Modified = false;

@@ -13,6 +13,8 @@ struct TSecDefinition {
   std::string Include;  // masks separated by ";"
   std::string Exclude;
   int32_t Recurse = 0;  // -1: with every subdirectory; anything else: this directory only
+  int32_t Hidden = 0;   // 1: the walk enters directories whose names begin with "."; else never
+  std::string SkipDirs; // masks separated by ";" of directory names the walk never enters
 };
 
 // Thrown (after the message was sent) to stop a Build on a reference cycle. The stop is meant to

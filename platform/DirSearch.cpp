@@ -61,7 +61,7 @@ std::string AsciiLower(const std::string& text) {
 }
 
 // What the search makes of a directory entry.
-enum class TFound { Taken, Skipped, DirectoryLink, Socket, Fifo, Device };
+enum class TFound { Taken, Skipped, DirectoryLink, DanglingLink, Socket, Fifo, Device };
 
 TFound SpecialKind(mode_t mode) {
   if (S_ISSOCK(mode)) return TFound::Socket;
@@ -75,9 +75,9 @@ TFound EntryOf(int dir_fd, const std::string& os_name, bool with_directories, TS
   struct stat st;
   if (::fstatat(dir_fd, os_name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return TFound::Skipped;
   if (S_ISLNK(st.st_mode)) {
-    // A link counts as the regular file it points to; links to directories and broken links
-    // are never taken.
-    if (::fstatat(dir_fd, os_name.c_str(), &st, 0) != 0) return TFound::Skipped;
+    // A link counts as the regular file it points to; links to directories and links whose
+    // target is missing (or cannot be reached) are never taken.
+    if (::fstatat(dir_fd, os_name.c_str(), &st, 0) != 0) return TFound::DanglingLink;
     if (S_ISDIR(st.st_mode)) return TFound::DirectoryLink;
     if (!S_ISREG(st.st_mode)) return TFound::Skipped;
   }
@@ -147,6 +147,9 @@ std::vector<TSearchEntry> FindEntries(const std::string& pattern, bool with_dire
         break;
       case TFound::DirectoryLink:
         if (left_out) left_out->push_back({JoinPath(dir, entry.Name), TLeftOutKind::DirectoryLink});
+        break;
+      case TFound::DanglingLink:
+        if (left_out) left_out->push_back({JoinPath(dir, entry.Name), TLeftOutKind::DanglingLink});
         break;
       case TFound::Socket:
         if (left_out) left_out->push_back({JoinPath(dir, entry.Name), TLeftOutKind::Socket});

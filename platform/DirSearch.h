@@ -33,6 +33,7 @@ bool MatchesMask(const std::string& name, const std::string& mask);
 enum class TLeftOutKind {
   Unstorable,     // a name the program's texts cannot hold, of an entry the search would take
   DirectoryLink,  // a symbolic link to a directory (never followed)
+  DanglingLink,   // a symbolic link whose target does not exist or cannot be reached
   Socket,
   Fifo,
   Device,  // a character or block device
@@ -47,12 +48,12 @@ struct TLeftOutEntry {
 // Every entry of the directory part of pattern (the text before its last "/") whose name matches
 // the mask (the text after it), in case-insensitive name order. Regular files (and links to them)
 // always; directories too when with_directories (never symbolic links to directories; "." and
-// ".." never). FIFOs, sockets, devices, broken links and names that are not valid UTF-8 are left
+// ".." never). FIFOs, sockets, devices, dangling links and names that are not valid UTF-8 are left
 // out. A directory that does not exist or cannot be read gives an empty list.
 // A name that the search would take but that is not valid UTF-8 throws TFileError "Invalid
 // filename" naming it, unless `left_out` is given. When it is, every entry the mask met that is
 // left out for one of the reasons of TLeftOutKind is appended there and the search goes on;
-// broken links and (without with_directories) directories are not.
+// (without with_directories) directories are not.
 std::vector<TSearchEntry> FindEntries(const std::string& pattern, bool with_directories,
                                       std::vector<TLeftOutEntry>* left_out = nullptr);
 

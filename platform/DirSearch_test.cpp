@@ -144,12 +144,13 @@ TEST_F(DirSearchTest, WhatTheMaskMeetsButDoesNotTakeIsReportedByKind) {
     std::vector<std::pair<std::string, TLeftOutKind>> left_out;
   } cases[] = {
       {"*.txt", false, {"file.txt"},
-       {{"fifo.txt", TLeftOutKind::Fifo}, {"link.txt", TLeftOutKind::DirectoryLink},
-        {"sock.txt", TLeftOutKind::Socket}}},
+       {{"broken.txt", TLeftOutKind::DanglingLink}, {"fifo.txt", TLeftOutKind::Fifo},
+        {"link.txt", TLeftOutKind::DirectoryLink}, {"sock.txt", TLeftOutKind::Socket}}},
       {"*", true, {"file.txt", "sub"},
-       {{"fifo.txt", TLeftOutKind::Fifo}, {"link.txt", TLeftOutKind::DirectoryLink},
+       {{"broken.txt", TLeftOutKind::DanglingLink}, {"fifo.txt", TLeftOutKind::Fifo}, {"link.txt", TLeftOutKind::DirectoryLink},
         {"sock.txt", TLeftOutKind::Socket}}},
       {"f*", false, {"file.txt"}, {{"fifo.txt", TLeftOutKind::Fifo}}},
+      {"b*", false, {}, {{"broken.txt", TLeftOutKind::DanglingLink}}},
       {"file.*", false, {"file.txt"}, {}},  // the mask meets none of them
   };
   for (const auto& c : cases) {

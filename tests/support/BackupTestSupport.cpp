@@ -117,6 +117,8 @@ void WriteDefinition(const std::string& file, const TDefinitionRecipe& recipe) {
     d.Include = s.include;
     d.Exclude = s.exclude;
     d.Recurse = s.recurse;
+    d.Hidden = recipe.hidden;
+    d.SkipDirs = recipe.skip_dirs;
     definition.Definitions.Add(d);
   }
   definition.Save(file);

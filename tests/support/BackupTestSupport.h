@@ -88,6 +88,9 @@ struct TDefinitionRecipe {
   int32_t vol_sizes = 1440;
   double date = 37622;
   std::vector<TSectionSpec> sections;
+  // The walk's keys, the same for every section.
+  int32_t hidden = 0;
+  std::string skip_dirs;
 };
 
 // Writes a definition file through the model's own Save.
