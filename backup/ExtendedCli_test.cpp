@@ -108,7 +108,10 @@ TEST_F(ExtendedCliTest, TreeBeyondVersion102RoundTripsAsVersion103) {
 }
 
 TEST_F(ExtendedCliTest, SameTreeWithoutThoseNamesIsVersion102) {
-  MakeTree(kPlainFiles);
+  // Without private files too: one that group and others cannot read is written as 103.
+  std::vector<TTreeFile> files = kPlainFiles;
+  for (TTreeFile& f : files) f.mode |= 040;
+  MakeTree(files);
   const TRunResult backup = Backup();
   ASSERT_EQ(backup.exit_code, 0) << backup.err;
   EXPECT_FALSE(Has(backup.err, "formato 103")) << backup.err;
@@ -117,6 +120,35 @@ TEST_F(ExtendedCliTest, SameTreeWithoutThoseNamesIsVersion102) {
   EXPECT_EQ(bytes.substr(bytes.size() - 8), "ZDFK0102");
   const TRunResult list = RunCli({"list", Out("COPIA.ZPV"), "--json"});
   EXPECT_TRUE(Has(list.out, "\"version\": 102,")) << list.out.substr(0, 200);
+}
+
+TEST_F(ExtendedCliTest, HiddenFoldersNotEnteredAreNamedInTheLastLine) {
+  const struct {
+    int32_t hidden;
+    std::string last_line;  // "" when the run names no hidden folder
+  } cases[] = {
+      {0, "2 pastas ocultas não entradas: .config, .ssh"},
+      {1, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.hidden);
+    WriteFile(Src("a.txt"), "a");
+    WriteFile(Src(".config/app.ini"), "[app]");
+    WriteFile(Src(".ssh/config"), "Host *");
+    TDefinitionRecipe recipe = RecursiveRecipe();
+    recipe.hidden = c.hidden;
+    WriteDefinition(DefinitionFile(), recipe);
+    const TRunResult backup = RunCli({"backup", DefinitionFile()});
+    ASSERT_EQ(backup.exit_code, 0) << backup.err;
+    std::string err = backup.err;
+    while (!err.empty() && err.back() == '\n') err.pop_back();
+    const std::string last = err.substr(err.rfind('\n') + 1);
+    if (c.last_line.empty()) {
+      EXPECT_FALSE(Has(backup.err, "ocultas")) << backup.err;
+    } else {
+      EXPECT_EQ(last, c.last_line) << backup.err;
+    }
+  }
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ std::string MakeArchive(const TTree& tree, const fs::path& work) {
   d.SetLabel(tree.name);
   d.SetDestination(work.string());
   d.SetOptions(2 | 4);
-  d.Definitions.Add({tree.dir.string(), "*.*", "", -1});
+  d.Definitions.Add({tree.dir.string(), "*.*", "", -1, 0, ""});
   const std::string def = (work / (tree.name + ".zdf")).string();
   d.Save(def);
   TQuietBackupView view(false);

@@ -12,6 +12,10 @@ namespace salvor {
 class TMyBackup;
 class TSecDefinitionList;
 
+// The folders that a section made in the definition editor never enters: those that only hold
+// caches and deleted files.
+constexpr const char* kEditorSkipDirs = ".cache;Trash;.thumbnails";
+
 // "" when a mask text (masks separated by ";") can be stored, else why not: a mask holding a
 // path separator, or a text that holds no mask at all.
 std::string MaskTextProblem(const std::string& masks);

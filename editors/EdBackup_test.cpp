@@ -16,6 +16,7 @@
 #include <QtTest>
 #include <nlohmann/json.hpp>
 
+#include "definitions/SectionEdit.h"
 #include "editors/FSectionDialog.h"
 #include "manager/QtText.h"
 #include "platform/Cp1252.h"
@@ -440,6 +441,54 @@ class TestEdBackup : public QObject {
     for (const auto& section : catalogue["sections"])
       for (const auto& f : section["files"]) stored << QString::fromStdString(f["name"]);
     QCOMPARE(stored, (QStringList{"dois.doc", "um.doc", "cinco.bin", "quatro.txt"}));
+  }
+
+  void SectionDialogWalkSettingsStartOnAndRefuseSeparators() {
+    struct TCase {
+      bool adding;
+      int32_t hidden;        // of the definition given
+      std::string skip;      // of the definition given
+      QString typed_skip;    // typed before OK; empty: left as shown
+      int32_t hidden_after;
+      std::string skip_after;
+      bool refused;          // the typed masks were refused (the dialog then cancelled)
+    };
+    const QList<TCase> cases = {
+        {true, 0, "", QString(), 1, kEditorSkipDirs, false},
+        {false, 0, "", QString(), 0, "", false},
+        {false, 1, "node_modules", QString(), 1, "node_modules", false},
+        {false, 0, "", QStringLiteral(".cache;build"), 0, ".cache;build", false},
+        {true, 0, "", QStringLiteral("fotos/.cache"), 0, "", true},
+    };
+    for (const TCase& c : cases) {
+      TMessageBox::ClearAsked();
+      TSecDefinition d;
+      d.Path = tmp_->Path();
+      d.Include = "*.*";
+      d.Hidden = c.hidden;
+      d.SkipDirs = c.skip;
+      bool shown_hidden = false;
+      QString shown_skip;
+      WhenTopLevelShown<TSectionDialog>([&](TSectionDialog& dialog) {
+        shown_hidden = dialog.CbHidden->isChecked();
+        shown_skip = dialog.EdSkipDirs->text();
+        if (!c.typed_skip.isEmpty()) dialog.EdSkipDirs->setText(c.typed_skip);
+        dialog.ButOk->click();
+        if (dialog.isVisible()) dialog.ButCancel->click();
+      });
+      TSectionDialog dialog;
+      const bool taken = dialog.Edit(d, {}, c.adding);
+      QCOMPARE(shown_hidden, c.adding || c.hidden == 1);
+      QCOMPARE(shown_skip, ToQt(c.adding ? std::string(kEditorSkipDirs) : c.skip));
+      QCOMPARE(taken, !c.refused);
+      if (c.refused) {
+        QCOMPARE(TMessageBox::Asked().size(), size_t(1));
+        QVERIFY(TMessageBox::Asked()[0].text.contains(QStringLiteral("fotos/.cache")));
+        continue;
+      }
+      QCOMPARE(d.Hidden, c.hidden_after);
+      QCOMPARE(d.SkipDirs, c.skip_after);
+    }
   }
 
   void TypedValuesThatCannotBeHeldAreRefusedWithTheirReason() {

@@ -32,7 +32,7 @@ QLabel* NewLabel(QWidget* parent, const char* name, const QString& text, int x, 
 
 TSectionDialog::TSectionDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("SectionDialog"));
-  SetFixedClientSize(*this, 420, 214);
+  SetFixedClientSize(*this, 420, 264);
   RbDir = Place<QRadioButton>(this, "RbDir", 8, 8, 404, 17);
   RbDir->setText(QStringLiteral("&Directório:"));
   EdPath = Place<QLineEdit>(this, "EdPath", 26, 28, 290, 21);
@@ -54,10 +54,16 @@ TSectionDialog::TSectionDialog(QWidget* parent) : QDialog(parent) {
   le->setBuddy(EdExclude);
   CbRecurse = Place<QCheckBox>(this, "CbRecurse", 8, 162, 404, 17);
   CbRecurse->setText(QStringLiteral("Incluir &subdirectórios"));
-  ButOk = Place<QPushButton>(this, "ButOk", 256, 184, 75, 25);
+  CbHidden = Place<QCheckBox>(this, "CbHidden", 8, 184, 404, 17);
+  CbHidden->setText(QStringLiteral("Incluir pastas &ocultas"));
+  QLabel* lk = NewLabel(this, "LSkipDirs", QStringLiteral("&Nunca entrar em:"), 8, 210);
+  EdSkipDirs = Place<QLineEdit>(this, "EdSkipDirs", 112, 206, 300, 21);
+  EdSkipDirs->setPlaceholderText(QStringLiteral(".cache;Trash   (nomes de pastas)"));
+  lk->setBuddy(EdSkipDirs);
+  ButOk = Place<QPushButton>(this, "ButOk", 256, 234, 75, 25);
   ButOk->setText(QStringLiteral("&OK"));
   ButOk->setDefault(true);
-  ButCancel = Place<QPushButton>(this, "ButCancel", 337, 184, 75, 25);
+  ButCancel = Place<QPushButton>(this, "ButCancel", 337, 234, 75, 25);
   ButCancel->setText(QStringLiteral("Cance&lar"));
 
   connect(ButProcurar, &QPushButton::clicked, this, &TSectionDialog::ButProcurarClick);
@@ -93,6 +99,10 @@ bool TSectionDialog::Edit(TSecDefinition& d, const std::vector<std::string>& ear
   EdInclude->setText(ToQt(adding && d.Include.empty() ? std::string("*.*") : d.Include));
   EdExclude->setText(ToQt(d.Exclude));
   CbRecurse->setChecked(d.Recurse == -1);
+  // A new section enters hidden folders and leaves out the usual caches.
+  CbHidden->setChecked(adding || d.Hidden == 1);
+  EdSkipDirs->setText(ToQt(adding && d.SkipDirs.empty() ? std::string(kEditorSkipDirs)
+                                                        : d.SkipDirs));
   EdPath->setFocus();
   CentreOnScreen(*this);
   if (exec() != QDialog::Accepted) return false;
@@ -138,6 +148,7 @@ bool TSectionDialog::Take() {
     }
     d.Include = FromQt(EdInclude->text().trimmed());
     d.Exclude = FromQt(EdExclude->text().trimmed());
+    d.SkipDirs = FromQt(EdSkipDirs->text().trimmed());
   } catch (const std::exception& error) {
     TMessageBox::ShowException(this, error);
     return false;
@@ -147,6 +158,10 @@ bool TSectionDialog::Take() {
   if (const std::string problem = MaskTextProblem(d.Exclude);
       !d.Exclude.empty() && !problem.empty())
     return refuse(problem, EdExclude);
+  if (const std::string problem = MaskTextProblem(d.SkipDirs);
+      !d.SkipDirs.empty() && !problem.empty())
+    return refuse(problem, EdSkipDirs);
+  d.Hidden = CbHidden->isChecked() ? 1 : 0;
   if (CbRecurse->isChecked()) {
     d.Recurse = -1;
   } else if (d.Recurse == -1) {

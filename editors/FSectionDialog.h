@@ -1,7 +1,8 @@
 // TSectionDialog (namespace salvor): the small dialog in which the definition editor adds or
 // changes one section definition: a directory (typed, or chosen with the directory picker) or a
 // place below an earlier section (a reference "*N*rest"), the include and exclude masks and
-// whether subdirectories are included. It checks what it takes: a full path, masks without
+// whether subdirectories are included, whether hidden folders are entered and which folders never
+// are (SkipDirs). It checks what it takes: a full path, masks without
 // separators; a directory that does not exist now is accepted with a warning (a disk that is not
 // mounted is normal).
 #pragma once
@@ -39,6 +40,8 @@ class TSectionDialog : public QDialog {
   QLineEdit* EdInclude;
   QLineEdit* EdExclude;
   QCheckBox* CbRecurse;
+  QCheckBox* CbHidden;
+  QLineEdit* EdSkipDirs;
   QPushButton* ButOk;
   QPushButton* ButCancel;
 

@@ -88,7 +88,7 @@ class BackupRoundTripTest : public RestoreFixture {
     d.SetDestination(destination);
     d.SetOptions(options);
     d.SetVolSizes(vol_sizes);
-    d.Definitions.Add({src, "*.*", "", -1});
+    d.Definitions.Add({src, "*.*", "", -1, 0, ""});
     d.Save(At("def.zdf"));
     TBackupEngine engine(view);
     EXPECT_TRUE(engine.Open(At("def.zdf")));
@@ -247,7 +247,7 @@ TEST_F(BackupRoundTripTest, DisketteLabelIsRefusedUnlessTheChosenVersionStoresIt
     d.SetDestination("A:");
     d.SetOptions(1 | 16);
     d.SetVolSizes(12);
-    d.Definitions.Add({src, "*.*", "", -1});
+    d.Definitions.Add({src, "*.*", "", -1, 0, ""});
     d.Save(base + "/def.zdf");
     TBackupEngine backup(bview);
     ASSERT_TRUE(backup.Open(base + "/def.zdf"));
