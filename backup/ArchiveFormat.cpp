@@ -62,7 +62,7 @@ std::string_view CutUtf8(std::string_view text, size_t limit) {
 
 std::string LabelField(std::string_view label, int32_t version) {
   const auto limit = static_cast<size_t>(kLabelBytes);
-  std::string field(version == kArchiveVersion103 ? CutUtf8(label, limit) : label.substr(0, limit));
+  std::string field(IsExtendedVersion(version) ? CutUtf8(label, limit) : label.substr(0, limit));
   field.resize(limit, '\0');
   return field;
 }
@@ -82,25 +82,26 @@ std::string LabelOfField(int32_t version, std::string_view field) {
 }
 
 std::string_view ArchiveMagic(int32_t version) {
+  if (version == kArchiveVersion104) return kArchiveMagic104;
   return version == kArchiveVersion103 ? kArchiveMagic103 : kArchiveMagic;
 }
 
 int32_t TotalLengthOffset(int32_t version) {
-  return version == kArchiveVersion103 ? kTotalLengthOffset103 : kTotalLengthOffset;
+  return IsExtendedVersion(version) ? kTotalLengthOffset103 : kTotalLengthOffset;
 }
 
 std::string_view StoredText(int32_t version, std::string_view stored) {
-  if (version == kArchiveVersion103) return CutUtf8(stored, static_cast<size_t>(kMaxLongString));
+  if (IsExtendedVersion(version)) return CutUtf8(stored, static_cast<size_t>(kMaxLongString));
   return StoredText(stored);
 }
 
 int64_t TextFieldSize(int32_t version, std::string_view stored) {
-  const int64_t length_field = version == kArchiveVersion103 ? 2 : 1;
+  const int64_t length_field = IsExtendedVersion(version) ? 2 : 1;
   return length_field + static_cast<int64_t>(StoredText(version, stored).size());
 }
 
 void PutTextField(std::string& out, int32_t version, std::string_view stored) {
-  if (version != kArchiveVersion103) {
+  if (!IsExtendedVersion(version)) {
     PutShortString(out, stored);
     return;
   }
@@ -110,11 +111,11 @@ void PutTextField(std::string& out, int32_t version, std::string_view stored) {
 }
 
 int64_t FileRecordFixed(int32_t version) {
-  return version == kArchiveVersion103 ? kFileRecordFixed103 : kFileRecordFixed;
+  return IsExtendedVersion(version) ? kFileRecordFixed103 : kFileRecordFixed;
 }
 
 int64_t EntryHeadFixed(int32_t version) {
-  return version == kArchiveVersion103 ? kEntryHeadFixed103 - 2 : kEntryHeadFixed - 1;
+  return IsExtendedVersion(version) ? kEntryHeadFixed103 - 2 : kEntryHeadFixed - 1;
 }
 
 namespace {
@@ -133,7 +134,7 @@ int32_t CatalogueSize(const TMyBackup& definition) {
 }
 
 int64_t CatalogueSize(const TMyBackup& definition, int32_t version) {
-  if (version == kArchiveVersion103) {
+  if (IsExtendedVersion(version)) {
     auto text = [](std::string_view t) {
       return TextFieldSize(kArchiveVersion103, ToArchiveText(kArchiveVersion103, t));
     };
@@ -168,7 +169,7 @@ int64_t CatalogueSize(const TMyBackup& definition, int32_t version) {
 
 std::string CatalogueHeader(const TMyBackup& definition, int32_t version, int32_t volume_count,
                             int64_t cat_size, int64_t total_length) {
-  if (version != kArchiveVersion103) {
+  if (!IsExtendedVersion(version)) {
     return CatalogueHeader(definition, volume_count, static_cast<int32_t>(cat_size),
                            static_cast<int32_t>(total_length));
   }
@@ -176,7 +177,7 @@ std::string CatalogueHeader(const TMyBackup& definition, int32_t version, int32_
     PutTextField(out, version, ToArchiveText(version, t));
   };
   std::string out;
-  out.append(kArchiveMagic103);
+  out.append(ArchiveMagic(version));
   out.append(StoredLabel(version, definition.Label).field);
   PutInt32(out, volume_count);
   PutInt64(out, cat_size);

@@ -13,6 +13,7 @@
 // Compressed (byte), StoredSize (Int32), the LZSS stream. Int32 little-endian; a short string is
 // one length byte and at most 255 bytes, longer texts are cut.
 //
+// Version 104 ("ZDFK0104") is laid out as 103; an entry may hold the file's bytes as they are.
 // Version 103 ("ZDFK0103") has the same structure with UTF-8 texts of a 16-bit length, 64-bit
 // CatSize, total length, InfoPos, DataPos, Size and StoredSize, and per file its permission bits
 // and its modification time in UTC seconds; docs/archive-format.md gives both byte for byte.
@@ -31,6 +32,11 @@ constexpr int32_t kArchiveVersion102 = 102;
 constexpr int32_t kArchiveVersion103 = 103;
 constexpr std::string_view kArchiveMagic = "ZDFK0102";
 constexpr std::string_view kArchiveMagic103 = "ZDFK0103";
+// Version 104, the full format: the layout of 103, and entries stored as they are.
+constexpr int32_t kArchiveVersion104 = 104;
+constexpr std::string_view kArchiveMagic104 = "ZDFK0104";
+// The Compressed byte of a 104 entry holding the file's bytes as they are (StoredSize = Size).
+constexpr uint8_t kStoredRaw = 2;
 constexpr std::string_view kArchiveSignature = "ZDFK";
 constexpr int32_t kLabelBytes = 8;
 constexpr int32_t kVolumeCountOffset = 16;
@@ -50,7 +56,12 @@ constexpr int32_t kMaxLongName = 4095;     // a 103 section path or file name
 constexpr int32_t kPermissionBits = 0777;  // the mode bits a 103 archive records and restores
 constexpr uint16_t kModeUnknown = 0xFFFF;  // a 103 Mode field for permissions not recorded
 
-// The magic of a version (102 or 103).
+// True for the versions laid out as 103 (103 and 104): 64-bit sizes, UTF-8 texts, modes.
+constexpr bool IsExtendedVersion(int32_t version) {
+  return version == kArchiveVersion103 || version == kArchiveVersion104;
+}
+
+// The magic of a version (102, 103 or 104).
 std::string_view ArchiveMagic(int32_t version);
 // Offset of the total length in the header of a version.
 int32_t TotalLengthOffset(int32_t version);

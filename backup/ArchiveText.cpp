@@ -9,7 +9,7 @@
 namespace salvor {
 
 bool TryToArchiveText(int32_t version, std::string_view text, std::string& stored) {
-  if (version != kArchiveVersion103) return TryUtf8ToCp1252(text, stored);
+  if (!IsExtendedVersion(version)) return TryUtf8ToCp1252(text, stored);
   if (!IsValidUtf8(text)) return false;
   stored.assign(text);
   return true;
@@ -24,7 +24,7 @@ std::string ToArchiveText(int32_t version, std::string_view text) {
 }
 
 std::string FromArchiveText(int32_t version, std::string_view stored) {
-  if (version != kArchiveVersion103) return Cp1252ToUtf8(stored);
+  if (!IsExtendedVersion(version)) return Cp1252ToUtf8(stored);
   if (!IsValidUtf8(stored)) throw TFileError(kErrInvalidFilename, EscapedUtf8(stored));
   return std::string(stored);
 }

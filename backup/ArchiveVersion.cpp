@@ -37,6 +37,7 @@ bool IsPrivateFile(int32_t mode) { return mode >= 0 && (mode & 044) == 0; }
 }  // namespace
 
 TArchiveChoice ChooseArchiveVersion(const TMyBackup& definition) {
+  if (definition.Format == "full") return {kArchiveVersion104, T("formato completo (Format=full)")};
   TArchiveChoice choice{kArchiveVersion103, ""};
   std::string stored;
   if (Stored102Length(definition.Label, stored) < 0) {
@@ -108,7 +109,7 @@ TArchiveChoice ChooseArchiveVersion(const TMyBackup& definition) {
 
 std::string ModesNotKeptNotice(const TMyBackup& definition, int32_t version) {
   int64_t executables = 0;
-  if (version != kArchiveVersion103) {
+  if (!IsExtendedVersion(version)) {
     for (const auto& section : definition.Sections) {
       for (int32_t j = 0; j < section->FileCount; ++j) {
         const int32_t mode = section->GetFile(j).Mode;
@@ -118,15 +119,13 @@ std::string ModesNotKeptNotice(const TMyBackup& definition, int32_t version) {
   }
   const int64_t folders = definition.PrivateFolders;
   if (executables == 0 && folders == 0) return std::string();
-  std::string what;
-  if (executables > 0) {
-    what = CountText(executables, "ficheiro executável", "ficheiros executáveis");
-  }
-  if (folders > 0) {
-    what += (what.empty() ? "" : " e ") + CountText(folders, "pasta privada", "pastas privadas");
-  }
-  return T("o formato ") + IntToText(version) + T(" não guarda as permissões de ") + what +
-         T("; o formato completo guarda-as");
+  // Directory bits are kept by no format yet: only the executables' notice names a remedy.
+  const std::string start = T("o formato ") + IntToText(version) + T(" não guarda as permissões de ");
+  const std::string dirs = CountText(folders, "pasta privada", "pastas privadas");
+  if (executables == 0) return start + dirs;
+  const std::string files = CountText(executables, "ficheiro executável", "ficheiros executáveis");
+  if (folders == 0) return start + files + T("; o formato completo (Format=full) guarda-as");
+  return start + files + T(" (o formato completo, Format=full, guarda-as) nem as de ") + dirs;
 }
 
 }  // namespace salvor

@@ -79,10 +79,11 @@ void TFormDoBackup::ShowDefinition(const TMyBackup& definition) {
 }
 
 void TFormDoBackup::ShowArchiveVersion(int32_t version, const std::string& reason) {
-  if (version != kArchiveVersion103) return;
+  if (!IsExtendedVersion(version)) return;
   const TMyBackup* definition = engine_.Definition();
   const std::string author = definition ? definition->Author : std::string();
-  SetFittedText(*BAuthor, ToQt((author.empty() ? "" : author + "  -  ") + "formato 103: " + reason));
+  SetFittedText(*BAuthor, ToQt((author.empty() ? "" : author + "  -  ") + "formato " +
+                                    std::to_string(version) + ": " + reason));
 }
 
 bool TFormDoBackup::FormatWanted() { return FormatDisq->isChecked(); }

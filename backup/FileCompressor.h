@@ -17,16 +17,19 @@ struct TCompressedFile {
   TStoredCopy stored;
   // Bytes read up to the end of the file: what the entry holds, whatever the list said.
   int64_t length = 0;
+  // stored holds the file's bytes as they are, not an LZSS stream.
+  bool raw = false;
   // The file changed while it was read: its length differs from the listed one, or its size
   // on disk moved between the opening and the end of the reading.
   bool changed = false;
 };
 
-// Reads the file name to its end and compresses it through codec (started up) into out.
-// on_block(count, length) is called after each block read, length being the bytes read so far; it
+// Reads the file name to its end and compresses it through codec (started up) into out. With
+// store_raw, a file whose first block LZSS does not make shorter is copied into out as it is
+// (out.raw). on_block(count, length) is called after each block read, length being the bytes read so far; it
 // may throw to abandon the file. Errors of the file system are thrown as TFileError naming the
 // file (or the temporary directory, for the stored copy).
 void CompressFile(lzss::TLzssCodec& codec, const std::string& name, int64_t listed_size,
-                  TCompressedFile& out, const std::function<void(int32_t, int64_t)>& on_block);
+                  bool store_raw, TCompressedFile& out, const std::function<void(int32_t, int64_t)>& on_block);
 
 }  // namespace salvor

@@ -175,12 +175,12 @@ TEST_F(LinuxHomeTest, BitsTheArchiveCannotKeepAreCountedOnce) {
       {"nothing to say", {}, {}, {}, ""},
       {"102 keeps no file's bits", {"a.sh", "b.sh"}, {}, {},
        "o formato 102 não guarda as permissões de 2 ficheiros executáveis; o formato completo "
-       "guarda-as"},
+       "(Format=full) guarda-as"},
       {"103 keeps the files' bits, not the folders'", {"a.sh"}, {"k"}, {"priv"},
-       "o formato 103 não guarda as permissões de 1 pasta privada; o formato completo guarda-as"},
+       "o formato 103 não guarda as permissões de 1 pasta privada"},
       {"both", {"a.sh"}, {}, {"priv", "other"},
-       "o formato 102 não guarda as permissões de 1 ficheiro executável e 2 pastas privadas; o "
-       "formato completo guarda-as"},
+       "o formato 102 não guarda as permissões de 1 ficheiro executável (o formato completo, "
+       "Format=full, guarda-as) nem as de 2 pastas privadas"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -74,7 +74,7 @@ void TArchiveWriter::AddEntryHead(const TFileItem& item) {
   scratch_.clear();
   PutTextField(scratch_, version_, ToArchiveText(version_, item.Name));
   scratch_.push_back(static_cast<char>(item.Compressed));
-  if (version_ == kArchiveVersion103) {
+  if (IsExtendedVersion(version_)) {
     PutInt64(scratch_, item.StoredSize);
   } else {
     PutInt32(scratch_, static_cast<int32_t>(item.StoredSize));
@@ -93,7 +93,7 @@ void TArchiveWriter::AddEntry(const TFileItem& item, TStoredCopy& stored) {
 
 void TArchiveWriter::AddFileRecord(const TFileItem& item) {
   scratch_.clear();
-  if (version_ == kArchiveVersion103) {
+  if (IsExtendedVersion(version_)) {
     PutInt32(scratch_, item.Volume);
     PutInt64(scratch_, item.InfoPos);
     PutInt64(scratch_, item.DataPos);
@@ -135,7 +135,7 @@ void TArchiveWriter::Finish(int64_t total_length) {
   catalogue_.Flush();
   TByteFile& catalogue = catalogue_.File();
   std::string total;
-  if (version_ == kArchiveVersion103) {
+  if (IsExtendedVersion(version_)) {
     PutInt64(total, total_length);
   } else {
     PutInt32(total, static_cast<int32_t>(total_length));

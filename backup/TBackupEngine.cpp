@@ -35,7 +35,7 @@ int32_t AddSize(int32_t a, int64_t b) {
 }
 
 int64_t AddStreamSize(int64_t a, int64_t b, int32_t version) {
-  if (version != kArchiveVersion103) return AddSize(static_cast<int32_t>(a), b);
+  if (!IsExtendedVersion(version)) return AddSize(static_cast<int32_t>(a), b);
   if (b > std::numeric_limits<int64_t>::max() - a) throw TOverflowError();
   return a + b;
 }
@@ -177,7 +177,7 @@ void TBackupEngine::TImpl::RunSteps() {
   view.ShowArchiveVersion(choice.version, choice.reason);
   const std::string modes = ModesNotKeptNotice(*definition, choice.version);
   if (!modes.empty()) view.AddWarning(modes);
-  stream.catalogue_size = stream.version == kArchiveVersion103
+  stream.catalogue_size = IsExtendedVersion(stream.version)
                               ? CatalogueSize(*definition, stream.version)
                               : CatalogueSize(*definition);
   if (cutter.wanted && UsesVolumeSize(*definition)) {
@@ -192,8 +192,11 @@ void TBackupEngine::TImpl::RunSteps() {
   progress.meter.Start(progress.overall_size);
   view.SetRateText("");
   view.SetTotalProgress(0);
+  TAheadLimits limits;
+  limits.store_raw = stream.version == kArchiveVersion104;
   files->jobs = std::make_unique<TCompressionJobs>(
-      JobCount(jobs_wanted), [v = stream.version](int64_t length) { AddStreamSize(0, length, v); });
+      JobCount(jobs_wanted), [v = stream.version](int64_t length) { AddStreamSize(0, length, v); },
+      limits);
   progress.submit_section = 0;
   progress.submit_file = 0;
 
@@ -293,7 +296,7 @@ void TBackupEngine::TImpl::StoreFile(const TBackupSection& section, TFileItem& i
       TextFieldSize(v, ToArchiveText(v, item.Name)) + EntryHeadFixed(v);
   stream.total = AddStreamSize(stream.total, AddStreamSize(head, item.StoredSize, v), v);
   AddStreamSize(stream.total, stream.catalogue_size + 16, v);  // the whole must fit too
-  item.Compressed = item.StoredSize != item.Size ? 1 : 0;
+  item.Compressed = file->raw ? kStoredRaw : item.StoredSize != item.Size ? 1 : 0;
   item.InfoPos = AddStreamSize(0, files->writer->CataloguePosition(), v);
   item.DataPos = AddStreamSize(0, files->writer->DataPosition(), v);
 

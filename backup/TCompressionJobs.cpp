@@ -171,7 +171,7 @@ void TCompressionJobs::Compress(lzss::TLzssCodec& codec, TTask& task,
                                 const std::function<void()>* after_block) {
   try {
     task.result = std::make_unique<TCompressedFile>(limits_.memory_per_file, &share_);
-    CompressFile(codec, task.name, task.listed_size, *task.result,
+    CompressFile(codec, task.name, task.listed_size, limits_.store_raw, *task.result,
                  [&](int32_t count, int64_t length) {
                    if (abandon_.load(std::memory_order_relaxed)) throw TAbandoned();
                    check_length_(length);

@@ -61,6 +61,8 @@ struct TAheadLimits {
   int64_t bytes_ahead = kBytesAhead;
   // Descriptors that the files submitted and not taken may hold, the head's included.
   int64_t descriptors = SoftOpenFileLimit() / 4;
+  // A file whose first block LZSS does not shrink is stored as it is (the full format only).
+  bool store_raw = false;
 };
 
 class TCompressionJobs {

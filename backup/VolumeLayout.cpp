@@ -56,7 +56,7 @@ void CheckDisketteLabelStored(const TMyBackup& definition, int32_t version) {
                      IntToText(version) + T(" desta cópia e o arquivo só guarda ") +
                      IntToText(kLabelBytes) +
                      T(" bytes da etiqueta: numa cópia para diskettes, encurte-a");
-  if (version == kArchiveVersion103) {
+  if (IsExtendedVersion(version)) {
     text += T(" (neste formato uma letra acentuada ocupa 2 bytes ou mais)");
   }
   throw TRefusedError(text + ".");

@@ -24,6 +24,7 @@ salvor_add_gtest(backup_test
   FileModes_test.cpp
   LeftOut_test.cpp
   LinuxHome_test.cpp
+  FullFormat_test.cpp
   Diskettes_test.cpp
   DestinationTemp_test.cpp
   BuildStopped_test.cpp

@@ -38,7 +38,7 @@ TJson CatalogueJson(const TMyBackup& c, const TArchiveHeader& h) {
                        {"volume", f.Volume},
                        {"info_pos", f.InfoPos},
                        {"data_pos", f.DataPos}});
-      if (h.version == kArchiveVersion103) {
+      if (IsExtendedVersion(h.version)) {
         files.back()["mode"] = f.Mode;
         files.back()["utc_time"] = f.UtcTime;
       }

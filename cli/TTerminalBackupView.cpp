@@ -125,9 +125,9 @@ void TTerminalBackupView::ShowError(const std::string& text) {
 }
 
 void TTerminalBackupView::ShowArchiveVersion(int32_t version, const std::string& reason) {
-  if (version != kArchiveVersion103) return;
+  if (!IsExtendedVersion(version)) return;
   ClearLine();
-  PrintError("formato 103: " + reason);
+  PrintError("formato " + std::to_string(version) + ": " + reason);
 }
 
 void TTerminalBackupView::ProcessEvents() {

@@ -38,6 +38,9 @@ class TMyBackup {
   std::string Destination;
   int32_t Options = 6;
   int32_t VolSizes = 1440;
+  // "full": every backup is written in the full archive format; "auto" (the default, and any
+  // value not understood): the smallest format that holds the backup.
+  std::string Format = "auto";
   std::vector<std::unique_ptr<TBackupSection>> Sections;
   bool Modified = false;
   int32_t TotalFiles = 0;

@@ -23,6 +23,11 @@ std::string SectionGroup(int32_t i) { return "Section" + IntToText(i); }
 
 // The number of a group named "sectionN" (the INI reader's lower-case name), or 0 for any other
 // name. Numbers too large for 32 bits give the largest value.
+std::string LowerAscii(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
 int32_t SectionGroupNumber(const std::string& name) {
   static const std::string kPrefix = "section";
   if (name.size() <= kPrefix.size() || name.compare(0, kPrefix.size(), kPrefix) != 0) return 0;
@@ -71,6 +76,7 @@ void TMyBackup::Load(const std::string& file_name) {
   Destination = ini.ReadString(kInfo, "Destination", DefaultDestination());
   Options = ini.ReadInteger(kInfo, "Options", 6);
   VolSizes = ini.ReadInteger(kInfo, "VolSizes", 1440);
+  Format = LowerAscii(ini.ReadString(kInfo, "Format", "auto")) == "full" ? "full" : "auto";
   int32_t count = ini.ReadInteger(kInfo, "Sections", 0);
   if (count > 0) count = std::min(count, SectionGroupBound(ini));
   for (int32_t i = 1; i <= count; ++i) {
@@ -106,6 +112,9 @@ void TMyBackup::Save(const std::string& file_name) {
   ini.WriteInteger(kInfo, "Sections", Definitions.Count());
   ini.WriteInteger(kInfo, "Options", Options);
   ini.WriteInteger(kInfo, "VolSizes", VolSizes);
+  // Written when it asks for the full format or the file has it already (so a file without it
+  // is saved as it was read).
+  if (Format == "full" || ini.HasKey(kInfo, "Format")) ini.WriteString(kInfo, "Format", Format);
   for (int32_t i = 0; i < Definitions.Count(); ++i) {
     TSecDefinition definition;
     Definitions.Get(i, definition);

@@ -11,10 +11,10 @@ namespace salvor {
 namespace {
 
 // Smallest section record: three empty texts and two Int32.
-int64_t MinSectionRecord(int32_t version) { return (version == kArchiveVersion103 ? 6 : 3) + 8; }
+int64_t MinSectionRecord(int32_t version) { return (IsExtendedVersion(version) ? 6 : 3) + 8; }
 // Smallest file record: the fixed part and an empty name.
 int64_t MinFileRecord(int32_t version) {
-  return version == kArchiveVersion103 ? kFileRecordFixed103 + 2 : kFileRecordFixed + 1;
+  return IsExtendedVersion(version) ? kFileRecordFixed103 + 2 : kFileRecordFixed + 1;
 }
 
 // The signature followed by four decimal digits: anything else only begins like an archive.
@@ -35,7 +35,7 @@ int32_t VersionOfMagic(const std::string& magic) {
 
 // Magic, label, volume count, CatSize and total length: a shorter file is not an archive.
 int64_t FixedHeaderBytes(int32_t version) {
-  return version == kArchiveVersion103 ? kTotalLengthOffset103 + 8 : kTotalLengthOffset + 4;
+  return IsExtendedVersion(version) ? kTotalLengthOffset103 + 8 : kTotalLengthOffset + 4;
 }
 
 std::string ReadText(TArchiveReader& in, int32_t version) {
@@ -73,7 +73,7 @@ void ReadFileRecord(TArchiveReader& in, int32_t version, TBackupSection& section
                     std::vector<int64_t>* record_offsets) {
   if (record_offsets) record_offsets->push_back(in.Position());
   TFileItem item;
-  if (version == kArchiveVersion103) {
+  if (IsExtendedVersion(version)) {
     ReadFileRecord103(in, item);
     section.PutFile(-1, item);
     return;
@@ -103,14 +103,14 @@ bool ReadCatalogue(TArchiveReader& in, TMyBackup& catalogue, TArchiveHeader& hea
   }
   header.magic = magic;
   header.version = VersionOfMagic(magic);
-  const int32_t v = header.version == kArchiveVersion103 ? kArchiveVersion103 : kArchiveVersion102;
+  const int32_t v = IsExtendedVersion(header.version) ? kArchiveVersion103 : kArchiveVersion102;
 
   std::string label(kLabelBytes, '\0');
   in.Read(label.data(), kLabelBytes);
   catalogue.SetLabel(LabelOfField(v, label));
 
   header.volume_count = in.ReadInt32();
-  if (v == kArchiveVersion103) {
+  if (IsExtendedVersion(v)) {
     header.cat_size = ReadSize64(in);
     header.total_length = ReadSize64(in);
   } else {

@@ -128,7 +128,7 @@ std::string TArchiveReader::ReadShortString() {
 }
 
 std::string TArchiveReader::ReadTextField(int32_t version) {
-  if (version != kArchiveVersion103) return ReadShortString();
+  if (!IsExtendedVersion(version)) return ReadShortString();
   const int64_t start = position_;
   return ReadTextBytes(start, ReadUInt16());
 }

@@ -115,7 +115,7 @@ bool TWalk::CheckEntry(TArchiveReader& stream, TEntryReader& entries, const std:
     Problem(where + ": DataPos " + N(item.DataPos) + T(" difere da posição dos dados ") +
             N(position));
   }
-  const bool extended = header_.version == kArchiveVersion103;
+  const bool extended = IsExtendedVersion(header_.version);
   const TEntryHead head = entries.ReadHead();
   const std::string& name = head.name;
   const uint8_t compressed = head.compressed;
@@ -129,7 +129,10 @@ bool TWalk::CheckEntry(TArchiveReader& stream, TEntryReader& entries, const std:
     Problem(where + T(": indicação de compressão ") + N(compressed) + T(" difere do catálogo ") +
             N(item.Compressed));
   }
-  if ((item.StoredSize != item.Size) != (item.Compressed != 0)) {
+  // A 104 entry stored as it is has exactly the file's length.
+  const bool raw = header_.version == kArchiveVersion104 && item.Compressed == kStoredRaw;
+  if (raw ? item.StoredSize != item.Size
+          : (item.StoredSize != item.Size) != (item.Compressed != 0)) {
     Problem(where + T(": indicação de compressão ") + N(item.Compressed) +
             T(" não corresponde aos tamanhos"));
   }

@@ -2,6 +2,7 @@
 #include "restore/TEntryReader.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "backup/ArchiveFormat.h"
 #include "backup/ArchiveText.h"
@@ -31,13 +32,13 @@ TEntryCheckError::TEntryCheckError(const std::string& name, int64_t expanded, in
 
 TEntryReader::TEntryReader(TArchiveReader& stream, int32_t version)
     : stream_(stream),
-      version_(version == kArchiveVersion103 ? kArchiveVersion103 : kArchiveVersion102) {}
+      version_(IsExtendedVersion(version) ? version : kArchiveVersion102) {}
 
 TEntryHead TEntryReader::ReadHead() {
   TEntryHead head;
   head.name = FromArchiveText(version_, stream_.ReadTextField(version_));
   head.compressed = stream_.ReadByte();
-  head.stored_size = version_ == kArchiveVersion103 ? stream_.ReadInt64() : stream_.ReadInt32();
+  head.stored_size = IsExtendedVersion(version_) ? stream_.ReadInt64() : stream_.ReadInt32();
   head.data_start = stream_.Position();
   return head;
 }
@@ -53,6 +54,25 @@ int64_t TEntryReader::Expand(const TEntryHead& head, const TFileItem& record,
   stream_.Seek(head.data_start);
   int64_t remaining = std::max<int64_t>(head.stored_size, 0);
   int64_t expanded = 0;
+  if (version_ == kArchiveVersion104 && head.compressed == kStoredRaw) {
+    // The file's bytes as they are.
+    std::vector<uint8_t> block(kLzssBlockSize);
+    while (remaining > 0) {
+      const int32_t want = static_cast<int32_t>(std::min<int64_t>(remaining, kLzssBlockSize));
+      try {
+        stream_.Read(block.data(), want);
+      } catch (...) {
+        stream_failed_ = true;
+        throw;
+      }
+      remaining -= want;
+      if (block_read) block_read(want);
+      expanded += want;
+      sink(block.data(), want);
+    }
+    CheckExpanded(record, expanded);
+    return expanded;
+  }
   LzssResetStream(
       [&](uint8_t* block) -> int32_t {
         const int32_t want = static_cast<int32_t>(std::min<int64_t>(remaining, kLzssBlockSize));

@@ -103,7 +103,7 @@ struct TRestoreEngine::TImpl {
   TArchiveVerifier* verifier = nullptr;  // the verification under way
 
   bool Running() const { return status == TRestoreStatus::Running; }
-  bool Extended() const { return header.version == kArchiveVersion103; }
+  bool Extended() const { return IsExtendedVersion(header.version); }
   // A recorded section path read as a Windows path (never in a 103 archive).
   bool WindowsPath(const std::string& path) const { return !Extended() && IsWindowsPath(path); }
   bool SafeName(const std::string& name) const {

@@ -1,0 +1,163 @@
+// The full format (Format=full): version 104, files that LZSS does not shrink stored as they are,
+// restored and verified whole; the key read and saved.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "backup/ArchiveFormat.h"
+#include "platform/IniFile.h"
+#include "restore/TArchiveVerifier.h"
+#include "restore/TRestoreEngine.h"
+#include "tests/support/BackupTestSupport.h"
+#include "tests/support/TestArchive.h"
+
+namespace salvor::test {
+namespace {
+
+// Bytes that no codec shrinks.
+std::string Noise(size_t n, uint32_t seed) {
+  std::mt19937 gen(seed);
+  std::string bytes(n, '\0');
+  for (char& c : bytes) c = static_cast<char>(gen() & 0xFF);
+  return bytes;
+}
+
+class FullFormatTest : public TBackupTest {
+ protected:
+  void SetUp() override {
+    TBackupTest::SetUp();
+    old_umask_ = ::umask(022);
+  }
+  void TearDown() override {
+    ::umask(old_umask_);
+    TBackupTest::TearDown();
+  }
+  TDefinitionRecipe FullRecipe() const {
+    TDefinitionRecipe recipe = Recipe();
+    recipe.sections[0].recurse = -1;
+    return recipe;
+  }
+  // Writes the definition with Format=full and runs it.
+  std::string BackupFull(TRecordingView& view) {
+    WriteDefinition(DefinitionFile(), FullRecipe());
+    TIniFile ini(DefinitionFile());
+    ini.WriteString("Info", "Format", "full");
+    ini.Commit();
+    TBackupEngine engine(view);
+    return RunDefinitionFile(engine);
+  }
+
+  mode_t old_umask_ = 022;
+};
+
+TEST_F(FullFormatTest, IncompressibleFilesAreStoredAsTheyAreAndComeBackWhole) {
+  const struct {
+    const char* name;
+    std::string content;
+    int mode;
+    bool raw;  // stored as it is
+  } files[] = {
+      {"foto.jpg", Noise(300000, 3), 0644, true},
+      {"texto.txt", std::string(50000, 'a') + "fim", 0644, false},
+      {"curto", "abc", 0600, true},  // LZSS makes three bytes longer
+      {"vazio", "", 0644, false},
+      {"sub/script.sh", "#!/bin/sh\n" + std::string(2000, '#'), 0755, false},
+      {"sub/ruido.bin", Noise(kLzssBlockSize + 17, 9), 0640, true},
+  };
+  for (const auto& f : files) {
+    WriteFile(Src(f.name), f.content);
+    ASSERT_EQ(::chmod(Src(f.name).c_str(), static_cast<mode_t>(f.mode)), 0);
+  }
+  TRecordingView view;
+  ASSERT_EQ(BackupFull(view), "");
+  ASSERT_EQ(view.versions.size(), 1u);
+  EXPECT_EQ(view.versions[0].substr(0, 3), "104");
+  EXPECT_TRUE(view.warnings.empty()) << view.warnings[0];
+  const std::string archive = ReadFile(Out("COPIA.ZPV"));
+  EXPECT_EQ(archive.substr(0, 8), "ZDFK0104");
+  EXPECT_EQ(archive.substr(archive.size() - 8), "ZDFK0104");
+
+  TRestoreRecorder restore_view;
+  TRestoreEngine engine(restore_view);
+  ASSERT_TRUE(engine.OpenArchive(Out("COPIA.ZPV"), rmRestore));
+  EXPECT_EQ(engine.Version(), 104);
+  const TMyBackup& catalogue = engine.Catalogue();
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.name);
+    bool found = false;
+    for (const auto& section : catalogue.Sections) {
+      for (int32_t j = 0; j < section->FileCount; ++j) {
+        const TFileItem item = section->GetFile(j);
+        if (section->Path + "/" + item.Name != Src(f.name)) continue;
+        found = true;
+        EXPECT_EQ(item.Compressed == kStoredRaw, f.raw);
+        if (f.raw) {
+          EXPECT_EQ(item.StoredSize, item.Size);
+        }
+      }
+    }
+    EXPECT_TRUE(found);
+  }
+  engine.SetTarget(root_ / "alvo");
+  engine.Execute();
+  ASSERT_EQ(restore_view.FinalStage(), "Terminado");
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.name);
+    const std::string path = (root_ / "alvo") + Src(f.name);
+    EXPECT_EQ(ReadFile(path), f.content);
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(static_cast<int>(st.st_mode & 07777), f.mode);
+  }
+
+  TRestoreRecorder verify_view;
+  TArchiveVerifier verifier(verify_view);
+  const TVerifyReport report = verifier.Verify(Out("COPIA.ZPV"));
+  EXPECT_TRUE(report.problems.empty()) << report.problems[0];
+  EXPECT_EQ(report.files_checked, static_cast<int32_t>(std::size(files)));
+}
+
+TEST_F(FullFormatTest, RandomDataCostsAtMostOnePercentMoreThanItsBytes) {
+  const std::string noise = Noise(2 * 1024 * 1024, 11);
+  WriteFile(Src("filme.mp4"), noise);
+  TRecordingView view;
+  ASSERT_EQ(BackupFull(view), "");
+  const int64_t archive = static_cast<int64_t>(ReadFile(Out("COPIA.ZPV")).size());
+  EXPECT_LE(archive, static_cast<int64_t>(noise.size()) * 101 / 100 + 100 * 1024);
+  EXPECT_GE(archive, static_cast<int64_t>(noise.size()));
+}
+
+TEST_F(FullFormatTest, FormatKeyIsReadAndSaved) {
+  const struct {
+    std::string line;  // in [Info]
+    std::string format;
+    std::string saved;  // the line Save writes back; "" when none
+  } cases[] = {
+      {"", "auto", ""},
+      {"Format=full\n", "full", "Format=full"},
+      {"Format=FULL\n", "full", "Format=full"},
+      {"Format=auto\n", "auto", "Format=auto"},
+      {"Format=completo\n", "auto", "Format=auto"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const std::string file = DefinitionFile();
+    WriteFile(file, "[Info]\nTitle=T\n" + c.line + "Sections=0\n");
+    TMyBackup definition;
+    definition.Load(file);
+    EXPECT_EQ(definition.Format, c.format);
+    definition.Save(file);
+    const std::string bytes = TIniFile(file).Bytes();
+    if (c.saved.empty()) {
+      EXPECT_EQ(bytes.find("Format="), std::string::npos) << bytes;
+    } else {
+      EXPECT_NE(bytes.find(c.saved), std::string::npos) << bytes;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace salvor::test
