@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "backup/ArchiveFormat.h"
+#include "backup/TArchiveWriter.h"
 #include "platform/Utf8.h"
 #include "platform/FileSystem.h"
 #include "platform/TByteFile.h"
@@ -211,15 +212,7 @@ TArchiveIdentity ReadArchiveIdentity(const std::string& first_volume) {
   while (at < id.cat_size) {
     const auto n = static_cast<int32_t>(std::min<int64_t>(id.cat_size - at, 1 << 16));
     file.ReadExact(buffer.data(), n);
-    // The volume count (offsets 16..19) is left out.
-    for (int64_t i = 0; i < n; ++i) {
-      const int64_t pos = at + i;
-      if (pos >= kVolumeCountOffset && pos < kVolumeCountOffset + 4) continue;
-      const int64_t run_end = pos < kVolumeCountOffset ? std::min<int64_t>(kVolumeCountOffset, at + n)
-                                                       : at + n;
-      hash.Update(buffer.data() + i, static_cast<size_t>(run_end - pos));
-      i += run_end - pos - 1;
-    }
+    HashWithoutVolumeCount(hash, at, buffer.data(), n);
     at += n;
   }
   id.catalogue = hash.Digest();
