@@ -73,7 +73,9 @@ TEST_F(DiskettesTest, EveryDisketteIsAskedForAndDiskette1Again) {
   EXPECT_EQ(view.stages.back(), "Terminado");
   EXPECT_EQ(ListDir(Disk(1)), std::vector<std::string>{"COPIA.ZPV"});
   EXPECT_EQ(ListDir(Disk(2)), std::vector<std::string>{"COPIA.002"});
-  EXPECT_EQ(ListDir(Disk(3)), std::vector<std::string>{"COPIA.003"});
+  // The check file on the last diskette, and its copy in the state folder.
+  EXPECT_EQ(ListDir(Disk(3)), (std::vector<std::string>{"COPIA.003", "COPIA.ZPC"}));
+  EXPECT_EQ(ReadFile(Disk(3, "COPIA.ZPC")), ReadFile(State("salvor/COPIA.ZPC")));
   const std::string v1 = ReadFile(Disk(1, "COPIA.ZPV"));
   const std::string v2 = ReadFile(Disk(2, "COPIA.002"));
   const std::string v3 = ReadFile(Disk(3, "COPIA.003"));
@@ -138,12 +140,13 @@ TEST_F(DiskettesTest, FormatClearsEachNewDiskette) {
   recipe.vol_sizes = 1440;
   TRecordingView keep;
   ASSERT_EQ(Backup(recipe, keep), "");
-  EXPECT_EQ(ListDir(Disk(1)), (std::vector<std::string>{"COPIA.ZPV", "outro.dat", "velho.txt"}));
+  EXPECT_EQ(ListDir(Disk(1)),
+            (std::vector<std::string>{"COPIA.ZPC", "COPIA.ZPV", "outro.dat", "velho.txt"}));
 
   TRecordingView view;
   view.format = true;
   ASSERT_EQ(Backup(recipe, view), "");
-  EXPECT_EQ(ListDir(Disk(1)), std::vector<std::string>{"COPIA.ZPV"});
+  EXPECT_EQ(ListDir(Disk(1)), (std::vector<std::string>{"COPIA.ZPC", "COPIA.ZPV"}));
   EXPECT_EQ(view.stages.back(), "Terminado");
 }
 

@@ -41,10 +41,12 @@ void CompressFile(lzss::TLzssCodec& codec, const std::string& name, int64_t list
     first_count = source.Read(first.data(), kLzssBlockSize);
     out.raw = first_count > 0 && !Shrinks(codec, first.data(), first_count);
   }
+  TStreamHash content;
   if (out.raw) {
     int32_t count = first_count;
     while (count > 0) {
       out.length += count;
+      content.Update(first.data(), static_cast<size_t>(count));
       on_block(count, out.length);
       out.stored.Append(first.data(), count);
       count = source.Read(first.data(), kLzssBlockSize);
@@ -64,12 +66,14 @@ void CompressFile(lzss::TLzssCodec& codec, const std::string& name, int64_t list
           }
           ended = count == 0;
           out.length += count;
+          content.Update(block, static_cast<size_t>(count));
           on_block(count, out.length);
           return count;
         },
         [&out](const uint8_t* block, int32_t count) { out.stored.Append(block, count); });
     codec.Compress();
   }
+  out.content = content.Digest();
   const int64_t size_at_end = source.Size();
   source.Close();
   out.changed = out.length != listed_size || size_at_open != out.length ||

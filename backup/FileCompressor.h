@@ -8,6 +8,7 @@
 
 #include "backup/TStoredCopy.h"
 #include "compression/TLzssCodec.h"
+#include "integrity/Checksum.h"
 
 namespace salvor {
 
@@ -22,6 +23,8 @@ struct TCompressedFile {
   // The file changed while it was read: its length differs from the listed one, or its size
   // on disk moved between the opening and the end of the reading.
   bool changed = false;
+  // XXH3-128 of the bytes read: the content the entry gives back.
+  TDigest content{};
 };
 
 // Reads the file name to its end and compresses it through codec (started up) into out. With

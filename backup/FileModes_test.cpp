@@ -112,7 +112,7 @@ TEST_F(FileModesTest, AnArchivePutIntoPlaceTakesTheBitsOfTheOneItReplaces) {
     int volumes = 0;
     for (const auto& entry : std::filesystem::directory_iterator(Out())) {
       EXPECT_EQ(ModeOf(entry.path().string()), c.expected) << entry.path();
-      ++volumes;
+      if (entry.path().extension() != ".ZPC") ++volumes;  // the check file beside them
     }
     EXPECT_EQ(volumes > 1, c.options == kOptionsFixed);
   }

@@ -13,12 +13,24 @@
 
 namespace salvor {
 
-TArchiveWriter::TAppender::TAppender(TByteFile file) : file_(std::move(file)) {
+void HashWithoutVolumeCount(TStreamHash& hash, int64_t at, const char* bytes, int64_t count) {
+  constexpr int64_t kFrom = kVolumeCountOffset, kTo = kVolumeCountOffset + 4;
+  const int64_t end = at + count;
+  if (at < kFrom) hash.Update(bytes, static_cast<size_t>(std::min(end, kFrom) - at));
+  if (end > kTo) {
+    const int64_t from = std::max(at, kTo);
+    hash.Update(bytes + (from - at), static_cast<size_t>(end - from));
+  }
+}
+
+TArchiveWriter::TAppender::TAppender(TByteFile file, TVolumeHash* hash)
+    : file_(std::move(file)), hash_(hash) {
   pending_.reserve(static_cast<size_t>(kCopyChunk));
 }
 
 void TArchiveWriter::TAppender::Append(const void* bytes, size_t count) {
   const auto* p = static_cast<const char*>(bytes);
+  if (hash_ != nullptr) hash_->Write(Position(), bytes, count);
   while (count > 0) {
     const size_t room = static_cast<size_t>(kCopyChunk) - pending_.size();
     const size_t n = std::min(room, count);
@@ -48,7 +60,7 @@ TArchiveWriter::TArchiveWriter(const std::string& catalogue_file, const std::str
 
 TArchiveWriter::TArchiveWriter(TByteFile catalogue_file, TByteFile data_file)
     : catalogue_(std::move(catalogue_file)),
-      data_(std::move(data_file)),
+      data_(std::move(data_file), &stream_hash_),
       copy_buffer_(kCopyChunk) {}
 
 void TArchiveWriter::Begin(const TMyBackup& definition, int64_t cat_size, int32_t version) {
@@ -80,6 +92,8 @@ void TArchiveWriter::AddEntryHead(const TFileItem& item) {
     PutInt32(scratch_, static_cast<int32_t>(item.StoredSize));
   }
   data_.Append(scratch_);
+  entry_hash_.Reset();
+  entry_hash_.Update(scratch_.data(), scratch_.size());
 }
 
 void TArchiveWriter::AddEntry(const TFileItem& item, TStoredCopy& stored) {
@@ -88,7 +102,11 @@ void TArchiveWriter::AddEntry(const TFileItem& item, TStoredCopy& stored) {
     throw TSalvorError("The stored copy of " + item.Name + " is " + std::to_string(stored.Size()) +
                        " bytes long instead of " + std::to_string(item.StoredSize));
   }
-  stored.ForEachChunk([this](const char* bytes, size_t count) { data_.Append(bytes, count); });
+  stored.ForEachChunk([this](const char* bytes, size_t count) {
+    data_.Append(bytes, count);
+    entry_hash_.Update(bytes, count);
+  });
+  last_entry_ = entry_hash_.Digest();
 }
 
 void TArchiveWriter::AddFileRecord(const TFileItem& item) {
@@ -147,12 +165,20 @@ void TArchiveWriter::Finish(int64_t total_length) {
   TByteFile& data = data_.File();
   data.Seek(0);
   int64_t rest = cat_size_;
+  int64_t at = 0;
+  TStreamHash catalogue_hash;
   while (rest > 0) {
     const auto chunk = static_cast<int32_t>(std::min<int64_t>(rest, kCopyChunk));
     catalogue.ReadExact(copy_buffer_.data(), chunk);
     data.Write(copy_buffer_.data(), chunk);
+    stream_hash_.Write(at, copy_buffer_.data(), static_cast<size_t>(chunk));
+    HashWithoutVolumeCount(catalogue_hash, at, copy_buffer_.data(), chunk);
+    if (at == 0) label_bytes_.assign(copy_buffer_.data() + 8, 8);
+    at += chunk;
     rest -= chunk;
   }
+  catalogue_digest_ = catalogue_hash.Digest();
+  stream_digest_ = stream_hash_.Finish(total_length);
   data_.Reposition(total_length);
 }
 

@@ -12,6 +12,7 @@
 
 #include "backup/ArchiveFormat.h"
 #include "definitions/TFileItem.h"
+#include "integrity/Checksum.h"
 #include "platform/TByteFile.h"
 
 namespace salvor {
@@ -19,6 +20,10 @@ namespace salvor {
 class TMyBackup;
 class TBackupSection;
 class TStoredCopy;
+
+// Feeds hash the bytes of a catalogue lying at stream offset at, but for the volume count
+// (offsets 16..19): the part of the catalogue that identifies an archive.
+void HashWithoutVolumeCount(TStreamHash& hash, int64_t at, const char* bytes, int64_t count);
 
 class TArchiveWriter {
  public:
@@ -50,6 +55,15 @@ class TArchiveWriter {
   // come out at the size computed up front.
   void Finish(int64_t total_length);
 
+  // Digests of what was written, for the check file. LastEntryDigest: the entry that AddEntry
+  // appended last (head and stored bytes). After Finish: StreamDigest, the whole stream as one
+  // volume (TVolumeHash); CatalogueDigest, the catalogue but its volume count (offsets 16..19);
+  // LabelBytes, the header's 8 label bytes.
+  const TDigest& LastEntryDigest() const { return last_entry_; }
+  const TDigest& StreamDigest() const { return stream_digest_; }
+  const TDigest& CatalogueDigest() const { return catalogue_digest_; }
+  const std::string& LabelBytes() const { return label_bytes_; }
+
   // The data file, every byte written (for the volume cutter and the final sync).
   TByteFile& DataFile();
   // Closes both files (errors of a delayed write are thrown).
@@ -59,7 +73,8 @@ class TArchiveWriter {
   // A file written at its end through a block of memory.
   class TAppender {
    public:
-    explicit TAppender(TByteFile file);
+    // hash, when given, sees every byte appended at its offset.
+    explicit TAppender(TByteFile file, TVolumeHash* hash = nullptr);
     void Append(const void* bytes, size_t count);
     void Append(const std::string& bytes) { Append(bytes.data(), bytes.size()); }
     void Flush();
@@ -69,14 +84,21 @@ class TArchiveWriter {
 
    private:
     TByteFile file_;
+    TVolumeHash* hash_;
     std::string pending_;
     int64_t written_ = 0;
   };
 
   void AddEntryHead(const TFileItem& item);
 
+  TVolumeHash stream_hash_;  // declared before data_, which points to it
   TAppender catalogue_;
   TAppender data_;
+  TStreamHash entry_hash_;
+  TDigest last_entry_{};
+  TDigest stream_digest_{};
+  TDigest catalogue_digest_{};
+  std::string label_bytes_;
   int64_t cat_size_ = 0;
   int32_t version_ = kArchiveVersion102;
   std::vector<char> copy_buffer_;

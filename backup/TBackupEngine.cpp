@@ -185,6 +185,8 @@ void TBackupEngine::TImpl::RunSteps() {
   }
 
   OpenFiles();
+  check = {};
+  cutter.checks.clear();
   stream.total = 0;
   files->writer->Begin(*definition, stream.catalogue_size, stream.version);
   progress.overall_size = definition->TotalSize;
@@ -269,7 +271,7 @@ void TBackupEngine::TImpl::StoreSection(int32_t i, int32_t count) {
     TFileItem item = section.GetFile(j - 1);
     view.SetCurrentFile(item.Name);
     progress.file_size = item.Size == 0 ? 1 : item.Size;
-    StoreFile(section, item);
+    StoreFile(section, i - 1, item);
     section.PutFile(j - 1, item);
     files->writer->AddFileRecord(item);
     view.SetSectionDone(i, j);
@@ -278,7 +280,8 @@ void TBackupEngine::TImpl::StoreSection(int32_t i, int32_t count) {
   view.SetSectionState(i, 2);
 }
 
-void TBackupEngine::TImpl::StoreFile(const TBackupSection& section, TFileItem& item) {
+void TBackupEngine::TImpl::StoreFile(const TBackupSection& section, int32_t index,
+                                     TFileItem& item) {
   view.SetFileProgress(0);
   view.SetStage("Comprimindo");
   SubmitAhead();
@@ -302,6 +305,7 @@ void TBackupEngine::TImpl::StoreFile(const TBackupSection& section, TFileItem& i
 
   view.SetStage("Copiando");
   files->writer->AddEntry(item, file->stored);
+  check.entries.push_back({index, item.Name, files->writer->LastEntryDigest(), file->content});
   if (file->changed) {
     view.AddWarning(T("alterado durante a cópia: ") + section.Path + kPathSeparator + item.Name);
   }
@@ -342,6 +346,12 @@ void TBackupEngine::TImpl::CommitArchive() {
   // Read before anything is replaced: the volumes that the archive being replaced counted.
   const int32_t replaced = ArchiveVolumeCount(VolumeName(1));
   std::vector<TRename> renames;
+  // The check file first: volume 1, which a reader opens first, is put in place last.
+  WriteCheckTemp();
+  const std::string check_name = CheckFileName(VolumeName(1));
+  CheckReplaceable(check_name);
+  TakeOverMode(files->check.Name(), check_name);
+  renames.push_back({files->check.Name(), check_name});
   if (!files->archive_name.empty()) {
     CheckReplaceable(files->archive_name);
     TByteFile& data = files->writer->DataFile();
@@ -361,10 +371,11 @@ void TBackupEngine::TImpl::CommitArchive() {
   }
   // The old set: the volumes that the replaced archive counted and whatever holds a new name.
   // A file beyond the new volumes that the replaced archive did not count is not ours to touch.
-  const auto written = static_cast<int32_t>(renames.size());
-  std::vector<std::string> old_set;
+  const auto written = static_cast<int32_t>(renames.size()) - 1;
+  std::vector<std::string> old_set{check_name};
   for (int32_t k = 1; k <= std::max(written, replaced); ++k) old_set.push_back(VolumeName(k));
   TSetCommit(DestinationDirectory(), definition->Label).Run(renames, old_set);
+  files->check.Release();
   if (!files->archive_name.empty()) files->data.Release();
   for (auto& volume : files->volumes) volume.temp.Release();
 }
@@ -375,6 +386,7 @@ std::string TBackupEngine::TImpl::KnownName(const std::string& name) const {
     for (const auto& volume : files->volumes) {
       if (name == volume.temp.Name()) return volume.final_name;
     }
+    if (name == files->check.Name()) return CheckFileName(VolumeName(1));
     if (name == files->data.Name() && !files->archive_name.empty()) return files->archive_name;
     // The nameless files in the temporary directory (the catalogue, the stream cut into volumes,
     // the jobs' stored copies) name that directory themselves, which the user can free or change.

@@ -10,6 +10,7 @@
 #include "backup/TArchiveWriter.h"
 #include "backup/TBackupEngine.h"
 #include "backup/TCompressionJobs.h"
+#include "integrity/CheckFile.h"
 #include "platform/FileLock.h"
 #include "platform/TByteFile.h"
 #include "platform/TempFile.h"
@@ -31,6 +32,8 @@ struct TBackupRunFiles {
   TFileLock data_lock;               // marks data, in the destination, as a live run's
   std::string archive_name;          // the single-file archive's name ("" when volumes are cut)
   std::vector<TVolumeFile> volumes;  // hard-disk volumes; diskette volumes are written in place
+  TTempFile check;                   // the check file, under a temporary name in the destination
+  TFileLock check_lock;              // marks check as a live run's
   std::unique_ptr<TArchiveWriter> writer;
   std::unique_ptr<TCompressionJobs> jobs;  // compressing the files, ahead of the writer
   TByteFile volume;
@@ -74,6 +77,15 @@ struct TVolumeCutter {
     int64_t length = 0;
   };
   std::vector<TStreamSlice> on_diskettes;
+  // The digests of the volumes written so far, and of the one being written: its bytes from
+  // offset 20 on as they are written, its first 20 (volume 1's count among them) once the count
+  // is known.
+  std::vector<TVolumeCheck> checks;
+  std::unique_ptr<TVolumeHash> hash;
+  int64_t written = 0;  // bytes of the volume being written
+  std::string head;     // its first 20 bytes
+  std::unique_ptr<TVolumeHash> first_hash;  // volume 1's, until the count of volumes is known
+  std::string first_head;
 };
 
 // Thrown while the run waits for a file once a stop was asked: unwinds the run to its clean-up.
@@ -95,6 +107,7 @@ struct TBackupEngine::TImpl {
   TBackupStream stream;                    // the archive stream: its version and sizes
   TBackupProgress progress;                // what has been handed out, read and shown
   TVolumeCutter cutter;                    // the volumes: which, and the one being written
+  TCheckData check;                        // the check file's entries, as they are written
 
   bool Running() const { return status == TBackupStatus::Running; }
   void PrepareList();
@@ -102,9 +115,9 @@ struct TBackupEngine::TImpl {
   void RunSteps();
   void OpenFiles();
   void StoreSection(int32_t i, int32_t count);
-  // Stores one file (its entry in the stream); fills Size (the length read), StoredSize,
-  // Compressed, InfoPos, DataPos.
-  void StoreFile(const TBackupSection& section, TFileItem& item);
+  // Stores one file (its entry in the stream) of section index (0-based); fills Size (the length
+  // read), StoredSize, Compressed, InfoPos, DataPos, and records its digests.
+  void StoreFile(const TBackupSection& section, int32_t index, TFileItem& item);
   // Hands files to the compression jobs, in catalogue order, as far as they may run ahead.
   void SubmitAhead();
   // Shows the progress of the jobs, file_read being the bytes read of the current file; events:
@@ -118,6 +131,19 @@ struct TBackupEngine::TImpl {
   // Ends the run: releases its resources, sets the view and the status from the outcome
   // (failed: the run ended with an error, shown as "Erro!").
   void Cleanup(bool failed) noexcept;
+
+  // The check file (TBackupEngineCheck.cpp). The check data of the finished run; its file written
+  // under a temporary name in the destination (files->check), to be committed with the archive;
+  // for diskettes, on the diskette in the drive and its copy in the state folder.
+  TCheckData FinishedCheck();
+  void WriteCheckTemp();
+  void WriteDisketteCheck();
+  // The volume cutter: count bytes written at the current end of the volume being written.
+  void HashVolume(const char* bytes, int64_t count);
+  // The volume being written is whole.
+  void VolumeDone();
+  // The count of volumes is known: volume 1's digest, its count in place.
+  void FinishVolumeOne();
 
   // The volume cutter.
   void CutVolumes();

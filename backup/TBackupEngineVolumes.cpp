@@ -46,6 +46,9 @@ void TBackupEngine::TImpl::CutVolumes() {
     CheckVolumeNumber((rest + capacity - 1) / capacity);
   }
   data.Seek(0);
+  cutter.checks.clear();
+  cutter.hash.reset();
+  cutter.first_hash.reset();
 
   GetVolume(1, true);
   cutter.room = cutter.capacity;
@@ -55,11 +58,13 @@ void TBackupEngine::TImpl::CutVolumes() {
         static_cast<int32_t>(std::min<int64_t>({rest, kCopyChunk, int64_t{cutter.room}}));
     data.ReadExact(buffer.data(), chunk);
     files->volume.Write(buffer.data(), chunk);
+    HashVolume(buffer.data(), chunk);
     rest -= chunk;
     cutter.room -= chunk;
     if (cutter.room == 0 || rest == 0) {
       files->volume.Sync();
       files->volume.Close();
+      VolumeDone();
       if (cutter.diskettes) {
         const int64_t end = data.Position();
         const int64_t start = cutter.on_diskettes.empty() ? 0
@@ -75,6 +80,11 @@ void TBackupEngine::TImpl::CutVolumes() {
     }
   }
 
+  if (Running()) {
+    FinishVolumeOne();
+    // A diskette set's check file goes on its last diskette, still in the drive.
+    if (cutter.diskettes) WriteDisketteCheck();
+  }
   GetVolume(1, false);
   if (!Running()) return;
   view.SetStage(T("Actualização da Informação"));

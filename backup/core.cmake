@@ -10,6 +10,7 @@ target_sources(salvor_core PRIVATE
   SetCommit.cpp
   TArchiveWriter.cpp
   TBackupEngine.cpp
+  TBackupEngineCheck.cpp
   TBackupEngineVolumes.cpp
   TCompressionJobs.cpp
   TStoredCopy.cpp

@@ -260,6 +260,8 @@ void TBackupTest::SetUp() {
   std::filesystem::create_directories(Tmp());
   std::filesystem::create_directories(Src());
   ::setenv("TMPDIR", Tmp().c_str(), 1);
+  // The copies of diskette sets' check files go here, never to the user's own state folder.
+  ::setenv("XDG_STATE_HOME", State().c_str(), 1);
 }
 
 void TBackupTest::TearDown() {
@@ -270,6 +272,11 @@ void TBackupTest::TearDown() {
     ::unsetenv("TMPDIR");
   }
   ::unsetenv("SALVOR_DRIVE_A");
+  ::unsetenv("XDG_STATE_HOME");
+}
+
+std::string TBackupTest::State(const std::string& relative) const {
+  return relative.empty() ? root_ / "state" : root_ / ("state/" + relative);
 }
 
 std::string TBackupTest::Src(const std::string& relative) const {

@@ -164,6 +164,8 @@ class TBackupTest : public ::testing::Test {
   void TearDown() override;
 
   std::string Src(const std::string& relative = "") const;
+  // The XDG state folder the tests give the program.
+  std::string State(const std::string& relative = "") const;
   std::string Out(const std::string& relative = "") const;
   std::string Tmp() const { return root_ / "tmp"; }
   std::string DefinitionFile() const { return root_ / "def.zdf"; }
