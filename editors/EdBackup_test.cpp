@@ -20,9 +20,11 @@
 #include "manager/QtText.h"
 #include "platform/Cp1252.h"
 #include "platform/IniFile.h"
+#include "platform/UserAccount.h"
 #include "routines/Wrotinas.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowTestKit.h"
+#include "widgets/TElidedLineEdit.h"
 #include "widgets/MessageBoxes.h"
 
 using namespace salvor;
@@ -388,6 +390,7 @@ class TestEdBackup : public QObject {
         d.CbRef->setCurrentIndex(0);
         d.EdRest->setText("extra");
         d.EdInclude->setText("*.*");
+        d.CbRecurse->setChecked(false);
         d.ButOk->click();
       });
       Button(editor, "ButAddSec")->click();
@@ -523,6 +526,55 @@ class TestEdBackup : public QObject {
     QVERIFY(!spy->seen);
     QCOMPARE(TMessageBox::Asked().size(), size_t(1));
     QVERIFY(TMessageBox::Asked()[0].kind == TBoxKind::Error);
+  }
+
+  // A new definition is the user's (author from the account, never "No author"), a new section
+  // takes its subdirectories, the label says what it names and the destination shows a usual
+  // path whole and a long one shortened in the middle.
+  void NewDefinitionAndSectionDefaults() {
+    const std::string file = *tmp_ / "NOVA.ZDF";
+    TFormEditarBackups editor;
+    QString author, tip_disk, tip_floppy, shown_usual, shown_long, shown_focused;
+    bool recurse_on_add = false;
+    const QString usual = Q("/home/utilizador/Cópias de segurança");
+    const QString long_path = Q("/home/utilizador/Documentos/Projectos/2026/Contabilidade da "
+                                "associação/Cópias de segurança");
+    test::WhenShown(editor, [&]() {
+      author = editor.EdAuthor->text();
+      WhenTopLevelShown<TSectionDialog>([&](TSectionDialog& d) {
+        recurse_on_add = d.CbRecurse->isChecked();
+        d.reject();
+      });
+      Button(editor, "ButAddSec")->click();
+      tip_disk = editor.EdLabel->toolTip();
+      editor.rbFloppy->click();
+      tip_floppy = editor.EdLabel->toolTip();
+      editor.EdTitle->setFocus();
+      editor.EdDest->setText(usual);
+      shown_usual = editor.EdDest->ShownText();
+      editor.EdDest->setText(long_path);
+      shown_long = editor.EdDest->ShownText();
+      test::SaveScreenshot(editor, "editor-new");
+      editor.activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(&editor));
+      editor.EdDest->setFocus();
+      shown_focused = editor.EdDest->ShownText();
+      AnswerNextBox(std::make_shared<TBoxWatch>(), QMessageBox::No);
+      editor.close();
+    });
+    editor.EditNewDefinition(file, "Nova", "CONTAS", *tmp_ / "copias");
+    QCOMPARE(author, ToQt(UserFullName()));
+    QVERIFY(author != Q("No author"));
+    QVERIFY(recurse_on_add);
+    QCOMPARE(tip_disk, Q("O rótulo dá o nome aos ficheiros da cópia: CONTAS.ZPV (e CONTAS.002, "
+                         "CONTAS.003... quando a cópia é feita em vários volumes)."));
+    QCOMPARE(tip_floppy, tip_disk + Q(" Em diskettes o nome de um ficheiro tem no máximo 8 "
+                                      "letras: o rótulo é cortado a 8."));
+    QCOMPARE(shown_usual, usual);
+    QVERIFY2(shown_long.contains(QChar(0x2026)) && shown_long.startsWith(Q("/home/")) &&
+                 shown_long.endsWith(Q("segurança")),
+             qPrintable(shown_long));
+    QCOMPARE(shown_focused, long_path);
   }
 
   void Screenshot() {

@@ -91,6 +91,7 @@ void TSectionListEditor::AddClick() {
   TMyBackup* definition = definition_();
   if (!definition) return;
   TSecDefinition d;
+  d.Recurse = -1;  // a new section takes its subdirectories, unless the user says otherwise
   TSectionDialog dialog(parent_);
   if (!dialog.Edit(d, EarlierPaths(*definition, definition->Definitions.Count()), true)) return;
   definition->Definitions.Add(d);
