@@ -232,12 +232,18 @@ void TFormBackupManager::CreateControls() {
     connect(list, &QListWidget::itemClicked, this, &TFormBackupManager::BackListClick);
   }
   connect(BackList, &QListWidget::itemDoubleClicked, this, &TFormBackupManager::BackListDblClick);
+  connect(BackList, &QListWidget::itemSelectionChanged, this,
+          &TFormBackupManager::UpdateCommands);
   for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved}) {
     connect(BackList->model(), signal, this, &TFormBackupManager::UpdateHint);
+    connect(BackList->model(), signal, this, &TFormBackupManager::UpdateCommands);
   }
   connect(BackList->model(), &QAbstractItemModel::modelReset, this,
           &TFormBackupManager::UpdateHint);
+  connect(BackList->model(), &QAbstractItemModel::modelReset, this,
+          &TFormBackupManager::UpdateCommands);
   UpdateHint();
+  UpdateCommands();
   connect(RestList, &QListWidget::itemDoubleClicked, this, &TFormBackupManager::RestListDblClick);
 }
 
@@ -446,6 +452,12 @@ void TFormBackupManager::AddIfMissing(const std::string& file_name) {
 }
 
 void TFormBackupManager::UpdateHint() { LDica->setVisible(BackList->count() == 0); }
+
+void TFormBackupManager::UpdateCommands() {
+  const bool selected = SelectedRow(BackList) >= 0;
+  BitBtn1->setEnabled(selected);
+  BitBtn2->setEnabled(selected);
+}
 
 void TFormBackupManager::RestoreSelected(int mode) {
   const std::string name = SelectedFileName(RestList);

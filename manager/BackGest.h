@@ -101,6 +101,8 @@ class TFormBackupManager : public QWidget {
   // that the list does not hold yet.
   void AddIfMissing(const std::string& file_name);
   void UpdateHint();
+  // "&Executar" and "E&ditar" act on the selected definition: enabled only while one is.
+  void UpdateCommands();
   // Replaces definition entry index by a fresh MakeEntry of its file (kept when the file is no
   // longer a definition) and selects it.
   std::string RebuildEntry(int index, const std::string& file_name);

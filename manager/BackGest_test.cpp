@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -35,6 +36,7 @@
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowTestKit.h"
 #include "widgets/MessageBoxes.h"
+#include "widgets/TElidedLineEdit.h"
 
 using namespace salvor;
 
@@ -320,7 +322,6 @@ class TestBackGest : public QObject {
         found << find.ResultList->topLevelItem(i)->text(0) + " " +
                      find.ResultList->topLevelItem(i)->text(1);
       status = find.LStatus->text();
-      test::SaveScreenshot(find, "find");
       test::WhenShown(*browser_, [&]() {
         auto* dirs = browser_->findChild<QTreeWidget*>("DirList");
         current_section = dirs->indexOfTopLevelItem(dirs->currentItem());
@@ -335,6 +336,56 @@ class TestBackGest : public QObject {
     QCOMPARE(status, QStringLiteral("1 ficheiro encontrado. 1 cópia não pôde ser lida."));
     QCOMPARE(current_section, 0);
     QCOMPARE(current_file, QStringLiteral("saldos.txt"));
+  }
+
+  // The search ignores accents as well as case, and its columns are as wide as what they show.
+  void FindFileIgnoresAccentsAndFitsItsColumns() {
+    test::WriteFile(*tmp_ / T("dados/Relatório março de 2026, versão final.odt"), "r");
+    manager_->show();
+    AddThroughDialog(definition_);
+    manager_->BackList->setCurrentRow(0);
+    QCOMPARE(RunSelected(), QStringLiteral("Terminado"));
+    manager_->PageControl1->setCurrentIndex(1);
+    struct TCase {
+      QString typed;
+      QStringList names;
+    };
+    const QList<TCase> cases = {
+        {QStringLiteral("relatorio"), {QStringLiteral("Relatório março de 2026, versão final.odt")}},
+        {QStringLiteral("RELATÓRIO MARCO"), {QStringLiteral("Relatório março de 2026, versão final.odt")}},
+        {QStringLiteral("*versao*.ODT"), {QStringLiteral("Relatório março de 2026, versão final.odt")}},
+        {QStringLiteral("sáldos"), {QStringLiteral("saldos.txt")}},
+        {QStringLiteral("relatorios"), {}},
+    };
+    QList<QStringList> found;
+    QStringList narrow;
+    WhenTopLevelShown<TFormFindFile>([&](TFormFindFile& find) {
+      for (const TCase& c : cases) {
+        find.EdMask->setText(c.typed);
+        find.ButProcurar->click();
+        QStringList names;
+        for (int i = 0; i < find.ResultList->topLevelItemCount(); ++i)
+          names << find.ResultList->topLevelItem(i)->text(0);
+        found << names;
+        for (int col = 0; col < find.ResultList->columnCount(); ++col) {
+          int needed = find.ResultList->header()->sectionSizeHint(col);
+          for (int i = 0; i < find.ResultList->topLevelItemCount(); ++i) {
+            needed = std::max(needed, find.ResultList->fontMetrics().horizontalAdvance(
+                                          find.ResultList->topLevelItem(i)->text(col)));
+          }
+          if (find.ResultList->columnWidth(col) < needed)
+            narrow << c.typed + ": " + find.ResultList->headerItem()->text(col);
+        }
+      }
+      find.EdMask->setText(QStringLiteral("relatorio"));
+      find.ButProcurar->click();
+      test::SaveScreenshot(find, "find");
+      find.reject();
+    });
+    manager_->ButProcurar->click();
+    QCOMPARE(found.size(), cases.size());
+    for (int i = 0; i < cases.size(); ++i) QVERIFY2(found[i] == cases[i].names, qPrintable(cases[i].typed));
+    QCOMPARE(narrow, QStringList());
   }
 
   // The search tells which backup it reads, and Escape stops it between two catalogues
@@ -407,19 +458,22 @@ class TestBackGest : public QObject {
     QVERIFY(manager_->LMAdd->isEnabled());
     QCOMPARE(manager_->ListMenu->defaultAction(), manager_->LMExec);
 
-    // Executing with nothing selected does nothing.
-    manager_->BitBtn1->click();
-    QVERIFY(!do_backup_->isVisible());
-    QCOMPARE(manager_->RestList->count(), 0);
+    // With nothing selected the buttons cannot be used either.
+    QVERIFY(!manager_->BitBtn1->isEnabled());
+    QVERIFY(!manager_->BitBtn2->isEnabled());
 
     manager_->BackList->setCurrentRow(1);
     manager_->ListMenuPopup();
     QVERIFY(manager_->LMExec->isEnabled());
     QVERIFY(manager_->LMEdit->isEnabled());
     QVERIFY(manager_->LMRem->isEnabled());
+    QVERIFY(manager_->BitBtn1->isEnabled());
+    QVERIFY(manager_->BitBtn2->isEnabled());
     manager_->LMRem->trigger();
     QCOMPARE(manager_->BackList->count(), 1);
     QVERIFY(manager_->BackList->selectedItems().isEmpty());
+    QVERIFY(!manager_->BitBtn1->isEnabled());
+    QVERIFY(!manager_->BitBtn2->isEnabled());
     QVERIFY(test::Exists(definition_));
     manager_->close();
     QCOMPARE(Value("BackupList", "Files"), std::string("1"));
