@@ -89,6 +89,9 @@ class TFormBackupManager : public QWidget {
   void FormShow();
   void FormHide();
   void Command(int tag);
+  // True when the definition file of entry index is gone: says so and offers to remove the
+  // entry (Sim/Não).
+  bool DefinitionIsGone(int index, const std::string& name);
   void ExecuteSelected();
   void EditSelected();
   void RestoreSelected(int mode);

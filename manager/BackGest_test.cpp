@@ -480,6 +480,43 @@ class TestBackGest : public QObject {
     QCOMPARE(Value("BackupList", "Selected"), std::string("-1"));
   }
 
+  // A definition whose file is gone stays listed, marked; Executar and Editar say so and offer
+  // to take the entry out of the list.
+  void DefinitionFileThatIsGoneIsSaidAndCanBeRemoved() {
+    const std::string gone = *tmp_ / "defs/FOTOS.ZDF";
+    test::WriteFile(Settings(), "[BackupList]\r\nFiles=2\r\nSelected=1\r\nFile0=" + definition_ +
+                                    "\r\nFile1=" + gone + "\r\n");
+    manager_->show();
+    QCOMPARE(manager_->BackList->count(), 2);
+    QCOMPARE(SplitEntry(Entry(manager_->BackList, 1))[1], std::string("FOTOS.ZDF (ficheiro em falta)"));
+    QVERIFY(!test::SaveScreenshot(*manager_, "main-missing-file").isEmpty());
+    const QString said = ToQt(T("O ficheiro de definição ") + gone +
+                              T(" já não existe.\nQuer retirá-lo da lista ?"));
+    struct TCase {
+      QPushButton* button;
+      QMessageBox::StandardButton answer;
+      int entries_after;
+    };
+    const TCase cases[] = {{manager_->BitBtn1, QMessageBox::No, 2},
+                           {manager_->BitBtn2, QMessageBox::No, 2},
+                           {manager_->BitBtn2, QMessageBox::Yes, 1}};
+    for (const TCase& c : cases) {
+      TMessageBox::ClearAsked();
+      manager_->BackList->setCurrentRow(1);
+      TMessageBox::SetNextAnswer(c.answer);
+      c.button->click();
+      QCOMPARE(TMessageBox::Asked().size(), size_t(1));
+      QCOMPARE(TMessageBox::Asked()[0].text, said);
+      QCOMPARE(TMessageBox::Asked()[0].buttons,
+               (std::vector<TMessageBox::TButton>{QMessageBox::Yes, QMessageBox::No}));
+      QCOMPARE(manager_->BackList->count(), c.entries_after);
+    }
+    QCOMPARE(EntryFileName(Entry(manager_->BackList, 0)), definition_);
+    QVERIFY(!do_backup_->isVisible() && !editor_->isVisible());
+    manager_->close();
+    QCOMPARE(Value("BackupList", "Files"), std::string("1"));
+  }
+
   void Screenshots() {
     test::WriteFile(*tmp_ / "defs/FOTOS.ZDF",
                     "[Info]\r\nTitle=Fotografias\r\nAuthor=Ana Lopes\r\nDate=37622\r\n"
