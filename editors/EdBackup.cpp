@@ -287,7 +287,7 @@ void TFormEditarBackups::CreateControls() {
   NewLabel(GroupBox3, "LOrigin", QStringLiteral("Origem"), 8, 18);
   SecList = Place<QListWidget>(GroupBox3, "SecList", 8, 34, 417, 67);
   new TSectionListEditor(
-      GroupBox3, SecList, 8, 106, [this] { return definition_.get(); },
+      GroupBox3, SecList, 8, 106, QPoint(60, 18), [this] { return definition_.get(); },
       [this] { SectionsChanged(); });
 
   GSchedule = new TScheduleBox(this);

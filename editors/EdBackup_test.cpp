@@ -16,6 +16,7 @@
 #include <QtTest>
 #include <nlohmann/json.hpp>
 
+#include "editors/FSectionChooser.h"
 #include "editors/FSectionDialog.h"
 #include "manager/QtText.h"
 #include "platform/Cp1252.h"
@@ -416,9 +417,11 @@ class TestEdBackup : public QObject {
                           "0    0     1 " + dados + "/extra, incluir: *.*, excluir: ",
                           "0    0     1 " + dados + "/sub, incluir: *.doc;*.txt, excluir: tres.txt"}));
     QCOMPARE(lines.size(), 4);
-    // The missing directory was taken with a warning.
-    QCOMPARE(TMessageBox::Asked().size(), size_t(1));
+    // The missing directory was taken with a warning; Delete asked before removing.
+    QCOMPARE(TMessageBox::Asked().size(), size_t(2));
     QVERIFY(TMessageBox::Asked()[0].text.contains(Q("não existe agora")));
+    QVERIFY(TMessageBox::Asked()[1].text.startsWith(
+        Q("Quer remover a secção \"outra, com subpastas: 1 linha, 0 ficheiros\" ?\n")));
     QCOMPARE(editor.SavedFile(), file);
 
     const test::TRunResult shown = test::RunCli({"show", file, "--json"});
@@ -575,6 +578,93 @@ class TestEdBackup : public QObject {
                  shown_long.endsWith(Q("segurança")),
              qPrintable(shown_long));
     QCOMPARE(shown_focused, long_path);
+  }
+
+  // A line stands for the section definition it was built from: the label names it, "Alterar..."
+  // and "Remover" act on it, "Remover" asks first and refuses one that another refers to; both
+  // are in the Tab order (the list is not) and, with no line selected, ask which definition.
+  void SectionLinesActOnTheirDefinition() {
+    test::WriteFile(*tmp_ / "fotos/Fotografias/a.jpg", "a");
+    test::WriteFile(*tmp_ / T("fotos/Fotografias/Férias/b.jpg"), "b");
+    test::WriteFile(*tmp_ / T("fotos/Fotografias/Férias/c.jpg"), "c");
+    test::WriteFile(*tmp_ / "fotos/Fotografias/Natal/d.jpg", "d");
+    const std::string photos = *tmp_ / "fotos/Fotografias";
+    const std::string file = *tmp_ / "FOTOS.ZDF";
+    test::WriteFile(file, "[Info]\r\nTitle=Fotos\r\nDate=37622\r\nLabel=FOTOS\r\nSections=3\r\n"
+                          "[Section1]\r\nPath=" + *tmp_ / "dados" +
+                              "\r\nInclude=*.doc\r\nRecurse=0\r\n[Section2]\r\nPath=" + photos +
+                              "\r\nInclude=*.jpg\r\nRecurse=-1\r\n[Section3]\r\nPath=*2*Natal\r\n"
+                              "Include=*.*\r\nRecurse=0\r\n");
+    TFormEditarBackups editor;
+    QStringList tab, labels, chooser_lines;
+    QString edited_path, chooser_caption;
+    std::vector<TMessageBox::TRecord> asked;
+    int definitions_after = 0;
+    test::WhenShown(editor, [&]() {
+      tab = test::TabChain(editor);
+      // Lines: dados, Fotografias, Fotografias/Férias, Fotografias/Natal.
+      for (int row : {1, 2, 3, 0}) {
+        editor.SecList->setCurrentRow(row);
+        labels << editor.findChild<QLabel*>("LSecDef")->text();
+      }
+      // "Alterar..." on the line Fotografias/Férias opens the Fotografias definition.
+      editor.SecList->setCurrentRow(2);
+      WhenTopLevelShown<TSectionDialog>([&](TSectionDialog& d) {
+        edited_path = d.EdPath->text();
+        d.reject();
+      });
+      Button(editor, "ButEditSec")->click();
+      // "Remover" on that line: refused, definition 3 refers to it.
+      Button(editor, "ButRemSec")->click();
+      // With no line selected, "Remover" asks which definition; the first, then "Não".
+      editor.SecList->clearSelection();
+      editor.SecList->setCurrentItem(nullptr);
+      WhenTopLevelShown<TSectionChooser>([&](TSectionChooser& c) {
+        chooser_caption = c.windowTitle();
+        for (int i = 0; i < c.ListDefs->count(); ++i) chooser_lines << c.ListDefs->item(i)->text();
+        test::SaveScreenshot(c, "section-chooser");
+        c.ListDefs->setCurrentRow(0);
+        c.ButOk->click();
+      });
+      TMessageBox::SetNextAnswer(QMessageBox::No);
+      Button(editor, "ButRemSec")->click();
+      // The same with "Sim" removes it.
+      WhenTopLevelShown<TSectionChooser>([&](TSectionChooser& c) {
+        c.ListDefs->setCurrentRow(0);
+        c.ButOk->click();
+      });
+      TMessageBox::SetNextAnswer(QMessageBox::Yes);
+      Button(editor, "ButRemSec")->click();
+      definitions_after = editor.Definition()->Definitions.Count();
+      asked = TMessageBox::Asked();
+      editor.SecList->setCurrentRow(1);
+      test::SaveScreenshot(editor, "editor-sections");
+      AnswerNextBox(std::make_shared<TBoxWatch>(), QMessageBox::No);
+      editor.close();
+    });
+    editor.EditDefinition(file);
+    const int add = tab.indexOf("ButAddSec");
+    QVERIFY(add >= 0);
+    QCOMPARE(tab.mid(add, 3), (QStringList{"ButAddSec", "ButEditSec", "ButRemSec"}));
+    QVERIFY(!tab.contains("SecList"));
+    // Natal is taken over by definition 3: it is not counted with Fotografias.
+    QCOMPARE(labels, (QStringList{Q("Fotografias, com subpastas: 2 linhas, 3 ficheiros"),
+                                  Q("Fotografias, com subpastas: 2 linhas, 3 ficheiros"),
+                                  Q("Natal: 1 linha, 1 ficheiro"),
+                                  Q("dados: 1 linha, 2 ficheiros")}));
+    QCOMPARE(edited_path, ToQt(photos));
+    QCOMPARE(chooser_caption, Q("Remover secção"));
+    QCOMPARE(chooser_lines, (QStringList{ToQt("1: " + *tmp_ / "dados" + ", incluir: *.doc"),
+                                         ToQt("2: " + photos + ", incluir: *.jpg, com subpastas"),
+                                         Q("3: *2*Natal, incluir: *.*")}));
+    QCOMPARE(asked.size(), size_t(3));
+    QVERIFY(asked[0].kind == TBoxKind::Error);
+    const QString question = ToQt(T("Quer remover a secção \"dados: 1 linha, 2 ficheiros\" ?\n1: ") +
+                                  *tmp_ / "dados" + ", incluir: *.doc");
+    QCOMPARE(asked[1].text, question);
+    QCOMPARE(asked[1].buttons, (std::vector<TMessageBox::TButton>{QMessageBox::Yes, QMessageBox::No}));
+    QCOMPARE(asked[2].text, question);
+    QCOMPARE(definitions_after, 2);
   }
 
   void Screenshot() {

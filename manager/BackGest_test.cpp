@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPainter>
+#include <QStyleOptionViewItem>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -515,6 +517,27 @@ class TestBackGest : public QObject {
     QVERIFY(!do_backup_->isVisible() && !editor_->isVisible());
     manager_->close();
     QCOMPARE(Value("BackupList", "Files"), std::string("1"));
+  }
+
+  // The entry that has the keyboard is drawn with a frame that the others do not have.
+  void EntryWithTheFocusIsMarked() {
+    test::WriteFile(Settings(), "[BackupList]\r\nFiles=1\r\nSelected=0\r\nFile0=" + definition_ + "\r\n");
+    manager_->show();
+    QListWidget* list = manager_->BackList;
+    auto render = [list](bool focus, bool selected) {
+      QStyleOptionViewItem option;
+      option.initFrom(list);
+      option.rect = QRect(0, 0, 409, 66);
+      option.state = QStyle::State_Enabled;
+      if (focus) option.state |= QStyle::State_HasFocus;
+      if (selected) option.state |= QStyle::State_Selected;
+      QImage image(409, 66, QImage::Format_ARGB32);
+      image.fill(Qt::white);
+      QPainter painter(&image);
+      list->itemDelegate()->paint(&painter, option, list->model()->index(0, 0));
+      return image;
+    };
+    for (bool selected : {false, true}) QVERIFY(render(true, selected) != render(false, selected));
   }
 
   void Screenshots() {
