@@ -7,6 +7,7 @@
 #include "definitions/TSecDefinitionList.h"
 #include "platform/Cp1252.h"
 #include "platform/FileSystem.h"
+#include "routines/CountText.h"
 #include "routines/Wrotinas.h"
 
 namespace salvor {
@@ -115,6 +116,27 @@ std::vector<int32_t> DefinitionOfSections(const TMyBackup& definition) {
     owners.push_back(current);
   }
   return owners;
+}
+
+std::string DefinitionSummary(const TMyBackup& definition, int32_t index) {
+  TSecDefinition record;
+  definition.Definitions.Get(index, record);
+  std::string path = ResolvedPath(definition.Definitions, record.Path);
+  if (path.empty()) path = record.Path;  // unresolvable: as written
+  while (path.size() > 1 && path.back() == kPathSeparator) path.pop_back();
+  const size_t slash = path.rfind(kPathSeparator);
+  std::string name = slash == std::string::npos || slash + 1 == path.size() ? path
+                                                                              : path.substr(slash + 1);
+  if (record.Recurse == -1) name += ", com subpastas";
+  const std::vector<int32_t> owners = DefinitionOfSections(definition);
+  int64_t lines = 0, files = 0;
+  for (size_t i = 0; i < owners.size(); ++i) {
+    if (owners[i] != index) continue;
+    ++lines;
+    files += definition.Section(static_cast<int32_t>(i))->FileCount;
+  }
+  return name + ": " + CountText(lines, "linha", "linhas") + ", " +
+         CountText(files, "ficheiro", "ficheiros");
 }
 
 }  // namespace salvor

@@ -38,4 +38,10 @@ bool RemoveDefinition(TSecDefinitionList& definitions, int32_t index, std::strin
 // for a derived one; -1 when none is known.
 std::vector<int32_t> DefinitionOfSections(const TMyBackup& definition);
 
+// What section definition index covers now (after Build), for the user: the last folder of its
+// resolved path (a reference that does not resolve: as written), ", com subpastas" when it takes
+// its subdirectories, then how many lines of the built sections and how many files come from
+// it: "Fotografias, com subpastas: 3 linhas, 41 ficheiros".
+std::string DefinitionSummary(const TMyBackup& definition, int32_t index);
+
 }  // namespace salvor

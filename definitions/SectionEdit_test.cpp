@@ -78,5 +78,27 @@ TEST(SectionEdit, DerivedSectionsBelongToTheDefinitionThatWalkedThem) {
   EXPECT_EQ(DefinitionOfSections(backup), (std::vector<int32_t>{0, 0, 2, 1}));
 }
 
+TEST(SectionEdit, SummaryNamesTheFolderAndCountsTheLinesAndFilesOfItsDefinition) {
+  test::TTempDir root;
+  for (const char* file : {"Fotos/a.jpg", "Fotos/x/b.jpg", "Fotos/x/c.jpg", "Fotos/y/d.jpg"}) {
+    std::filesystem::create_directories(std::filesystem::path(root / file).parent_path());
+    test::WriteFile(root / file, "1");
+  }
+  TMyBackup backup;
+  backup.Definitions.Add(Def(root / "Fotos", "*.jpg", "", -1));
+  backup.Definitions.Add(Def("*1*y", "*.*", "", 0));                // takes over Fotos/y
+  backup.Definitions.Add(Def(root / "nada"));                      // a folder that is missing
+  backup.Definitions.Add(Def("*7*z"));                             // does not resolve
+  test::TMessageRecorder messages;
+  try {
+    backup.Build();
+  } catch (const std::exception&) {
+  }
+  const std::string expected[] = {"Fotos, com subpastas: 2 linhas, 3 ficheiros",
+                                  "y: 1 linha, 1 ficheiro", "nada: 1 linha, 0 ficheiros",
+                                  "*7*z: 0 linhas, 0 ficheiros"};
+  for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(DefinitionSummary(backup, i), expected[i]) << i;
+}
+
 }  // namespace
 }  // namespace salvor

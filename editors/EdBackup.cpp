@@ -23,9 +23,11 @@
 #include "platform/Cp1252.h"
 #include "platform/FileSystem.h"
 #include "platform/IniFile.h"
+#include "platform/UserAccount.h"
 #include "routines/Wrotinas.h"
 #include "widgets/DialogKit.h"
 #include "widgets/MessageBoxes.h"
+#include "widgets/TElidedLineEdit.h"
 
 namespace salvor {
 
@@ -33,7 +35,7 @@ namespace {
 
 constexpr int kWidth = 441;
 // Room for the section buttons under the list and the box "Agendamento" below "Detalhes".
-constexpr int kHeight = 559;
+constexpr int kHeight = 571;
 constexpr int kLabelLength = 8;
 // The largest volume, in kilobytes, whose size in bytes still fits the archive's 32-bit sizes.
 constexpr int64_t kLargestVolume = 2097151;
@@ -108,6 +110,16 @@ bool ParseTime(const QString& text, int& hour, int& minute) {
 std::string SectionLine(const TBackupSection& section) {
   return "0    0 " + PadText(2, IntToText(section.FileCount), 5) + " " + section.Path +
          ", incluir: " + section.IncludeText() + ", excluir: " + section.ExcludeText();
+}
+
+// The tool tip of the label field: what the label names, and the limit of a diskette's names.
+QString LabelTip(const std::string& label, bool diskettes) {
+  const std::string name = label.empty() ? T("RÓTULO") : label;
+  std::string tip = T("O rótulo dá o nome aos ficheiros da cópia: ") + name + ".ZPV (e " + name +
+                    ".002, " + name + T(".003... quando a cópia é feita em vários volumes).");
+  if (diskettes)
+    tip += T(" Em diskettes o nome de um ficheiro tem no máximo 8 letras: o rótulo é cortado a 8.");
+  return ToQt(tip);
 }
 
 // A label sized to its text.
@@ -215,7 +227,7 @@ TFormEditarBackups::TFormEditarBackups(QWidget* parent) : QDialog(parent) {
 TFormEditarBackups::~TFormEditarBackups() = default;
 
 void TFormEditarBackups::CreateControls() {
-  GroupBox1 = NewGroup(this, "GroupBox1", QStringLiteral("Informações"), 4, 4, 433, 170);
+  GroupBox1 = NewGroup(this, "GroupBox1", QStringLiteral("Informações"), 4, 4, 433, 182);
   NewLabel(GroupBox1, "LTitle", QStringLiteral("Título:"), 8, 20);
   EdTitle = NewEdit(GroupBox1, "EdTitle", 1, 64, 16, 361);
   NewLabel(GroupBox1, "LAuthor", QStringLiteral("Autor:"), 8, 44);
@@ -232,25 +244,27 @@ void TFormEditarBackups::CreateControls() {
   EdLabel = NewEdit(GroupBox1, "EdLabel", 6, 64, 88, 81);
   EdLabel->setMaxLength(kLabelLength);
   EdLabel->setValidator(new TUpperCaseValidator(EdLabel));
-  NewLabel(GroupBox1, "LDest", QStringLiteral("Destino:"), 156, 92);
-  EdDest = NewEdit(GroupBox1, "EdDest", 7, 208, 88, 131);
-  ButDestino = Place<QPushButton>(GroupBox1, "ButDestino", 343, 86, 82, 25);
+  NewLabel(GroupBox1, "LVolSize", QStringLiteral("Volumes:"), 156, 92);
+  EdVolSize = NewEdit(GroupBox1, "EdVolSize", 8, 208, 88, 81);
+  EdVolSize->setValidator(new TCharsValidator(EdVolSize, u'0', 7));
+  NewLabel(GroupBox1, "LKbytes", QStringLiteral("kbytes"), 294, 92);
+  // The destination has a line of its own, wide enough for a usual path.
+  NewLabel(GroupBox1, "LDest", QStringLiteral("Destino:"), 8, 116);
+  EdDest = Place<TElidedLineEdit>(GroupBox1, "EdDest", 64, 112, 275, 21);
+  EdDest->setProperty(kTag, 7);
+  ButDestino = Place<QPushButton>(GroupBox1, "ButDestino", 343, 110, 82, 25);
   ButDestino->setText(QStringLiteral("&Procurar..."));
   ButDestino->setAutoDefault(false);
-  NewLabel(GroupBox1, "LVolSize", QStringLiteral("Volumes:"), 8, 116);
-  EdVolSize = NewEdit(GroupBox1, "EdVolSize", 8, 64, 112, 81);
-  EdVolSize->setValidator(new TCharsValidator(EdVolSize, u'0', 7));
-  NewLabel(GroupBox1, "LKbytes", QStringLiteral("kbytes"), 150, 116);
-  LAviso = Place<QLabel>(GroupBox1, "LAviso", 196, 110, 229, 30);
+  LAviso = Place<QLabel>(GroupBox1, "LAviso", 8, 136, 417, 28);
   LAviso->setWordWrap(true);
   LAviso->setStyleSheet(QStringLiteral("color: #b00000"));
   QLabel* last =
-      NewLabel(GroupBox1, "LLast", QStringLiteral("Última execução deste backup : "), 8, 144);
+      NewLabel(GroupBox1, "LLast", QStringLiteral("Última execução deste backup : "), 8, 164);
   LLastPerf =
-      NewLabel(GroupBox1, "LLastPerf", QStringLiteral("nunca..."), 8 + last->width(), 144, true);
+      NewLabel(GroupBox1, "LLastPerf", QStringLiteral("nunca..."), 8 + last->width(), 164, true);
   LLastPerf->setFixedWidth(425 - LLastPerf->x());
 
-  GOptions = NewGroup(this, "GOptions", QStringLiteral("Opções"), 4, 178, 433, 158);
+  GOptions = NewGroup(this, "GOptions", QStringLiteral("Opções"), 4, 190, 433, 158);
   Panel1 = NewPanel(GOptions, "Panel1", 8, 18, 417, 28);
   rbFloppy = NewOption<QRadioButton>(Panel1, "rbFloppy", 1, "Diskettes",
                                      "Backup preparado para ser feito para diskettes", 8, 5);
@@ -269,15 +283,15 @@ void TFormEditarBackups::CreateControls() {
       NewOption<QCheckBox>(Panel3, "rbVolumeDirs", 32, "Separação de Volumes por directórios",
                            "Cada volume do backup vai para um subdirectório do destino", 8, 5);
 
-  GroupBox3 = NewGroup(this, "GroupBox3", QStringLiteral("Detalhes"), 4, 340, 433, 139);
+  GroupBox3 = NewGroup(this, "GroupBox3", QStringLiteral("Detalhes"), 4, 352, 433, 139);
   NewLabel(GroupBox3, "LOrigin", QStringLiteral("Origem"), 8, 18);
   SecList = Place<QListWidget>(GroupBox3, "SecList", 8, 34, 417, 67);
   new TSectionListEditor(
-      GroupBox3, SecList, 8, 106, [this] { return definition_.get(); },
+      GroupBox3, SecList, 8, 106, QPoint(60, 18), [this] { return definition_.get(); },
       [this] { SectionsChanged(); });
 
   GSchedule = new TScheduleBox(this);
-  GSchedule->setGeometry(4, 483, 433, 72);
+  GSchedule->setGeometry(4, 495, 433, 72);
   connect(GSchedule, &TScheduleBox::Edited, this, [this] { UpdateCaption(); });
 
   OpenDial = new QFileDialog(this);
@@ -289,7 +303,8 @@ void TFormEditarBackups::CreateControls() {
   SaveDial->setAcceptMode(QFileDialog::AcceptSave);
   SaveDial->setFileMode(QFileDialog::AnyFile);
 
-  for (QLineEdit* edit : {EdTitle, EdAuthor, EdDate, EdTime, EdNotes, EdLabel, EdDest, EdVolSize}) {
+  for (QLineEdit* edit : {EdTitle, EdAuthor, EdDate, EdTime, EdNotes, EdLabel,
+                          static_cast<QLineEdit*>(EdDest), EdVolSize}) {
     connect(edit, &QLineEdit::textChanged, this, &TFormEditarBackups::FieldsChange);
   }
   for (QRadioButton* button : {rbFloppy, rbFixed, rbSingleFile, rbDynamicVolumes, rbFixedVolumes}) {
@@ -399,6 +414,8 @@ void TFormEditarBackups::LoadDefinition(bool ask) {
         last_date = TIniFile(edited_file_).ReadString("Info", "LastDate", "0");
       }
     }
+    // A definition that has no file yet is the user's own: its author is the account's name.
+    if (!chosen || !FileExists(edited_file_)) definition_->Author = UserFullName();
     // Without a chosen file the window shows the new definition that stands behind it.
     definition_->Modified = false;
     if (new_fields_) {
@@ -423,6 +440,7 @@ void TFormEditarBackups::FillControls(const std::string& last_date_text) {
   EdNotes->setText(ToQt(d.Notes));
   EdLabel->setText(ToQt(d.Label));
   EdDest->setText(ToQt(d.Destination));
+  EdDest->setCursorPosition(0);
   SetRadio(rbFloppy, HasFlags(d.Options, kOptDiskettes));
   SetRadio(rbFixed, HasFlags(d.Options, kOptHardDisk));
   SetRadio(rbSingleFile, HasFlags(d.Options, kOptSingleVolume));
@@ -457,6 +475,7 @@ void TFormEditarBackups::FieldsChange() {
       break;
     case 6:
       definition_->SetLabel(text);
+      UpdateLabelTip();
       break;
     case 7:
       definition_->SetDestination(text);
@@ -507,6 +526,7 @@ void TFormEditarBackups::ApplyOptionRules(bool store) {
     rbFixedVolumes->setEnabled(true);
     rbVolumeDirs->setEnabled(rbFixedVolumes->isChecked());
   }
+  UpdateLabelTip();
   if (!store || !definition_) return;
   int32_t options = 0;
   for (QRadioButton* button : {rbFloppy, rbFixed, rbSingleFile, rbDynamicVolumes, rbFixedVolumes}) {
@@ -515,6 +535,10 @@ void TFormEditarBackups::ApplyOptionRules(bool store) {
   if (rbVolumeDirs->isEnabled() && rbVolumeDirs->isChecked()) options += kOptVolumeDirs;
   definition_->SetOptions(options);
   UpdateCaption();
+}
+
+void TFormEditarBackups::UpdateLabelTip() {
+  EdLabel->setToolTip(LabelTip(FromQt(EdLabel->text()), rbFloppy->isChecked()));
 }
 
 void TFormEditarBackups::UpdateCaption() {

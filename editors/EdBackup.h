@@ -21,6 +21,7 @@ class QRadioButton;
 
 namespace salvor {
 
+class TElidedLineEdit;
 class TScheduleBox;
 
 class TFormEditarBackups : public QDialog {
@@ -53,7 +54,7 @@ class TFormEditarBackups : public QDialog {
   QLineEdit* EdTime;
   QLineEdit* EdNotes;
   QLineEdit* EdLabel;
-  QLineEdit* EdDest;
+  TElidedLineEdit* EdDest;  // a path: shortened in the middle while it does not have the focus
   QPushButton* ButDestino;  // "Procurar..." beside EdDest
   QLabel* LAviso;           // why a typed volume size, date or time cannot be taken
   QLineEdit* EdVolSize;
@@ -93,6 +94,8 @@ class TFormEditarBackups : public QDialog {
   void FillControls(const std::string& last_date_text);
   void ApplyOptionRules(bool store);
   void UpdateCaption();
+  // The label's tool tip for the label typed and the medium checked.
+  void UpdateLabelTip();
   void SetEditedFile(const std::string& name);
   // Runs OpenDial; "" when cancelled. A name that does not exist is taken after the user
   // confirms creating it.

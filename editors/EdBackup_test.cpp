@@ -17,13 +17,16 @@
 #include <nlohmann/json.hpp>
 
 #include "definitions/SectionEdit.h"
+#include "editors/FSectionChooser.h"
 #include "editors/FSectionDialog.h"
 #include "manager/QtText.h"
 #include "platform/Cp1252.h"
 #include "platform/IniFile.h"
+#include "platform/UserAccount.h"
 #include "routines/Wrotinas.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowTestKit.h"
+#include "widgets/TElidedLineEdit.h"
 #include "widgets/MessageBoxes.h"
 
 using namespace salvor;
@@ -389,6 +392,7 @@ class TestEdBackup : public QObject {
         d.CbRef->setCurrentIndex(0);
         d.EdRest->setText("extra");
         d.EdInclude->setText("*.*");
+        d.CbRecurse->setChecked(false);
         d.ButOk->click();
       });
       Button(editor, "ButAddSec")->click();
@@ -414,9 +418,11 @@ class TestEdBackup : public QObject {
                           "0    0     1 " + dados + "/extra, incluir: *.*, excluir: ",
                           "0    0     1 " + dados + "/sub, incluir: *.doc;*.txt, excluir: tres.txt"}));
     QCOMPARE(lines.size(), 4);
-    // The missing directory was taken with a warning.
-    QCOMPARE(TMessageBox::Asked().size(), size_t(1));
+    // The missing directory was taken with a warning; Delete asked before removing.
+    QCOMPARE(TMessageBox::Asked().size(), size_t(2));
     QVERIFY(TMessageBox::Asked()[0].text.contains(Q("não existe agora")));
+    QVERIFY(TMessageBox::Asked()[1].text.startsWith(
+        Q("Quer remover a secção \"outra, com subpastas: 1 linha, 0 ficheiros\" ?\n")));
     QCOMPARE(editor.SavedFile(), file);
 
     const test::TRunResult shown = test::RunCli({"show", file, "--json"});
@@ -572,6 +578,142 @@ class TestEdBackup : public QObject {
     QVERIFY(!spy->seen);
     QCOMPARE(TMessageBox::Asked().size(), size_t(1));
     QVERIFY(TMessageBox::Asked()[0].kind == TBoxKind::Error);
+  }
+
+  // A new definition is the user's (author from the account, never "No author"), a new section
+  // takes its subdirectories, the label says what it names and the destination shows a usual
+  // path whole and a long one shortened in the middle.
+  void NewDefinitionAndSectionDefaults() {
+    const std::string file = *tmp_ / "NOVA.ZDF";
+    TFormEditarBackups editor;
+    QString author, tip_disk, tip_floppy, shown_usual, shown_long, shown_focused;
+    bool recurse_on_add = false;
+    const QString usual = Q("/home/utilizador/Cópias de segurança");
+    const QString long_path = Q("/home/utilizador/Documentos/Projectos/2026/Contabilidade da "
+                                "associação/Cópias de segurança");
+    test::WhenShown(editor, [&]() {
+      author = editor.EdAuthor->text();
+      WhenTopLevelShown<TSectionDialog>([&](TSectionDialog& d) {
+        recurse_on_add = d.CbRecurse->isChecked();
+        d.reject();
+      });
+      Button(editor, "ButAddSec")->click();
+      tip_disk = editor.EdLabel->toolTip();
+      editor.rbFloppy->click();
+      tip_floppy = editor.EdLabel->toolTip();
+      editor.EdTitle->setFocus();
+      editor.EdDest->setText(usual);
+      shown_usual = editor.EdDest->ShownText();
+      editor.EdDest->setText(long_path);
+      shown_long = editor.EdDest->ShownText();
+      test::SaveScreenshot(editor, "editor-new");
+      editor.activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(&editor));
+      editor.EdDest->setFocus();
+      shown_focused = editor.EdDest->ShownText();
+      AnswerNextBox(std::make_shared<TBoxWatch>(), QMessageBox::No);
+      editor.close();
+    });
+    editor.EditNewDefinition(file, "Nova", "CONTAS", *tmp_ / "copias");
+    QCOMPARE(author, ToQt(UserFullName()));
+    QVERIFY(author != Q("No author"));
+    QVERIFY(recurse_on_add);
+    QCOMPARE(tip_disk, Q("O rótulo dá o nome aos ficheiros da cópia: CONTAS.ZPV (e CONTAS.002, "
+                         "CONTAS.003... quando a cópia é feita em vários volumes)."));
+    QCOMPARE(tip_floppy, tip_disk + Q(" Em diskettes o nome de um ficheiro tem no máximo 8 "
+                                      "letras: o rótulo é cortado a 8."));
+    QCOMPARE(shown_usual, usual);
+    QVERIFY2(shown_long.contains(QChar(0x2026)) && shown_long.startsWith(Q("/home/")) &&
+                 shown_long.endsWith(Q("segurança")),
+             qPrintable(shown_long));
+    QCOMPARE(shown_focused, long_path);
+  }
+
+  // A line stands for the section definition it was built from: the label names it, "Alterar..."
+  // and "Remover" act on it, "Remover" asks first and refuses one that another refers to; both
+  // are in the Tab order (the list is not) and, with no line selected, ask which definition.
+  void SectionLinesActOnTheirDefinition() {
+    test::WriteFile(*tmp_ / "fotos/Fotografias/a.jpg", "a");
+    test::WriteFile(*tmp_ / T("fotos/Fotografias/Férias/b.jpg"), "b");
+    test::WriteFile(*tmp_ / T("fotos/Fotografias/Férias/c.jpg"), "c");
+    test::WriteFile(*tmp_ / "fotos/Fotografias/Natal/d.jpg", "d");
+    const std::string photos = *tmp_ / "fotos/Fotografias";
+    const std::string file = *tmp_ / "FOTOS.ZDF";
+    test::WriteFile(file, "[Info]\r\nTitle=Fotos\r\nDate=37622\r\nLabel=FOTOS\r\nSections=3\r\n"
+                          "[Section1]\r\nPath=" + *tmp_ / "dados" +
+                              "\r\nInclude=*.doc\r\nRecurse=0\r\n[Section2]\r\nPath=" + photos +
+                              "\r\nInclude=*.jpg\r\nRecurse=-1\r\n[Section3]\r\nPath=*2*Natal\r\n"
+                              "Include=*.*\r\nRecurse=0\r\n");
+    TFormEditarBackups editor;
+    QStringList tab, labels, chooser_lines;
+    QString edited_path, chooser_caption;
+    std::vector<TMessageBox::TRecord> asked;
+    int definitions_after = 0;
+    test::WhenShown(editor, [&]() {
+      tab = test::TabChain(editor);
+      // Lines: dados, Fotografias, Fotografias/Férias, Fotografias/Natal.
+      for (int row : {1, 2, 3, 0}) {
+        editor.SecList->setCurrentRow(row);
+        labels << editor.findChild<QLabel*>("LSecDef")->text();
+      }
+      // "Alterar..." on the line Fotografias/Férias opens the Fotografias definition.
+      editor.SecList->setCurrentRow(2);
+      WhenTopLevelShown<TSectionDialog>([&](TSectionDialog& d) {
+        edited_path = d.EdPath->text();
+        d.reject();
+      });
+      Button(editor, "ButEditSec")->click();
+      // "Remover" on that line: refused, definition 3 refers to it.
+      Button(editor, "ButRemSec")->click();
+      // With no line selected, "Remover" asks which definition; the first, then "Não".
+      editor.SecList->clearSelection();
+      editor.SecList->setCurrentItem(nullptr);
+      WhenTopLevelShown<TSectionChooser>([&](TSectionChooser& c) {
+        chooser_caption = c.windowTitle();
+        for (int i = 0; i < c.ListDefs->count(); ++i) chooser_lines << c.ListDefs->item(i)->text();
+        test::SaveScreenshot(c, "section-chooser");
+        c.ListDefs->setCurrentRow(0);
+        c.ButOk->click();
+      });
+      TMessageBox::SetNextAnswer(QMessageBox::No);
+      Button(editor, "ButRemSec")->click();
+      // The same with "Sim" removes it.
+      WhenTopLevelShown<TSectionChooser>([&](TSectionChooser& c) {
+        c.ListDefs->setCurrentRow(0);
+        c.ButOk->click();
+      });
+      TMessageBox::SetNextAnswer(QMessageBox::Yes);
+      Button(editor, "ButRemSec")->click();
+      definitions_after = editor.Definition()->Definitions.Count();
+      asked = TMessageBox::Asked();
+      editor.SecList->setCurrentRow(1);
+      test::SaveScreenshot(editor, "editor-sections");
+      AnswerNextBox(std::make_shared<TBoxWatch>(), QMessageBox::No);
+      editor.close();
+    });
+    editor.EditDefinition(file);
+    const int add = tab.indexOf("ButAddSec");
+    QVERIFY(add >= 0);
+    QCOMPARE(tab.mid(add, 3), (QStringList{"ButAddSec", "ButEditSec", "ButRemSec"}));
+    QVERIFY(!tab.contains("SecList"));
+    // Natal is taken over by definition 3: it is not counted with Fotografias.
+    QCOMPARE(labels, (QStringList{Q("Fotografias, com subpastas: 2 linhas, 3 ficheiros"),
+                                  Q("Fotografias, com subpastas: 2 linhas, 3 ficheiros"),
+                                  Q("Natal: 1 linha, 1 ficheiro"),
+                                  Q("dados: 1 linha, 2 ficheiros")}));
+    QCOMPARE(edited_path, ToQt(photos));
+    QCOMPARE(chooser_caption, Q("Remover secção"));
+    QCOMPARE(chooser_lines, (QStringList{ToQt("1: " + *tmp_ / "dados" + ", incluir: *.doc"),
+                                         ToQt("2: " + photos + ", incluir: *.jpg, com subpastas"),
+                                         Q("3: *2*Natal, incluir: *.*")}));
+    QCOMPARE(asked.size(), size_t(3));
+    QVERIFY(asked[0].kind == TBoxKind::Error);
+    const QString question = ToQt(T("Quer remover a secção \"dados: 1 linha, 2 ficheiros\" ?\n1: ") +
+                                  *tmp_ / "dados" + ", incluir: *.doc");
+    QCOMPARE(asked[1].text, question);
+    QCOMPARE(asked[1].buttons, (std::vector<TMessageBox::TButton>{QMessageBox::Yes, QMessageBox::No}));
+    QCOMPARE(asked[2].text, question);
+    QCOMPARE(definitions_after, 2);
   }
 
   void Screenshot() {

@@ -1,12 +1,16 @@
 #include "editors/SectionListEditor.h"
 
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QKeyEvent>
 
 #include "definitions/SectionEdit.h"
 #include "definitions/TMyBackup.h"
+#include "editors/FSectionChooser.h"
 #include "editors/FSectionDialog.h"
+#include "manager/QtText.h"
+#include "platform/Utf8.h"
 #include "widgets/DialogKit.h"
 #include "widgets/MessageBoxes.h"
 
@@ -29,7 +33,7 @@ std::vector<std::string> EarlierPaths(TMyBackup& definition, int32_t count) {
 }  // namespace
 
 TSectionListEditor::TSectionListEditor(QWidget* parent, QListWidget* list, int x, int y,
-                                       std::function<TMyBackup*()> definition,
+                                       QPoint label_pos, std::function<TMyBackup*()> definition,
                                        std::function<void()> changed)
     : QObject(parent),
       parent_(parent),
@@ -43,6 +47,8 @@ TSectionListEditor::TSectionListEditor(QWidget* parent, QListWidget* list, int x
   ButRemSec = Place<QPushButton>(parent, "ButRemSec", x + 192, y, 90, 25);
   ButRemSec->setText(QStringLiteral("&Remover"));
   for (QPushButton* b : {ButAddSec, ButEditSec, ButRemSec}) b->setAutoDefault(false);
+  LSecDef = Place<QLabel>(parent, "LSecDef", label_pos.x(), label_pos.y(),
+                          list->x() + list->width() - label_pos.x(), 15);
   // The list is picked with the mouse (Tab does not stop there) and then takes Enter and Delete.
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
   list_->setFocusPolicy(Qt::ClickFocus);
@@ -51,8 +57,8 @@ TSectionListEditor::TSectionListEditor(QWidget* parent, QListWidget* list, int x
   connect(ButEditSec, &QPushButton::clicked, this, &TSectionListEditor::EditClick);
   connect(ButRemSec, &QPushButton::clicked, this, &TSectionListEditor::RemoveClick);
   connect(list_, &QListWidget::itemDoubleClicked, this, &TSectionListEditor::EditClick);
-  connect(list_, &QListWidget::itemSelectionChanged, this, &TSectionListEditor::UpdateButtons);
-  UpdateButtons();
+  connect(list_, &QListWidget::itemSelectionChanged, this, &TSectionListEditor::UpdateLabel);
+  UpdateLabel();
 }
 
 bool TSectionListEditor::eventFilter(QObject* watched, QEvent* event) {
@@ -81,16 +87,31 @@ int TSectionListEditor::SelectedDefinition() const {
   return row >= 0 && row < static_cast<int>(owners.size()) ? owners[row] : -1;
 }
 
-void TSectionListEditor::UpdateButtons() {
-  const bool selected = !list_->selectedItems().isEmpty();
-  ButEditSec->setEnabled(selected);
-  ButRemSec->setEnabled(selected);
+void TSectionListEditor::UpdateLabel() {
+  const int index = SelectedDefinition();
+  LSecDef->setText(index < 0 ? QString() : ToQt(DefinitionSummary(*definition_(), index)));
+}
+
+int TSectionListEditor::TargetDefinition(const QString& caption) {
+  TMyBackup* definition = definition_();
+  if (!definition) return -1;
+  if (!list_->selectedItems().isEmpty()) return SelectedDefinition();
+  if (definition->Definitions.Count() == 0) {
+    TMessageBox::Show(parent_, TBoxKind::Information,
+                      T("Esta definição ainda não tem secções: acrescente uma com "
+                        "\"Adicionar...\"."),
+                      {QMessageBox::Ok});
+    return -1;
+  }
+  TSectionChooser chooser(parent_);
+  return chooser.Choose(definition->Definitions, caption);
 }
 
 void TSectionListEditor::AddClick() {
   TMyBackup* definition = definition_();
   if (!definition) return;
   TSecDefinition d;
+  d.Recurse = -1;  // a new section takes its subdirectories, unless the user says otherwise
   TSectionDialog dialog(parent_);
   if (!dialog.Edit(d, EarlierPaths(*definition, definition->Definitions.Count()), true)) return;
   definition->Definitions.Add(d);
@@ -100,7 +121,7 @@ void TSectionListEditor::AddClick() {
 
 void TSectionListEditor::EditClick() {
   TMyBackup* definition = definition_();
-  const int index = SelectedDefinition();
+  const int index = TargetDefinition(QStringLiteral("Alterar secção"));
   if (!definition || index < 0) return;
   TSecDefinition d;
   definition->Definitions.Get(index, d);
@@ -113,13 +134,22 @@ void TSectionListEditor::EditClick() {
 
 void TSectionListEditor::RemoveClick() {
   TMyBackup* definition = definition_();
-  const int index = SelectedDefinition();
+  const int index = TargetDefinition(QStringLiteral("Remover secção"));
   if (!definition || index < 0) return;
+  // Tried on a copy first: one that another refers to is refused before any question.
+  TSecDefinitionList remaining = definition->Definitions;
   std::string problem;
-  if (!RemoveDefinition(definition->Definitions, index, problem)) {
+  if (!RemoveDefinition(remaining, index, problem)) {
     TMessageBox::Show(parent_, TBoxKind::Error, problem, {QMessageBox::Ok});
     return;
   }
+  if (TMessageBox::Show(parent_, TBoxKind::Confirmation,
+                        T("Quer remover a secção \"") + DefinitionSummary(*definition, index) +
+                            "\" ?\n" + TSectionChooser::DefinitionLine(definition->Definitions, index),
+                        {QMessageBox::Yes, QMessageBox::No}) != QMessageBox::Yes) {
+    return;
+  }
+  definition->Definitions = remaining;
   definition->Modified = true;
   changed_();
 }

@@ -5,6 +5,8 @@ target_sources(salvor_windows PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/TScheduleBox.h
   ${CMAKE_CURRENT_LIST_DIR}/TScheduleBox.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FSectionDialog.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FSectionChooser.h
+  ${CMAKE_CURRENT_LIST_DIR}/FSectionChooser.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SectionListEditor.cpp
 )
 if(COMMAND salvor_add_window_test)

@@ -26,6 +26,7 @@
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
 #include "platform/IniFile.h"
+#include "platform/Utf8.h"
 #include "restore/FDoRestore.h"
 #include "restore/TRestoreEngine.h"
 #include "routines/Wrotinas.h"
@@ -232,12 +233,18 @@ void TFormBackupManager::CreateControls() {
     connect(list, &QListWidget::itemClicked, this, &TFormBackupManager::BackListClick);
   }
   connect(BackList, &QListWidget::itemDoubleClicked, this, &TFormBackupManager::BackListDblClick);
+  connect(BackList, &QListWidget::itemSelectionChanged, this,
+          &TFormBackupManager::UpdateCommands);
   for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved}) {
     connect(BackList->model(), signal, this, &TFormBackupManager::UpdateHint);
+    connect(BackList->model(), signal, this, &TFormBackupManager::UpdateCommands);
   }
   connect(BackList->model(), &QAbstractItemModel::modelReset, this,
           &TFormBackupManager::UpdateHint);
+  connect(BackList->model(), &QAbstractItemModel::modelReset, this,
+          &TFormBackupManager::UpdateCommands);
   UpdateHint();
+  UpdateCommands();
   connect(RestList, &QListWidget::itemDoubleClicked, this, &TFormBackupManager::RestListDblClick);
 }
 
@@ -375,10 +382,23 @@ std::string TFormBackupManager::RebuildEntry(int index, const std::string& file_
   return EntryOf(item);
 }
 
+bool TFormBackupManager::DefinitionIsGone(int index, const std::string& name) {
+  if (name.empty() || FileExists(name)) return false;
+  if (TMessageBox::Show(this, TBoxKind::Warning,
+                        T("O ficheiro de definição ") + name +
+                            T(" já não existe.\nQuer retirá-lo da lista ?"),
+                        {QMessageBox::Yes, QMessageBox::No}) == QMessageBox::Yes) {
+    delete BackList->takeItem(index);
+    SelectRow(BackList, -1);
+    NameLabel->setText(QStringLiteral("..."));
+  }
+  return true;
+}
+
 void TFormBackupManager::ExecuteSelected() {
   const int index = SelectedRow(BackList);
   const std::string name = SelectedFileName(BackList);
-  if (name.empty() || do_backup_ == nullptr) return;
+  if (name.empty() || do_backup_ == nullptr || DefinitionIsGone(index, name)) return;
   std::string first_volume = name;
   bool completed = false;
   try {
@@ -397,7 +417,8 @@ void TFormBackupManager::ExecuteSelected() {
 }
 
 void TFormBackupManager::EditSelected() {
-  if (editor_ == nullptr) return;
+  if (editor_ == nullptr || DefinitionIsGone(SelectedRow(BackList), SelectedFileName(BackList)))
+    return;
   editor_->EditDefinition(SelectedFileName(BackList));
   const int index = SelectedRow(BackList);
   if (index >= 0) RebuildEntry(index, EntryFileName(EntryOf(BackList->item(index))));
@@ -446,6 +467,12 @@ void TFormBackupManager::AddIfMissing(const std::string& file_name) {
 }
 
 void TFormBackupManager::UpdateHint() { LDica->setVisible(BackList->count() == 0); }
+
+void TFormBackupManager::UpdateCommands() {
+  const bool selected = SelectedRow(BackList) >= 0;
+  BitBtn1->setEnabled(selected);
+  BitBtn2->setEnabled(selected);
+}
 
 void TFormBackupManager::RestoreSelected(int mode) {
   const std::string name = SelectedFileName(RestList);

@@ -89,6 +89,9 @@ class TFormBackupManager : public QWidget {
   void FormShow();
   void FormHide();
   void Command(int tag);
+  // True when the definition file of entry index is gone: says so and offers to remove the
+  // entry (Sim/Não).
+  bool DefinitionIsGone(int index, const std::string& name);
   void ExecuteSelected();
   void EditSelected();
   void RestoreSelected(int mode);
@@ -101,6 +104,8 @@ class TFormBackupManager : public QWidget {
   // that the list does not hold yet.
   void AddIfMissing(const std::string& file_name);
   void UpdateHint();
+  // "&Executar" and "E&ditar" act on the selected definition: enabled only while one is.
+  void UpdateCommands();
   // Replaces definition entry index by a fresh MakeEntry of its file (kept when the file is no
   // longer a definition) and selects it.
   std::string RebuildEntry(int index, const std::string& file_name);

@@ -8,10 +8,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPainter>
+#include <QStyleOptionViewItem>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -35,6 +38,7 @@
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowTestKit.h"
 #include "widgets/MessageBoxes.h"
+#include "widgets/TElidedLineEdit.h"
 
 using namespace salvor;
 
@@ -320,7 +324,6 @@ class TestBackGest : public QObject {
         found << find.ResultList->topLevelItem(i)->text(0) + " " +
                      find.ResultList->topLevelItem(i)->text(1);
       status = find.LStatus->text();
-      test::SaveScreenshot(find, "find");
       test::WhenShown(*browser_, [&]() {
         auto* dirs = browser_->findChild<QTreeWidget*>("DirList");
         current_section = dirs->indexOfTopLevelItem(dirs->currentItem());
@@ -335,6 +338,56 @@ class TestBackGest : public QObject {
     QCOMPARE(status, QStringLiteral("1 ficheiro encontrado. 1 cópia não pôde ser lida."));
     QCOMPARE(current_section, 0);
     QCOMPARE(current_file, QStringLiteral("saldos.txt"));
+  }
+
+  // The search ignores accents as well as case, and its columns are as wide as what they show.
+  void FindFileIgnoresAccentsAndFitsItsColumns() {
+    test::WriteFile(*tmp_ / T("dados/Relatório março de 2026, versão final.odt"), "r");
+    manager_->show();
+    AddThroughDialog(definition_);
+    manager_->BackList->setCurrentRow(0);
+    QCOMPARE(RunSelected(), QStringLiteral("Terminado"));
+    manager_->PageControl1->setCurrentIndex(1);
+    struct TCase {
+      QString typed;
+      QStringList names;
+    };
+    const QList<TCase> cases = {
+        {QStringLiteral("relatorio"), {QStringLiteral("Relatório março de 2026, versão final.odt")}},
+        {QStringLiteral("RELATÓRIO MARCO"), {QStringLiteral("Relatório março de 2026, versão final.odt")}},
+        {QStringLiteral("*versao*.ODT"), {QStringLiteral("Relatório março de 2026, versão final.odt")}},
+        {QStringLiteral("sáldos"), {QStringLiteral("saldos.txt")}},
+        {QStringLiteral("relatorios"), {}},
+    };
+    QList<QStringList> found;
+    QStringList narrow;
+    WhenTopLevelShown<TFormFindFile>([&](TFormFindFile& find) {
+      for (const TCase& c : cases) {
+        find.EdMask->setText(c.typed);
+        find.ButProcurar->click();
+        QStringList names;
+        for (int i = 0; i < find.ResultList->topLevelItemCount(); ++i)
+          names << find.ResultList->topLevelItem(i)->text(0);
+        found << names;
+        for (int col = 0; col < find.ResultList->columnCount(); ++col) {
+          int needed = find.ResultList->header()->sectionSizeHint(col);
+          for (int i = 0; i < find.ResultList->topLevelItemCount(); ++i) {
+            needed = std::max(needed, find.ResultList->fontMetrics().horizontalAdvance(
+                                          find.ResultList->topLevelItem(i)->text(col)));
+          }
+          if (find.ResultList->columnWidth(col) < needed)
+            narrow << c.typed + ": " + find.ResultList->headerItem()->text(col);
+        }
+      }
+      find.EdMask->setText(QStringLiteral("relatorio"));
+      find.ButProcurar->click();
+      test::SaveScreenshot(find, "find");
+      find.reject();
+    });
+    manager_->ButProcurar->click();
+    QCOMPARE(found.size(), cases.size());
+    for (int i = 0; i < cases.size(); ++i) QVERIFY2(found[i] == cases[i].names, qPrintable(cases[i].typed));
+    QCOMPARE(narrow, QStringList());
   }
 
   // The search tells which backup it reads, and Escape stops it between two catalogues
@@ -407,23 +460,84 @@ class TestBackGest : public QObject {
     QVERIFY(manager_->LMAdd->isEnabled());
     QCOMPARE(manager_->ListMenu->defaultAction(), manager_->LMExec);
 
-    // Executing with nothing selected does nothing.
-    manager_->BitBtn1->click();
-    QVERIFY(!do_backup_->isVisible());
-    QCOMPARE(manager_->RestList->count(), 0);
+    // With nothing selected the buttons cannot be used either.
+    QVERIFY(!manager_->BitBtn1->isEnabled());
+    QVERIFY(!manager_->BitBtn2->isEnabled());
 
     manager_->BackList->setCurrentRow(1);
     manager_->ListMenuPopup();
     QVERIFY(manager_->LMExec->isEnabled());
     QVERIFY(manager_->LMEdit->isEnabled());
     QVERIFY(manager_->LMRem->isEnabled());
+    QVERIFY(manager_->BitBtn1->isEnabled());
+    QVERIFY(manager_->BitBtn2->isEnabled());
     manager_->LMRem->trigger();
     QCOMPARE(manager_->BackList->count(), 1);
     QVERIFY(manager_->BackList->selectedItems().isEmpty());
+    QVERIFY(!manager_->BitBtn1->isEnabled());
+    QVERIFY(!manager_->BitBtn2->isEnabled());
     QVERIFY(test::Exists(definition_));
     manager_->close();
     QCOMPARE(Value("BackupList", "Files"), std::string("1"));
     QCOMPARE(Value("BackupList", "Selected"), std::string("-1"));
+  }
+
+  // A definition whose file is gone stays listed, marked; Executar and Editar say so and offer
+  // to take the entry out of the list.
+  void DefinitionFileThatIsGoneIsSaidAndCanBeRemoved() {
+    const std::string gone = *tmp_ / "defs/FOTOS.ZDF";
+    test::WriteFile(Settings(), "[BackupList]\r\nFiles=2\r\nSelected=1\r\nFile0=" + definition_ +
+                                    "\r\nFile1=" + gone + "\r\n");
+    manager_->show();
+    QCOMPARE(manager_->BackList->count(), 2);
+    QCOMPARE(SplitEntry(Entry(manager_->BackList, 1))[1], std::string("FOTOS.ZDF (ficheiro em falta)"));
+    QVERIFY(!test::SaveScreenshot(*manager_, "main-missing-file").isEmpty());
+    const QString said = ToQt(T("O ficheiro de definição ") + gone +
+                              T(" já não existe.\nQuer retirá-lo da lista ?"));
+    struct TCase {
+      QPushButton* button;
+      QMessageBox::StandardButton answer;
+      int entries_after;
+    };
+    const TCase cases[] = {{manager_->BitBtn1, QMessageBox::No, 2},
+                           {manager_->BitBtn2, QMessageBox::No, 2},
+                           {manager_->BitBtn2, QMessageBox::Yes, 1}};
+    for (const TCase& c : cases) {
+      TMessageBox::ClearAsked();
+      manager_->BackList->setCurrentRow(1);
+      TMessageBox::SetNextAnswer(c.answer);
+      c.button->click();
+      QCOMPARE(TMessageBox::Asked().size(), size_t(1));
+      QCOMPARE(TMessageBox::Asked()[0].text, said);
+      QCOMPARE(TMessageBox::Asked()[0].buttons,
+               (std::vector<TMessageBox::TButton>{QMessageBox::Yes, QMessageBox::No}));
+      QCOMPARE(manager_->BackList->count(), c.entries_after);
+    }
+    QCOMPARE(EntryFileName(Entry(manager_->BackList, 0)), definition_);
+    QVERIFY(!do_backup_->isVisible() && !editor_->isVisible());
+    manager_->close();
+    QCOMPARE(Value("BackupList", "Files"), std::string("1"));
+  }
+
+  // The entry that has the keyboard is drawn with a frame that the others do not have.
+  void EntryWithTheFocusIsMarked() {
+    test::WriteFile(Settings(), "[BackupList]\r\nFiles=1\r\nSelected=0\r\nFile0=" + definition_ + "\r\n");
+    manager_->show();
+    QListWidget* list = manager_->BackList;
+    auto render = [list](bool focus, bool selected) {
+      QStyleOptionViewItem option;
+      option.initFrom(list);
+      option.rect = QRect(0, 0, 409, 66);
+      option.state = QStyle::State_Enabled;
+      if (focus) option.state |= QStyle::State_HasFocus;
+      if (selected) option.state |= QStyle::State_Selected;
+      QImage image(409, 66, QImage::Format_ARGB32);
+      image.fill(Qt::white);
+      QPainter painter(&image);
+      list->itemDelegate()->paint(&painter, option, list->model()->index(0, 0));
+      return image;
+    };
+    for (bool selected : {false, true}) QVERIFY(render(true, selected) != render(false, selected));
   }
 
   void Screenshots() {

@@ -81,7 +81,7 @@ bool TFormFindFile::FindIn(const std::vector<std::string>& volumes, TFoundFile& 
 void TFormFindFile::ButProcurarClick() {
   const QString text = EdMask->text().trimmed();
   if (text.isEmpty()) return;
-  // A text without wildcards finds the names that hold it.
+  // A text without wildcards finds the names that hold it; case and accents do not count.
   const std::string mask =
       FromQt(text.contains('*') || text.contains('?') || text.contains('/') ? text
                                                                             : "*" + text + "*");
@@ -105,7 +105,7 @@ void TFormFindFile::ButProcurarClick() {
     QCoreApplication::processEvents();
     if (stop_) break;
     try {
-      if (!FindInBackup(volume, mask, found_)) ++unread;
+      if (!FindInBackup(volume, mask, found_, TFindMatch::IgnoreAccents)) ++unread;
     } catch (const std::exception&) {
       ++unread;  // a backup that is gone or damaged: counted below, the others still searched
     }
@@ -126,6 +126,9 @@ void TFormFindFile::ButProcurarClick() {
     rows.back()->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
   }
   ResultList->addTopLevelItems(rows);
+  if (!rows.isEmpty()) {
+    for (int c = 0; c < ResultList->columnCount(); ++c) ResultList->resizeColumnToContents(c);
+  }
   std::string status =
       stop_ ? "Procura interrompida: " + IntToText(static_cast<int64_t>(searched)) + " de " +
                   CountText(static_cast<int64_t>(volumes_.size()), "cópia lida. ", "cópias lidas. ")

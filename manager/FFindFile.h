@@ -1,5 +1,6 @@
 // TFormFindFile (namespace salvor): "Procurar ficheiro..." of the recent-backups tab. The user
-// types a name or a mask, the dialog searches every backup of the list (BackupFinder) and lists
+// types a name or a mask (case and accents do not count: "relatorio" finds "Relatório"), the
+// dialog searches every backup of the list (BackupFinder) and lists
 // each file found with its backup; "&Abrir" (or a double click) gives back the chosen match, which
 // the main window opens in the restore window with the browser on it. The search runs on the
 // window's thread, one catalogue at a time, handling the window's events between two: the status

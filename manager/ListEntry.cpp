@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "platform/Cp1252.h"
+#include "platform/FileSystem.h"
 #include "platform/IniFile.h"
 #include "platform/Locale.h"
 #include "routines/Wrotinas.h"
@@ -75,6 +76,12 @@ std::string MakeEntry(const std::string& file_name) {
     // An unreadable file is not a definition.
     return std::string();
   }
+}
+
+std::string MissingFileEntry(const std::string& file_name) {
+  const size_t slash = file_name.rfind(kPathSeparator);
+  const std::string base = slash == std::string::npos ? file_name : file_name.substr(slash + 1);
+  return JoinEntry({file_name, base + " " + kMissingFileMark, "", file_name, ""});
 }
 
 std::string MakeRecentEntry(const std::string& first_volume, const std::string& definition_entry) {

@@ -34,6 +34,13 @@ std::string LastRunText(const std::string& last_date_text);
 // "Date" key. Never throws.
 std::string MakeEntry(const std::string& file_name);
 
+// The mark that follows the name of a definition file that is no longer there.
+constexpr const char* kMissingFileMark = "(ficheiro em falta)";
+
+// The entry that stands for a definition file that is gone: its name with kMissingFileMark as
+// the title, the whole file name as the notes, the other fields empty.
+std::string MissingFileEntry(const std::string& file_name);
+
 // The recent entry of a completed backup: the first volume, then the definition entry's fields
 // after its file name.
 std::string MakeRecentEntry(const std::string& first_volume, const std::string& definition_entry);

@@ -4,6 +4,7 @@
 #include <qdrawutil.h>
 
 #include <QPainter>
+#include <QPen>
 #include <QPalette>
 #include <algorithm>
 #include <string>
@@ -89,6 +90,12 @@ void TEntryDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
       DrawLine(painter, bold, failed_left, top + 64, right,
                QStringLiteral("Falhou: ") + schedule[1]);
     }
+  }
+  if (option.state.testFlag(QStyle::State_HasFocus)) {
+    // Where the keyboard is: a dotted frame inside the entry's bevel.
+    painter->setPen(QPen(palette.color(QPalette::Text), 1, Qt::DotLine));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(r.adjusted(2, 2, -3, -3));
   }
   painter->restore();
 }

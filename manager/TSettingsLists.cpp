@@ -8,6 +8,7 @@
 
 #include "manager/ListEntry.h"
 #include "platform/Cp1252.h"
+#include "platform/FileSystem.h"
 #include "platform/IniFile.h"
 #include "routines/Wrotinas.h"
 
@@ -83,7 +84,10 @@ TSettingsLists ReadLists(const TIniFile& ini) {
   const int32_t files = ini.ReadInteger(kBackupList, "Files", 0);
   for (int32_t i : NumbersInProfile(ini, "File", false)) {
     if (i >= files) break;
-    std::string entry = MakeEntry(ini.ReadString(kBackupList, "File" + IntToText(i), ""));
+    const std::string file = ini.ReadString(kBackupList, "File" + IntToText(i), "");
+    std::string entry = MakeEntry(file);
+    // A file that is gone stays listed, marked, until the user removes it.
+    if (entry.empty() && !file.empty() && !FileExists(file)) entry = MissingFileEntry(file);
     if (!entry.empty()) lists.Definitions.push_back(std::move(entry));
   }
 

@@ -25,7 +25,8 @@ struct TSettingsLists {
 };
 
 // Reads both lists. Definition files are read through MakeEntry (relative names from the current
-// directory); names that are not definitions are dropped. Recent entries whose "Filename" is
+// directory); a file that no longer exists stays, as its MissingFileEntry; names of files that
+// are not definitions are dropped. Recent entries whose "Filename" is
 // missing are skipped. Counts are bounded by the keys and groups the file really holds, so a
 // hand-edited huge count neither hangs nor exhausts memory.
 TSettingsLists ReadLists(const TIniFile& ini);

@@ -94,6 +94,21 @@ TEST_F(SettingsListsTest, DefinitionWithoutDateIsDroppedAndNextWriteCountsTwo) {
   EXPECT_EQ(Value("BackupList", "File2"), "<missing>");
 }
 
+TEST_F(SettingsListsTest, DefinitionFileThatIsGoneStaysMarkedAndIsWrittenBack) {
+  const std::string a = Definition("A.ZDF", "Contas");
+  const std::string gone = dir_ / "FOTOS.ZDF";
+  Settings("[BackupList]\r\nFiles=2\r\nSelected=1\r\nFile0=" + a + "\r\nFile1=" + gone + "\r\n");
+
+  TSettingsLists lists = Read();
+  ASSERT_EQ(lists.Definitions.size(), 2u);
+  EXPECT_EQ(lists.Definitions[1], gone + "\rFOTOS.ZDF (ficheiro em falta)\r\r" + gone + "\r");
+  EXPECT_EQ(lists.Selected, 1);
+
+  Write(lists);
+  EXPECT_EQ(Value("BackupList", "Files"), "2");
+  EXPECT_EQ(Value("BackupList", "File1"), gone);
+}
+
 TEST_F(SettingsListsTest, Utf8SettingsLoadSaveAndLoadAgain) {
   const std::string a = dir_ / "Фото.ZDF";
   test::WriteFile(a, "\xEF\xBB\xBF[Info]\r\nTitle=Фото\r\nAuthor=Ελένη\r\nDate=37622\r\n");

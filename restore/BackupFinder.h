@@ -22,10 +22,14 @@ struct TFoundFile {
   TFileItem item;
 };
 
+// How a search compares the mask with the names: case ignored (as MaskChoosesFile does), or
+// accents ignored as well (FoldForSearch).
+enum class TFindMatch { IgnoreCase, IgnoreAccents };
+
 // Reads the catalogue of a first volume and appends every file that the mask chooses
 // (MaskChoosesFile) to found, in catalogue order. Returns false, appending nothing, when the file
 // is not a backup; throws the file system's or the data's error when it cannot be read.
 bool FindInBackup(const std::string& first_volume, const std::string& mask,
-                  std::vector<TFoundFile>& found);
+                  std::vector<TFoundFile>& found, TFindMatch match = TFindMatch::IgnoreCase);
 
 }  // namespace salvor
