@@ -20,6 +20,7 @@ void TMyBackup::Clear() {
   Destination = DefaultDestination();
   Options = 6;
   VolSizes = 1440;
+  Keep = {};
   Modified = false;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "definitions/TBackupSection.h"
+#include "definitions/TKeepRule.h"
 #include "definitions/TSecDefinitionList.h"
 
 namespace salvor {
@@ -47,6 +48,8 @@ class TMyBackup {
   // device met by an include mask (none that an exclude mask meets). Each item once.
   std::vector<std::string> LeftOut;
   double LastDate = 0;
+  // The earlier backups kept beside the newest one; read as 0 when negative or not a number.
+  TKeepRule Keep;
 
   void Clear();
   // Reads a definition file; a missing file only clears Modified.
