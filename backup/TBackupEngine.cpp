@@ -127,6 +127,11 @@ void TBackupEngine::Close() { impl_->definition.reset(); }
 
 void TBackupEngine::SetJobs(int32_t jobs) { impl_->jobs_wanted = std::max(jobs, 0); }
 
+void TBackupEngine::SetHistoryClock(std::function<int64_t()> now, TCalendar calendar) {
+  impl_->clock = std::move(now);
+  impl_->calendar = std::move(calendar);
+}
+
 TBackupStatus TBackupEngine::Status() const { return impl_->status; }
 
 bool TBackupEngine::Completed() const { return impl_->completed; }
@@ -163,6 +168,7 @@ void TBackupEngine::TImpl::RunSteps() {
   // A section whose directory has gone would give an archive without its files that replaces a
   // good one: only the user may decide to go on.
   const std::vector<std::string> missing = MissingSectionDirectories(*definition);
+  sources_missing = !missing.empty();
   if (!missing.empty() && !view.ConfirmMissingSections(missing)) {
     status = TBackupStatus::Cancelled;
     return;
@@ -225,6 +231,8 @@ void TBackupEngine::TImpl::RunSteps() {
   CommitArchive();
   last_date.Finish();
   definition->LastDate = now;
+  ReadBack();
+  if (HistoryWanted() && Running()) Prune();
   status = TBackupStatus::Done;
 }
 
@@ -357,7 +365,8 @@ void TBackupEngine::TImpl::CommitArchive() {
   const auto written = static_cast<int32_t>(renames.size());
   std::vector<std::string> old_set;
   for (int32_t k = 1; k <= std::max(written, replaced); ++k) old_set.push_back(VolumeName(k));
-  TSetCommit(DestinationDirectory(), definition->Label).Run(renames, old_set);
+  const std::vector<TRename> kept = HistoryWanted() ? KeepCurrentSet(renames) : std::vector<TRename>{};
+  TSetCommit(DestinationDirectory(), definition->Label).Run(renames, old_set, kept);
   if (!files->archive_name.empty()) files->data.Release();
   for (auto& volume : files->volumes) volume.temp.Release();
 }

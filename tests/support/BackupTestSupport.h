@@ -88,6 +88,7 @@ struct TDefinitionRecipe {
   int32_t vol_sizes = 1440;
   double date = 37622;
   std::vector<TSectionSpec> sections;
+  TKeepRule keep;  // no history unless set
 };
 
 // Writes a definition file through the model's own Save.
