@@ -163,6 +163,7 @@ void TBackupEngine::TImpl::RunSteps() {
   PrepareList();
   for (const std::string& warning : definition->LeftOut) view.AddWarning(warning);
   CheckDefinitionUsable(*definition);
+  CheckHistoryListable();
   const TArchiveChoice choice = ChooseArchiveVersion(*definition);
   CheckDisketteLabelStored(*definition, choice.version);
   // A section whose directory has gone would give an archive without its files that replaces a

@@ -55,6 +55,15 @@ bool TBackupEngine::TImpl::HistoryWanted() const {
          !HasFlags(definition->Options, kOptDiskettes);
 }
 
+void TBackupEngine::TImpl::CheckHistoryListable() const {
+  if (!HistoryWanted()) return;
+  const std::string dir = DestinationDirectory();
+  if (DirectoryExists(dir) && !DirectoryReadable(dir)) {
+    throw TRefusedError(T("Não é possível ler a pasta de destino ") + dir +
+                        T(": as cópias anteriores não podem ser guardadas nem apagadas."));
+  }
+}
+
 std::vector<TRename> TBackupEngine::TImpl::KeepCurrentSet(const std::vector<TRename>& renames) {
   const int64_t now = clock ? clock() : static_cast<int64_t>(std::time(nullptr));
   // The new set carries its completion time: it dates the set when the next run keeps it.

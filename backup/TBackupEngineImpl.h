@@ -119,6 +119,8 @@ struct TBackupEngine::TImpl {
   // History (TBackupEngineHistory.cpp). True when the definition keeps earlier backups: a keep
   // rule on a hard-disk destination (a diskette definition keeps one set).
   bool HistoryWanted() const;
+  // Refuses, before anything is written, a destination whose sets cannot be listed.
+  void CheckHistoryListable() const;
   // Dates the new files and gives the renames that keep the current set under its dated name.
   std::vector<TRename> KeepCurrentSet(const std::vector<TRename>& renames);
   // Reads the committed archive back from the medium; throws naming the volume when it fails.

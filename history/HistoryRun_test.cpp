@@ -1,13 +1,18 @@
 // Runs of a definition that keeps earlier backups: the dated sets, the undoable commit that makes
 // them, the read-back, and the prune that follows a good run only.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <ctime>
+#include <filesystem>
 #include <map>
 
 #include "backup/TBackupEngine.h"
 #include "history/ArchiveVersions.h"
+#include "history/Prune.h"
 #include "platform/FaultSeam.h"
 #include "tests/support/BackupTestSupport.h"
 
@@ -107,6 +112,42 @@ TEST_F(HistoryRunTest, VolumeSetsAreKeptAndPrunedWhole) {
   EXPECT_EQ(2u, versions[1].files.size());
 }
 
+TEST_F(HistoryRunTest, APruneKilledAtAnyStepLeavesOnlyWholeArchives) {
+  recipe_.options = 2 | 16;
+  recipe_.vol_sizes = 1;
+  std::string noise;
+  uint32_t seed = 99;
+  for (int i = 0; i < 1500; ++i) noise += static_cast<char>((seed = seed * 1103515245 + 12345) >> 24);
+  for (int day = 1; day <= 3; ++day) ASSERT_EQ("", RunAt(At(2026, 4, day), noise + "run"));
+  const std::map<std::string, std::string> sets = Snapshot();
+  ASSERT_EQ(6u, sets.size());
+  for (int64_t n = 0; n < 10; ++n) {
+    std::filesystem::remove_all(Out());
+    for (const auto& [name, bytes] : sets) test::WriteFile(Out(name), bytes);
+    const TPrunePlan plan = PlanPrune(Out(), "COPIA", {1, 0, 0, 0}, UtcCalendar());
+    ASSERT_EQ(2u, plan.doomed.size());
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      FaultPlan().steps_before_exit = n;
+      CarryOutPrune(plan);
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(child, waitpid(child, &status, 0));
+    ASSERT_TRUE(WIFEXITED(status));
+    for (const TArchiveVersion& version : ListVersions(Out(), "COPIA", UtcCalendar())) {
+      // A set whose first volume is there is whole; what a kill leaves is volumes without one.
+      if (test::Exists(version.first_volume)) {
+        EXPECT_TRUE(version.whole) << n << " " << version.first_volume << ": " << version.problem;
+      }
+    }
+    EXPECT_TRUE(test::Exists(Out("COPIA.ZPV")) && test::Exists(Out("COPIA.002"))) << n;
+    if (WEXITSTATUS(status) == 0) break;
+    EXPECT_EQ(kFaultExitCode, WEXITSTATUS(status));
+  }
+}
+
 TEST_F(HistoryRunTest, ARenameFailureAnywhereInTheCommitLeavesEverythingAsItWas) {
   ASSERT_EQ("", RunAt(At(2026, 3, 1), "one"));
   ASSERT_EQ("", RunAt(At(2026, 3, 2), "two"));
@@ -188,6 +229,17 @@ TEST_F(HistoryRunTest, AReadBackThatFailsEndsTheRunWithAnErrorNamingTheVolume) {
   EXPECT_NE(std::string::npos, error.find("COPIA.ZPV")) << error;
   ASSERT_FALSE(view.stages.empty());
   EXPECT_EQ("Erro!", view.stages.back());
+}
+
+TEST_F(HistoryRunTest, ADestinationThatCannotBeListedEndsTheRunBeforeAnythingIsWritten) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root lists every directory";
+  ASSERT_EQ("", RunAt(At(2026, 3, 1), "one"));
+  ::chmod(Out().c_str(), 0300);
+  const std::string error = RunAt(At(2026, 3, 2), "two");
+  ::chmod(Out().c_str(), 0700);
+  EXPECT_NE(std::string::npos, error.find("pasta de destino")) << error;
+  EXPECT_EQ((std::vector<std::string>{"COPIA.ZPV"}), Names());
+  EXPECT_EQ("one", ContentOf(Out("COPIA.ZPV")));
 }
 
 TEST_F(HistoryRunTest, ADisketteDefinitionOrOneWithoutRuleKeepsOneSet) {
