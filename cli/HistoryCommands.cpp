@@ -83,7 +83,7 @@ int RunVersions(const std::vector<std::string>& args) {
     } else {
       PrintLine(ShownText(v.first_volume) + "\t" + CompletedText(v.completed, ' ') + "\t" +
                 IntToText(v.file_count) + "\t" + IntToText(v.bytes) + "\t" +
-                (v.whole ? (kept_by.empty() ? T("a apagar") : kept_by)
+                (v.whole ? (kept_by.empty() ? T("fora da regra") : kept_by)
                          : T("incompleto: ") + ShownText(v.problem)));
     }
   }

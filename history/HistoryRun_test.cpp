@@ -221,14 +221,40 @@ TEST_F(HistoryRunTest, ForeignAndDamagedSetsStayAndAreNamedOnce) {
   EXPECT_FALSE(versions[2].whole);
 }
 
-TEST_F(HistoryRunTest, AReadBackThatFailsEndsTheRunWithAnErrorNamingTheVolume) {
-  TFaultPlan plan;
-  plan.fail_open_matching = "COPIA.ZPV";
-  TRecordingView view;
-  const std::string error = RunAt(At(2026, 3, 1), "one", view, plan);
-  EXPECT_NE(std::string::npos, error.find("COPIA.ZPV")) << error;
-  ASSERT_FALSE(view.stages.empty());
-  EXPECT_EQ("Erro!", view.stages.back());
+TEST_F(HistoryRunTest, AReadBackThatFailsEndsTheRunWithAnErrorNamingTheVolumeAndPrunesNothing) {
+  recipe_.keep.last = 2;
+  ASSERT_EQ("", RunAt(At(2026, 3, 1), "one"));
+  ASSERT_EQ("", RunAt(At(2026, 3, 2), "two"));
+  const std::map<std::string, std::string> before = Snapshot();
+  // Every open of a good run made to fail in turn: one of them is the read-back's.
+  test::WriteFile(Src("a.txt"), "three");
+  test::WriteDefinition(DefinitionFile(), recipe_);
+  FaultPlan() = {};
+  {
+    TRecordingView view;
+    TBackupEngine engine(view);
+    engine.SetHistoryClock([] { return At(2026, 3, 3); }, UtcCalendar());
+    ASSERT_TRUE(engine.Open(DefinitionFile()));
+    engine.Run();
+  }
+  const int64_t opens = FaultPlan().open_count;
+  FaultPlan() = {};
+  int read_back_failures = 0;
+  for (int64_t k = 0; k < opens; ++k) {
+    std::filesystem::remove_all(Out());
+    for (const auto& [name, bytes] : before) test::WriteFile(Out(name), bytes);
+    TFaultPlan plan;
+    plan.opens_before_failure = k;
+    TRecordingView view;
+    const std::string error = RunAt(At(2026, 3, 3), "three", view, plan);
+    if (error.rfind(std::string("A cópia gravada não se leu de volta (") + Out("COPIA.ZPV"), 0) != 0) {
+      continue;
+    }
+    ++read_back_failures;
+    EXPECT_EQ("Erro!", view.stages.back()) << k;
+    EXPECT_EQ(before, Snapshot()) << k;
+  }
+  EXPECT_GE(read_back_failures, 1);
 }
 
 TEST_F(HistoryRunTest, ADestinationThatCannotBeListedEndsTheRunBeforeAnythingIsWritten) {
