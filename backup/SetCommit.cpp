@@ -146,7 +146,7 @@ TSetCommit::TSetCommit(std::string dir, std::string label)
     : dir_(std::move(dir)), label_(std::move(label)) {}
 
 void TSetCommit::Run(const std::vector<TRename>& renames, const std::vector<std::string>& old_set,
-                     const std::vector<TRename>& kept) {
+                     const std::vector<TRename>& kept, const std::function<void()>& check) {
   if (renames.empty()) return;
   const std::string known = renames.front().to;  // the name a failure of the journal gives
   TJournal journal;
@@ -234,6 +234,7 @@ void TSetCommit::Run(const std::vector<TRename>& renames, const std::vector<std:
     } catch (const TFileError& error) {
       throw TFileError(error.Code(), known);
     }
+    if (check) check();
   } catch (...) {
     // The journal stays when the old set could not be put back whole: the next run retries.
     if (Undo(dir_, journal, added, aside, moved)) DeleteFile(journal_name);

@@ -9,6 +9,7 @@
 // failure renames them back. The journal's format is in docs/archive-format.md.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,8 +31,10 @@ class TSetCommit {
   // kept: files of the old set (from) that are renamed to a dated name of label (to) before
   // anything else, and stay there once the commit is through; old_set's files among them are
   // not put aside.
+  // check, when given, runs once the new files have their names and the directory is synced,
+  // before anything old is deleted: what it throws undoes the commit as any failure does.
   void Run(const std::vector<TRename>& renames, const std::vector<std::string>& old_set,
-           const std::vector<TRename>& kept = {});
+           const std::vector<TRename>& kept = {}, const std::function<void()>& check = {});
 
  private:
   std::string dir_;

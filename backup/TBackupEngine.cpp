@@ -365,15 +365,11 @@ void TBackupEngine::TImpl::CommitArchive() {
   const auto written = static_cast<int32_t>(renames.size());
   std::vector<std::string> old_set;
   for (int32_t k = 1; k <= std::max(written, replaced); ++k) old_set.push_back(VolumeName(k));
-  // The files as they will be named, read back from the medium before anything is replaced.
-  std::vector<std::string> in_order;
-  for (auto rename = renames.rbegin(); rename != renames.rend(); ++rename) {
-    in_order.push_back(rename->from);
-  }
-  if (!files->archive_name.empty()) in_order = {files->data.Name()};
-  ReadBack(in_order);
   const std::vector<TRename> kept = HistoryWanted() ? KeepCurrentSet(renames) : std::vector<TRename>{};
-  TSetCommit(DestinationDirectory(), definition->Label).Run(renames, old_set, kept);
+  // The new archive is read back under its names before the old set is deleted: a failure
+  // undoes the commit.
+  TSetCommit(DestinationDirectory(), definition->Label)
+      .Run(renames, old_set, kept, [this, written] { ReadBack(written); });
   if (!files->archive_name.empty()) files->data.Release();
   for (auto& volume : files->volumes) volume.temp.Release();
 }

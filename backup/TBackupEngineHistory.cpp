@@ -1,5 +1,5 @@
-// The history of a run: reading the archive back before it is put into place, keeping the
-// current set under its dated name while the new one is, and deleting the sets the keep rule no longer
+// The history of a run: keeping the current set under its dated name while the new one is put
+// into place, reading the new one back before the commit ends, and deleting the sets the keep rule no longer
 // names.
 #include <ctime>
 
@@ -81,18 +81,17 @@ std::vector<TRename> TBackupEngine::TImpl::KeepCurrentSet(const std::vector<TRen
   return kept;
 }
 
-void TBackupEngine::TImpl::ReadBack(const std::vector<std::string>& volumes) {
+void TBackupEngine::TImpl::ReadBack(int32_t count) {
   // Diskettes hold the user's own rotation and are asked for one by one: not read back here.
-  if (cutter.diskettes || IsDisketteDestination(*definition) || volumes.empty()) return;
+  if (cutter.diskettes || IsDisketteDestination(*definition)) return;
   const std::string first = VolumeName(1);
   TQuietReadView quiet;
   TVerifyReport report;
   std::string problem;
   try {
-    for (const std::string& volume : volumes) SyncAndDropCache(volume);
+    for (int32_t k = 1; k <= count; ++k) SyncAndDropCache(VolumeName(k));
     TArchiveVerifier verifier(quiet);
-    verifier.SetVolumeNames(volumes);
-    report = verifier.Verify(volumes.front());
+    report = verifier.Verify(first);
   } catch (const TSalvorError& error) {
     problem = error.what();
   }

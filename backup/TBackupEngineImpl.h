@@ -123,10 +123,9 @@ struct TBackupEngine::TImpl {
   void CheckHistoryListable() const;
   // Dates the new files and gives the renames that keep the current set under its dated name.
   std::vector<TRename> KeepCurrentSet(const std::vector<TRename>& renames);
-  // Reads the archive back from the medium, its volumes' files given in order (under the
-  // temporary names that the commit renames, content unchanged); throws naming the first volume
-  // when it fails.
-  void ReadBack(const std::vector<std::string>& volumes);
+  // Reads the archive of count volumes back from the medium (each synced and dropped from the
+  // cache first); throws naming the first volume when it fails.
+  void ReadBack(int32_t count);
   // Deletes the sets the rule no longer names; warns once of each set left alone.
   void Prune();
   // The name the user knows for a file of the run: a volume's or the archive's final name for its

@@ -254,8 +254,7 @@ TVerifyReport TArchiveVerifier::Verify(const std::string& first_volume,
       joined_name = joined_file.Name();
       TByteFile joined(joined_file.Name(), TOpenMode::Create);
       const TJoinResult result = JoinVolumes(first_volume, catalogue, header.volume_count, view_,
-                                             joined, buffer, [this] { return !cancel_; },
-                                             volume_names_.empty() ? nullptr : &volume_names_);
+                                             joined, buffer, [this] { return !cancel_; });
       joined.Close();
       if (result.outcome == TJoinResult::Missing) {
         report.problems.push_back(MissingVolumeText(result.volume));

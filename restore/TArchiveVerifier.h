@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "restore/TRestoreView.h"
@@ -43,14 +42,10 @@ class TArchiveVerifier {
                        const std::vector<std::string>* compare_dirs = nullptr);
   // Stops after the entry being expanded (from the view's ProcessEvents()).
   void RequestCancel() { cancel_ = true; }
-  // The files of the volumes in order, first volume first, when they are not (yet) under the
-  // names beside the first volume: a run reads its archive back before it takes its names.
-  void SetVolumeNames(std::vector<std::string> names) { volume_names_ = std::move(names); }
 
  private:
   TRestoreView& view_;
   bool cancel_ = false;
-  std::vector<std::string> volume_names_;
 };
 
 }  // namespace salvor

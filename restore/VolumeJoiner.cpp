@@ -62,16 +62,14 @@ TFileError NamedForTheUser(const TFileError& error, const std::string& first_vol
 
 TJoinResult JoinVolumes(const std::string& first_volume, const TMyBackup& catalogue, int32_t count,
                         TRestoreView& view, TByteFile& joined, std::vector<uint8_t>& buffer,
-                        const std::function<bool()>& running,
-                        const std::vector<std::string>* names) {
+                        const std::function<bool()>& running) {
   const bool diskettes = VolumeLayoutOf(catalogue.Options).diskettes;
   for (int32_t k = 1; k <= count; ++k) {
     std::string name;
     if (diskettes) {
       if (!AskForDiskette(catalogue.Label, k, view, name)) return {TJoinResult::Cancelled, k};
     } else {
-      name = names && static_cast<size_t>(k) <= names->size() ? (*names)[static_cast<size_t>(k - 1)]
-                                                              : HardDiskVolumeName(first_volume, k);
+      name = HardDiskVolumeName(first_volume, k);
       if (!FileExists(name)) return {TJoinResult::Missing, k};
     }
     if (!running()) return {TJoinResult::Cancelled, k};

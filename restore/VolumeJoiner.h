@@ -40,12 +40,9 @@ struct TJoinResult {
 // option every volume is asked for (OK with no file there asks again; Cancel then "Quer mesmo
 // cancelar ?" Yes gives Cancelled). view.ProcessEvents() is called after every chunk and
 // running() asked then and between volumes: false ends with Cancelled. Throws the file system's
-// error when a volume that exists cannot be read. names, when given, holds the hard-disk volumes'
-// files in order (a run's volumes under their temporary names), instead of the names beside
-// first_volume.
+// error when a volume that exists cannot be read.
 TJoinResult JoinVolumes(const std::string& first_volume, const TMyBackup& catalogue, int32_t count,
                         TRestoreView& view, TByteFile& joined, std::vector<uint8_t>& buffer,
-                        const std::function<bool()>& running,
-                        const std::vector<std::string>* names = nullptr);
+                        const std::function<bool()>& running);
 
 }  // namespace salvor
