@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "backup/DestinationTemp.h"
+#include "history/HistoryNames.h"
 #include "platform/Errors.h"
 #include "platform/FileLock.h"
 #include "platform/FileSystem.h"
@@ -34,15 +35,23 @@ bool IsLabelName(const std::string& name, const std::string& label) {
          name.find('\0') == std::string::npos;
 }
 
-// The commit's files by name within the directory: new (temporary, final) and old
-// (final, aside).
+// A dated name of an earlier backup of label: LABEL-YYYYMMDD-HHMMSS and an extension.
+bool IsDatedName(const std::string& name, const std::string& label) {
+  return name.find(kPathSeparator) == std::string::npos && ExtensionOf(name).size() == 3 &&
+         DatedBaseTime(BaseOf(name), label).has_value();
+}
+
+// The commit's files by name within the directory: new (temporary, final), old (final, aside)
+// and kept (final, dated).
 struct TJournal {
   std::vector<std::pair<std::string, std::string>> added;
   std::vector<std::pair<std::string, std::string>> aside;
+  std::vector<std::pair<std::string, std::string>> kept;
 };
 
 std::string JournalText(const TJournal& journal) {
   std::string text = std::string(kJournalHead) + "\n";
+  for (const auto& [final_name, dated] : journal.kept) text += "K\t" + final_name + "\t" + dated + "\n";
   for (const auto& [from, to] : journal.added) text += "N\t" + from + "\t" + to + "\n";
   for (const auto& [final_name, aside] : journal.aside) {
     text += "O\t" + final_name + "\t" + aside + "\n";
@@ -69,6 +78,10 @@ bool ParseJournal(const std::string& text, const std::string& label, TJournal& j
     const size_t b = a == std::string::npos ? a : line.find('\t', a + 1);
     if (b == std::string::npos || a != 1) return false;
     std::string first = line.substr(a + 1, b - a - 1), second = line.substr(b + 1);
+    if (line[0] == 'K' && IsLabelName(first, label) && IsDatedName(second, label)) {
+      journal.kept.emplace_back(std::move(first), std::move(second));
+      continue;
+    }
     if (!IsLabelName(first, label) || !IsLabelName(second, label)) return false;
     if (line[0] == 'N' && IsDestinationTemp(first, label)) {
       journal.added.emplace_back(std::move(first), std::move(second));
@@ -83,7 +96,8 @@ bool ParseJournal(const std::string& text, const std::string& label, TJournal& j
 
 // Removes the new files and puts the old set back. False when an old file could not be put
 // back: then the journal must stay for a later attempt.
-bool Undo(const std::string& dir, const TJournal& journal, size_t added, size_t aside) {
+bool Undo(const std::string& dir, const TJournal& journal, size_t added, size_t aside,
+          size_t kept) {
   for (size_t i = 0; i < journal.added.size(); ++i) {
     const auto& [from, to] = journal.added[i];
     if (i < added) {
@@ -96,6 +110,10 @@ bool Undo(const std::string& dir, const TJournal& journal, size_t added, size_t 
     for (size_t i = aside; i-- > 0;) {
       const auto& [final_name, aside_name] = journal.aside[i];
       RenameFile(JoinPath(dir, aside_name), JoinPath(dir, final_name));
+    }
+    for (size_t i = kept; i-- > 0;) {
+      const auto& [final_name, dated] = journal.kept[i];
+      RenameFile(JoinPath(dir, dated), JoinPath(dir, final_name));
     }
     SyncDirectory(dir);
   } catch (const TSalvorError&) {
@@ -127,7 +145,8 @@ bool ReadJournal(const std::string& name, std::string& text) {
 TSetCommit::TSetCommit(std::string dir, std::string label)
     : dir_(std::move(dir)), label_(std::move(label)) {}
 
-void TSetCommit::Run(const std::vector<TRename>& renames, const std::vector<std::string>& old_set) {
+void TSetCommit::Run(const std::vector<TRename>& renames, const std::vector<std::string>& old_set,
+                     const std::vector<TRename>& kept, const std::function<void()>& check) {
   if (renames.empty()) return;
   const std::string known = renames.front().to;  // the name a failure of the journal gives
   TJournal journal;
@@ -138,8 +157,20 @@ void TSetCommit::Run(const std::vector<TRename>& renames, const std::vector<std:
     }
     journal.added.emplace_back(from, to);
   }
+  for (const TRename& move : kept) {
+    const std::string from = NameOf(move.from), to = NameOf(move.to);
+    if (!IsLabelName(from, label_) || !IsDatedName(to, label_)) {
+      throw TFileError(kErrInvalidFilename, move.to);
+    }
+    // A dated name is never taken over: it is an earlier backup of its own.
+    if (PathExists(move.to)) throw TFileError(kErrAccessDenied, move.to);
+    journal.kept.emplace_back(from, to);
+  }
   std::vector<std::string> old_known;
   for (const std::string& old : old_set) {
+    bool moved = false;
+    for (const TRename& move : kept) moved = moved || move.from == old;
+    if (moved) continue;
     // A file or a link of that name; a directory is never put aside (it was refused before).
     if (!FileExists(old) && !IsSymbolicLink(old)) continue;
     if (!IsLabelName(NameOf(old), label_)) throw TFileError(kErrInvalidFilename, old);
@@ -175,8 +206,15 @@ void TSetCommit::Run(const std::vector<TRename>& renames, const std::vector<std:
     throw TFileError(error.Code(), known);
   }
 
-  size_t aside = 0, added = 0;
+  size_t aside = 0, added = 0, moved = 0;
   try {
+    for (; moved < kept.size(); ++moved) {
+      try {
+        RenameFile(kept[moved].from, kept[moved].to);
+      } catch (const TFileError& error) {
+        throw TFileError(error.Code(), kept[moved].from);
+      }
+    }
     for (; aside < journal.aside.size(); ++aside) {
       try {
         RenameFile(old_known[aside], JoinPath(dir_, journal.aside[aside].second));
@@ -196,9 +234,10 @@ void TSetCommit::Run(const std::vector<TRename>& renames, const std::vector<std:
     } catch (const TFileError& error) {
       throw TFileError(error.Code(), known);
     }
+    if (check) check();
   } catch (...) {
     // The journal stays when the old set could not be put back whole: the next run retries.
-    if (Undo(dir_, journal, added, aside)) DeleteFile(journal_name);
+    if (Undo(dir_, journal, added, aside, moved)) DeleteFile(journal_name);
     throw;
   }
   Finish(dir_, journal);
@@ -243,10 +282,16 @@ TCommitRecovery ResolveCommit(const std::string& dir, const std::string& label) 
   }
   TJournal present = undo;
   present.aside.clear();
+  present.kept.clear();
   for (const auto& entry : journal.aside) {
     if (PathExists(JoinPath(dir, entry.second))) present.aside.push_back(entry);
   }
-  if (!Undo(dir, present, placed, present.aside.size())) return TCommitRecovery::Unresolved;
+  for (const auto& entry : journal.kept) {
+    if (PathExists(JoinPath(dir, entry.second))) present.kept.push_back(entry);
+  }
+  if (!Undo(dir, present, placed, present.aside.size(), present.kept.size())) {
+    return TCommitRecovery::Unresolved;
+  }
   DeleteFile(journal_name);
   return TCommitRecovery::Undone;
 }

@@ -4,9 +4,12 @@
 // The commit writes a journal beside the files (LABEL.~COMMIT.TMP, written under a temporary
 // name, synced and renamed), renames every existing file of the old set aside
 // (LABEL.~OLDn.TMP), renames each new file to its final name, syncs the directory, and only then
-// deletes the old set and the journal. The journal's format is in docs/archive-format.md.
+// deletes the old set and the journal. Files of the old set that are to be kept under a dated
+// name of an earlier backup (LABEL-YYYYMMDD-HHMMSS.ZPV ...) are renamed there first, and a
+// failure renames them back. The journal's format is in docs/archive-format.md.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,7 +28,13 @@ class TSetCommit {
   // Renames old_set's existing files aside, then each of renames into place, syncs the
   // directory and deletes what was put aside. On a failure the new files are removed and the
   // old set put back under its names; the TFileError thrown names the final name concerned.
-  void Run(const std::vector<TRename>& renames, const std::vector<std::string>& old_set);
+  // kept: files of the old set (from) that are renamed to a dated name of label (to) before
+  // anything else, and stay there once the commit is through; old_set's files among them are
+  // not put aside.
+  // check, when given, runs once the new files have their names and the directory is synced,
+  // before anything old is deleted: what it throws undoes the commit as any failure does.
+  void Run(const std::vector<TRename>& renames, const std::vector<std::string>& old_set,
+           const std::vector<TRename>& kept = {}, const std::function<void()>& check = {});
 
  private:
   std::string dir_;

@@ -128,6 +128,11 @@ void TBackupEngine::Close() { impl_->definition.reset(); }
 
 void TBackupEngine::SetJobs(int32_t jobs) { impl_->jobs_wanted = std::max(jobs, 0); }
 
+void TBackupEngine::SetHistoryClock(std::function<int64_t()> now, TCalendar calendar) {
+  impl_->clock = std::move(now);
+  impl_->calendar = std::move(calendar);
+}
+
 TBackupStatus TBackupEngine::Status() const { return impl_->status; }
 
 bool TBackupEngine::Completed() const { return impl_->completed; }
@@ -160,11 +165,13 @@ void TBackupEngine::TImpl::RunSteps() {
   for (const std::string& warning : definition->BuildWarnings) view.AddWarning(warning);
   for (const std::string& warning : definition->LeftOut) view.AddWarning(warning);
   CheckDefinitionUsable(*definition);
+  CheckHistoryListable();
   const TArchiveChoice choice = ChooseArchiveVersion(*definition);
   CheckDisketteLabelStored(*definition, choice.version);
   // A section whose directory has gone would give an archive without its files that replaces a
   // good one: only the user may decide to go on.
   const std::vector<std::string> missing = MissingSectionDirectories(*definition);
+  sources_missing = !missing.empty();
   if (!missing.empty() && !view.ConfirmMissingSections(missing)) {
     status = TBackupStatus::Cancelled;
     return;
@@ -234,6 +241,7 @@ void TBackupEngine::TImpl::RunSteps() {
   CommitArchive();
   last_date.Finish();
   definition->LastDate = now;
+  if (HistoryWanted() && Running()) Prune();
   status = TBackupStatus::Done;
 }
 
@@ -374,7 +382,11 @@ void TBackupEngine::TImpl::CommitArchive() {
   const auto written = static_cast<int32_t>(renames.size()) - 1;
   std::vector<std::string> old_set{check_name};
   for (int32_t k = 1; k <= std::max(written, replaced); ++k) old_set.push_back(VolumeName(k));
-  TSetCommit(DestinationDirectory(), definition->Label).Run(renames, old_set);
+  const std::vector<TRename> kept = HistoryWanted() ? KeepCurrentSet(renames) : std::vector<TRename>{};
+  // The new archive is read back under its names before the old set is deleted: a failure
+  // undoes the commit.
+  TSetCommit(DestinationDirectory(), definition->Label)
+      .Run(renames, old_set, kept, [this, written] { ReadBack(written); });
   files->check.Release();
   if (!files->archive_name.empty()) files->data.Release();
   for (auto& volume : files->volumes) volume.temp.Release();

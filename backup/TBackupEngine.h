@@ -6,11 +6,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "backup/TBackupView.h"
 #include "definitions/TMyBackup.h"
+#include "history/RetentionRule.h"
 
 namespace salvor {
 
@@ -43,6 +45,9 @@ class TBackupEngine {
   // Files compressed at once by the next runs (at least 1); 0, the default, is one per core. The
   // archive is the same whatever the number.
   void SetJobs(int32_t jobs);
+  // The clock (seconds since 1970) and calendar that date the backups a keep rule keeps beside
+  // the newest one: the wall clock and the system's time zone unless set.
+  void SetHistoryClock(std::function<int64_t()> now, TCalendar calendar);
 
   TBackupStatus Status() const;
   bool Completed() const;

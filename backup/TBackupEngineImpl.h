@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "backup/SetCommit.h"
 #include "backup/TArchiveWriter.h"
 #include "backup/TBackupEngine.h"
 #include "backup/TCompressionJobs.h"
@@ -101,6 +102,9 @@ struct TBackupEngine::TImpl {
   bool completed = false;
   bool stop_now = false;    // the cancel is a stop: the file being compressed is left
   int32_t jobs_wanted = 0;  // 0: one per core
+  std::function<int64_t()> clock;  // dates kept backups; the wall clock when empty
+  TCalendar calendar;
+  bool sources_missing = false;  // the user went on without some section directories
 
   // State of the run under way, each part with its owner.
   std::unique_ptr<TBackupRunFiles> files;  // the run's files and jobs
@@ -125,6 +129,18 @@ struct TBackupEngine::TImpl {
   void ShowProgress(int64_t file_read, bool events);
   // Puts the single file or the hard-disk volumes into place under their final names.
   void CommitArchive();
+  // History (TBackupEngineHistory.cpp). True when the definition keeps earlier backups: a keep
+  // rule on a hard-disk destination (a diskette definition keeps one set).
+  bool HistoryWanted() const;
+  // Refuses, before anything is written, a destination whose sets cannot be listed.
+  void CheckHistoryListable() const;
+  // Dates the new files and gives the renames that keep the current set under its dated name.
+  std::vector<TRename> KeepCurrentSet(const std::vector<TRename>& renames);
+  // Reads the archive of count volumes back from the medium (each synced and dropped from the
+  // cache first); throws naming the first volume when it fails.
+  void ReadBack(int32_t count);
+  // Deletes the sets the rule no longer names; warns once of each set left alone.
+  void Prune();
   // The name the user knows for a file of the run: a volume's or the archive's final name for its
   // temporary, the temporary directory for the files kept there; any other name as it is.
   std::string KnownName(const std::string& name) const;

@@ -12,6 +12,7 @@ target_sources(salvor_core PRIVATE
   TBackupEngine.cpp
   TBackupEngineCheck.cpp
   TBackupEngineVolumes.cpp
+  TBackupEngineHistory.cpp
   TCompressionJobs.cpp
   TStoredCopy.cpp
   VolumeLayout.cpp

@@ -27,6 +27,8 @@ int RunRestore(const std::vector<std::string>& args);
 int RunList(const std::vector<std::string>& args);
 int RunVerify(const std::vector<std::string>& args);
 int RunFind(const std::vector<std::string>& args);
+int RunVersions(const std::vector<std::string>& args);
+int RunPrune(const std::vector<std::string>& args);
 int RunSchedule(const std::vector<std::string>& args);
 // The run that a schedule starts (backup DEFINITION --scheduled); the name as given (UTF-8).
 int RunScheduledBackup(const std::string& definition, bool allow_missing);

@@ -20,8 +20,15 @@ const std::vector<TCommand>& Commands() {
        "--overwrite-newer)",
        RunRestore},
       {"list", "FIRST_VOLUME [--json]", "lists the catalogue of a backup", RunList},
-      {"find", "MASK FIRST_VOLUME... [--json]",
-       "finds the files that a mask chooses in the backups given", RunFind},
+      {"find", "MASK FIRST_VOLUME... [--json] | MASK --definition DEFINITION [--json]",
+       "finds the files that a mask chooses in the backups given, or in every version that a "
+       "definition keeps",
+       RunFind},
+      {"versions", "DEFINITION [--json]",
+       "lists the backups a definition keeps, newest first, with the rules that keep them",
+       RunVersions},
+      {"prune", "DEFINITION [--dry-run]",
+       "deletes the earlier backups that the definition's keep rule no longer names", RunPrune},
       {"verify", "FIRST_VOLUME [--compare [--target DIR] [--first-section DIR]]",
        "decodes every entry of a backup and checks its structure (--compare: and compares each "
        "file with the one on disk)",

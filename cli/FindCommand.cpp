@@ -4,12 +4,15 @@
 // name, the size and the file's time, separated by tabs. With --json, one JSON object per line
 // per file (raw values). A backup that cannot be read is reported on standard error and the
 // others are still searched. Exit codes: 0 found, 1 nothing found or a backup not read, 2 wrong
-// usage.
+// usage. With --definition, the backups are every whole version that the definition keeps,
+// newest first; each line names the version's first volume (and JSON adds its "completed").
 #include <cstdio>
 #include <exception>
 #include <nlohmann/json.hpp>
 
 #include "cli/Command.h"
+#include "cli/HistoryOfDefinition.h"
+#include "definitions/TMyBackup.h"
 #include "cli/Terminal.h"
 #include "platform/Cp1252.h"
 #include "restore/BackupFinder.h"
@@ -21,9 +24,9 @@ namespace salvor::cli {
 
 namespace {
 
-void PrintFound(const TFoundFile& f, bool json) {
+void PrintFound(const TFoundFile& f, bool json, const std::string& completed) {
   if (json) {
-    const nlohmann::ordered_json line = {{"volume", ToUtf8(f.volume)},
+    nlohmann::ordered_json line = {{"volume", ToUtf8(f.volume)},
                                          {"date", f.date},
                                          {"title", ToUtf8(f.title)},
                                          {"section", ToUtf8(f.section)},
@@ -32,6 +35,7 @@ void PrintFound(const TFoundFile& f, bool json) {
                                          {"size", f.item.Size},
                                          {"time", f.item.Time},
                                          {"stored_size", f.item.StoredSize}};
+    if (!completed.empty()) line["completed"] = completed;
     const std::string text = line.dump();
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fputc('\n', stdout);
@@ -49,13 +53,33 @@ void PrintFound(const TFoundFile& f, bool json) {
 int RunFind(const std::vector<std::string>& args) {
   std::vector<std::string> plain;
   bool json = false;
-  for (const auto& arg : args) {
+  std::string definition_file;
+  for (size_t a = 0; a < args.size(); ++a) {
+    const std::string& arg = args[a];
     if (arg == "--json") {
       json = true;
+    } else if (arg == "--definition" && a + 1 < args.size() && definition_file.empty()) {
+      definition_file = args[++a];
     } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
       return UsageError("find");
     } else {
       plain.push_back(arg);
+    }
+  }
+  // The completion time of each backup searched, by first volume (with --definition).
+  std::vector<std::string> completed;
+  if (!definition_file.empty()) {
+    if (plain.size() != 1 || plain[0].empty()) return UsageError("find");
+    TMyBackup definition;
+    const TPrunePlan plan = PlanOfDefinition(FromUtf8(definition_file), definition);
+    for (const TArchiveVersion& version : plan.versions) {
+      if (!version.whole) continue;
+      plain.push_back(ToUtf8(version.first_volume));
+      completed.push_back(CompletedText(version.completed, 'T'));
+    }
+    if (plain.size() == 1) {
+      PrintError(T("Nenhum ficheiro encontrado."));
+      return kExitError;
     }
   }
   if (plain.size() < 2 || plain[0].empty()) return UsageError("find");
@@ -77,7 +101,8 @@ int RunFind(const std::vector<std::string>& args) {
       all_read = false;
       continue;
     }
-    for (const TFoundFile& f : found) PrintFound(f, json);
+    const std::string when = i - 1 < completed.size() ? completed[i - 1] : std::string();
+    for (const TFoundFile& f : found) PrintFound(f, json, when);
     matches += found.size();
     std::fflush(stdout);
   }

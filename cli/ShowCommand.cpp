@@ -90,6 +90,11 @@ void PrintText(const TMyBackup& backup, double last_date) {
   PrintLine("Destino: " + ShownText(backup.Destination));
   PrintLine(T("Opções: ") + IntToText(backup.Options));
   PrintLine("Tamanho dos volumes: " + IntToText(backup.VolSizes) + " KB");
+  if (backup.Keep.Any()) {
+    PrintLine(T("Histórico: últimas ") + IntToText(backup.Keep.last) + ", diárias " +
+              IntToText(backup.Keep.daily) + ", semanais " + IntToText(backup.Keep.weekly) +
+              ", mensais " + IntToText(backup.Keep.monthly));
+  }
   PrintLine(T("Última execução: ") + (last_date == 0 ? "nunca..." : DateText(last_date)));
   PrintLine(T("Secções: ") + IntToText(backup.SectionCount()));
   for (const auto& section : backup.Sections) {
@@ -143,6 +148,8 @@ void PrintJson(const TMyBackup& backup, double last_date) {
                     {"destination", ToUtf8(backup.Destination)},
                     {"options", backup.Options},
                     {"volsizes", backup.VolSizes},
+                    {"keep", {{"last", backup.Keep.last}, {"daily", backup.Keep.daily},
+                              {"weekly", backup.Keep.weekly}, {"monthly", backup.Keep.monthly}}},
                     {"last_date", last_date},
                     {"modified", backup.Modified},
                     {"definitions", std::move(definitions)},

@@ -1,6 +1,8 @@
 // The names of a definition's own archive set and of its run's temporaries.
 #include "definitions/ArchiveSetNames.h"
 
+#include "history/HistoryNames.h"
+
 namespace salvor {
 
 namespace {
@@ -19,6 +21,7 @@ bool IsUpperHex(char c) { return IsDigit(c) || (c >= 'A' && c <= 'F'); }
 
 bool IsArchiveSetName(const std::string& file_name, const std::string& label) {
   if (label.empty() || file_name.size() <= label.size() + 1) return false;
+  if (IsDatedSetName(file_name, label)) return true;
   if (file_name.compare(0, label.size(), label) != 0 || file_name[label.size()] != '.') {
     return false;
   }

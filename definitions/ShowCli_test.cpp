@@ -75,16 +75,19 @@ TEST_F(ShowCliTest, LastBackupNeverMade) {
 }
 
 TEST_F(ShowCliTest, JsonHoldsEveryField) {
-  const std::string def = Definition("LastDate=45660,75\r\n", TwoSections());
+  const std::string def =
+      Definition("LastDate=45660,75\r\nKeepLast=3\r\nKeepWeekly=-2\r\n", TwoSections());
   const test::TRunResult r = test::RunCli({"show", "--json", def});
   ASSERT_EQ(0, r.exit_code) << r.err;
   const Json j = Json::parse(r.out);
   std::set<std::string> keys;
   for (const auto& item : j.items()) keys.insert(item.key());
   EXPECT_EQ((std::set<std::string>{"file", "title", "author", "date", "notes", "label",
-                                   "destination", "options", "volsizes", "last_date", "modified",
-                                   "definitions", "sections", "total_files", "total_size"}),
+                                   "destination", "options", "volsizes", "keep", "last_date",
+                                   "modified", "definitions", "sections", "total_files",
+                                   "total_size"}),
             keys);
+  EXPECT_EQ((Json{{"last", 3}, {"daily", 0}, {"weekly", 0}, {"monthly", 0}}), j["keep"]);
   EXPECT_EQ(def, j["file"]);
   EXPECT_EQ("Cópia diária", j["title"]);
   EXPECT_EQ("João", j["author"]);

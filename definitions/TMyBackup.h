@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "definitions/TBackupSection.h"
+#include "definitions/TKeepRule.h"
 #include "definitions/TSecDefinitionList.h"
 
 namespace salvor {
@@ -59,6 +60,8 @@ class TMyBackup {
   // group and others (such as 0700 or 0710).
   int32_t PrivateFolders = 0;
   double LastDate = 0;
+  // The earlier backups kept beside the newest one; read as 0 when negative or not a number.
+  TKeepRule Keep;
 
   void Clear();
   // Reads a definition file; a missing file only clears Modified.

@@ -19,6 +19,13 @@ constexpr const char* kInfo = "Info";
 // Far beyond any real definition (each costs a hundred bytes or so when empty).
 constexpr int64_t kMostDefinitions = 1 << 20;
 
+constexpr const char* kKeepKeys[] = {"KeepLast", "KeepDaily", "KeepWeekly", "KeepMonthly"};
+
+int32_t* KeepField(TKeepRule& keep, int i) {
+  int32_t* fields[] = {&keep.last, &keep.daily, &keep.weekly, &keep.monthly};
+  return fields[i];
+}
+
 std::string SectionGroup(int32_t i) { return "Section" + IntToText(i); }
 
 // The number of a group named "sectionN" (the INI reader's lower-case name), or 0 for any other
@@ -77,6 +84,9 @@ void TMyBackup::Load(const std::string& file_name) {
   Options = ini.ReadInteger(kInfo, "Options", 6);
   VolSizes = ini.ReadInteger(kInfo, "VolSizes", 1440);
   Format = LowerAscii(ini.ReadString(kInfo, "Format", "auto")) == "full" ? "full" : "auto";
+  for (int i = 0; i < 4; ++i) {
+    *KeepField(Keep, i) = std::max(ini.ReadInteger(kInfo, kKeepKeys[i], 0), 0);
+  }
   int32_t count = ini.ReadInteger(kInfo, "Sections", 0);
   if (count > 0) count = std::min(count, SectionGroupBound(ini));
   for (int32_t i = 1; i <= count; ++i) {
@@ -115,6 +125,11 @@ void TMyBackup::Save(const std::string& file_name) {
   // Written when it asks for the full format or the file has it already (so a file without it
   // is saved as it was read).
   if (Format == "full" || ini.HasKey(kInfo, "Format")) ini.WriteString(kInfo, "Format", Format);
+  // A file without the keys keeps none while the rule is off; a key it has takes the new count.
+  for (int i = 0; i < 4; ++i) {
+    const int32_t value = *KeepField(Keep, i);
+    if (value > 0 || ini.HasKey(kInfo, kKeepKeys[i])) ini.WriteInteger(kInfo, kKeepKeys[i], value);
+  }
   for (int32_t i = 0; i < Definitions.Count(); ++i) {
     TSecDefinition definition;
     Definitions.Get(i, definition);

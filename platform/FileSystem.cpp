@@ -125,6 +125,16 @@ void CreateDirectory(const std::string& path) {
   if (::mkdir(ToOsName(path).c_str(), 0777) != 0) ThrowErrno(errno, path);
 }
 
+void SyncAndDropCache(const std::string& name) {
+  std::string os_name;
+  if (!TryOsName(name, os_name)) return;
+  const int fd = ::open(os_name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fdatasync(fd);
+  ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+  ::close(fd);
+}
+
 bool DeleteFile(const std::string& name) {
   std::string os_name;
   PlannedStep();

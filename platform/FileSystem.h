@@ -35,6 +35,9 @@ void TakeOverMode(const std::string& temp, const std::string& target);
 // Makes the directory's entries (renames into it) durable; a file system that cannot sync a
 // directory is taken as done. Throws TFileError naming the directory.
 void SyncDirectory(const std::string& path);
+// Writes the file's data to the medium and drops its pages from the system's cache, so that the
+// next read comes from the medium where the system allows it. Never throws.
+void SyncAndDropCache(const std::string& name);
 // True when the user may write the file (access W_OK); false for anything else.
 bool FileWritable(const std::string& name);
 int64_t FileSizeOf(const std::string& name);                      // throws when missing

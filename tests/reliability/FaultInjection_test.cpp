@@ -33,6 +33,12 @@ class BackupFaultTest : public TReliabilityTest, public ::testing::WithParamInte
     WriteFile(Src("novo.txt"), "um ficheiro novo");
   }
 
+  // The error of a read-back of the new archive that failed with cause (the commit undone).
+  bool ReadBackFailed(const std::string& error, const std::string& cause) const {
+    return StartsWith(error, "A cópia gravada não se leu de volta (" + Out("COPIA.ZPV") + "): ") &&
+           error.find(cause) != std::string::npos;
+  }
+
   // What a failed run must leave: the destination and "LastDate" as they were, no temporary.
   void ExpectUntouched(const std::string& context) {
     EXPECT_EQ(Describe(Snapshot(Out())), Describe(previous_)) << context;
@@ -75,7 +81,10 @@ TEST_P(BackupFaultTest, DiskFullAtEveryWriteBoundary) {
       Undo();
       continue;
     }
-    EXPECT_TRUE(error == "Disk full" || StartsWith(error, "Unable to write to")) << context;
+    // The read-back of joined volumes needs room in $TMPDIR too: its failure names the archive.
+    EXPECT_TRUE(error == "Disk full" || StartsWith(error, "Unable to write to") ||
+                ReadBackFailed(error, "Disk full"))
+        << context;
     ExpectUntouched(context);
   }
   EXPECT_EQ(Run(), "");
@@ -94,7 +103,8 @@ TEST_P(BackupFaultTest, RefusedOpenAtEveryOpen) {
     const std::string error = Run();
     FaultPlan() = {};
     const std::string context = "open " + std::to_string(k) + ": " + error;
-    EXPECT_TRUE(error == "File access denied" || StartsWith(error, "Unable to write to"))
+    EXPECT_TRUE(error == "File access denied" || StartsWith(error, "Unable to write to") ||
+                ReadBackFailed(error, "File access denied"))
         << context;
     ExpectUntouched(context);
   }

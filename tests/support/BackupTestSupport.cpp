@@ -111,6 +111,7 @@ void WriteDefinition(const std::string& file, const TDefinitionRecipe& recipe) {
   definition.Options = recipe.options;
   definition.VolSizes = recipe.vol_sizes;
   definition.Date = recipe.date;
+  definition.Keep = recipe.keep;
   for (const auto& s : recipe.sections) {
     TSecDefinition d;
     d.Path = s.path;

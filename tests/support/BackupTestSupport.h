@@ -91,6 +91,7 @@ struct TDefinitionRecipe {
   // The walk's keys, the same for every section.
   int32_t hidden = 0;
   std::string skip_dirs;
+  TKeepRule keep;  // no history unless set
 };
 
 // Writes a definition file through the model's own Save.

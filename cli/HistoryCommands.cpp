@@ -1,0 +1,115 @@
+// salvor-cli versions DEFINITION [--json] and prune DEFINITION [--dry-run]: the backups that a
+// definition keeps in its destination and the keep rule applied to them.
+//
+// versions prints one line per set, newest first: first volume, completion time (local), files,
+// bytes and the rules that keep it, tab-separated; a set that is not a whole archive of the
+// definition shows "incompleto: " and why. --json prints one object per line with first_volume,
+// completed, files, bytes, kept_by (and problem for an incomplete set).
+// prune deletes the whole sets the rule no longer names (never the newest, never an incomplete
+// set), or with --dry-run prints what it would delete. Exit codes: 0 done, 1 an error, 2 usage.
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "backup/BackupChecks.h"
+#include "cli/Command.h"
+#include "cli/HistoryOfDefinition.h"
+#include "cli/Terminal.h"
+#include "definitions/TMyBackup.h"
+#include "history/Prune.h"
+#include "platform/Cp1252.h"
+#include "platform/Errors.h"
+#include "platform/FileSystem.h"
+#include "platform/Utf8.h"
+#include "routines/ShownText.h"
+#include "routines/Wrotinas.h"
+
+namespace salvor::cli {
+
+std::string CompletedText(int64_t seconds, char between) {
+  const TCivilTime t = SystemLocalTime(seconds);
+  char text[40];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d%c%02d:%02d:%02d", t.year, t.month, t.day,
+                between, t.hour, t.minute, t.second);
+  return text;
+}
+
+TPrunePlan PlanOfDefinition(const std::string& definition_file, TMyBackup& definition) {
+  if (!FileExists(definition_file)) throw TFileError(kErrFileNotFound, definition_file);
+  definition.Load(definition_file);
+  if (IsDisketteDestination(definition)) {
+    throw TRefusedError(T("Uma definição em disquetes guarda uma só cópia."));
+  }
+  return PlanPrune(MapDrivePath(definition.Destination), definition.Label, definition.Keep);
+}
+
+namespace {
+
+// The arguments: one definition and the flags allowed; false for anything else.
+bool ReadArguments(const std::vector<std::string>& args, const std::string& flag,
+                   std::string& definition, bool& flag_given) {
+  flag_given = false;
+  for (const auto& arg : args) {
+    if (arg == flag) {
+      flag_given = true;
+    } else if ((!arg.empty() && arg[0] == '-') || !definition.empty()) {
+      return false;
+    } else {
+      definition = arg;
+    }
+  }
+  return !definition.empty();
+}
+
+}  // namespace
+
+int RunVersions(const std::vector<std::string>& args) {
+  std::string name;
+  bool json = false;
+  if (!ReadArguments(args, "--json", name, json)) return UsageError("versions");
+  TMyBackup definition;
+  const TPrunePlan plan = PlanOfDefinition(FromUtf8(name), definition);
+  for (size_t i = 0; i < plan.versions.size(); ++i) {
+    const TArchiveVersion& v = plan.versions[i];
+    const std::string kept_by = v.whole ? KeptByText(plan.kept_by[i]) : std::string();
+    if (json) {
+      nlohmann::ordered_json line = {{"first_volume", ToUtf8(v.first_volume)},
+                                     {"completed", CompletedText(v.completed, 'T')},
+                                     {"files", v.file_count},
+                                     {"bytes", v.bytes},
+                                     {"kept_by", kept_by}};
+      if (!v.whole) line["problem"] = ToUtf8(v.problem);
+      const std::string text = line.dump() + "\n";
+      std::fwrite(text.data(), 1, text.size(), stdout);
+    } else {
+      PrintLine(ShownText(v.first_volume) + "\t" + CompletedText(v.completed, ' ') + "\t" +
+                IntToText(v.file_count) + "\t" + IntToText(v.bytes) + "\t" +
+                (v.whole ? (kept_by.empty() ? T("fora da regra") : kept_by)
+                         : T("incompleto: ") + ShownText(v.problem)));
+    }
+  }
+  return kExitOk;
+}
+
+int RunPrune(const std::vector<std::string>& args) {
+  std::string name;
+  bool dry_run = false;
+  if (!ReadArguments(args, "--dry-run", name, dry_run)) return UsageError("prune");
+  TMyBackup definition;
+  const TPrunePlan plan = PlanOfDefinition(FromUtf8(name), definition);
+  // Without a rule the earlier sets are the user's own to delete: nothing is pruned.
+  if (!definition.Keep.Any()) {
+    PrintError(T("A definição não tem regra de histórico (KeepLast, KeepDaily, KeepWeekly, "
+                 "KeepMonthly): nada foi apagado."));
+    return kExitError;
+  }
+  for (const std::string& warning : plan.warnings) PrintError(warning);
+  for (const size_t i : plan.doomed) {
+    PrintLine((dry_run ? T("apagaria: ") : T("apagado: ")) + ShownText(plan.versions[i].first_volume));
+  }
+  if (dry_run) return kExitOk;
+  const std::vector<std::string> failed = CarryOutPrune(plan);
+  for (const std::string& warning : failed) PrintError(warning);
+  return failed.empty() ? kExitOk : kExitError;
+}
+
+}  // namespace salvor::cli

@@ -1,0 +1,108 @@
+// salvor-cli versions, prune and find --definition over a definition that keeps earlier backups,
+// and the commands that take a dated first volume as they take LABEL.ZPV.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+
+#include "tests/support/BackupTestSupport.h"
+
+namespace salvor {
+namespace {
+
+class HistoryCliTest : public test::TBackupTest {
+ protected:
+  void SetUp() override {
+    test::TBackupTest::SetUp();
+    recipe_ = Recipe();
+    recipe_.keep.last = 3;
+  }
+  void BackupNow() {
+    test::WriteDefinition(DefinitionFile(), recipe_);
+    const test::TRunResult r = test::RunCli({"backup", DefinitionFile()});
+    ASSERT_EQ(0, r.exit_code) << r.err;
+  }
+  static std::vector<nlohmann::json> JsonLines(const std::string& out) {
+    std::vector<nlohmann::json> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+    return lines;
+  }
+  test::TDefinitionRecipe recipe_;
+};
+
+TEST_F(HistoryCliTest, FindByDefinitionFindsADeletedFileInTheOlderVersionOnly) {
+  test::WriteFile(Src("a.txt"), "kept all along");
+  test::WriteFile(Src("gone.txt"), "deleted before the newest run");
+  BackupNow();
+  std::filesystem::remove(Src("gone.txt"));
+  BackupNow();
+
+  const test::TRunResult versions = test::RunCli({"versions", DefinitionFile(), "--json"});
+  ASSERT_EQ(0, versions.exit_code) << versions.err;
+  const std::vector<nlohmann::json> listed = JsonLines(versions.out);
+  ASSERT_EQ(2u, listed.size()) << versions.out;
+  EXPECT_EQ(Out("COPIA.ZPV"), listed[0]["first_volume"]);
+  EXPECT_EQ(1, listed[0]["files"]);
+  EXPECT_EQ("last,newest", listed[0]["kept_by"]);
+  const std::string older = listed[1]["first_volume"];
+  EXPECT_NE(older, Out("COPIA.ZPV"));
+  EXPECT_EQ(2, listed[1]["files"]);
+  EXPECT_EQ("last", listed[1]["kept_by"]);
+  EXPECT_TRUE(listed[1]["completed"].is_string());
+  EXPECT_GT(listed[1]["bytes"].get<int64_t>(), 0);
+
+  const test::TRunResult found =
+      test::RunCli({"find", "gone.txt", "--definition", DefinitionFile(), "--json"});
+  ASSERT_EQ(0, found.exit_code) << found.err;
+  const std::vector<nlohmann::json> matches = JsonLines(found.out);
+  ASSERT_EQ(1u, matches.size()) << found.out;
+  EXPECT_EQ(older, matches[0]["volume"]);
+  EXPECT_EQ(listed[1]["completed"], matches[0]["completed"]);
+
+  const test::TRunResult both = test::RunCli({"find", "a.txt", "--definition", DefinitionFile()});
+  EXPECT_EQ(0, both.exit_code) << both.err;
+  EXPECT_EQ(2, std::count(both.out.begin(), both.out.end(), '\n')) << both.out;
+
+  // The dated first volume is listed, verified and restored as LABEL.ZPV is.
+  const test::TRunResult list = test::RunCli({"list", older});
+  EXPECT_EQ(0, list.exit_code) << list.err;
+  EXPECT_NE(std::string::npos, list.out.find("gone.txt"));
+  const test::TRunResult verify = test::RunCli({"verify", older});
+  EXPECT_EQ(0, verify.exit_code) << verify.err << verify.out;
+  const test::TRunResult restore =
+      test::RunCli({"restore", older, "--target", root_ / "back"});
+  ASSERT_EQ(0, restore.exit_code) << restore.err;
+  EXPECT_EQ("deleted before the newest run",
+            test::ReadFile(root_ / ("back" + Src("gone.txt"))));
+}
+
+TEST_F(HistoryCliTest, PruneAppliesTheRuleAndDryRunOnlyTellsWhatItWouldDelete) {
+  test::WriteFile(Src("a.txt"), "x");
+  for (int i = 0; i < 3; ++i) BackupNow();
+  recipe_.keep.last = 1;
+  test::WriteDefinition(DefinitionFile(), recipe_);
+  test::WriteFile(Out("COPIA-20200101-000000.ZPV"), "garbage");
+
+  const test::TRunResult dry = test::RunCli({"prune", DefinitionFile(), "--dry-run"});
+  EXPECT_EQ(0, dry.exit_code) << dry.err;
+  EXPECT_EQ(2, std::count(dry.out.begin(), dry.out.end(), '\n')) << dry.out;
+  EXPECT_NE(std::string::npos, dry.err.find("COPIA-20200101-000000.ZPV")) << dry.err;
+  EXPECT_EQ(4u, test::ListDir(Out()).size());
+
+  const test::TRunResult pruned = test::RunCli({"prune", DefinitionFile()});
+  EXPECT_EQ(0, pruned.exit_code) << pruned.err;
+  std::vector<std::string> names = test::ListDir(Out());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ((std::vector<std::string>{"COPIA-20200101-000000.ZPV", "COPIA.ZPV"}), names);
+
+  recipe_.keep = {};
+  test::WriteDefinition(DefinitionFile(), recipe_);
+  EXPECT_EQ(1, test::RunCli({"prune", DefinitionFile()}).exit_code);
+  EXPECT_EQ(2, test::RunCli({"versions"}).exit_code);
+}
+
+}  // namespace
+}  // namespace salvor

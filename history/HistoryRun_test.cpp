@@ -1,0 +1,279 @@
+// Runs of a definition that keeps earlier backups: the dated sets, the undoable commit that makes
+// them, the read-back, and the prune that follows a good run only.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <ctime>
+#include <filesystem>
+#include <map>
+
+#include "backup/TBackupEngine.h"
+#include "history/ArchiveVersions.h"
+#include "history/Prune.h"
+#include "platform/FaultSeam.h"
+#include "tests/support/BackupTestSupport.h"
+
+namespace salvor {
+namespace {
+
+using test::TRecordingView;
+
+int64_t At(int y, int m, int d, int h = 10) {
+  std::tm tm{};
+  tm.tm_year = y - 1900;
+  tm.tm_mon = m - 1;
+  tm.tm_mday = d;
+  tm.tm_hour = h;
+  return static_cast<int64_t>(timegm(&tm));
+}
+
+class HistoryRunTest : public test::TBackupTest {
+ protected:
+  // One run at the simulated time `when`, src/a.txt holding text; the exception text or "".
+  // plan: the faults of the run itself (the files of the test are written before).
+  std::string RunAt(int64_t when, const std::string& text, TRecordingView& view,
+                    const TFaultPlan& plan = {}) {
+    test::WriteFile(Src("a.txt"), text);
+    test::WriteDefinition(DefinitionFile(), recipe_);
+    TBackupEngine engine(view);
+    engine.SetHistoryClock([when] { return when; }, UtcCalendar());
+    FaultPlan() = plan;
+    const std::string error = RunDefinitionFile(engine);
+    FaultPlan() = {};
+    return error;
+  }
+  std::string RunAt(int64_t when, const std::string& text, const TFaultPlan& plan = {}) {
+    TRecordingView view;
+    return RunAt(when, text, view, plan);
+  }
+  // The content of the one file in a first volume's archive.
+  std::string ContentOf(const std::string& first_volume) {
+    const test::TParsedArchive archive = test::ParseArchive(test::ReadFile(first_volume));
+    if (archive.entries.size() != 1) return "<" + std::to_string(archive.entries.size()) + ">";
+    return test::Expand(archive.entries[0].bytes);
+  }
+  // Every file of out/ with its bytes.
+  std::map<std::string, std::string> Snapshot() {
+    std::map<std::string, std::string> files;
+    for (const auto& name : test::ListDir(Out())) files[name] = test::ReadFile(Out(name));
+    return files;
+  }
+  std::vector<std::string> Names() {
+    std::vector<std::string> names = test::ListDir(Out());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  test::TDefinitionRecipe recipe_ = [this] {
+    test::TDefinitionRecipe r = Recipe();
+    r.keep.last = 3;
+    return r;
+  }();
+};
+
+TEST_F(HistoryRunTest, KeepLastThreeOverFiveRunsKeepsTheNewestAndTwoDatedSets) {
+  for (int day = 1; day <= 5; ++day) {
+    ASSERT_EQ("", RunAt(At(2026, 3, day), "run " + std::to_string(day)));
+  }
+  EXPECT_EQ((std::vector<std::string>{"COPIA-20260303-100000.ZPV", "COPIA-20260304-100000.ZPV",
+                                      "COPIA.ZPV"}),
+            Names());
+  EXPECT_EQ("run 5", ContentOf(Out("COPIA.ZPV")));
+  EXPECT_EQ("run 4", ContentOf(Out("COPIA-20260304-100000.ZPV")));
+  EXPECT_EQ("run 3", ContentOf(Out("COPIA-20260303-100000.ZPV")));
+  const std::vector<TArchiveVersion> versions = ListVersions(Out(), "COPIA", UtcCalendar());
+  ASSERT_EQ(3u, versions.size());
+  EXPECT_TRUE(versions[0].newest);
+  EXPECT_EQ(At(2026, 3, 5), versions[0].completed);
+  EXPECT_EQ(At(2026, 3, 4), versions[1].completed);
+  for (const auto& version : versions) EXPECT_TRUE(version.whole) << version.problem;
+}
+
+TEST_F(HistoryRunTest, VolumeSetsAreKeptAndPrunedWhole) {
+  recipe_.options = 2 | 16;
+  recipe_.vol_sizes = 1;  // 1 KB volumes
+  recipe_.keep.last = 2;
+  // Bytes that do not compress: each run's stream takes two volumes.
+  std::string noise;
+  uint32_t seed = 12345;
+  for (int i = 0; i < 1500; ++i) noise += static_cast<char>((seed = seed * 1103515245 + 12345) >> 24);
+  for (int day = 1; day <= 3; ++day) {
+    ASSERT_EQ("", RunAt(At(2026, 4, day), noise + std::to_string(day)));
+  }
+  EXPECT_EQ((std::vector<std::string>{"COPIA-20260402-100000.002", "COPIA-20260402-100000.ZPV",
+                                      "COPIA.002", "COPIA.ZPV"}),
+            Names());
+  const std::vector<TArchiveVersion> versions = ListVersions(Out(), "COPIA", UtcCalendar());
+  ASSERT_EQ(2u, versions.size());
+  EXPECT_TRUE(versions[1].whole) << versions[1].problem;
+  EXPECT_EQ(2u, versions[1].files.size());
+}
+
+TEST_F(HistoryRunTest, APruneKilledAtAnyStepLeavesOnlyWholeArchives) {
+  recipe_.options = 2 | 16;
+  recipe_.vol_sizes = 1;
+  std::string noise;
+  uint32_t seed = 99;
+  for (int i = 0; i < 1500; ++i) noise += static_cast<char>((seed = seed * 1103515245 + 12345) >> 24);
+  for (int day = 1; day <= 3; ++day) ASSERT_EQ("", RunAt(At(2026, 4, day), noise + "run"));
+  const std::map<std::string, std::string> sets = Snapshot();
+  ASSERT_EQ(6u, sets.size());
+  for (int64_t n = 0; n < 10; ++n) {
+    std::filesystem::remove_all(Out());
+    for (const auto& [name, bytes] : sets) test::WriteFile(Out(name), bytes);
+    const TPrunePlan plan = PlanPrune(Out(), "COPIA", {1, 0, 0, 0}, UtcCalendar());
+    ASSERT_EQ(2u, plan.doomed.size());
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      FaultPlan().steps_before_exit = n;
+      CarryOutPrune(plan);
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(child, waitpid(child, &status, 0));
+    ASSERT_TRUE(WIFEXITED(status));
+    for (const TArchiveVersion& version : ListVersions(Out(), "COPIA", UtcCalendar())) {
+      // A set whose first volume is there is whole; what a kill leaves is volumes without one.
+      if (test::Exists(version.first_volume)) {
+        EXPECT_TRUE(version.whole) << n << " " << version.first_volume << ": " << version.problem;
+      }
+    }
+    EXPECT_TRUE(test::Exists(Out("COPIA.ZPV")) && test::Exists(Out("COPIA.002"))) << n;
+    if (WEXITSTATUS(status) == 0) break;
+    EXPECT_EQ(kFaultExitCode, WEXITSTATUS(status));
+  }
+}
+
+TEST_F(HistoryRunTest, ARenameFailureAnywhereInTheCommitLeavesEverythingAsItWas) {
+  ASSERT_EQ("", RunAt(At(2026, 3, 1), "one"));
+  ASSERT_EQ("", RunAt(At(2026, 3, 2), "two"));
+  const std::map<std::string, std::string> before = Snapshot();
+  int failures = 0;
+  for (int64_t n = 0; n < 40; ++n) {
+    TFaultPlan plan;
+    plan.renames_before_failure = n;
+    const std::string error = RunAt(At(2026, 3, 3), "three", plan);
+    if (error.empty()) break;
+    if (Snapshot() != before) {
+      // Only the last rename of a run, the definition file's new LastDate, comes after the
+      // archive is in place.
+      EXPECT_EQ("three", ContentOf(Out("COPIA.ZPV"))) << n;
+      break;
+    }
+    ++failures;
+    EXPECT_TRUE(test::TempFilesIn(Out()).empty()) << n;
+  }
+  // The journal, the kept set, the new file: every one of them failed once.
+  EXPECT_GE(failures, 3);
+  EXPECT_EQ("three", ContentOf(Out("COPIA.ZPV")));
+  EXPECT_EQ("two", ContentOf(Out("COPIA-20260302-100000.ZPV")));
+}
+
+TEST_F(HistoryRunTest, AFailedOrIncompleteRunPrunesNothing) {
+  recipe_.keep.last = 2;
+  ASSERT_EQ("", RunAt(At(2026, 3, 1), "one"));
+  ASSERT_EQ("", RunAt(At(2026, 3, 2), "two"));
+  const std::vector<std::string> two_sets = Names();
+  TFaultPlan full_disk;
+  full_disk.write_budget = 10;
+  EXPECT_NE("", RunAt(At(2026, 3, 3), "three", full_disk));
+  EXPECT_EQ(two_sets, Names());
+  EXPECT_EQ("two", ContentOf(Out("COPIA.ZPV")));
+
+  // A run that went on without one of its section directories keeps every set.
+  recipe_.sections.push_back({root_ / "gone", "*.*", "", 0});
+  TRecordingView view;
+  view.missing_answer = true;
+  ASSERT_EQ("", RunAt(At(2026, 3, 4), "four", view));
+  EXPECT_EQ(3u, ListVersions(Out(), "COPIA", UtcCalendar()).size());
+  EXPECT_EQ(1, std::count_if(view.warnings.begin(), view.warnings.end(), [](const auto& w) {
+              return w.find("nenhuma cópia anterior foi apagada") != std::string::npos;
+            }));
+}
+
+TEST_F(HistoryRunTest, ForeignAndDamagedSetsStayAndAreNamedOnce) {
+  recipe_.keep.last = 1;
+  // Another definition's archive whose label begins as this one's, under a dated name.
+  test::TDefinitionRecipe other = Recipe();
+  other.label = "COPIAB";
+  ASSERT_EQ("", Backup(other));
+  test::WriteFile(Out("COPIA-20200101-000000.ZPV"), test::ReadFile(Out("COPIAB.ZPV")));
+  test::WriteFile(Out("COPIA-20200102-000000.ZPV"), "garbage, not an archive");
+  ASSERT_EQ("", RunAt(At(2026, 3, 1), "one"));
+  ASSERT_EQ("", RunAt(At(2026, 3, 2), "two"));
+  TRecordingView view;
+  ASSERT_EQ("", RunAt(At(2026, 3, 3), "three", view));
+  EXPECT_EQ((std::vector<std::string>{"COPIA-20200101-000000.ZPV", "COPIA-20200102-000000.ZPV",
+                                      "COPIA.ZPV", "COPIAB.ZPV"}),
+            Names());
+  int named = 0;
+  for (const auto& warning : view.warnings) {
+    if (warning.find("COPIA-2020010") != std::string::npos) ++named;
+  }
+  EXPECT_EQ(2, named);
+  const std::vector<TArchiveVersion> versions = ListVersions(Out(), "COPIA", UtcCalendar());
+  ASSERT_EQ(3u, versions.size());
+  EXPECT_FALSE(versions[1].whole);
+  EXPECT_FALSE(versions[2].whole);
+}
+
+TEST_F(HistoryRunTest, AReadBackThatFailsEndsTheRunWithAnErrorNamingTheVolumeAndPrunesNothing) {
+  recipe_.keep.last = 2;
+  ASSERT_EQ("", RunAt(At(2026, 3, 1), "one"));
+  ASSERT_EQ("", RunAt(At(2026, 3, 2), "two"));
+  const std::map<std::string, std::string> before = Snapshot();
+  // Every open of a good run made to fail in turn: one of them is the read-back's.
+  test::WriteFile(Src("a.txt"), "three");
+  test::WriteDefinition(DefinitionFile(), recipe_);
+  FaultPlan() = {};
+  {
+    TRecordingView view;
+    TBackupEngine engine(view);
+    engine.SetHistoryClock([] { return At(2026, 3, 3); }, UtcCalendar());
+    ASSERT_TRUE(engine.Open(DefinitionFile()));
+    engine.Run();
+  }
+  const int64_t opens = FaultPlan().open_count;
+  FaultPlan() = {};
+  int read_back_failures = 0;
+  for (int64_t k = 0; k < opens; ++k) {
+    std::filesystem::remove_all(Out());
+    for (const auto& [name, bytes] : before) test::WriteFile(Out(name), bytes);
+    TFaultPlan plan;
+    plan.opens_before_failure = k;
+    TRecordingView view;
+    const std::string error = RunAt(At(2026, 3, 3), "three", view, plan);
+    if (error.rfind(std::string("A cópia gravada não se leu de volta (") + Out("COPIA.ZPV"), 0) != 0) {
+      continue;
+    }
+    ++read_back_failures;
+    EXPECT_EQ("Erro!", view.stages.back()) << k;
+    EXPECT_EQ(before, Snapshot()) << k;
+  }
+  EXPECT_GE(read_back_failures, 1);
+}
+
+TEST_F(HistoryRunTest, ADestinationThatCannotBeListedEndsTheRunBeforeAnythingIsWritten) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root lists every directory";
+  ASSERT_EQ("", RunAt(At(2026, 3, 1), "one"));
+  ::chmod(Out().c_str(), 0300);
+  const std::string error = RunAt(At(2026, 3, 2), "two");
+  ::chmod(Out().c_str(), 0700);
+  EXPECT_NE(std::string::npos, error.find("pasta de destino")) << error;
+  EXPECT_EQ((std::vector<std::string>{"COPIA.ZPV"}), Names());
+  EXPECT_EQ("one", ContentOf(Out("COPIA.ZPV")));
+}
+
+TEST_F(HistoryRunTest, ADisketteDefinitionOrOneWithoutRuleKeepsOneSet) {
+  recipe_.keep = {};
+  ASSERT_EQ("", RunAt(At(2026, 3, 1), "one"));
+  ASSERT_EQ("", RunAt(At(2026, 3, 2), "two"));
+  EXPECT_EQ((std::vector<std::string>{"COPIA.ZPV"}), Names());
+}
+
+}  // namespace
+}  // namespace salvor
