@@ -137,7 +137,7 @@ TEST_F(BackupRoundTripTest, ThreeFixedSizeVolumes) {
   fs::remove(At("src/texto.txt"));
   TQuietBackupView bview;
   const std::string first = Backup(At("src"), At("dest"), 2 | 16, 30, bview);
-  EXPECT_EQ(ListDir(At("dest")), (std::vector<std::string>{"COPIA.002", "COPIA.003", "COPIA.ZPV"}));
+  EXPECT_EQ(ListDir(At("dest")), (std::vector<std::string>{"COPIA.002", "COPIA.003", "COPIA.ZPC", "COPIA.ZPV"}));
   fs::rename(At("src"), At("orig"));
   EXPECT_EQ(Restore(first), "Terminado");
   EXPECT_EQ(engine_.VolumeCount(), 3);
@@ -175,13 +175,13 @@ TEST_F(BackupRoundTripTest, DisketteVolumes) {
   const std::string first = Backup(At("src"), "A:", 1 | 16, 25, bview);
   take_out();
   const auto volumes = ListDir(pile);
-  ASSERT_GE(volumes.size(), 4u);  // .keep and at least three volumes
+  ASSERT_GE(volumes.size(), 5u);  // .keep, the check file and at least three volumes
   fs::rename(At("src"), At("orig"));
 
   view_.on_diskette = [&](int32_t k) { put_in("COPIA." + VolumeExtension(k)); };
   EXPECT_EQ(Restore(pile + "/COPIA.ZPV"), "Terminado");
   unsetenv("SALVOR_DRIVE_A");
-  EXPECT_EQ(view_.diskettes_asked.size(), volumes.size() - 1);
+  EXPECT_EQ(view_.diskettes_asked.size(), volumes.size() - 2);
   ExpectSameTree(At("orig"), At("src"));
   (void)first;
 }
