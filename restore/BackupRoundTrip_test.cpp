@@ -7,6 +7,7 @@
 
 #include "backup/TBackupEngine.h"
 #include "definitions/TMyBackup.h"
+#include "integrity/CheckFile.h"
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
 #include "restore/TRestoreEngine.h"
@@ -114,6 +115,32 @@ TEST_F(BackupRoundTripTest, TreeInOneFile) {
   EXPECT_EQ(Restore(first), "Terminado");
   ExpectSameTree(At("orig"), At("src"));
   EXPECT_TRUE(TempLeftovers().empty());
+}
+
+TEST_F(BackupRoundTripTest, AFileWhoseContentDiffersFromItsChecksumFailsAlone) {
+  MakeTree(At("src"));
+  TQuietBackupView bview;
+  const std::string first = Backup(At("src"), At("dest"), 2 | 4, 1440, bview);
+  // The check file says texto.txt held other bytes: what the archive gives back is not the file.
+  TCheckData check = ReadCheckFile(CheckFileName(first));
+  int changed = 0;
+  for (TEntryCheck& entry : check.entries) {
+    if (entry.name == "texto.txt") entry.content[0] ^= 1, ++changed;
+  }
+  ASSERT_EQ(changed, 1);
+  WriteFile(CheckFileName(first), EncodeCheckFile(check));
+  fs::rename(At("src"), At("orig"));
+
+  EXPECT_EQ(Restore(first), "Erro!");
+  ASSERT_EQ(engine_.FailedCount(), 1);
+  EXPECT_EQ(engine_.FailedFiles()[0].name, At("src/texto.txt"));
+  EXPECT_FALSE(Exists(At("src/texto.txt")));
+  fs::remove(At("orig/texto.txt"));
+  ExpectSameTree(At("orig"), At("src"));
+  EXPECT_TRUE(TempLeftovers().empty());
+  for (const auto& entry : fs::directory_iterator(At("src"))) {
+    EXPECT_EQ(entry.path().filename().string().find(".~"), std::string::npos) << entry.path();
+  }
 }
 
 TEST_F(BackupRoundTripTest, MovedFirstSectionAndTarget) {
