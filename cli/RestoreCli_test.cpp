@@ -540,7 +540,8 @@ TEST_F(RestoreCliTest, VerifyCompareWritesNothingAndCounts) {
     args.insert(args.end(), c.options.begin(), c.options.end());
     const TRunResult r = RunCli(args);
     EXPECT_EQ(r.exit_code, c.exit_code) << r.out << r.err;
-    EXPECT_EQ(r.out.rfind(c.counts, 0), 0u) << r.out;
+    // After the line saying that, without a check file, only the structure could be checked.
+    EXPECT_EQ(r.out.find(c.counts), r.out.find('\n') + 1) << r.out;
     EXPECT_NE(r.out.find("OK: 4 ficheiros verificados\n"), std::string::npos) << r.out;
   }
   const TRunResult listed = RunCli({"verify", At("B.ZPV"), "--compare", "--target", At("alvo")});

@@ -64,10 +64,8 @@ std::string CatalogueMismatchText(const std::string& first_volume, const std::st
          ShownText(check_file);
 }
 
-std::string StructureOnlyText(const std::string& why) {
-  std::string text = T("Sem ficheiro de verificação: só a estrutura pôde ser verificada.");
-  if (!why.empty()) text += " (" + why + ")";
-  return text;
+std::string StructureOnlyText() {
+  return T("Sem ficheiro de verificação: só a estrutura pôde ser verificada.");
 }
 
 }  // namespace salvor

@@ -36,6 +36,6 @@ std::string ContentMismatchText(const std::string& where);
 // A verification's line for a catalogue whose digest differs from the check file's.
 std::string CatalogueMismatchText(const std::string& first_volume, const std::string& check_file);
 // What a verification says when there is no check file to use.
-std::string StructureOnlyText(const std::string& why);
+std::string StructureOnlyText();
 
 }  // namespace salvor

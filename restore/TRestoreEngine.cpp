@@ -382,6 +382,11 @@ void TRestoreEngine::TImpl::JoinAndRestore() {
   checks = TArchiveChecksums::Find(archive_name);
   entry_number = 0;
   RestoreSections(stream);
+  // A check file that is there but cannot be read or trusted: the files were restored unchecked.
+  if (!checks.why.empty() && Running()) {
+    view.ShowError(checks.why);
+    status = TRestoreStatus::Error;
+  }
 }
 
 void TRestoreEngine::TImpl::RestoreSections(TArchiveReader& stream) {
