@@ -180,7 +180,7 @@ TEST_F(BackupCliTest, TheEndOfInputCancels) {
 TEST_F(BackupCliTest, FormatClearsTheDiskette) {
   WriteFile(Drive() + "/velho.txt", "velho");
   EXPECT_EQ(Cli(DisketteSpec(), "\n\n", {"--format"}).exit_code, 0);
-  EXPECT_EQ(ListDir(Drive()), std::vector<std::string>{"COPIA.ZPV"});
+  EXPECT_EQ(ListDir(Drive()), (std::vector<std::string>{"COPIA.ZPC", "COPIA.ZPV"}));
 }
 
 // Starts salvor-cli with a standard input that stays open and a standard error to read.

@@ -29,9 +29,10 @@ const std::vector<TCommand>& Commands() {
        RunVersions},
       {"prune", "DEFINITION [--dry-run]",
        "deletes the earlier backups that the definition's keep rule no longer names", RunPrune},
-      {"verify", "FIRST_VOLUME [--compare [--target DIR] [--first-section DIR]]",
-       "decodes every entry of a backup and checks its structure (--compare: and compares each "
-       "file with the one on disk)",
+      {"verify", "FIRST_VOLUME [--quick | --compare [--target DIR] [--first-section DIR]]",
+       "decodes every entry of a backup and checks its structure and, with its check file, the "
+       "checksums of its volumes and files (--quick: the volumes only; --compare: and compares "
+       "each file with the one on disk)",
        RunVerify},
       {"schedule", "DEFINITION --daily HH:MM | --weekly DAY HH:MM | --monthly D HH:MM | --off | --list",
        "runs a definition by itself on a schedule (systemd user timer or crontab)", RunSchedule},

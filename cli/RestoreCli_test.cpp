@@ -382,7 +382,9 @@ TEST_F(RestoreCliTest, VerifySoundAndDamaged) {
   a.WriteTo(At("B.ZPV"));
   TRunResult r = RunCli({"verify", At("B.ZPV")});
   EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
-  EXPECT_EQ(r.out, "OK: 4 ficheiros verificados\n");
+  EXPECT_EQ(r.out,
+            "Sem ficheiro de verificação: só a estrutura pôde ser verificada.\n"
+            "OK: 4 ficheiros verificados\n");
   a.sections[1].files[0].recorded_size = 3;
   a.total_length = 1;
   a.WriteTo(At("D.ZPV"));
@@ -432,7 +434,9 @@ TEST_F(RestoreCliTest, VerifyCountsOneInTheSingular) {
   a.WriteTo(At("U.ZPV"));
   TRunResult r = RunCli({"verify", At("U.ZPV")});
   EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
-  EXPECT_EQ(r.out, "OK: 1 ficheiro verificado\n");
+  EXPECT_EQ(r.out,
+            "Sem ficheiro de verificação: só a estrutura pôde ser verificada.\n"
+            "OK: 1 ficheiro verificado\n");
   a.total_length = 1;
   a.WriteTo(At("V.ZPV"));
   r = RunCli({"verify", At("V.ZPV")});
@@ -460,6 +464,19 @@ TEST_F(RestoreCliTest, BackupThenListVerifyRestore) {
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(ReadFile(At("copia/a.txt")), "alfa");
   EXPECT_EQ(ReadFile(At("copia/sub/b.bin")), Content(200000, 3));
+
+  // With the check file: --quick reads the volumes only; a damaged volume is named, exit 1.
+  r = RunCli({"verify", "--quick", first});
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  EXPECT_NE(r.out.find("volumes verificados\n"), std::string::npos) << r.out;
+  std::string second = ReadFile(At("dest/COPIA.002"));
+  second[second.size() / 2] ^= 0x20;
+  WriteFile(At("dest/COPIA.002"), second);
+  for (const bool quick : {true, false}) {
+    r = quick ? RunCli({"verify", "--quick", first}) : RunCli({"verify", first});
+    EXPECT_EQ(r.exit_code, 1) << r.out;
+    EXPECT_EQ(r.out.find("Volume 2 ("), 0u) << r.out;
+  }
 }
 
 TEST_F(RestoreCliTest, RestoreKeepsNewerFilesUnlessOverwriteNewer) {
@@ -523,7 +540,8 @@ TEST_F(RestoreCliTest, VerifyCompareWritesNothingAndCounts) {
     args.insert(args.end(), c.options.begin(), c.options.end());
     const TRunResult r = RunCli(args);
     EXPECT_EQ(r.exit_code, c.exit_code) << r.out << r.err;
-    EXPECT_EQ(r.out.rfind(c.counts, 0), 0u) << r.out;
+    // After the line saying that, without a check file, only the structure could be checked.
+    EXPECT_EQ(r.out.find(c.counts), r.out.find('\n') + 1) << r.out;
     EXPECT_NE(r.out.find("OK: 4 ficheiros verificados\n"), std::string::npos) << r.out;
   }
   const TRunResult listed = RunCli({"verify", At("B.ZPV"), "--compare", "--target", At("alvo")});

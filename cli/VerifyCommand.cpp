@@ -1,6 +1,8 @@
-// salvor-cli verify FIRST_VOLUME [--compare [--target DIR] [--first-section DIR]]: joins the
-// volumes, expands every entry in memory and checks the archive's structure without writing
-// anything. Standard output gets one line per problem and then "OK: N ficheiros verificados" or
+// salvor-cli verify FIRST_VOLUME [--quick | --compare [--target DIR] [--first-section DIR]]:
+// joins the volumes, expands every entry in memory and checks the archive's structure without
+// writing anything. With the archive's check file (BASE.ZPC) each volume's digest is checked
+// first and each file's content after; --quick checks the volumes' digests only. Without a check
+// file a line says that only the structure could be checked. Standard output gets one line per problem and then "OK: N ficheiros verificados" or
 // "ERRO: N problemas" ("1 ficheiro verificado", "1 problema" for one). With --compare each file
 // is also compared with the file on disk where a restore with the same --target / --first-section
 // would write it; the counts of identical, different and missing files and the first ten of each
@@ -27,11 +29,13 @@ namespace salvor::cli {
 
 int RunVerify(const std::vector<std::string>& args) {
   std::string volume, target, first_section;
-  bool compare = false;
+  bool compare = false, quick = false;
   for (size_t i = 0; i < args.size(); ++i) {
     bool bad = false;
     if (args[i] == "--compare") {
       compare = true;
+    } else if (args[i] == "--quick") {
+      quick = true;
     } else if (TakeOption(args, i, "--target", target, bad) ||
                TakeOption(args, i, "--first-section", first_section, bad)) {
       if (bad) return UsageError("verify");
@@ -43,7 +47,8 @@ int RunVerify(const std::vector<std::string>& args) {
       return UsageError("verify");
     }
   }
-  if (volume.empty() || (!compare && (!target.empty() || !first_section.empty()))) {
+  if (volume.empty() || (quick && compare) ||
+      (!compare && (!target.empty() || !first_section.empty()))) {
     return UsageError("verify");
   }
 
@@ -70,8 +75,10 @@ int RunVerify(const std::vector<std::string>& args) {
   TArchiveVerifier verifier(view);
   view.SetCancel([&verifier] { verifier.RequestCancel(); });
   TInterruptGuard interrupts;
-  const TVerifyReport report = verifier.Verify(FromUtf8(volume), compare ? &dirs : nullptr);
+  const TVerifyReport report =
+      verifier.Verify(FromUtf8(volume), compare ? &dirs : nullptr, quick);
   view.ClearLine();
+  if (!report.structure_only.empty()) PrintLine(report.structure_only);
   for (const auto& problem : report.problems) PrintLine(ShownText(problem));
   if (report.cancelled && report.problems.empty()) {
     PrintError("Cancelado");
@@ -79,8 +86,11 @@ int RunVerify(const std::vector<std::string>& args) {
   }
   if (report.compared) PrintLine(ComparisonText(report));
   if (report.problems.empty()) {
-    PrintLine("OK: " +
-              CountText(report.files_checked, "ficheiro verificado", "ficheiros verificados"));
+    PrintLine("OK: " + (quick && report.checksums
+                            ? CountText(report.volumes_checked, "volume verificado",
+                                        "volumes verificados")
+                            : CountText(report.files_checked, "ficheiro verificado",
+                                        "ficheiros verificados")));
     return report.different + report.missing == 0 ? kExitOk : kExitError;
   }
   PrintLine("ERRO: " +

@@ -219,14 +219,15 @@ TArchiveIdentity ReadArchiveIdentity(const std::string& first_volume) {
   return id;
 }
 
-void CheckBelongs(const TCheckData& data, const TArchiveIdentity& identity,
+bool CheckBelongs(const TCheckData& data, const TArchiveIdentity& identity,
                   const std::string& check_file) {
-  if (data.identity == identity &&
-      static_cast<int32_t>(data.volumes.size()) == identity.volume_count) {
-    return;
+  TArchiveIdentity header = data.identity;
+  header.catalogue = identity.catalogue;
+  if (header == identity && static_cast<int32_t>(data.volumes.size()) == identity.volume_count) {
+    return data.identity.catalogue == identity.catalogue;
   }
   throw TCheckFileError(T("O ficheiro de verificação ") + ShownText(check_file) +
-                        T(" não pertence a esta cópia."));
+                        T(" não pertence a esta cópia (ou o cabeçalho do volume 1 está danificado)."));
 }
 
 namespace {
@@ -255,7 +256,8 @@ std::string StateCheckFileName(const std::string& first_volume) {
   return JoinPath(JoinPath(root, "salvor"), BaseName(first_volume) + ".ZPC");
 }
 
-bool FindCheckFile(const std::string& first_volume, TCheckData& data, std::string& why) {
+bool FindCheckFile(const std::string& first_volume, TCheckData& data, std::string& why,
+                   bool* catalogue_agrees) {
   why.clear();
   TArchiveIdentity identity;
   bool identified = false;
@@ -267,7 +269,8 @@ bool FindCheckFile(const std::string& first_volume, TCheckData& data, std::strin
         identity = ReadArchiveIdentity(first_volume);
         identified = true;
       }
-      CheckBelongs(found, identity, name);
+      const bool agrees = CheckBelongs(found, identity, name);
+      if (catalogue_agrees != nullptr) *catalogue_agrees = agrees;
       data = std::move(found);
       why.clear();
       return true;

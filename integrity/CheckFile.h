@@ -62,8 +62,10 @@ TCheckData ReadCheckFile(const std::string& name);
 // The identity of the archive whose first volume is first_volume; throws TSalvorError when its
 // header cannot be read (then no check file can belong to it).
 TArchiveIdentity ReadArchiveIdentity(const std::string& first_volume);
-// Throws TCheckFileError naming check_file when data is not the check file of identity.
-void CheckBelongs(const TCheckData& data, const TArchiveIdentity& identity,
+// Throws TCheckFileError naming check_file when data is not the check file of identity: its
+// header fields differ. Returns whether the catalogue digests agree (false: a catalogue damaged
+// since, or one of another run with the same header).
+bool CheckBelongs(const TCheckData& data, const TArchiveIdentity& identity,
                   const std::string& check_file);
 
 // BASE.ZPC beside first_volume (BASE: its name without ".ZPV").
@@ -73,7 +75,9 @@ std::string CheckFileName(const std::string& first_volume);
 std::string StateCheckFileName(const std::string& first_volume);
 
 // The check file of first_volume, from beside it or else from the state folder, once it is known
-// to belong to it. Returns false, with why set, when there is none ("" then) or none to trust.
-bool FindCheckFile(const std::string& first_volume, TCheckData& data, std::string& why);
+// to belong to it (CheckBelongs; *catalogue_agrees gets what it returned). Returns false, with
+// why set, when there is none ("" then) or none to trust.
+bool FindCheckFile(const std::string& first_volume, TCheckData& data, std::string& why,
+                   bool* catalogue_agrees = nullptr);
 
 }  // namespace salvor

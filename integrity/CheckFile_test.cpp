@@ -90,11 +90,13 @@ TEST(CheckFile, EmptyAndForeignFilesAreNamed) {
   const TCheckData data = Sample();
   TArchiveIdentity other = data.identity;
   other.catalogue = Filled(9);
+  EXPECT_FALSE(CheckBelongs(data, other, "x.ZPC")) << "the catalogue differs";
+  other.total_length += 1;
   EXPECT_THROW(CheckBelongs(data, other, "x.ZPC"), TCheckFileError);
   other = data.identity;
   other.volume_count = 3;
   EXPECT_THROW(CheckBelongs(data, other, "x.ZPC"), TCheckFileError);
-  EXPECT_NO_THROW(CheckBelongs(data, data.identity, "x.ZPC"));
+  EXPECT_TRUE(CheckBelongs(data, data.identity, "x.ZPC"));
 }
 
 TEST(CheckFile, LiesBesideTheFirstVolumeOrInTheStateFolder) {

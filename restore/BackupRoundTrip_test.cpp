@@ -7,6 +7,7 @@
 
 #include "backup/TBackupEngine.h"
 #include "definitions/TMyBackup.h"
+#include "integrity/CheckFile.h"
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
 #include "restore/TRestoreEngine.h"
@@ -116,6 +117,32 @@ TEST_F(BackupRoundTripTest, TreeInOneFile) {
   EXPECT_TRUE(TempLeftovers().empty());
 }
 
+TEST_F(BackupRoundTripTest, AFileWhoseContentDiffersFromItsChecksumFailsAlone) {
+  MakeTree(At("src"));
+  TQuietBackupView bview;
+  const std::string first = Backup(At("src"), At("dest"), 2 | 4, 1440, bview);
+  // The check file says texto.txt held other bytes: what the archive gives back is not the file.
+  TCheckData check = ReadCheckFile(CheckFileName(first));
+  int changed = 0;
+  for (TEntryCheck& entry : check.entries) {
+    if (entry.name == "texto.txt") entry.content[0] ^= 1, ++changed;
+  }
+  ASSERT_EQ(changed, 1);
+  WriteFile(CheckFileName(first), EncodeCheckFile(check));
+  fs::rename(At("src"), At("orig"));
+
+  EXPECT_EQ(Restore(first), "Erro!");
+  ASSERT_EQ(engine_.FailedCount(), 1);
+  EXPECT_EQ(engine_.FailedFiles()[0].name, At("src/texto.txt"));
+  EXPECT_FALSE(Exists(At("src/texto.txt")));
+  fs::remove(At("orig/texto.txt"));
+  ExpectSameTree(At("orig"), At("src"));
+  EXPECT_TRUE(TempLeftovers().empty());
+  for (const auto& entry : fs::directory_iterator(At("src"))) {
+    EXPECT_EQ(entry.path().filename().string().find(".~"), std::string::npos) << entry.path();
+  }
+}
+
 TEST_F(BackupRoundTripTest, MovedFirstSectionAndTarget) {
   MakeTree(At("src"));
   TQuietBackupView bview;
@@ -137,7 +164,7 @@ TEST_F(BackupRoundTripTest, ThreeFixedSizeVolumes) {
   fs::remove(At("src/texto.txt"));
   TQuietBackupView bview;
   const std::string first = Backup(At("src"), At("dest"), 2 | 16, 30, bview);
-  EXPECT_EQ(ListDir(At("dest")), (std::vector<std::string>{"COPIA.002", "COPIA.003", "COPIA.ZPV"}));
+  EXPECT_EQ(ListDir(At("dest")), (std::vector<std::string>{"COPIA.002", "COPIA.003", "COPIA.ZPC", "COPIA.ZPV"}));
   fs::rename(At("src"), At("orig"));
   EXPECT_EQ(Restore(first), "Terminado");
   EXPECT_EQ(engine_.VolumeCount(), 3);
@@ -175,13 +202,13 @@ TEST_F(BackupRoundTripTest, DisketteVolumes) {
   const std::string first = Backup(At("src"), "A:", 1 | 16, 25, bview);
   take_out();
   const auto volumes = ListDir(pile);
-  ASSERT_GE(volumes.size(), 4u);  // .keep and at least three volumes
+  ASSERT_GE(volumes.size(), 5u);  // .keep, the check file and at least three volumes
   fs::rename(At("src"), At("orig"));
 
   view_.on_diskette = [&](int32_t k) { put_in("COPIA." + VolumeExtension(k)); };
   EXPECT_EQ(Restore(pile + "/COPIA.ZPV"), "Terminado");
   unsetenv("SALVOR_DRIVE_A");
-  EXPECT_EQ(view_.diskettes_asked.size(), volumes.size() - 1);
+  EXPECT_EQ(view_.diskettes_asked.size(), volumes.size() - 2);
   ExpectSameTree(At("orig"), At("src"));
   (void)first;
 }

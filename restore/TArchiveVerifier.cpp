@@ -14,6 +14,7 @@
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
 #include "platform/TempFile.h"
+#include "restore/ArchiveChecksums.h"
 #include "restore/CatalogueReader.h"
 #include "restore/FileComparison.h"
 #include "restore/RestorePaths.h"
@@ -50,13 +51,14 @@ class TWalk {
  public:
   TWalk(TRestoreView& view, const bool& cancel, TMyBackup& catalogue, const TArchiveHeader& header,
         const std::vector<int64_t>& records, const std::vector<std::string>* dirs,
-        TVerifyReport& report)
+        const TArchiveChecksums& checks, TVerifyReport& report)
       : view_(view),
         cancel_(cancel),
         catalogue_(catalogue),
         header_(header),
         records_(records),
         dirs_(dirs),
+        checks_(checks),
         report_(report) {}
 
   void Run(TArchiveReader& stream);
@@ -65,7 +67,7 @@ class TWalk {
   void Problem(const std::string& text) { report_.problems.push_back(text); }
   // False when the walk cannot go on.
   bool CheckEntry(TArchiveReader& stream, TEntryReader& entries, const std::string& where,
-                  const TFileItem& item, int64_t record_offset, int32_t section);
+                  const TFileItem& item, size_t record, int32_t section);
   // Counts the comparison of one entry with the file at dest ("" when it has no place).
   void Count(TFileComparison* comparison, const std::string& dest, const TFileItem& item,
              int32_t section);
@@ -77,6 +79,7 @@ class TWalk {
   const TArchiveHeader& header_;
   const std::vector<int64_t>& records_;
   const std::vector<std::string>* dirs_;
+  const TArchiveChecksums& checks_;
   TVerifyReport& report_;
 };
 
@@ -105,7 +108,8 @@ void TWalk::CheckMagic(TArchiveReader& stream, int64_t position) {
 }
 
 bool TWalk::CheckEntry(TArchiveReader& stream, TEntryReader& entries, const std::string& where,
-                       const TFileItem& item, int64_t record_offset, int32_t section) {
+                       const TFileItem& item, size_t record, int32_t section) {
+  const int64_t record_offset = records_[record];
   if (item.InfoPos != record_offset) {
     Problem(where + ": InfoPos " + N(item.InfoPos) + T(" difere da posição do registo ") +
             N(record_offset));
@@ -150,16 +154,25 @@ bool TWalk::CheckEntry(TArchiveReader& stream, TEntryReader& entries, const std:
     comparison = std::make_unique<TFileComparison>(dest);
   }
   std::string mismatch;
+  const TDigest* recorded = checks_.Content(record, section, item.Name);
+  if (checks_.present && recorded == nullptr) {
+    Problem(where + T(": o ficheiro de verificação não tem este ficheiro"));
+  }
+  TStreamHash content;
   try {
     entries.Expand(
         head, item,
         [&](const uint8_t* block, int32_t count) {
           if (comparison) comparison->Feed(block, count);
+          if (recorded != nullptr) content.Update(block, static_cast<size_t>(count));
         },
         [&](int32_t) { view_.ProcessEvents(); });
   } catch (const TEntryCheckError& e) {
     mismatch = where + T(": tamanho expandido ") + N(e.Expanded()) +
                T(" difere do tamanho registado ") + N(e.Recorded());
+  }
+  if (mismatch.empty() && recorded != nullptr && content.Digest() != *recorded) {
+    mismatch = ContentMismatchText(where);
   }
   if (dirs_) Count(comparison.get(), dest, item, section);
   if (!mismatch.empty()) Problem(mismatch);
@@ -185,7 +198,7 @@ void TWalk::Run(TArchiveReader& stream) {
       const std::string where =
           T("Secção ") + N(i + 1) + ", ficheiro " + N(j + 1) + " '" + item.Name + "'";
       view_.SetCurrentFile(item.Name);
-      if (!CheckEntry(stream, entries, where, item, records_[record], i)) return;
+      if (!CheckEntry(stream, entries, where, item, record, i)) return;
       if (header_.total_length > 0) {
         view_.SetTotalProgress(static_cast<int32_t>(
             std::clamp<int64_t>(stream.Position() * 100 / header_.total_length, 0, 100)));
@@ -224,7 +237,7 @@ std::string ComparisonText(const TVerifyReport& report) {
 TArchiveVerifier::TArchiveVerifier(TRestoreView& view) : view_(view) {}
 
 TVerifyReport TArchiveVerifier::Verify(const std::string& first_volume,
-                                       const std::vector<std::string>* compare_dirs) {
+                                       const std::vector<std::string>* compare_dirs, bool quick) {
   TVerifyReport report;
   cancel_ = false;
   std::string joined_name;  // the joined stream, while there is one
@@ -243,6 +256,26 @@ TVerifyReport TArchiveVerifier::Verify(const std::string& first_volume,
       compare_dirs = nullptr;  // not this catalogue's sections: nothing to compare with
     }
     report.compared = compare_dirs != nullptr;
+    // The volumes against the check file first: a damaged volume is named before anything is
+    // expanded.
+    const TArchiveChecksums checks = TArchiveChecksums::Find(first_volume);
+    report.checksums = checks.present;
+    if (checks.present) {
+      view_.SetStage(T("Verificando volumes"));
+      if (!checks.catalogue_agrees) {
+        report.problems.push_back(CatalogueMismatchText(first_volume, checks.file));
+      }
+      for (std::string& problem : CheckVolumeDigests(
+               first_volume, VolumeLayoutOf(catalogue.Options).diskettes, checks.data)) {
+        report.problems.push_back(std::move(problem));
+      }
+      report.volumes_checked = static_cast<int32_t>(checks.data.volumes.size());
+      if (quick) return report;
+    } else {
+      report.structure_only = StructureOnlyText();
+      // A check file that is there but cannot be trusted is a problem in itself.
+      if (!checks.why.empty()) report.problems.push_back(checks.why);
+    }
     if (header.cat_size != header.catalogue_end) {
       report.problems.push_back("CatSize " + N(header.cat_size) + T(" difere do fim do catálogo ") +
                                 N(header.catalogue_end));
@@ -270,7 +303,7 @@ TVerifyReport TArchiveVerifier::Verify(const std::string& first_volume,
       stream_name = joined_file.Name();
     }
     TArchiveReader stream(stream_name);
-    TWalk(view_, cancel_, catalogue, header, records, compare_dirs, report).Run(stream);
+    TWalk(view_, cancel_, catalogue, header, records, compare_dirs, checks, report).Run(stream);
     report.cancelled = cancel_;
   } catch (const TFileError& e) {
     report.problems.push_back(ErrorLine(NamedForTheUser(e, first_volume, joined_name)));

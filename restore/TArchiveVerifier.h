@@ -1,7 +1,8 @@
 // Checks a backup without writing anything: joins its volumes where needed, walks every entry in
 // catalogue order and expands it in memory, and checks the structure (magics, CatSize, total
 // length, InfoPos and DataPos, names, Compressed flags, stored sizes, and that each expanded
-// length equals the recorded Size); on request it compares each file with the one on disk.
+// length equals the recorded Size), and against the archive's check file where it has one the
+// digests of its volumes and of each file's content; on request it compares each file with the one on disk.
 // Diskette prompts and progress go through a TRestoreView.
 #pragma once
 
@@ -15,8 +16,13 @@ namespace salvor {
 
 struct TVerifyReport {
   int32_t files_checked = 0;          // entries read and expanded
+  int32_t volumes_checked = 0;        // volumes whose digests were checked
   std::vector<std::string> problems;  // one line each
   bool cancelled = false;             // the user cancelled at a diskette prompt or between files
+  // Whether a check file of the archive was used (volumes' digests, then each file's content);
+  // without one, the line saying that only the structure could be checked.
+  bool checksums = false;
+  std::string structure_only;
 
   // With a comparison: how the files on disk compare with their expanded entries, and the
   // first ten destinations of each kind that differs.
@@ -37,9 +43,12 @@ class TArchiveVerifier {
   // Never throws for a damaged archive: every failure becomes a problem line. With
   // compare_dirs (one directory per section of the catalogue, in order: where a restore would
   // write that section), each expanded entry is also compared with the file at its destination;
-  // nothing is written either way.
+  // nothing is written either way. When the archive has a check file, each volume's digest is
+  // checked first, then each expanded file's content digest; quick: the volumes only (without a
+  // check file the structure is checked all the same).
   TVerifyReport Verify(const std::string& first_volume,
-                       const std::vector<std::string>* compare_dirs = nullptr);
+                       const std::vector<std::string>* compare_dirs = nullptr,
+                       bool quick = false);
   // Stops after the entry being expanded (from the view's ProcessEvents()).
   void RequestCancel() { cancel_ = true; }
 

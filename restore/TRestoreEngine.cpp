@@ -17,6 +17,7 @@
 #include "platform/SafeDirectory.h"
 #include "platform/TempFile.h"
 #include "restore/ArchiveLength.h"
+#include "restore/ArchiveChecksums.h"
 #include "restore/AtomicExpand.h"
 #include "restore/CatalogueReader.h"
 #include "restore/NewerFiles.h"
@@ -101,6 +102,8 @@ struct TRestoreEngine::TImpl {
   bool keep_newer = false;               // the user chose to keep them
   int32_t kept = 0;                      // files kept by that choice in this run
   TArchiveVerifier* verifier = nullptr;  // the verification under way
+  TArchiveChecksums checks;              // the archive's check file, when it has one to trust
+  size_t entry_number = 0;               // of the next entry in the stream, 0-based
 
   bool Running() const { return status == TRestoreStatus::Running; }
   bool Extended() const { return IsExtendedVersion(header.version); }
@@ -120,8 +123,11 @@ struct TRestoreEngine::TImpl {
                    TEntryReader& entries, bool picked);
   // Creates the directory of a section without files (version 103 records them for this).
   void RestoreEmptySection(int32_t section);
+  // Expands the entry into its file; expected: the content digest it must give, when recorded
+  // (a file that differs fails, its temporary removed).
   void WriteEntry(const TSafeDirectory& dir, const std::string& name, const TFileItem& item,
-                  TArchiveReader& stream, TEntryReader& entries, const TEntryHead& head);
+                  TArchiveReader& stream, TEntryReader& entries, const TEntryHead& head,
+                  const TDigest* expected);
   // Opens the directory dir of a section, making what is missing: its destination folder by
   // path, every component below it without following a link.
   const TSafeDirectory& OpenSectionDirectory(int32_t section, const std::string& dir);
@@ -372,7 +378,15 @@ void TRestoreEngine::TImpl::JoinAndRestore() {
   }
   TArchiveReader stream(stream_name);
   positioned = false;
+  // Each file restored is checked against its content digest where the check file has one.
+  checks = TArchiveChecksums::Find(archive_name);
+  entry_number = 0;
   RestoreSections(stream);
+  // A check file that is there but cannot be read or trusted: the files were restored unchecked.
+  if (!checks.why.empty() && Running()) {
+    view.ShowError(checks.why);
+    status = TRestoreStatus::Error;
+  }
 }
 
 void TRestoreEngine::TImpl::RestoreSections(TArchiveReader& stream) {
@@ -396,6 +410,7 @@ void TRestoreEngine::TImpl::RestoreSections(TArchiveReader& stream) {
 void TRestoreEngine::TImpl::RestoreFile(int32_t section, int32_t index, const TFileItem& item,
                                         TArchiveReader& stream, TEntryReader& entries,
                                         bool picked) {
+  const size_t number = entry_number++;
   view.SetStage("Copiando");
   if (!positioned) {
     // The magic that repeats after the catalogue is skipped unread.
@@ -436,7 +451,8 @@ void TRestoreEngine::TImpl::RestoreFile(int32_t section, int32_t index, const TF
   } else {
     if (dir.empty()) dir = "/";
     try {
-      WriteEntry(OpenSectionDirectory(section - 1, dir), name, item, stream, entries, head);
+      WriteEntry(OpenSectionDirectory(section - 1, dir), name, item, stream, entries, head,
+                 checks.Content(number, section - 1, item.Name));
       written = AddForDisplay(written, item.Size);  // checked: the file holds Size bytes
     } catch (const std::exception& e) {
       if (entries.StreamFailed()) throw;
@@ -482,7 +498,8 @@ const TSafeDirectory& TRestoreEngine::TImpl::OpenSectionDirectory(int32_t sectio
 
 void TRestoreEngine::TImpl::WriteEntry(const TSafeDirectory& dir, const std::string& name,
                                        const TFileItem& item, TArchiveReader& stream,
-                                       TEntryReader& entries, const TEntryHead& head) {
+                                       TEntryReader& entries, const TEntryHead& head,
+                                       const TDigest* expected) {
   auto block_read = [&](int32_t want) {
     file_bytes_read += want;
     picked_read += want;
@@ -500,7 +517,21 @@ void TRestoreEngine::TImpl::WriteEntry(const TSafeDirectory& dir, const std::str
     stamp.utc_time = item.UtcTime;
   }
   ExpandIntoFile(dir, name, stamp, [&](const WriteBlockProc& sink) {
-    entries.Expand(head, item, sink, block_read);
+    if (expected == nullptr) {
+      entries.Expand(head, item, sink, block_read);
+      return;
+    }
+    TStreamHash content;
+    entries.Expand(
+        head, item,
+        [&](const uint8_t* block, int32_t count) {
+          content.Update(block, static_cast<size_t>(count));
+          sink(block, count);
+        },
+        block_read);
+    if (content.Digest() != *expected) {
+      throw TSalvorError(T("o conteúdo não confere com o código de verificação"));
+    }
   });
   ++restored_files;
 }

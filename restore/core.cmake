@@ -13,6 +13,7 @@ target_sources(salvor_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/BackupFinder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TRestoreEngine.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TArchiveVerifier.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ArchiveChecksums.cpp
 )
 
 salvor_add_gtest(restore_core_test
@@ -27,4 +28,5 @@ salvor_add_gtest(restore_core_test
   ${CMAKE_CURRENT_LIST_DIR}/RestoreUserFiles_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TArchiveVerifier_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BackupRoundTrip_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/VerifyChecksums_test.cpp
 )

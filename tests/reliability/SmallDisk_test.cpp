@@ -169,8 +169,9 @@ TEST_F(SmallDiskTest, SmallRealDiskettes) {
   ASSERT_EQ(Run(view), "");
   take_out();
   const auto volumes = ListDir(pile);
-  ASSERT_GE(volumes.size(), 3u);
-  const int32_t count = static_cast<int32_t>(volumes.size());
+  ASSERT_GE(volumes.size(), 4u);
+  // The volumes, and the check file that the last diskette holds beside its volume.
+  const int32_t count = static_cast<int32_t>(volumes.size()) - 1;
   for (int32_t k = 1; k <= count; ++k) {
     const std::string v = pile + "/COPIA." + VolumeExtension(k);
     if (k < count) {

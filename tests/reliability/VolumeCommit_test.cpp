@@ -48,7 +48,7 @@ TEST_F(VolumeCommitTest, RenameFailingAtEveryPositionLeavesTheOldArchive) {
   WriteRecipe(kKilobyteVolumes);
   ASSERT_EQ(Run(), "");
   const TSnapshot old_archive = Snapshot(Out());
-  ASSERT_EQ(old_archive.size(), 4u) << Describe(old_archive);
+  ASSERT_EQ(old_archive.size(), 5u) << Describe(old_archive);  // four volumes, the check file
   const TSnapshot old_source = Snapshot(Src());
   FourVolumeTree(2);
 
@@ -83,7 +83,7 @@ TEST_F(VolumeCommitTest, RenameFailingAtEveryPositionLeavesTheOldArchive) {
     EXPECT_NE(error, "") << context;
     const std::string name = NameOf(failed_file);
     EXPECT_TRUE(name == "COPIA.ZPV" || name == "COPIA.002" || name == "COPIA.003" ||
-                name == "COPIA.004")
+                name == "COPIA.004" || name == "COPIA.ZPC")
         << context << ": " << failed_file;
     EXPECT_EQ(view.stages.back(), "Erro!") << context;
     EXPECT_EQ(Describe(Snapshot(Out())), Describe(old_archive)) << context;
@@ -134,7 +134,7 @@ TEST_F(VolumeCommitTest, KilledAtEveryStepLeavesOneWholeArchive) {
       ExpectWholeArchiveOf(old_one ? old_source : new_source, context);
     }
     ASSERT_EQ(Run(), "") << context;
-    EXPECT_EQ(Snapshot(Out()).size(), 4u) << context << Describe(Snapshot(Out()));
+    EXPECT_EQ(Snapshot(Out()).size(), 5u) << context << Describe(Snapshot(Out()));
     ExpectWholeArchiveOf(new_source, context);
     Reinstate(Out(), old_archive);
     WriteFile(DefinitionFile(), definition);

@@ -262,6 +262,8 @@ void TBackupTest::SetUp() {
   std::filesystem::create_directories(Src());
   ::setenv("TMPDIR", Tmp().c_str(), 1);
   // The copies of diskette sets' check files go here, never to the user's own state folder.
+  const char* state = std::getenv("XDG_STATE_HOME");
+  old_state_ = state != nullptr ? state : "";
   ::setenv("XDG_STATE_HOME", State().c_str(), 1);
 }
 
@@ -273,7 +275,11 @@ void TBackupTest::TearDown() {
     ::unsetenv("TMPDIR");
   }
   ::unsetenv("SALVOR_DRIVE_A");
-  ::unsetenv("XDG_STATE_HOME");
+  if (old_state_.empty()) {
+    ::unsetenv("XDG_STATE_HOME");
+  } else {
+    ::setenv("XDG_STATE_HOME", old_state_.c_str(), 1);
+  }
 }
 
 std::string TBackupTest::State(const std::string& relative) const {

@@ -189,6 +189,7 @@ class TBackupTest : public ::testing::Test {
 
  private:
   std::string old_tmpdir_;
+  std::string old_state_;  // XDG_STATE_HOME before the test ("" when unset)
   bool had_tmpdir_ = false;
 };
 

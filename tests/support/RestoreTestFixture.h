@@ -26,6 +26,10 @@ class RestoreFixture : public ::testing::Test {
     had_tmpdir_ = old != nullptr;
     if (old) old_tmpdir_ = old;
     setenv("TMPDIR", (dir_ / "tmp").c_str(), 1);
+    // Where a diskette backup keeps the copy of its check file.
+    const char* state = getenv("XDG_STATE_HOME");
+    old_state_ = state != nullptr ? state : "";
+    setenv("XDG_STATE_HOME", (dir_ / "state").c_str(), 1);
   }
   void TearDown() override {
     FaultPlan() = {};
@@ -33,6 +37,11 @@ class RestoreFixture : public ::testing::Test {
       setenv("TMPDIR", old_tmpdir_.c_str(), 1);
     } else {
       unsetenv("TMPDIR");
+    }
+    if (old_state_.empty()) {
+      unsetenv("XDG_STATE_HOME");
+    } else {
+      setenv("XDG_STATE_HOME", old_state_.c_str(), 1);
     }
   }
 
@@ -63,6 +72,7 @@ class RestoreFixture : public ::testing::Test {
 
   bool had_tmpdir_ = false;
   std::string old_tmpdir_;
+  std::string old_state_;  // XDG_STATE_HOME before the test ("" when unset)
   TTempDir dir_;
   TRestoreRecorder view_;
   TRestoreEngine engine_{view_};

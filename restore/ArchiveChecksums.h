@@ -1,0 +1,41 @@
+// The checks of an archive against its check file (integrity/CheckFile.h), shared by a
+// verification and a restore: the volumes' digests, and each expanded file's content digest.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "integrity/CheckFile.h"
+
+namespace salvor {
+
+// The check file of an archive as a verification or a restore uses it.
+struct TArchiveChecksums {
+  bool present = false;  // a check file of this archive was found and read
+  std::string why;       // without one: why not ("" when there is none at all)
+  TCheckData data;
+  std::string file;      // where it was found
+  bool catalogue_agrees = true;  // the catalogue's digest is the recorded one
+
+  // Looks for the check file of first_volume (beside it, then in the state folder).
+  static TArchiveChecksums Find(const std::string& first_volume);
+
+  // The content digest recorded for entry number index (0-based, in catalogue order) of
+  // section, named name; nullptr when the check file has none for it.
+  const TDigest* Content(size_t index, int32_t section, const std::string& name) const;
+};
+
+// One problem line per volume of the set whose length or digest differs from the check file's,
+// or that is missing. Hard-disk volumes only: diskettes are checked through their entries.
+std::vector<std::string> CheckVolumeDigests(const std::string& first_volume, bool diskettes,
+                                            const TCheckData& data);
+
+// The problem line of a file whose expanded content differs from its recorded digest.
+std::string ContentMismatchText(const std::string& where);
+// A verification's line for a catalogue whose digest differs from the check file's.
+std::string CatalogueMismatchText(const std::string& first_volume, const std::string& check_file);
+// What a verification says when there is no check file to use.
+std::string StructureOnlyText();
+
+}  // namespace salvor
