@@ -130,7 +130,9 @@ void PrintJson(const TMyBackup& backup, double last_date) {
     definitions.push_back({{"path", ToUtf8(d.Path)},
                            {"include", ToUtf8(d.Include)},
                            {"exclude", ToUtf8(d.Exclude)},
-                           {"recurse", d.Recurse}});
+                           {"recurse", d.Recurse},
+                           {"hidden", d.Hidden},
+                           {"skip_dirs", ToUtf8(d.SkipDirs)}});
   }
   Json sections = Json::array();
   for (const auto& section : backup.Sections) sections.push_back(SectionJson(*section));
@@ -143,6 +145,7 @@ void PrintJson(const TMyBackup& backup, double last_date) {
                     {"destination", ToUtf8(backup.Destination)},
                     {"options", backup.Options},
                     {"volsizes", backup.VolSizes},
+                    {"format", backup.Format},
                     {"last_date", last_date},
                     {"modified", backup.Modified},
                     {"definitions", std::move(definitions)},
