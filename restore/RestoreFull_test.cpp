@@ -2,6 +2,7 @@
 // and verified beside LZSS ones; a raw entry whose length disagrees with its record is refused for
 // that file alone; the same bytes under the 103 magic are LZSS streams, never raw copies.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "backup/ArchiveFormat.h"
 #include "platform/FileSystem.h"
@@ -39,6 +40,39 @@ TEST_F(RestoreFullTest, RawAndLzssEntriesComeBackAndVerify) {
   const TVerifyReport report = TArchiveVerifier(verify_view).Verify(At("B.ZPV"));
   EXPECT_TRUE(report.problems.empty()) << report.problems[0];
   EXPECT_EQ(report.files_checked, 3);
+}
+
+TEST_F(RestoreFullTest, SectionDirectoriesGetTheirRecordedModesAndTimes) {
+  const std::string out = At("out");
+  TTestArchive a = TTestArchive::Full();
+  a.sections = {{out, {{"a", "alfa"}}}, {out + "/priv", {{"b", "beta"}}}, {out + "/vazia"},
+                {out + "/sem-registo", {{"c", "gama"}}}};
+  a.sections[0].dir_mode = 0751;
+  a.sections[0].dir_utc_time = 1300000000;
+  a.sections[1].dir_mode = 0700;
+  a.sections[1].dir_utc_time = 1400000000;
+  a.sections[2].dir_mode = 0500;
+  a.sections[2].dir_utc_time = 1500000000;
+  ASSERT_EQ(Run(a), "Terminado");
+  EXPECT_EQ(ReadFile(out + "/priv/b"), "beta");
+  const struct {
+    const char* dir;
+    int mode;  // -1: as a new directory is made
+    int64_t time;
+  } cases[] = {{"", 0751, 1300000000}, {"/priv", 0700, 1400000000}, {"/vazia", 0500, 1500000000},
+               {"/sem-registo", -1, -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dir);
+    struct stat st {};
+    ASSERT_EQ(::stat((out + c.dir).c_str(), &st), 0);
+    if (c.mode < 0) {
+      EXPECT_NE(st.st_mtime, 0);
+      continue;
+    }
+    EXPECT_EQ(static_cast<int>(st.st_mode & 07777), c.mode);
+    EXPECT_EQ(st.st_mtime, c.time);
+  }
+  ::chmod((out + "/vazia").c_str(), 0755);
 }
 
 TEST_F(RestoreFullTest, RawEntryThatDisagreesWithItsRecordIsRefusedAlone) {

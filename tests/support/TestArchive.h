@@ -103,6 +103,9 @@ struct TTestSection {
   std::string include = "*.*";
   std::string exclude;
   int32_t parent_index = -1;
+  // Version 104 only: the directory's Mode and UtcTime.
+  uint16_t dir_mode = kModeUnknown;
+  int64_t dir_utc_time = 0;
 };
 
 struct TTestArchive {
@@ -163,7 +166,7 @@ struct TTestArchive {
     int64_t size = header_size + static_cast<int64_t>(rest.size());
     for (const auto& s : sections) {
       size += TextFieldSize(v, s.path) + TextFieldSize(v, s.include) +
-              TextFieldSize(v, s.exclude) + 8;
+              TextFieldSize(v, s.exclude) + 8 + (version == kArchiveVersion104 ? kSectionStamp104 : 0);
       for (const auto& f : s.files) size += kFileRecordFixed103 + TextFieldSize(v, f.name);
     }
     std::string catalogue = rest, data = magic;
@@ -174,6 +177,10 @@ struct TTestArchive {
       PutTextField(catalogue, v, s.exclude);
       PutInt32(catalogue, s.parent_index);
       PutInt32(catalogue, static_cast<int32_t>(s.files.size()));
+      if (version == kArchiveVersion104) {
+        PutUInt16(catalogue, s.dir_mode);
+        PutInt64(catalogue, s.dir_utc_time);
+      }
       for (size_t j = 0; j < s.files.size(); ++j) {
         const auto& f = s.files[j];
         const std::string& bytes = stored[i][j];
