@@ -142,7 +142,8 @@ int64_t CatalogueSize(const TMyBackup& definition, int32_t version) {
                    text(definition.Notes);
     for (const auto& section : definition.Sections) {
       size += text(section->Path) + text(section->IncludeText()) +
-              text(section->ExcludeText()) + kSectionFixed;
+              text(section->ExcludeText()) + kSectionFixed +
+              (version == kArchiveVersion104 ? kSectionStamp104 : 0);
       for (int32_t j = 0; j < section->FileCount; ++j) {
         size += kFileRecordFixed103 + text(section->GetFile(j).Name);
       }

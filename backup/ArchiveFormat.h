@@ -51,6 +51,8 @@ constexpr int32_t kCopyChunk = 65536;
 constexpr int32_t kFileRecordFixed103 = 4 + 8 + 8 + 8 + 4 + 4 + 8 + 1 + 2 + 8;
 constexpr int32_t kEntryHeadFixed103 = 2 + 1 + 8;  // length (2), Compressed, StoredSize (8)
 constexpr int32_t kTotalLengthOffset103 = 28;
+// Version 104 adds to each section record its directory's Mode (UInt16) and UtcTime (Int64).
+constexpr int32_t kSectionStamp104 = 2 + 8;
 constexpr int32_t kMaxLongString = 65535;  // a 103 text field
 constexpr int32_t kMaxLongName = 4095;     // a 103 section path or file name
 constexpr int32_t kPermissionBits = 0777;  // the mode bits a 103 archive records and restores

@@ -117,15 +117,18 @@ std::string ModesNotKeptNotice(const TMyBackup& definition, int32_t version) {
       }
     }
   }
-  const int64_t folders = definition.PrivateFolders;
+  // Only the full format keeps the directories' bits.
+  const int64_t folders = version == kArchiveVersion104 ? 0 : definition.PrivateFolders;
   if (executables == 0 && folders == 0) return std::string();
-  // Directory bits are kept by no format yet: only the executables' notice names a remedy.
-  const std::string start = T("o formato ") + IntToText(version) + T(" não guarda as permissões de ");
-  const std::string dirs = CountText(folders, "pasta privada", "pastas privadas");
-  if (executables == 0) return start + dirs;
-  const std::string files = CountText(executables, "ficheiro executável", "ficheiros executáveis");
-  if (folders == 0) return start + files + T("; o formato completo (Format=full) guarda-as");
-  return start + files + T(" (o formato completo, Format=full, guarda-as) nem as de ") + dirs;
+  std::string what;
+  if (executables > 0) {
+    what = CountText(executables, "ficheiro executável", "ficheiros executáveis");
+  }
+  if (folders > 0) {
+    what += (what.empty() ? "" : " e ") + CountText(folders, "pasta privada", "pastas privadas");
+  }
+  return T("o formato ") + IntToText(version) + T(" não guarda as permissões de ") + what +
+         T("; o formato completo (Format=full) guarda-as");
 }
 
 }  // namespace salvor

@@ -23,10 +23,10 @@ struct TArchiveChoice {
 TArchiveChoice ChooseArchiveVersion(const TMyBackup& definition);
 
 // What an archive of that version cannot keep of the permission bits that the last Build met:
-// "o formato 102 não guarda as permissões de 3 ficheiros executáveis; o formato completo
-// (Format=full) guarda-as" (executable files for 102 only, which keeps no file's bits), with
-// " nem as de 1 pasta privada" for the private folders the walk entered (whose bits no version
-// keeps yet). "" when there are none.
+// "o formato 102 não guarda as permissões de 3 ficheiros executáveis e 1 pasta privada; o formato
+// completo (Format=full) guarda-as" (executable files for 102 only, which keeps no file's bits;
+// the private folders the walk entered for 102 and 103, which keep no directory's bits). "" when
+// there are none.
 std::string ModesNotKeptNotice(const TMyBackup& definition, int32_t version);
 
 // The longest LZSS stream that size bytes can give: every byte a literal, one flag byte per eight

@@ -1,8 +1,10 @@
 // The full format (Format=full): version 104, files that LZSS does not shrink stored as they are,
 // restored and verified whole; the key read and saved.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -128,6 +130,51 @@ TEST_F(FullFormatTest, RandomDataCostsAtMostOnePercentMoreThanItsBytes) {
   const int64_t archive = static_cast<int64_t>(ReadFile(Out("COPIA.ZPV")).size());
   EXPECT_LE(archive, static_cast<int64_t>(noise.size()) * 101 / 100 + 100 * 1024);
   EXPECT_GE(archive, static_cast<int64_t>(noise.size()));
+}
+
+TEST_F(FullFormatTest, FolderModesAndTimesComeBackAfterTheirFiles) {
+  const struct {
+    const char* dir;  // below src/
+    int mode;
+    int64_t time;
+  } dirs[] = {{"", 0750, 1400000000},
+              {"privada", 0710, 1500000000},
+              {"privada/chaves", 0700, 1550000000},
+              {"so-leitura", 0555, 1600000000},
+              {"vazia", 0705, 1650000000}};
+  WriteFile(Src("privada/chaves/id"), "chave");
+  WriteFile(Src("so-leitura/leia.txt"), "leia");
+  std::filesystem::create_directories(Src("vazia"));
+  for (int i = static_cast<int>(std::size(dirs)) - 1; i >= 0; --i) {
+    const std::string path = Src(dirs[i].dir);
+    ASSERT_EQ(::chmod(path.c_str(), static_cast<mode_t>(dirs[i].mode)), 0);
+    const struct timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(dirs[i].time), 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  }
+  TRecordingView view;
+  ASSERT_EQ(BackupFull(view), "");
+  EXPECT_TRUE(view.warnings.empty()) << view.warnings[0];
+
+  TRestoreRecorder restore_view;
+  TRestoreEngine engine(restore_view);
+  ASSERT_TRUE(engine.OpenArchive(Out("COPIA.ZPV"), rmRestore));
+  engine.SetTarget(root_ / "alvo");
+  engine.Execute();
+  ASSERT_EQ(restore_view.FinalStage(), "Terminado");
+  const std::string restored = (root_ / "alvo") + Src();
+  EXPECT_EQ(ReadFile(restored + "/privada/chaves/id"), "chave");
+  EXPECT_EQ(ReadFile(restored + "/so-leitura/leia.txt"), "leia");
+  for (const auto& d : dirs) {
+    SCOPED_TRACE(d.dir);
+    struct stat st {};
+    ASSERT_EQ(::stat((restored + "/" + d.dir).c_str(), &st), 0);
+    EXPECT_EQ(static_cast<int>(st.st_mode & 07777), d.mode);
+    EXPECT_EQ(st.st_mtime, d.time);
+  }
+  // The test's own directories are its to remove.
+  for (const std::string& base : {Src(), restored}) {
+    for (const auto& d : dirs) ::chmod((base + "/" + d.dir).c_str(), 0755);
+  }
 }
 
 TEST_F(FullFormatTest, FormatKeyIsReadAndSaved) {

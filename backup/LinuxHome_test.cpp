@@ -177,10 +177,11 @@ TEST_F(LinuxHomeTest, BitsTheArchiveCannotKeepAreCountedOnce) {
        "o formato 102 não guarda as permissões de 2 ficheiros executáveis; o formato completo "
        "(Format=full) guarda-as"},
       {"103 keeps the files' bits, not the folders'", {"a.sh"}, {"k"}, {"priv"},
-       "o formato 103 não guarda as permissões de 1 pasta privada"},
+       "o formato 103 não guarda as permissões de 1 pasta privada; o formato completo "
+       "(Format=full) guarda-as"},
       {"both", {"a.sh"}, {}, {"priv", "other"},
-       "o formato 102 não guarda as permissões de 1 ficheiro executável (o formato completo, "
-       "Format=full, guarda-as) nem as de 2 pastas privadas"},
+       "o formato 102 não guarda as permissões de 1 ficheiro executável e 2 pastas privadas; o "
+       "formato completo (Format=full) guarda-as"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

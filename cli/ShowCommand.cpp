@@ -135,7 +135,9 @@ void PrintJson(const TMyBackup& backup, double last_date) {
     definitions.push_back({{"path", ToUtf8(d.Path)},
                            {"include", ToUtf8(d.Include)},
                            {"exclude", ToUtf8(d.Exclude)},
-                           {"recurse", d.Recurse}});
+                           {"recurse", d.Recurse},
+                           {"hidden", d.Hidden},
+                           {"skip_dirs", ToUtf8(d.SkipDirs)}});
   }
   Json sections = Json::array();
   for (const auto& section : backup.Sections) sections.push_back(SectionJson(*section));
@@ -150,6 +152,7 @@ void PrintJson(const TMyBackup& backup, double last_date) {
                     {"volsizes", backup.VolSizes},
                     {"keep", {{"last", backup.Keep.last}, {"daily", backup.Keep.daily},
                               {"weekly", backup.Keep.weekly}, {"monthly", backup.Keep.monthly}}},
+                    {"format", backup.Format},
                     {"last_date", last_date},
                     {"modified", backup.Modified},
                     {"definitions", std::move(definitions)},

@@ -83,9 +83,9 @@ TEST_F(ShowCliTest, JsonHoldsEveryField) {
   std::set<std::string> keys;
   for (const auto& item : j.items()) keys.insert(item.key());
   EXPECT_EQ((std::set<std::string>{"file", "title", "author", "date", "notes", "label",
-                                   "destination", "options", "volsizes", "keep", "last_date",
-                                   "modified", "definitions", "sections", "total_files",
-                                   "total_size"}),
+                                   "destination", "options", "volsizes", "keep", "format",
+                                   "last_date", "modified", "definitions", "sections",
+                                   "total_files", "total_size"}),
             keys);
   EXPECT_EQ((Json{{"last", 3}, {"daily", 0}, {"weekly", 0}, {"monthly", 0}}), j["keep"]);
   EXPECT_EQ(def, j["file"]);
@@ -104,6 +104,9 @@ TEST_F(ShowCliTest, JsonHoldsEveryField) {
   EXPECT_EQ("*.*", j["definitions"][0]["include"]);
   EXPECT_EQ("*.tmp", j["definitions"][0]["exclude"]);
   EXPECT_EQ(-1, j["definitions"][0]["recurse"]);
+  EXPECT_EQ("auto", j["format"]);
+  EXPECT_EQ(0, j["definitions"][0]["hidden"]);
+  EXPECT_EQ("", j["definitions"][0]["skip_dirs"]);
   EXPECT_EQ("*1*sub", j["definitions"][1]["path"]);
   EXPECT_EQ(0, j["definitions"][1]["recurse"]);
 
@@ -201,6 +204,20 @@ TEST_F(ShowCliTest, DateThatIsNotANumberIsAnError) {
   const test::TRunResult r = test::RunCli({"show", dir_ / "bad.zdf"});
   EXPECT_EQ(1, r.exit_code);
   EXPECT_TRUE(Contains(r.err, "'soon' is not a valid floating point value")) << r.err;
+}
+
+TEST_F(ShowCliTest, JsonReportsFormatHiddenAndSkipDirs) {
+  const std::string def = Definition("Format=full\r\n",
+                                     "Sections=1\r\n[Section1]\r\nPath=" + dir_.Path() +
+                                         "/data\r\nInclude=*.*\r\nRecurse=-1\r\nHidden=1\r\n"
+                                         "SkipDirs=sub;.cache\r\n");
+  const test::TRunResult r = test::RunCli({"show", "--json", def});
+  ASSERT_EQ(0, r.exit_code) << r.err;
+  const Json j = Json::parse(r.out);
+  EXPECT_EQ("full", j["format"]);
+  EXPECT_EQ(1, j["definitions"][0]["hidden"]);
+  EXPECT_EQ("sub;.cache", j["definitions"][0]["skip_dirs"]);
+  EXPECT_EQ(1u, j["sections"].size());  // sub is never entered
 }
 
 }  // namespace

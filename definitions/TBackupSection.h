@@ -22,6 +22,10 @@ class TBackupSection {
   std::string Path;                // without a trailing separator
   std::vector<std::string> Files;  // packed entries
   int32_t FileCount = 0;
+  // The directory's own permission bits (-1 when not known) and last write (seconds since 1970
+  // UTC), as the build found them; kept by the full archive format.
+  int32_t DirMode = -1;
+  int64_t DirUtcTime = 0;
   int64_t TotalSize = 0;
   std::vector<std::string> Include;
   std::vector<std::string> Exclude;

@@ -181,6 +181,10 @@ void TMyBackup::Scan(TBackupSection& section, int32_t recurse, const TWalkRules&
                      TSectionIndex& index) {
   const std::string path = section.Path;
   section.ResetFiles();
+  if (!DirectoryStamp(path, section.DirMode, section.DirUtcTime)) {
+    section.DirMode = -1;
+    section.DirUtcTime = 0;
+  }
   // Names excluded here apply to this directory only. What the exclude masks meet is left out
   // without a word.
   std::unordered_set<std::string> excluded;

@@ -433,8 +433,9 @@ class TestEdBackup : public QObject {
     QCOMPARE(json["destination"], *tmp_ / "copias");
     const nlohmann::json made = nlohmann::json::array(
         {{{"path", *tmp_ / "dados"}, {"include", "*.doc;*.txt"}, {"exclude", "tres.txt"},
-          {"recurse", -1}},
-         {{"path", "*1*extra"}, {"include", "*.*"}, {"exclude", ""}, {"recurse", 0}}});
+          {"recurse", -1}, {"hidden", 1}, {"skip_dirs", kEditorSkipDirs}},
+         {{"path", "*1*extra"}, {"include", "*.*"}, {"exclude", ""}, {"recurse", 0},
+          {"hidden", 1}, {"skip_dirs", kEditorSkipDirs}}});
     QCOMPARE(json["definitions"], made);
 
     test::WriteFile(*tmp_ / "copias/.keep", "");

@@ -55,10 +55,14 @@ printf 'dentro dentro dentro' >"$src103/barra\\pasta/a\\b.txt"
 definition "$work/one.zdf" UM 6 1440 "$src|*.*||-1"
 definition "$work/ext.zdf" EXT 6 1440 "$src103|*.*||-1"
 definition "$work/extvol.zdf" EXTVOL 18 1 "$src103|*.*||-1"
+# The full format (version 104): the same tree and a photo-like file that is stored as it is.
+head -c 40000 /dev/urandom >"$src103/foto.jpg"
+definition "$work/full.zdf" FULL 6 1440 "$src103|*.*||-1"
+sed -i 's/^\[Info\]\r$/[Info]\r\nFormat=full\r/' "$work/full.zdf"
 definition "$work/two.zdf" DOIS 6 1440 "$src|*.txt;*.csv|folha*|0" "*1*sub dir|*.*||0"
 definition "$work/empty.zdf" VAZIO 6 1440
 definition "$work/volumes.zdf" VOLUMES 18 1 "$src|*.*||-1"
-for d in one two empty volumes ext extvol; do
+for d in one two empty volumes ext extvol full; do
   "$cli" backup "$work/$d.zdf" >/dev/null 2>&1
   cp "$work/$d.zdf" "$seeds/definition/$d.zdf"
   cp "$work/$d.zdf" "$seeds/ini/$d.zdf"
@@ -68,7 +72,7 @@ cp tests/data/contabilidade.zdf "$seeds/ini/"
 printf '[Lista de Frequentes]\r\nCount=1\r\nFile1=/home/u/copia.zdf\r\n[/home/u/copia.zdf]\r\nFilename=/home/u/copia.zdf\r\nTitle=Cópia\r\nLastdate=45000,5\r\n' |
   iconv -f UTF-8 -t WINDOWS-1252 >"$seeds/ini/mbackup.ini"
 
-for a in UM DOIS VAZIO EXT; do
+for a in UM DOIS VAZIO EXT FULL; do
   cp "$work/out/$a.ZPV" "$seeds/catalogue/$a.ZPV"
   cp "$work/out/$a.ZPV" "$seeds/restore/$a.ZPV"
 done

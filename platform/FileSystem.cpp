@@ -226,6 +226,14 @@ int64_t FileUtcTime(const std::string& name) {
   return static_cast<int64_t>(st.st_mtime);
 }
 
+bool DirectoryStamp(const std::string& path, int32_t& mode, int64_t& utc_time) {
+  struct stat st;
+  if (::stat(ToOsName(path).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  mode = static_cast<int32_t>(st.st_mode & 0777);
+  utc_time = static_cast<int64_t>(st.st_mtime);
+  return true;
+}
+
 void SetCurrentDirectory(const std::string& path) {
   if (::chdir(ToOsName(path).c_str()) != 0) ThrowErrno(errno, path);
 }

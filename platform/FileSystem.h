@@ -53,6 +53,9 @@ void SetFileMode(const std::string& name, int32_t mode);
 // The permission bits (mode & 0777) of an existing regular file, not following a symbolic link;
 // -1 when there is none (nothing there, a link, a directory...).
 int32_t RegularFileMode(const std::string& name);
+// The permission bits (mode & 0777) and last write (seconds since 1970 UTC) of a directory, a
+// link to one followed; false when there is none.
+bool DirectoryStamp(const std::string& path, int32_t& mode, int64_t& utc_time);
 void SetCurrentDirectory(const std::string& path);
 std::string CurrentDirectory();
 

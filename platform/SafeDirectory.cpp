@@ -97,6 +97,16 @@ bool TSafeDirectory::Remove(const std::string& leaf) const noexcept {
   }
 }
 
+void TSafeDirectory::SetOwnStamp(int32_t mode, int64_t utc_time) const {
+  struct timespec times[2];
+  times[0].tv_sec = 0;
+  times[0].tv_nsec = UTIME_OMIT;
+  times[1].tv_sec = static_cast<time_t>(utc_time);
+  times[1].tv_nsec = 0;
+  if (::futimens(fd_, times) != 0) ThrowErrno(errno, path_);
+  if (::fchmod(fd_, static_cast<mode_t>(mode & 0777)) != 0) ThrowErrno(errno, path_);
+}
+
 int32_t TSafeDirectory::RegularFileMode(const std::string& leaf) const {
   struct stat st;
   if (::fstatat(fd_, ToOsName(leaf).c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||

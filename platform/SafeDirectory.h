@@ -50,6 +50,10 @@ class TSafeDirectory {
   bool Remove(const std::string& leaf) const noexcept;
   // The permission bits of the regular file leaf, not following a link; -1 when there is none.
   int32_t RegularFileMode(const std::string& leaf) const;
+  // Gives this directory itself the permission bits mode & 0777 (setuid, setgid and sticky
+  // never) and the last write utc_time (seconds since 1970 UTC), through its handle. Throws
+  // TFileError naming Path().
+  void SetOwnStamp(int32_t mode, int64_t utc_time) const;
 
  private:
   int fd_ = -1;

@@ -126,7 +126,8 @@ bool ReadCatalogue(TArchiveReader& in, TMyBackup& catalogue, TArchiveHeader& hea
   catalogue.SetVolSizes(in.ReadInt32());
 
   const int32_t section_count = in.ReadInt32();
-  CheckCount(in, section_count, MinSectionRecord(v));
+  CheckCount(in, section_count,
+             MinSectionRecord(v) + (header.version == kArchiveVersion104 ? kSectionStamp104 : 0));
   for (int32_t i = 0; i < section_count; ++i) {
     TBackupSection& section = *catalogue.Section(catalogue.NewSection());
     section.SetPath(ReadText(in, v));
@@ -134,6 +135,11 @@ bool ReadCatalogue(TArchiveReader& in, TMyBackup& catalogue, TArchiveHeader& hea
     section.SetExcludeText(ReadText(in, v));
     section.ParentIndex = in.ReadInt32();
     const int32_t file_count = in.ReadInt32();
+    if (header.version == kArchiveVersion104) {
+      const uint16_t mode = in.ReadUInt16();
+      section.DirMode = mode == kModeUnknown ? -1 : mode & kPermissionBits;
+      section.DirUtcTime = in.ReadInt64();
+    }
     CheckCount(in, file_count, MinFileRecord(v));
     for (int32_t j = 0; j < file_count; ++j) ReadFileRecord(in, v, section, record_offsets);
   }

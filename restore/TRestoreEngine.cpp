@@ -92,6 +92,7 @@ struct TRestoreEngine::TImpl {
   bool windows_refused = false;
   std::string ready_directory;  // the section directory that `ready` holds open
   TSafeDirectory ready;
+  std::vector<bool> opened_sections;  // the sections whose directories this run opened
   std::string joined_name;      // the joined stream of this run, while there is one
   std::vector<TFailedFile> failed;
   TRunMeter meter;
@@ -119,6 +120,9 @@ struct TRestoreEngine::TImpl {
   void JoinAndRestore();
   void Verify();
   void RestoreSections(TArchiveReader& stream);
+  // A full-format archive: gives the directories of the sections this run opened their recorded
+  // permission bits and times, deepest first, once every file is written.
+  void StampDirectories();
   void RestoreFile(int32_t section, int32_t index, const TFileItem& item, TArchiveReader& stream,
                    TEntryReader& entries, bool picked);
   // Creates the directory of a section without files (version 103 records them for this).
@@ -391,6 +395,7 @@ void TRestoreEngine::TImpl::JoinAndRestore() {
 
 void TRestoreEngine::TImpl::RestoreSections(TArchiveReader& stream) {
   const int32_t count = catalogue->SectionCount();
+  opened_sections.assign(static_cast<size_t>(count), false);
   TEntryReader entries(stream, header.version);
   for (int32_t i = 1; i <= count; ++i) {
     view.SetSectionCounter(i, count);
@@ -405,6 +410,24 @@ void TRestoreEngine::TImpl::RestoreSections(TArchiveReader& stream) {
     }
     view.SetSectionState(i, kDone);
   }
+  if (header.version == kArchiveVersion104) StampDirectories();
+}
+
+void TRestoreEngine::TImpl::StampDirectories() {
+  // Later sections lie below earlier ones (a walk's order): the last first, so that no
+  // directory's time is changed by work inside it after it was set.
+  for (int32_t i = catalogue->SectionCount() - 1; i >= 0; --i) {
+    const TBackupSection& section = *catalogue->Section(i);
+    if (!opened_sections[static_cast<size_t>(i)] || section.DirMode < 0) continue;
+    std::string dir = section.Path.empty() ? std::string("/") : section.Path;
+    try {
+      OpenSectionDirectory(i, dir).SetOwnStamp(section.DirMode, section.DirUtcTime);
+    } catch (const std::exception& e) {
+      failed.push_back({dir, ReasonText(e)});
+    }
+  }
+  ready = TSafeDirectory();  // a directory now closed to its owner's writes is not kept open
+  ready_directory.clear();
 }
 
 void TRestoreEngine::TImpl::RestoreFile(int32_t section, int32_t index, const TFileItem& item,
@@ -481,6 +504,9 @@ void TRestoreEngine::TImpl::RestoreEmptySection(int32_t section) {
 
 const TSafeDirectory& TRestoreEngine::TImpl::OpenSectionDirectory(int32_t section,
                                                                    const std::string& dir) {
+  if (section >= 0 && static_cast<size_t>(section) < opened_sections.size()) {
+    opened_sections[static_cast<size_t>(section)] = true;
+  }
   if (ready.IsOpen() && dir == ready_directory) return ready;
   ready = TSafeDirectory();
   ready_directory.clear();

@@ -23,6 +23,7 @@ salvor_add_gtest(restore_core_test
   ${CMAKE_CURRENT_LIST_DIR}/TRestoreEngine_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RestoreHostile_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RestoreExtended_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RestoreFull_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RestoreDepartures_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RestoreLinks_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RestoreUserFiles_test.cpp

@@ -79,6 +79,9 @@ struct TTestFile {
   int64_t utc_time = 1041777008;  // 2003-01-05 14:30:08 UTC
   // The stored LZSS stream, when the test makes it itself (content then only gives the Size).
   std::optional<std::string> stored;
+  // The Compressed byte of record and entry head, when the test sets it (kStoredRaw with stored
+  // holding the bytes as they are, in a 104 archive).
+  std::optional<uint8_t> compressed;
 };
 
 // The LZSS stream of n zero bytes written directly (n a multiple of 144): groups of eight pairs
@@ -100,6 +103,9 @@ struct TTestSection {
   std::string include = "*.*";
   std::string exclude;
   int32_t parent_index = -1;
+  // Version 104 only: the directory's Mode and UtcTime.
+  uint16_t dir_mode = kModeUnknown;
+  int64_t dir_utc_time = 0;
 };
 
 struct TTestArchive {
@@ -128,9 +134,18 @@ struct TTestArchive {
     return a;
   }
 
-  // The whole stream.
-  std::string Bytes() const { return version == kArchiveVersion103 ? Bytes103() : Bytes102(); }
+  // A version-104 (full format) archive of the same fields, with its own magic.
+  static TTestArchive Full() {
+    TTestArchive a;
+    a.version = kArchiveVersion104;
+    a.magic = std::string(kArchiveMagic104);
+    return a;
+  }
 
+  // The whole stream.
+  std::string Bytes() const { return IsExtendedVersion(version) ? Bytes103() : Bytes102(); }
+
+  // Versions 103 and 104, which share their layout.
   std::string Bytes103() const {
     const int32_t v = kArchiveVersion103;
     std::vector<std::vector<std::string>> stored;
@@ -151,7 +166,7 @@ struct TTestArchive {
     int64_t size = header_size + static_cast<int64_t>(rest.size());
     for (const auto& s : sections) {
       size += TextFieldSize(v, s.path) + TextFieldSize(v, s.include) +
-              TextFieldSize(v, s.exclude) + 8;
+              TextFieldSize(v, s.exclude) + 8 + (version == kArchiveVersion104 ? kSectionStamp104 : 0);
       for (const auto& f : s.files) size += kFileRecordFixed103 + TextFieldSize(v, f.name);
     }
     std::string catalogue = rest, data = magic;
@@ -162,11 +177,16 @@ struct TTestArchive {
       PutTextField(catalogue, v, s.exclude);
       PutInt32(catalogue, s.parent_index);
       PutInt32(catalogue, static_cast<int32_t>(s.files.size()));
+      if (version == kArchiveVersion104) {
+        PutUInt16(catalogue, s.dir_mode);
+        PutInt64(catalogue, s.dir_utc_time);
+      }
       for (size_t j = 0; j < s.files.size(); ++j) {
         const auto& f = s.files[j];
         const std::string& bytes = stored[i][j];
         const auto stored_size = static_cast<int64_t>(bytes.size());
-        const uint8_t compressed = bytes.size() != f.content.size() ? 1 : 0;
+        const uint8_t compressed =
+            f.compressed.value_or(bytes.size() != f.content.size() ? 1 : 0);
         const int64_t info_pos = header_size + static_cast<int64_t>(catalogue.size());
         const int64_t data_pos = size + static_cast<int64_t>(data.size());
         PutTextField(data, v, f.entry_name.value_or(f.name));
