@@ -106,6 +106,11 @@ struct TRestoreEngine::TImpl {
   bool Extended() const { return header.version == kArchiveVersion103; }
   // A recorded section path read as a Windows path (never in a 103 archive).
   bool WindowsPath(const std::string& path) const { return !Extended() && IsWindowsPath(path); }
+  std::vector<std::string> IntoFolder(const std::string& dir) const {
+    std::vector<bool> windows;
+    for (const auto& path : recorded_paths) windows.push_back(WindowsPath(path));
+    return IntoFolderPaths(dir, recorded_paths, windows);
+  }
   bool SafeName(const std::string& name) const {
     return Extended() ? IsSafePosixName(name) : IsSafeEntryName(name);
   }
@@ -200,6 +205,21 @@ void TRestoreEngine::SetTarget(const std::string& dir) {
     d.catalogue->Section(i)->SetPath(PlaceBelow(dir, recorded, d.WindowsPath(recorded)));
     if (i < (int32_t)d.roots.size()) d.roots[i] = dir;
   }
+}
+
+void TRestoreEngine::SetIntoFolder(const std::string& dir) {
+  TImpl& d = *impl_;
+  if (d.status != TRestoreStatus::Idle) return;
+  const std::vector<std::string> paths = d.IntoFolder(dir);
+  for (int32_t i = 0; i < d.catalogue->SectionCount() && i < (int32_t)paths.size(); ++i) {
+    d.catalogue->Section(i)->SetPath(paths[i]);
+    if (i < (int32_t)d.roots.size()) d.roots[i] = dir;
+  }
+}
+
+std::string TRestoreEngine::IntoFolderPath(const std::string& dir, int32_t section) const {
+  const std::vector<std::string> paths = impl_->IntoFolder(dir);
+  return section >= 0 && section < (int32_t)paths.size() ? paths[section] : std::string();
 }
 
 TRestoreStatus TRestoreEngine::Status() const { return impl_->status; }

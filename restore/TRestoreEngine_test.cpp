@@ -259,6 +259,21 @@ TEST_F(RestoreRunTest, TargetKeepsRecordedPathsBelowIt) {
   EXPECT_EQ(ReadFile(At("alvo/var/outra/v")), "v");
 }
 
+TEST_F(RestoreRunTest, IntoFolderPutsEachSectionUnderItsOwnName) {
+  TTestArchive a = Tree("/home/ana/docs");
+  a.sections.push_back({"/var/outra", {{"v", "v"}}});
+  ASSERT_TRUE(Open(a));
+  EXPECT_EQ(engine_.IntoFolderPath(At("alvo"), 2), At("alvo/docs/sub/fundo"));
+  EXPECT_EQ(engine_.IntoFolderPath(At("alvo"), 9), "");
+  engine_.SetIntoFolder(At("alvo"));
+  engine_.Execute();
+  EXPECT_EQ(view_.FinalStage(), "Terminado");
+  EXPECT_EQ(ReadFile(At("alvo/docs/a.txt")), "alfa");
+  EXPECT_EQ(ReadFile(At("alvo/docs/sub/fundo/z")), a.sections[2].files[0].content);
+  EXPECT_EQ(ReadFile(At("alvo/outra/v")), "v");
+  EXPECT_EQ(ListDir(At("alvo")), (std::vector<std::string>{"docs", "outra"}));
+}
+
 TEST_F(RestoreRunTest, TargetThenMovedFirstSection) {
   TTestArchive a = Tree("/home/ana/docs");
   a.sections.push_back({"/var/outra", {{"v", "v"}}});
