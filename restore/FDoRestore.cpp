@@ -194,6 +194,9 @@ void TFormDoRestore::ShowBrowser(int section, int file) {
       RestoreSelection(picks, target);
     };
   }
+  actions.into_folder = [this](const std::string& folder, int section) {
+    return engine_.IntoFolderPath(folder, section);
+  };
   actions.choose_directory = [this](const std::string& start) {
     return picker_.SelectDirectory(start);
   };
@@ -206,8 +209,17 @@ void TFormDoRestore::RestoreSelection(const TEntryPicks& picks, const std::strin
   std::vector<std::string> places;
   for (int32_t i = 0; i < catalogue.SectionCount(); ++i)
     places.push_back(catalogue.Section(i)->Path);
-  if (!target.empty()) engine_.SetTarget(target);
+  if (!target.empty()) engine_.SetIntoFolder(target);
   engine_.SetSelection(picks);
+  // Each row counts the chosen files of its section (and shows where they go), during the run and
+  // after it.
+  ClearRun();
+  SecList->clear();
+  for (int32_t i = 0; i < catalogue.SectionCount(); ++i) {
+    int32_t chosen = 0;
+    for (int32_t j = 0; j < catalogue.Section(i)->FileCount; ++j) chosen += IsPicked(picks, i, j);
+    AddSectionRow(*SecList, NewSectionRow(chosen, catalogue.Section(i)->Path));
+  }
   const TRestoreMode mode = engine_.Mode();
   engine_.SetMode(rmRestore);  // the chosen files are restored, also from a verification window
   Run();

@@ -360,13 +360,11 @@ class TestDoRestore : public QObject {
       std::vector<std::string> written;
       TRestoreMode mode;  // a verification window restores the chosen files too
     };
-    const std::string root = tmp_->Path().substr(1);  // below a chosen folder
+    // Below a chosen folder each section lands in a folder of its own name, src/sub below src.
     const TCase cases[] = {
-        {QString::fromStdString(*tmp_ / "alvo"),
-         {root + "/src/dois.txt", root + "/src/sub/tres.txt"},
-         rmRestore},
+        {QString::fromStdString(*tmp_ / "alvo"), {"src/dois.txt", "src/sub/tres.txt"}, rmRestore},
         {QString::fromStdString(*tmp_ / "outro-alvo"),
-         {root + "/src/dois.txt", root + "/src/sub/tres.txt"},
+         {"src/dois.txt", "src/sub/tres.txt"},
          rmVerify},
         {QString(), {}, rmRestore},
     };
@@ -375,6 +373,7 @@ class TestDoRestore : public QObject {
       TFormSelDir picker;
       TFormDoRestore form(browser, picker);
       QString stage;
+      QStringList rows;
       test::WhenShown(form, [&]() {
         test::WhenShown(browser, [&]() {
           auto* dirs = browser.findChild<QTreeWidget*>("DirList");
@@ -397,10 +396,16 @@ class TestDoRestore : public QObject {
         });
         Button(form, "ButVerFicheiros")->click();
         stage = Label(form, "ProgDesc");
+        rows = Rows(form);
         form.close();
       });
       form.OpenBackup(archive_, c.mode);
       QCOMPARE(stage, QStringLiteral("Terminado"));
+      // Each row counts the chosen files of its section; the one with none stays waiting.
+      const std::string base = c.folder.isEmpty() ? tmp_->Path() : c.folder.toStdString();
+      QCOMPARE(rows, (QStringList{QString::fromStdString("2    1    1" + base + "/src"),
+                                  QString::fromStdString("2    1    1" + base + "/src/sub"),
+                                  QString::fromStdString("0    0    0" + base + "/outro")}));
       if (!c.folder.isEmpty()) {
         QCOMPARE(test::FilesBelow(c.folder.toStdString()), c.written);
       } else {

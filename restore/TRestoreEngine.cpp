@@ -399,17 +399,21 @@ void TRestoreEngine::TImpl::RestoreSections(TArchiveReader& stream) {
   const int32_t count = catalogue->SectionCount();
   TEntryReader entries(stream, header.version);
   for (int32_t i = 1; i <= count; ++i) {
-    view.SetSectionCounter(i, count);
-    view.SetSectionState(i, kInProgress);
     const int32_t files = catalogue->Section(i - 1)->FileCount;
+    // With a selection, a section counts its chosen files; one with none stays waiting.
+    bool chosen = picks.empty();
+    for (int32_t j = 0; j < files && !chosen; ++j) chosen = IsPicked(picks, i - 1, j);
+    view.SetSectionCounter(i, count);
+    if (chosen) view.SetSectionState(i, kInProgress);
     if (files == 0 && picks.empty()) RestoreEmptySection(i);
+    int32_t done = 0;
     for (int32_t j = 1; j <= files; ++j) {
-      RestoreFile(i, j - 1, catalogue->Section(i - 1)->GetFile(j - 1), stream, entries,
-                  IsPicked(picks, i - 1, j - 1));
+      const bool picked = IsPicked(picks, i - 1, j - 1);
+      RestoreFile(i, j - 1, catalogue->Section(i - 1)->GetFile(j - 1), stream, entries, picked);
       if (!Running()) return;
-      view.SetSectionDone(i, j);
+      if (picked) view.SetSectionDone(i, ++done);
     }
-    view.SetSectionState(i, kDone);
+    if (chosen) view.SetSectionState(i, kDone);
   }
 }
 

@@ -246,6 +246,18 @@ TEST_F(RestoreRunTest, MovedFirstSectionTakesItsNestedSectionsAlong) {
   EXPECT_EQ(engine_.FailedCount(), 1);
 }
 
+TEST_F(RestoreRunTest, SectionRowsCountTheChosenFilesOnly) {
+  TTestArchive a;
+  a.sections = {{At("o1"), {{"a", "1"}, {"b", "2"}, {"c", "3"}}}, {At("o2"), {{"d", "4"}}}};
+  ASSERT_TRUE(Open(a));
+  engine_.SetSelection({{false, true, true}, {false}});
+  engine_.Execute();
+  EXPECT_EQ(view_.FinalStage(), "Terminado");
+  EXPECT_EQ(view_.section_calls,
+            (std::vector<std::string>{"counter 1 2", "state 1 1", "done 1 1", "done 1 2",
+                                      "state 1 2", "counter 2 2"}));
+}
+
 TEST_F(RestoreRunTest, TargetKeepsRecordedPathsBelowIt) {
   TTestArchive a = Tree("/home/ana/docs");
   a.sections.push_back({"/var/outra", {{"v", "v"}}});
