@@ -20,6 +20,8 @@
 #include "widgets/SectionRows.h"
 
 namespace salvor {
+
+const char* const TFormDoBackup::kCancelledText = "Cancelado \u2014 a cópia anterior ficou intacta.";
 namespace {
 
 const QString kCaption = QStringLiteral("Executar backup : ");
@@ -170,6 +172,10 @@ void TFormDoBackup::ButGoClick() {
       } catch (const std::exception& error) {
         TMessageBox::ShowException(this, error);
       }
+      // Archives are written under temporary names: a cancelled run leaves the last one as it
+      // was, and the bar keeps what had been done.
+      if (ProgDesc->text() == QStringLiteral("Cancelado"))
+        ShowRunSummary(std::to_string(PTotal->value()) + "%  \u2013  " + kCancelledText);
       ShowWarnings();
       break;
     case TBackupStatus::Running:

@@ -21,6 +21,9 @@ class TFormDoBackup : public QDialog, public TRunPanelView<TBackupView> {
   Q_OBJECT
 
  public:
+  // What the bar says after a cancelled run, beside the percentage done.
+  static const char* const kCancelledText;
+
   explicit TFormDoBackup(QWidget* parent = nullptr);
   ~TFormDoBackup() override;
 

@@ -129,7 +129,8 @@ class TestDoBackup : public QObject {
   void CancelAnsweredYesEndsCancelado() {
     TFormDoBackup form;
     std::string name = definition_;
-    QString stage;
+    QString stage, bar_text, bar_tip;
+    int percent = -1;
     QStringList rows;
     TMessageBox::SetNextAnswer(QMessageBox::Yes);
     test::WhenShown(form, [&]() {
@@ -137,13 +138,24 @@ class TestDoBackup : public QObject {
       Button(form, "ButGo")->click();
       stage = Label(form, "ProgDesc");
       rows = Rows(form);
+      auto* bar = form.findChild<QProgressBar*>("PTotal");
+      bar_text = bar->text();
+      bar_tip = bar->toolTip();
+      percent = bar->value();
+      test::SaveScreenshot(form, "DoBackup-cancelado");
       Button(form, "ButSair")->click();
     });
     QVERIFY(!form.Execute(name));
     QCOMPARE(name, definition_);
     QCOMPARE(stage, QStringLiteral("Cancelado"));
-    // The file being stored when the cancel came is finished; its section is marked done.
-    QCOMPARE(rows, (QStringList{Row("2    1    3", "src/a"), Row("0    0    2", "src/b")}));
+    // The file being stored when the cancel came is finished; its section is marked cancelled
+    // ("3"), not done.
+    QCOMPARE(rows, (QStringList{Row("3    1    3", "src/a"), Row("0    0    2", "src/b")}));
+    // The bar stays at the part stored before the cancel: less than the two files read ahead.
+    QVERIFY2(percent < 100, qPrintable(QString::number(percent)));
+    QCOMPARE(bar_tip, QString::number(percent) +
+                          QStringLiteral("%  \u2013  Cancelado \u2014 a cópia anterior ficou intacta."));
+    QVERIFY2(bar_text.contains(QStringLiteral("intacta")), qPrintable(bar_text));
     QCOMPARE(Asked(), QStringList{QStringLiteral("Quer mesmo interromper ?")});
     QVERIFY(!test::Exists(*tmp_ / "dest/CONTAS.ZPV"));
   }

@@ -268,7 +268,8 @@ void TBackupEngine::TImpl::StoreSection(int32_t i, int32_t count) {
     view.SetSectionDone(i, j);
     if (!Running()) break;
   }
-  view.SetSectionState(i, 2);
+  // A cancelled section is marked apart from one stored whole.
+  view.SetSectionState(i, status == TBackupStatus::Cancelled ? 3 : 2);
 }
 
 void TBackupEngine::TImpl::StoreFile(const TBackupSection& section, TFileItem& item) {
@@ -321,7 +322,8 @@ void TBackupEngine::TImpl::SubmitAhead() {
 
 void TBackupEngine::TImpl::ShowProgress(int64_t file_read, bool events) {
   progress.bytes_read = files->jobs->BytesRead();
-  view.SetTotalProgress(Percent(progress.bytes_read, progress.overall_size));
+  // After a cancel the files read ahead are not stored: the bar stays at what was done.
+  if (Running()) view.SetTotalProgress(Percent(progress.bytes_read, progress.overall_size));
   if (const auto rate = progress.meter.Advance(progress.bytes_read)) view.SetRateText(*rate);
   if (view.DetailsShown()) view.SetFileProgress(Percent(file_read, progress.file_size));
   if (!events) return;

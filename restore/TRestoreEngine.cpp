@@ -42,7 +42,7 @@ int64_t AddForDisplay(int64_t total, int64_t size) {
                                                              : total + size;
 }
 
-constexpr int32_t kInProgress = 1, kDone = 2;
+constexpr int32_t kInProgress = 1, kDone = 2, kCancelled = 3;
 constexpr size_t kFailedShown = 10;
 
 // trunc(part / (whole / 100)), kept within 0..100 whatever a damaged header says.
@@ -410,7 +410,10 @@ void TRestoreEngine::TImpl::RestoreSections(TArchiveReader& stream) {
     for (int32_t j = 1; j <= files; ++j) {
       const bool picked = IsPicked(picks, i - 1, j - 1);
       RestoreFile(i, j - 1, catalogue->Section(i - 1)->GetFile(j - 1), stream, entries, picked);
-      if (!Running()) return;
+      if (!Running()) {
+        if (status == TRestoreStatus::Cancelled && chosen) view.SetSectionState(i, kCancelled);
+        return;
+      }
       if (picked) view.SetSectionDone(i, ++done);
     }
     if (chosen) view.SetSectionState(i, kDone);

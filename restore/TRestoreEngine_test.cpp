@@ -206,6 +206,8 @@ TEST_F(RestoreRunTest, CancelDuringALargeFileLetsItFinish) {
   EXPECT_EQ(ReadFile(At("out/grande")), a.sections[0].files[0].content);
   EXPECT_FALSE(Exists(At("out/seguinte")));
   EXPECT_EQ(engine_.Status(), TRestoreStatus::Idle);
+  // The section is marked cancelled (3), never done.
+  EXPECT_EQ(view_.section_calls.back(), "state 1 3");
 }
 
 TEST_F(RestoreRunTest, SecondExecuteRestoresAgain) {
