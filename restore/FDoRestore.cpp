@@ -25,6 +25,9 @@
 
 namespace salvor {
 
+const char* const TFormDoRestore::kVerifyQuestion =
+    "Comparar cada ficheiro da cópia com o que está no disco? Nada será escrito.";
+
 TFormDoRestore::TFormDoRestore(TFormBackupBrowser& browser, TFormSelDir& picker, QWidget* parent)
     : QDialog(parent), browser_(browser), picker_(picker), engine_(*this) {
   setObjectName(QStringLiteral("FormDoRestore"));
@@ -75,6 +78,8 @@ void TFormDoRestore::OpenBackup(const std::string& file_name, TRestoreMode mode)
   SetFittedText(*BAuthor, ToQt(catalogue.Author));
   ClearRun();
   ShowStage("Inactivo");
+  // What "&Executar" does in this mode.
+  ButGo->setToolTip(mode == rmVerify ? QString::fromUtf8(kVerifyQuestion) : QString());
   ShowSectionRows(catalogue);
   exec();
   engine_.CloseArchive();
@@ -142,10 +147,9 @@ void TFormDoRestore::closeEvent(QCloseEvent* event) {
 void TFormDoRestore::ButGoClick() {
   switch (engine_.Status()) {
     case TRestoreStatus::Idle:
-      // A verification writes nothing: it needs no confirmation.
-      if (engine_.Mode() == rmVerify ||
-          TMessageBox::Show(this, TBoxKind::Confirmation,
-                            QStringLiteral("Quer mesmo Fazer o Restore ?"),
+      if (TMessageBox::Show(this, TBoxKind::Confirmation,
+                            engine_.Mode() == rmVerify ? QString::fromUtf8(kVerifyQuestion)
+                                                       : QStringLiteral("Quer mesmo Fazer o Restore ?"),
                             {QMessageBox::Yes, QMessageBox::No}) == QMessageBox::Yes)
         Run();
       break;

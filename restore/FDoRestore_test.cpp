@@ -127,8 +127,12 @@ class TestDoRestore : public QObject {
     QString stage_during, group_during, go_during, counter;
     bool sair_during = true, sair = false;
     QStringList rows;
+    QString bar_before, bar, bar_tip, go_tip;
+    TMessageBox::SetNextAnswer(QMessageBox::Yes);
     test::WhenShown(form, [&]() {
       caption = form.windowTitle();
+      bar_before = form.findChild<QProgressBar*>("PTotal")->text();
+      go_tip = Button(form, "ButGo")->toolTip();
       QTimer::singleShot(0, [&]() {
         sair_during = Button(form, "ButSair")->isEnabled();
         go_during = Button(form, "ButGo")->text();
@@ -141,20 +145,32 @@ class TestDoRestore : public QObject {
       sair = Button(form, "ButSair")->isEnabled();
       counter = Label(form, "LSecc");
       rows = Rows(form);
+      bar = form.findChild<QProgressBar*>("PTotal")->text();
+      bar_tip = form.findChild<QProgressBar*>("PTotal")->toolTip();
       test::SaveScreenshot(form, "FDoRestore-terminado");
       Button(form, "ButSair")->click();
     });
+    // An earlier run's summary is not shown when the window opens again.
+    form.findChild<QProgressBar*>("PTotal")->setFormat(QStringLiteral("velho"));
     form.OpenBackup(archive_, rmVerify);
     QCOMPARE(caption, QStringLiteral("Verificação de Seguranças"));
-    // Nothing is written, so nothing is asked first; the counts come at the end.
+    QCOMPARE(bar_before, QStringLiteral("0%"));
+    const QString question = QStringLiteral(
+        "Comparar cada ficheiro da cópia com o que está no disco? Nada será escrito.");
+    QCOMPARE(go_tip, question);
+    // The question says what the run does; the counts come at the end, in the box and the bar.
+    const QString nothing = QStringLiteral("Nada foi escrito: 0 idênticos, 4 diferentes, 1 em falta");
+    QCOMPARE(bar_tip, nothing);
+    QVERIFY2(bar.contains(QStringLiteral("Nada foi escrito")), qPrintable(bar));
     const QString at = QString::fromStdString(tmp_->Path());
-    QCOMPARE(Asked(), QStringList{QStringLiteral("Idênticos: 0, diferentes: 4, em falta: 1\n"
+    QCOMPARE(Asked(), (QStringList{question, nothing + QStringLiteral("\n\nIdênticos: 0, diferentes: 4, em falta: 1\n"
                                                  "Diferentes do disco:\n  %1/src/dois.txt\n"
                                                  "  %1/src/um.txt\n  %1/outro/quatro.txt\n"
                                                  "  %1/outro/vazio.txt\nEm falta no disco:\n"
                                                  "  %1/src/sub/tres.txt")
-                                      .arg(at)});
-    QVERIFY(TMessageBox::Asked()[0].kind == TBoxKind::Information);
+                                      .arg(at)}));
+    QVERIFY(TMessageBox::Asked()[0].kind == TBoxKind::Confirmation);
+    QVERIFY(TMessageBox::Asked()[1].kind == TBoxKind::Information);
     QVERIFY(!sair_during);
     QCOMPARE(go_during, QStringLiteral("&Cancelar"));
     QCOMPARE(group_during, QStringLiteral("Seguranças"));

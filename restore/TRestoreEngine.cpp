@@ -101,6 +101,7 @@ struct TRestoreEngine::TImpl {
   bool keep_newer = false;               // the user chose to keep them
   int32_t kept = 0;                      // files kept by that choice in this run
   TArchiveVerifier* verifier = nullptr;  // the verification under way
+  std::string compared_line;             // the end of this run's comparison, when there was one
 
   bool Running() const { return status == TRestoreStatus::Running; }
   bool Extended() const { return header.version == kArchiveVersion103; }
@@ -259,6 +260,7 @@ void TRestoreEngine::TImpl::Run() {
   ready_directory.clear();
   ready = TSafeDirectory();
   kept = 0;
+  compared_line.clear();
   status = TRestoreStatus::Running;
   picked_read = written = restored_files = 0;
   int64_t to_read = 0;
@@ -309,7 +311,10 @@ void TRestoreEngine::TImpl::Run() {
   switch (status) {
     case TRestoreStatus::Done:
       view.SetStage("Terminado");
-      view.ShowSummary(meter.Summary(restored_files, picked_read, written, archive_name));
+      // A comparison wrote nothing: its summary says so and gives its counts.
+      view.ShowSummary(!compared_line.empty()
+                           ? compared_line
+                           : meter.Summary(restored_files, picked_read, written, archive_name));
       break;
     case TRestoreStatus::Cancelled:
       view.SetStage("Cancelado");
@@ -367,7 +372,10 @@ void TRestoreEngine::TImpl::Verify() {
     view.ShowError(text);
     status = TRestoreStatus::Error;
   }
-  if (report.compared) view.ShowReport(ComparisonText(report));
+  if (report.compared) {
+    compared_line = NothingWrittenText(report);
+    view.ShowReport(compared_line + "\n\n" + ComparisonText(report));
+  }
 }
 
 void TRestoreEngine::TImpl::JoinAndRestore() {

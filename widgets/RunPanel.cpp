@@ -84,6 +84,8 @@ void TRunPanel::ClearRun() {
   ShowCurrentFile(std::string());
   ActProg->setValue(0);
   PTotal->setValue(0);
+  PTotal->setFormat(QStringLiteral("%p%"));  // no summary of an earlier run
+  PTotal->setToolTip(QString());
   LSecc->clear();
 }
 
