@@ -170,7 +170,7 @@ void TFormDoBackup::ButGoClick() {
       try {
         engine_.Run();
       } catch (const std::exception& error) {
-        TMessageBox::ShowException(this, error);
+        TMessageBox::ShowException(this, error, engine_.DiskFullDetail());
       }
       // Archives are written under temporary names: a cancelled run leaves the last one as it
       // was, and the bar keeps what had been done.

@@ -11,7 +11,11 @@
 #include <QtTest>
 #include <filesystem>
 
+#include <cerrno>
+#include <functional>
+
 #include "platform/Cp1252.h"
+#include "platform/FaultSeam.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowTestKit.h"
 #include "widgets/MessageBoxes.h"
@@ -207,6 +211,47 @@ class TestDoBackup : public QObject {
     QVERIFY(off_centre <= 2);
     QCOMPARE(size, QSize(428, 305));
     QCOMPARE(form.minimumSize(), form.maximumSize());
+  }
+
+  void FullOrReadOnlyDiskSaysWhatHappened() {
+    struct TCase {
+      const char* name;
+      std::function<void(TFaultPlan&)> plan;
+      QString begins;  // the Portuguese lines above the system's text
+      QString then;    // the system's text
+    };
+    const TCase cases[] = {
+        {"read-only",
+         [](TFaultPlan& p) {
+           p.fail_open_matching = "/dest/";
+           p.open_errno = EROFS;
+         },
+         QStringLiteral("O disco só permite leitura.\n"), QStringLiteral("File access denied")},
+        {"full",
+         [](TFaultPlan& p) {
+           p.write_budget = 1000;
+           p.free_space_override = 2000000;
+         },
+         QStringLiteral("Disco cheio.\nA cópia precisava ainda de cerca de "),
+         QStringLiteral("; o destino tinha 2,0 MB livres.\nDisk full")},
+    };
+    for (const TCase& c : cases) {
+      TMessageBox::ClearAsked();
+      TFormDoBackup form;
+      std::string name = definition_;
+      test::WhenShown(form, [&]() {
+        c.plan(FaultPlan());
+        Button(form, "ButGo")->click();
+        FaultPlan() = {};
+        Button(form, "ButSair")->click();
+      });
+      QVERIFY(!form.Execute(name));
+      QVERIFY2(TMessageBox::Asked().size() == 1, c.name);
+      const QString text = TMessageBox::Asked()[0].text;
+      QVERIFY2(text.startsWith(c.begins), qPrintable(text));
+      QVERIFY2(text.contains(c.then), qPrintable(text));
+      QVERIFY2(!text.contains(QStringLiteral("Sem permissão")), qPrintable(text));
+    }
   }
 
   void FailedRunShowsTheErrorAndReturnsFalse() {

@@ -90,6 +90,8 @@ void TBackupEngine::Run() {
   d.view.SetCurrentFile("");
   d.view.SetFileProgress(0);
   d.view.SetRunning(true);
+  d.disk_full_detail.clear();
+  d.free_at_start = -1;
   try {
     d.RunSteps();
   } catch (const TRunStopped&) {
@@ -97,10 +99,18 @@ void TBackupEngine::Run() {
   } catch (const TFileError& error) {
     // The user never chose the run's temporary names: the error names the file they stand for.
     const std::string known = d.KnownName(error.FileName());
+    if (error.Code() == kErrDiskFull) {
+      const int64_t still = std::max<int64_t>(0, d.progress.overall_size - d.progress.bytes_read);
+      d.disk_full_detail = T("A cópia precisava ainda de cerca de ") + MegabytesText(still);
+      if (d.free_at_start >= 0)
+        d.disk_full_detail += "; o destino tinha " + MegabytesText(d.free_at_start) + " livres";
+      d.disk_full_detail += ".";
+    }
     d.status = TBackupStatus::Idle;
     d.Cleanup(true);
     if (known == error.FileName()) throw;
-    throw TFileError(error.Code(), known);
+    // The system's reason goes with it (a read-only disk is not a refused permission).
+    throw TFileError(error.Code(), known, error.OsError());
   } catch (...) {
     d.status = TBackupStatus::Idle;
     d.Cleanup(true);
@@ -108,6 +118,8 @@ void TBackupEngine::Run() {
   }
   d.Cleanup(false);
 }
+
+std::string TBackupEngine::DiskFullDetail() const { return impl_->disk_full_detail; }
 
 void TBackupEngine::RequestCancel() {
   if (impl_->status == TBackupStatus::Running) impl_->status = TBackupStatus::Cancelled;
@@ -180,6 +192,11 @@ void TBackupEngine::TImpl::RunSteps() {
     CheckCatalogueFits(static_cast<int64_t>(definition->VolSizes) * 1024, stream.catalogue_size);
   }
 
+  try {
+    free_at_start = FreeSpace(definition->Destination);
+  } catch (const std::exception&) {
+    free_at_start = -1;  // not known: the message leaves it out
+  }
   OpenFiles();
   stream.total = 0;
   files->writer->Begin(*definition, stream.catalogue_size, stream.version);
