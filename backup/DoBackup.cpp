@@ -39,6 +39,8 @@ TFormDoBackup::TFormDoBackup(QWidget* parent) : QDialog(parent), engine_(*this) 
   DetButton = PlaceDetailsButton(*this, 88);
   DetButton->setFocusPolicy(Qt::NoFocus);
   FormatDisq = Place<QCheckBox>(this, "FormatDisq", 176, 136, 105, 17);
+  LFormato = Place<QLabel>(GroupBox3, "LFormato", 60, 16, 353, 13);
+  LFormato->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   FormatDisq->setText(QStringLiteral("Formatar disquetes"));
   WidenToFit(FormatDisq, 348 - 4 - 176);
   ButSair = Place<QPushButton>(this, "ButSair", 348, 128, 75, 25);
@@ -81,9 +83,10 @@ void TFormDoBackup::ShowDefinition(const TMyBackup& definition) {
 
 void TFormDoBackup::ShowArchiveVersion(int32_t version, const std::string& reason) {
   if (version != kArchiveVersion103) return;
-  const TMyBackup* definition = engine_.Definition();
-  const std::string author = definition ? definition->Author : std::string();
-  SetFittedText(*BAuthor, ToQt((author.empty() ? "" : author + "  -  ") + "formato 103: " + reason));
+  // In plain words in the details; the name that needs it is in the tooltip.
+  SetFittedText(*LFormato,
+                QStringLiteral("Formato alargado: há nomes que o formato clássico não guarda"));
+  LFormato->setToolTip(WrappedTip(LFormato->text() + "\n" + ToQt(reason)));
 }
 
 bool TFormDoBackup::FormatWanted() { return FormatDisq->isChecked(); }
@@ -127,6 +130,8 @@ void TFormDoBackup::closeEvent(QCloseEvent* event) {
 
 void TFormDoBackup::FormShow() {
   ClearRun();
+  LFormato->clear();
+  LFormato->setToolTip(QString());
   if (!file_name_.empty()) {
     try {
       engine_.PrepareList();

@@ -13,6 +13,7 @@
 #include "widgets/RunPanelView.h"
 
 class QCheckBox;
+class QLabel;
 class QPushButton;
 
 namespace salvor {
@@ -69,6 +70,8 @@ class TFormDoBackup : public QDialog, public TRunPanelView<TBackupView> {
   QPushButton* ButGo;
   QPushButton* DetButton;
   QCheckBox* FormatDisq;
+  // In the details group, beside "Secções": the archive format when it is the extended one.
+  QLabel* LFormato;
   QPushButton* ButSair;
 
   TBackupEngine engine_;

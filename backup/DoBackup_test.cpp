@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QtTest>
 #include <filesystem>
 
@@ -110,24 +111,32 @@ class TestDoBackup : public QObject {
     QVERIFY(TMessageBox::Asked().empty());
   }
 
-  void Version103IsSaidInTheInformationBox() {
+  void Version103IsSaidInPlainWordsInTheDetails() {
     test::WriteFile(*tmp_ / "src/a/C:unidade.txt", "x");
     TFormDoBackup form;
     std::string name = definition_;
-    QString author_text, author_tip, stage;
+    QString author_text, author_tip, stage, format_text, format_tip;
     test::WhenShown(form, [&]() {
       Button(form, "ButGo")->click();
       stage = Label(form, "ProgDesc");
       author_text = Label(form, "BAuthor");
       author_tip = form.findChild<QLabel*>("BAuthor")->toolTip();
+      format_text = Label(form, "LFormato");
+      format_tip = PlainTip(form.findChild<QLabel*>("LFormato")->toolTip());
+      test::SaveScreenshot(form, "DoBackup-formato");
       Button(form, "ButSair")->click();
     });
     QVERIFY(form.Execute(name));
     QCOMPARE(stage, QStringLiteral("Terminado"));
-    const QString said = author_text + " " + author_tip;
-    QVERIFY2(said.contains(QStringLiteral("Secretaria")), qPrintable(said));
-    QVERIFY2(said.contains(QStringLiteral("formato 103: o nome ")), qPrintable(said));
-    QVERIFY2(said.contains(QStringLiteral("C:unidade.txt")), qPrintable(said));
+    // The information line keeps the author alone; no version number anywhere.
+    QCOMPARE(author_text, QStringLiteral("Secretaria"));
+    QVERIFY2(!author_tip.contains(QStringLiteral("formato")), qPrintable(author_tip));
+    const QString plain =
+        QStringLiteral("Formato alargado: há nomes que o formato clássico não guarda");
+    QCOMPARE(format_text, plain);
+    QVERIFY2(format_tip.startsWith(plain + "\n"), qPrintable(format_tip));
+    QVERIFY2(format_tip.contains(QStringLiteral("C:unidade.txt")), qPrintable(format_tip));
+    QVERIFY2(!format_tip.contains(QStringLiteral("103")), qPrintable(format_tip));
   }
 
   void CancelAnsweredYesEndsCancelado() {
@@ -144,7 +153,7 @@ class TestDoBackup : public QObject {
       rows = Rows(form);
       auto* bar = form.findChild<QProgressBar*>("PTotal");
       bar_text = bar->text();
-      bar_tip = bar->toolTip();
+      bar_tip = PlainTip(bar->toolTip());
       percent = bar->value();
       test::SaveScreenshot(form, "DoBackup-cancelado");
       Button(form, "ButSair")->click();
@@ -328,7 +337,7 @@ class TestDoBackup : public QObject {
              qPrintable(box.text));
     QVERIFY(box.text.contains(QString::fromStdString(*tmp_ / "src/b/\\xFF.doc")));
     QVERIFY2(box.text.endsWith(QStringLiteral("\n\n2 itens deixados de fora.")), qPrintable(box.text));
-    const QString summary = form.findChild<QProgressBar*>("PTotal")->toolTip();
+    const QString summary = PlainTip(form.findChild<QProgressBar*>("PTotal")->toolTip());
     QVERIFY2(summary.endsWith(QStringLiteral("\n2 itens deixados de fora.")), qPrintable(summary));
   }
 
@@ -357,7 +366,8 @@ class TestDoBackup : public QObject {
     QCOMPARE(rows, QStringList{QStringLiteral("0    0    2") + QString::fromUtf8(photos.c_str())});
     QCOMPARE(stage, QStringLiteral("Terminado"));
     QVERIFY2(author.contains(QStringLiteral("Ελένη")), qPrintable(author));
-    QVERIFY2(author.contains(QStringLiteral("formato 103")), qPrintable(author));
+    QVERIFY2(Label(form, "LFormato").startsWith(QStringLiteral("Formato alargado")),
+             qPrintable(Label(form, "LFormato")));
     QVERIFY(TMessageBox::Asked().empty());
     QVERIFY(test::Exists(*tmp_ / "dest/FOTO.ZPV"));
   }
@@ -442,6 +452,12 @@ class TestDoBackup : public QObject {
   }
 
  private:
+  // A tooltip as the user reads it (wrapped rich text back to its lines).
+  static QString PlainTip(const QString& tip) {
+    QTextDocument document;
+    document.setHtml(tip);
+    return document.toPlainText();
+  }
   struct TShowCounter : QObject {
     int count = 0;
     bool eventFilter(QObject*, QEvent* event) override {

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
+#include <QTextDocument>
 #include <QtTest>
 
 #include "backup/TBackupEngine.h"
@@ -146,7 +147,9 @@ class TestDoRestore : public QObject {
       counter = Label(form, "LSecc");
       rows = Rows(form);
       bar = form.findChild<QProgressBar*>("PTotal")->text();
-      bar_tip = form.findChild<QProgressBar*>("PTotal")->toolTip();
+      QTextDocument tip;
+      tip.setHtml(form.findChild<QProgressBar*>("PTotal")->toolTip());
+      bar_tip = tip.toPlainText();
       test::SaveScreenshot(form, "FDoRestore-terminado");
       Button(form, "ButSair")->click();
     });
