@@ -131,4 +131,20 @@ std::string ModesNotKeptNotice(const TMyBackup& definition, int32_t version) {
          T("; o formato completo (Format=full) guarda-as");
 }
 
+std::string PlainArchiveVersionNote(int32_t version, const std::string& reason) {
+  if (version == kArchiveVersion104) {
+    return T("Formato completo: guarda as permissões e os ficheiros que não comprimem como estão");
+  }
+  if (!IsExtendedVersion(version)) return std::string();
+  auto begins = [&reason](const std::string& text) { return reason.rfind(text, 0) == 0; };
+  if (begins(T("ficheiros privados"))) {
+    return T("Formato alargado: há ficheiros privados, cujas permissões o formato clássico não "
+             "guarda");
+  }
+  if (begins(T("a cópia pode passar"))) {
+    return T("Formato alargado: a cópia pode ser maior do que o formato clássico guarda");
+  }
+  return T("Formato alargado: há nomes que o formato clássico não guarda");
+}
+
 }  // namespace salvor

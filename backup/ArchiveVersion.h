@@ -29,6 +29,10 @@ TArchiveChoice ChooseArchiveVersion(const TMyBackup& definition);
 // there are none.
 std::string ModesNotKeptNotice(const TMyBackup& definition, int32_t version);
 
+// The run window's note on an archive that is not version 102, in plain words: what the
+// classic format could not keep. "" for 102.
+std::string PlainArchiveVersionNote(int32_t version, const std::string& reason);
+
 // The longest LZSS stream that size bytes can give: every byte a literal, one flag byte per eight
 // and a last flag byte.
 int64_t WorstStoredSize(int64_t size);

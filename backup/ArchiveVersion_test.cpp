@@ -214,3 +214,32 @@ TEST(AddStreamSizeTest, ThirtyTwoBitLimitHoldsForVersion102Only) {
 
 }  // namespace
 }  // namespace salvor::test
+
+// The run window's note names what the classic format could not keep, for each reason a run is
+// written in another version, and says nothing for 102.
+TEST(PlainArchiveVersionNoteTest, SaysWhatTheClassicFormatCouldNotKeep) {
+  const TArchiveChoice fitting = {kArchiveVersion102, ""};
+  struct TCase {
+    int32_t version;
+    std::string reason;
+    std::string begins;
+  } cases[] = {
+      {fitting.version, fitting.reason, ""},
+      {kArchiveVersion103, "o nome a/b\\c tem \"\\\" ou começa por uma unidade",
+       "Formato alargado: há nomes"},
+      {kArchiveVersion103, "a cópia pode passar 2.147.483.647 bytes, o maior tamanho do formato 102",
+       "Formato alargado: a cópia pode ser maior"},
+      {kArchiveVersion103, "ficheiros privados, 2 (a/k, …), que o formato 102 restauraria",
+       "Formato alargado: há ficheiros privados"},
+      {kArchiveVersion104, "formato completo (Format=full)", "Formato completo"},
+  };
+  for (const TCase& c : cases) {
+    const std::string note = PlainArchiveVersionNote(c.version, c.reason);
+    if (c.begins.empty()) {
+      EXPECT_EQ("", note) << c.version;
+    } else {
+      EXPECT_EQ(0u, note.rfind(c.begins, 0)) << note;
+      EXPECT_EQ(std::string::npos, note.find("103")) << note;
+    }
+  }
+}

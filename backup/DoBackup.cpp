@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include "backup/ArchiveFormat.h"
+#include "backup/ArchiveVersion.h"
 #include "backup/BackupChecks.h"
 #include "definitions/TMyBackup.h"
 #include "definitions/WalkReport.h"
@@ -21,6 +22,8 @@
 #include "widgets/SectionRows.h"
 
 namespace salvor {
+
+const char* const TFormDoBackup::kCancelledText = "Cancelado \u2014 a cópia anterior ficou intacta.";
 namespace {
 
 const QString kCaption = QStringLiteral("Executar backup : ");
@@ -38,6 +41,8 @@ TFormDoBackup::TFormDoBackup(QWidget* parent) : QDialog(parent), engine_(*this) 
   DetButton = PlaceDetailsButton(*this, 88);
   DetButton->setFocusPolicy(Qt::NoFocus);
   FormatDisq = Place<QCheckBox>(this, "FormatDisq", 176, 136, 105, 17);
+  LFormato = Place<QLabel>(GroupBox3, "LFormato", 60, 16, 353, 13);
+  LFormato->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   FormatDisq->setText(QStringLiteral("Formatar disquetes"));
   WidenToFit(FormatDisq, 348 - 4 - 176);
   ButSair = Place<QPushButton>(this, "ButSair", 348, 128, 75, 25);
@@ -79,11 +84,11 @@ void TFormDoBackup::ShowDefinition(const TMyBackup& definition) {
 }
 
 void TFormDoBackup::ShowArchiveVersion(int32_t version, const std::string& reason) {
-  if (!IsExtendedVersion(version)) return;
-  const TMyBackup* definition = engine_.Definition();
-  const std::string author = definition ? definition->Author : std::string();
-  SetFittedText(*BAuthor, ToQt((author.empty() ? "" : author + "  -  ") + "formato " +
-                                    std::to_string(version) + ": " + reason));
+  const std::string note = PlainArchiveVersionNote(version, reason);
+  if (note.empty()) return;
+  // In plain words in the details; what needs it is in the tooltip.
+  SetFittedText(*LFormato, ToQt(note));
+  LFormato->setToolTip(WrappedTip(LFormato->text() + "\n" + ToQt(reason)));
 }
 
 bool TFormDoBackup::FormatWanted() { return FormatDisq->isChecked(); }
@@ -127,6 +132,8 @@ void TFormDoBackup::closeEvent(QCloseEvent* event) {
 
 void TFormDoBackup::FormShow() {
   ClearRun();
+  LFormato->clear();
+  LFormato->setToolTip(QString());
   if (!file_name_.empty()) {
     try {
       engine_.PrepareList();
@@ -174,8 +181,12 @@ void TFormDoBackup::ButGoClick() {
       try {
         engine_.Run();
       } catch (const std::exception& error) {
-        TMessageBox::ShowException(this, error);
+        TMessageBox::ShowException(this, error, engine_.DiskFullDetail());
       }
+      // Archives are written under temporary names: a cancelled run leaves the last one as it
+      // was, and the bar keeps what had been done.
+      if (ProgDesc->text() == QStringLiteral("Cancelado"))
+        ShowRunSummary(std::to_string(PTotal->value()) + "%  \u2013  " + kCancelledText);
       ShowWarnings();
       break;
     case TBackupStatus::Running:

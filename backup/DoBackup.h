@@ -13,6 +13,7 @@
 #include "widgets/RunPanelView.h"
 
 class QCheckBox;
+class QLabel;
 class QPushButton;
 
 namespace salvor {
@@ -21,6 +22,9 @@ class TFormDoBackup : public QDialog, public TRunPanelView<TBackupView> {
   Q_OBJECT
 
  public:
+  // What the bar says after a cancelled run, beside the percentage done.
+  static const char* const kCancelledText;
+
   explicit TFormDoBackup(QWidget* parent = nullptr);
   ~TFormDoBackup() override;
 
@@ -66,6 +70,8 @@ class TFormDoBackup : public QDialog, public TRunPanelView<TBackupView> {
   QPushButton* ButGo;
   QPushButton* DetButton;
   QCheckBox* FormatDisq;
+  // In the details group, beside "Secções": the archive format when it is the extended one.
+  QLabel* LFormato;
   QPushButton* ButSair;
 
   TBackupEngine engine_;

@@ -8,10 +8,15 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QtTest>
 #include <filesystem>
 
+#include <cerrno>
+#include <functional>
+
 #include "platform/Cp1252.h"
+#include "platform/FaultSeam.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowTestKit.h"
 #include "widgets/MessageBoxes.h"
@@ -106,30 +111,39 @@ class TestDoBackup : public QObject {
     QVERIFY(TMessageBox::Asked().empty());
   }
 
-  void Version103IsSaidInTheInformationBox() {
+  void Version103IsSaidInPlainWordsInTheDetails() {
     test::WriteFile(*tmp_ / "src/a/C:unidade.txt", "x");
     TFormDoBackup form;
     std::string name = definition_;
-    QString author_text, author_tip, stage;
+    QString author_text, author_tip, stage, format_text, format_tip;
     test::WhenShown(form, [&]() {
       Button(form, "ButGo")->click();
       stage = Label(form, "ProgDesc");
       author_text = Label(form, "BAuthor");
       author_tip = form.findChild<QLabel*>("BAuthor")->toolTip();
+      format_text = Label(form, "LFormato");
+      format_tip = PlainTip(form.findChild<QLabel*>("LFormato")->toolTip());
+      test::SaveScreenshot(form, "DoBackup-formato");
       Button(form, "ButSair")->click();
     });
     QVERIFY(form.Execute(name));
     QCOMPARE(stage, QStringLiteral("Terminado"));
-    const QString said = author_text + " " + author_tip;
-    QVERIFY2(said.contains(QStringLiteral("Secretaria")), qPrintable(said));
-    QVERIFY2(said.contains(QStringLiteral("formato 103: o nome ")), qPrintable(said));
-    QVERIFY2(said.contains(QStringLiteral("C:unidade.txt")), qPrintable(said));
+    // The information line keeps the author alone; no version number anywhere.
+    QCOMPARE(author_text, QStringLiteral("Secretaria"));
+    QVERIFY2(!author_tip.contains(QStringLiteral("formato")), qPrintable(author_tip));
+    const QString plain =
+        QStringLiteral("Formato alargado: há nomes que o formato clássico não guarda");
+    QCOMPARE(format_text, plain);
+    QVERIFY2(format_tip.startsWith(plain + "\n"), qPrintable(format_tip));
+    QVERIFY2(format_tip.contains(QStringLiteral("C:unidade.txt")), qPrintable(format_tip));
+    QVERIFY2(!format_tip.contains(QStringLiteral("103")), qPrintable(format_tip));
   }
 
   void CancelAnsweredYesEndsCancelado() {
     TFormDoBackup form;
     std::string name = definition_;
-    QString stage;
+    QString stage, bar_text, bar_tip;
+    int percent = -1;
     QStringList rows;
     TMessageBox::SetNextAnswer(QMessageBox::Yes);
     test::WhenShown(form, [&]() {
@@ -137,13 +151,24 @@ class TestDoBackup : public QObject {
       Button(form, "ButGo")->click();
       stage = Label(form, "ProgDesc");
       rows = Rows(form);
+      auto* bar = form.findChild<QProgressBar*>("PTotal");
+      bar_text = bar->text();
+      bar_tip = PlainTip(bar->toolTip());
+      percent = bar->value();
+      test::SaveScreenshot(form, "DoBackup-cancelado");
       Button(form, "ButSair")->click();
     });
     QVERIFY(!form.Execute(name));
     QCOMPARE(name, definition_);
     QCOMPARE(stage, QStringLiteral("Cancelado"));
-    // The file being stored when the cancel came is finished; its section is marked done.
-    QCOMPARE(rows, (QStringList{Row("2    1    3", "src/a"), Row("0    0    2", "src/b")}));
+    // The file being stored when the cancel came is finished; its section is marked cancelled
+    // ("3"), not done.
+    QCOMPARE(rows, (QStringList{Row("3    1    3", "src/a"), Row("0    0    2", "src/b")}));
+    // The bar stays at the part stored before the cancel: less than the two files read ahead.
+    QVERIFY2(percent < 100, qPrintable(QString::number(percent)));
+    QCOMPARE(bar_tip, QString::number(percent) +
+                          QStringLiteral("%  \u2013  Cancelado \u2014 a cópia anterior ficou intacta."));
+    QVERIFY2(bar_text.contains(QStringLiteral("intacta")), qPrintable(bar_text));
     QCOMPARE(Asked(), QStringList{QStringLiteral("Quer mesmo interromper ?")});
     QVERIFY(!test::Exists(*tmp_ / "dest/CONTAS.ZPV"));
   }
@@ -195,6 +220,47 @@ class TestDoBackup : public QObject {
     QVERIFY(off_centre <= 2);
     QCOMPARE(size, QSize(428, 305));
     QCOMPARE(form.minimumSize(), form.maximumSize());
+  }
+
+  void FullOrReadOnlyDiskSaysWhatHappened() {
+    struct TCase {
+      const char* name;
+      std::function<void(TFaultPlan&)> plan;
+      QString begins;  // the Portuguese lines above the system's text
+      QString then;    // the system's text
+    };
+    const TCase cases[] = {
+        {"read-only",
+         [](TFaultPlan& p) {
+           p.fail_open_matching = "/dest/";
+           p.open_errno = EROFS;
+         },
+         QStringLiteral("O disco só permite leitura.\n"), QStringLiteral("File access denied")},
+        {"full",
+         [](TFaultPlan& p) {
+           p.write_budget = 1000;
+           p.free_space_override = 2000000;
+         },
+         QStringLiteral("Disco cheio.\nA cópia precisava ainda de cerca de "),
+         QStringLiteral("; o destino tinha 2,0 MB livres.\nDisk full")},
+    };
+    for (const TCase& c : cases) {
+      TMessageBox::ClearAsked();
+      TFormDoBackup form;
+      std::string name = definition_;
+      test::WhenShown(form, [&]() {
+        c.plan(FaultPlan());
+        Button(form, "ButGo")->click();
+        FaultPlan() = {};
+        Button(form, "ButSair")->click();
+      });
+      QVERIFY(!form.Execute(name));
+      QVERIFY2(TMessageBox::Asked().size() == 1, c.name);
+      const QString text = TMessageBox::Asked()[0].text;
+      QVERIFY2(text.startsWith(c.begins), qPrintable(text));
+      QVERIFY2(text.contains(c.then), qPrintable(text));
+      QVERIFY2(!text.contains(QStringLiteral("Sem permissão")), qPrintable(text));
+    }
   }
 
   void FailedRunShowsTheErrorAndReturnsFalse() {
@@ -271,7 +337,7 @@ class TestDoBackup : public QObject {
              qPrintable(box.text));
     QVERIFY(box.text.contains(QString::fromStdString(*tmp_ / "src/b/\\xFF.doc")));
     QVERIFY2(box.text.endsWith(QStringLiteral("\n\n2 itens deixados de fora.")), qPrintable(box.text));
-    const QString summary = form.findChild<QProgressBar*>("PTotal")->toolTip();
+    const QString summary = PlainTip(form.findChild<QProgressBar*>("PTotal")->toolTip());
     QVERIFY2(summary.endsWith(QStringLiteral("\n2 itens deixados de fora.")), qPrintable(summary));
   }
 
@@ -300,7 +366,8 @@ class TestDoBackup : public QObject {
     QCOMPARE(rows, QStringList{QStringLiteral("0    0    2") + QString::fromUtf8(photos.c_str())});
     QCOMPARE(stage, QStringLiteral("Terminado"));
     QVERIFY2(author.contains(QStringLiteral("Ελένη")), qPrintable(author));
-    QVERIFY2(author.contains(QStringLiteral("formato 103")), qPrintable(author));
+    QVERIFY2(Label(form, "LFormato").startsWith(QStringLiteral("Formato alargado")),
+             qPrintable(Label(form, "LFormato")));
     QVERIFY(TMessageBox::Asked().empty());
     QVERIFY(test::Exists(*tmp_ / "dest/FOTO.ZPV"));
   }
@@ -385,6 +452,12 @@ class TestDoBackup : public QObject {
   }
 
  private:
+  // A tooltip as the user reads it (wrapped rich text back to its lines).
+  static QString PlainTip(const QString& tip) {
+    QTextDocument document;
+    document.setHtml(tip);
+    return document.toPlainText();
+  }
   struct TShowCounter : QObject {
     int count = 0;
     bool eventFilter(QObject*, QEvent* event) override {

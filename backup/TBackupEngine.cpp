@@ -91,6 +91,8 @@ void TBackupEngine::Run() {
   d.view.SetCurrentFile("");
   d.view.SetFileProgress(0);
   d.view.SetRunning(true);
+  d.disk_full_detail.clear();
+  d.free_at_start = -1;
   try {
     d.RunSteps();
   } catch (const TRunStopped&) {
@@ -98,10 +100,18 @@ void TBackupEngine::Run() {
   } catch (const TFileError& error) {
     // The user never chose the run's temporary names: the error names the file they stand for.
     const std::string known = d.KnownName(error.FileName());
+    if (error.Code() == kErrDiskFull) {
+      const int64_t still = std::max<int64_t>(0, d.progress.overall_size - d.progress.bytes_read);
+      d.disk_full_detail = T("A cópia precisava ainda de cerca de ") + MegabytesText(still);
+      if (d.free_at_start >= 0)
+        d.disk_full_detail += "; o destino tinha " + MegabytesText(d.free_at_start) + " livres";
+      d.disk_full_detail += ".";
+    }
     d.status = TBackupStatus::Idle;
     d.Cleanup(true);
     if (known == error.FileName()) throw;
-    throw TFileError(error.Code(), known);
+    // The system's reason goes with it (a read-only disk is not a refused permission).
+    throw TFileError(error.Code(), known, error.OsError());
   } catch (...) {
     d.status = TBackupStatus::Idle;
     d.Cleanup(true);
@@ -109,6 +119,8 @@ void TBackupEngine::Run() {
   }
   d.Cleanup(false);
 }
+
+std::string TBackupEngine::DiskFullDetail() const { return impl_->disk_full_detail; }
 
 void TBackupEngine::RequestCancel() {
   if (impl_->status == TBackupStatus::Running) impl_->status = TBackupStatus::Cancelled;
@@ -191,6 +203,11 @@ void TBackupEngine::TImpl::RunSteps() {
     CheckCatalogueFits(static_cast<int64_t>(definition->VolSizes) * 1024, stream.catalogue_size);
   }
 
+  try {
+    free_at_start = FreeSpace(definition->Destination);
+  } catch (const std::exception&) {
+    free_at_start = -1;  // not known: the message leaves it out
+  }
   OpenFiles();
   check = {};
   cutter.checks.clear();
@@ -285,7 +302,8 @@ void TBackupEngine::TImpl::StoreSection(int32_t i, int32_t count) {
     view.SetSectionDone(i, j);
     if (!Running()) break;
   }
-  view.SetSectionState(i, 2);
+  // A cancelled section is marked apart from one stored whole.
+  view.SetSectionState(i, status == TBackupStatus::Cancelled ? 3 : 2);
 }
 
 void TBackupEngine::TImpl::StoreFile(const TBackupSection& section, int32_t index,
@@ -340,7 +358,8 @@ void TBackupEngine::TImpl::SubmitAhead() {
 
 void TBackupEngine::TImpl::ShowProgress(int64_t file_read, bool events) {
   progress.bytes_read = files->jobs->BytesRead();
-  view.SetTotalProgress(Percent(progress.bytes_read, progress.overall_size));
+  // After a cancel the files read ahead are not stored: the bar stays at what was done.
+  if (Running()) view.SetTotalProgress(Percent(progress.bytes_read, progress.overall_size));
   if (const auto rate = progress.meter.Advance(progress.bytes_read)) view.SetRateText(*rate);
   if (view.DetailsShown()) view.SetFileProgress(Percent(file_read, progress.file_size));
   if (!events) return;

@@ -51,6 +51,9 @@ class TBackupEngine {
 
   TBackupStatus Status() const;
   bool Completed() const;
+  // After a run that ended on a full destination: how much the backup still had to store and how
+  // much was free on the destination when the run began ("" after any other run).
+  std::string DiskFullDetail() const;
   // The open definition, or nullptr.
   const TMyBackup* Definition() const;
 

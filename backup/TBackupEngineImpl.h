@@ -100,6 +100,8 @@ struct TBackupEngine::TImpl {
   std::unique_ptr<TMyBackup> definition;
   TBackupStatus status = TBackupStatus::Idle;
   bool completed = false;
+  int64_t free_at_start = -1;  // free bytes on the destination when the run began
+  std::string disk_full_detail;
   bool stop_now = false;    // the cancel is a stop: the file being compressed is left
   int32_t jobs_wanted = 0;  // 0: one per core
   std::function<int64_t()> clock;  // dates kept backups; the wall clock when empty

@@ -125,7 +125,9 @@ TEST_F(EngineTest, CancelDuringTheThirdFileStoresItAndStops) {
 
   EXPECT_TRUE(view.Called("Done 1 3"));
   EXPECT_FALSE(view.Called("File d.txt"));
-  EXPECT_TRUE(view.Called("State 1 2"));
+  // The section is marked cancelled, not done.
+  EXPECT_TRUE(view.Called("State 1 3"));
+  EXPECT_FALSE(view.Called("State 1 2"));
   EXPECT_FALSE(view.Called("Counter 2 de 2"));
   EXPECT_FALSE(view.Called("Stage Finalizando"));
   EXPECT_EQ(view.stages.back(), "Cancelado");

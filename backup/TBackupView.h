@@ -27,7 +27,7 @@ class TBackupView {
   virtual void SetTotalProgress(int32_t percent) = 0;
   // Shows i + " de " + n.
   virtual void SetSectionCounter(int32_t i, int32_t n) = 0;
-  // Section row i (1-based): 0 waiting, 1 in progress, 2 done.
+  // Section row i (1-based): 0 waiting, 1 in progress, 2 done, 3 cancelled.
   virtual void SetSectionState(int32_t i, int32_t state) = 0;
   // How many files of section i (1-based) are stored.
   virtual void SetSectionDone(int32_t i, int32_t count) = 0;

@@ -14,10 +14,10 @@ const std::vector<TCommand>& Commands() {
        "core)",
        RunBackup},
       {"restore",
-       "FIRST_VOLUME [--target DIR] [--first-section DIR] [--include MASK]... "
+       "FIRST_VOLUME [--target DIR | --into DIR] [--first-section DIR] [--include MASK]... "
        "[--exclude MASK]... [--overwrite-newer]",
        "restores the files of a backup (all, or those the masks choose; keeps newer files unless "
-       "--overwrite-newer)",
+       "--overwrite-newer; --into: each section in a folder named after its last component)",
        RunRestore},
       {"list", "FIRST_VOLUME [--json]", "lists the catalogue of a backup", RunList},
       {"find", "MASK FIRST_VOLUME... [--json] | MASK --definition DEFINITION [--json]",

@@ -57,6 +57,25 @@ TEST_F(RestoreCliTest, TargetKeepsRecordedPathsBelowIt) {
   EXPECT_EQ(ReadFile(At("alvo/fora/dela/c")), "gama");
 }
 
+TEST_F(RestoreCliTest, IntoPutsEachSectionInAFolderOfItsName) {
+  Docs("/home/ana/docs").WriteTo(At("B.ZPV"));
+  const TRunResult r = RunCli({"restore", At("B.ZPV"), "--into", At("recuperados")});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(ReadFile(At("recuperados/docs/a.txt")), "alfa");
+  EXPECT_EQ(ReadFile(At("recuperados/docs/sub/b")), "beta");
+  EXPECT_EQ(ReadFile(At("recuperados/dela/c")), "gama");
+  // --into chooses the layout alone.
+  const struct {
+    std::vector<std::string> extra;
+  } refused[] = {{{"--target", At("t")}}, {{"--first-section", At("f")}}, {{}}};
+  for (const auto& c : refused) {
+    std::vector<std::string> args = {"restore", At("B.ZPV"), "--into"};
+    if (!c.extra.empty()) args.push_back(At("i"));
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    EXPECT_EQ(RunCli(args).exit_code, 2) << args.size();
+  }
+}
+
 TEST_F(RestoreCliTest, FirstSectionMovesItsNestedSections) {
   Docs("/home/ana/docs").WriteTo(At("B.ZPV"));
   const TRunResult r =

@@ -1,11 +1,13 @@
-// salvor-cli restore FIRST_VOLUME [--target DIR] [--first-section DIR] [--include MASK]...
+// salvor-cli restore FIRST_VOLUME [--target DIR | --into DIR] [--first-section DIR] [--include MASK]...
 // [--exclude MASK]... [--overwrite-newer]: restores the files of a backup with a terminal view;
 // with --include only the files that a mask chooses, without those that an --exclude mask
 // chooses (masks as MaskChoosesFile reads them: a name, or a path with "/" below the section).
 // --target puts every section below DIR, keeping its recorded path (/home/ana/docs goes to
 // DIR/home/ana/docs; C:\DADOS to DIR/C/DADOS); --first-section sends the first section, and the
 // sections recorded below it, to DIR, and alone sends the whole backup there as "&Mudar destino"
-// does. Files at their destinations that are newer than their copies are kept (and counted)
+// does; --into puts each section in a folder of DIR named after the section's last component
+// (/home/ana/docs goes to DIR/docs, a section recorded below it below DIR/docs) and goes with
+// neither of the other two. Files at their destinations that are newer than their copies are kept (and counted)
 // unless --overwrite-newer is given. Progress and messages go to standard error. Exit codes:
 // 0 "Terminado", 1 "Erro!" or an error (also when the masks choose no file), 2 wrong usage,
 // 3 "Cancelado".
@@ -25,7 +27,7 @@
 namespace salvor::cli {
 
 int RunRestore(const std::vector<std::string>& args) {
-  std::string volume, target, first_section, mask;
+  std::string volume, target, first_section, into, mask;
   std::vector<std::string> include, exclude;
   bool overwrite_newer = false;
   for (size_t i = 0; i < args.size(); ++i) {
@@ -33,7 +35,8 @@ int RunRestore(const std::vector<std::string>& args) {
     if (args[i] == "--overwrite-newer") {
       overwrite_newer = true;
     } else if (TakeOption(args, i, "--target", target, bad) ||
-               TakeOption(args, i, "--first-section", first_section, bad)) {
+               TakeOption(args, i, "--first-section", first_section, bad) ||
+               TakeOption(args, i, "--into", into, bad)) {
       if (bad) return UsageError("restore");
     } else if (TakeOption(args, i, "--include", mask, bad)) {
       if (bad) return UsageError("restore");
@@ -50,6 +53,7 @@ int RunRestore(const std::vector<std::string>& args) {
     }
   }
   if (volume.empty()) return UsageError("restore");
+  if (!into.empty() && (!target.empty() || !first_section.empty())) return UsageError("restore");
 
   TTerminalRestoreView view(::isatty(STDERR_FILENO) == 1);
   TRestoreEngine engine(view);
@@ -69,7 +73,11 @@ int RunRestore(const std::vector<std::string>& args) {
     }
     engine.SetSelection(std::move(picks));
   }
-  ApplyDestinations(engine, target, first_section);
+  if (!into.empty()) {
+    engine.SetIntoFolder(FromUtf8(into));
+  } else {
+    ApplyDestinations(engine, target, first_section);
+  }
 
   TInterruptGuard interrupts;
   engine.Execute();

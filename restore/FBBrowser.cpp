@@ -14,6 +14,9 @@
 #include "platform/DirSearch.h"
 #include "restore/CatalogueText.h"
 #include "restore/FRestoreTarget.h"
+#include "routines/CountText.h"
+#include "widgets/RunPanel.h"
+#include "platform/FileSystem.h"
 #include "widgets/DialogKit.h"
 #include "widgets/Glyphs.h"
 #include "widgets/MessageBoxes.h"
@@ -82,7 +85,7 @@ void SetupReport(QTreeWidget& view) {
 
 TFormBackupBrowser::TFormBackupBrowser(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("FormBackupBrowser"));
-  SetFixedClientSize(*this, 693, 304);
+  SetFixedClientSize(*this, 693, 322);
   setWindowTitle(QStringLiteral("Reposição de Seguranças"));
   IMGL = LoadGlyphStrip(QStringLiteral("FILEGLYPHS"), 16);
 
@@ -117,6 +120,8 @@ TFormBackupBrowser::TFormBackupBrowser(QWidget* parent) : QDialog(parent) {
   ButRestore = Place<QPushButton>(this, "ButRestore", 539, 277, 150, 23);
   ButRestore->setText(QStringLiteral("&Repor seleccionados..."));
   for (QPushButton* b : {ButTudo, ButNenhum, ButRestore}) b->setAutoDefault(false);
+  // What the ticks choose, in words.
+  LSelInfo = Place<QLabel>(this, "LSelInfo", 4, 303, 685, 15);
 
   connect(DirList, &QTreeWidget::itemSelectionChanged, this, &TFormBackupBrowser::DirListChange);
   connect(DirList, &QTreeWidget::itemChanged, this, &TFormBackupBrowser::DirListTick);
@@ -150,6 +155,15 @@ void TFormBackupBrowser::ShowContents(TMyBackup& catalogue, TBrowserActions acti
   DirList->setCurrentItem(nullptr);
   DirList->clearSelection();
   loading_ = false;
+  found_.clear();
+  const TBackupSection* found_section = catalogue.Section(focus_section);
+  if (found_section && focus_file >= 0 && focus_file < found_section->FileCount &&
+      focus_file < static_cast<int>(found_section->Files.size())) {
+    picks_ = PickAll(catalogue, false);
+    picks_[focus_section][focus_file] = true;
+    found_ = found_section->GetFile(focus_file).Name;
+    for (int i = 0; i < DirList->topLevelItemCount(); ++i) ShowSectionTick(i);
+  }
   if (focus_section >= 0 && focus_section < DirList->topLevelItemCount()) {
     DirList->setCurrentItem(DirList->topLevelItem(focus_section));
     if (QTreeWidgetItem* file = ListView1->topLevelItem(focus_file)) {
@@ -159,6 +173,7 @@ void TFormBackupBrowser::ShowContents(TMyBackup& catalogue, TBrowserActions acti
   } else {
     ShowSectionFiles(0);
   }
+  ShowSelectionInfo();
   exec();
   actions_.choose_directory = nullptr;
   auto restore = std::move(actions_.restore);
@@ -219,8 +234,10 @@ void TFormBackupBrowser::DirListTick(QTreeWidgetItem* item, int column) {
   // A partly ticked section clicked becomes wholly ticked.
   const bool on = item->checkState(0) != Qt::Unchecked;
   picks_[index].assign(picks_[index].size(), on);
+  found_.clear();
   ShowSectionTick(index);
   if (index == shown_section_) ShowSectionFiles(index);
+  ShowSelectionInfo();
 }
 
 void TFormBackupBrowser::ListView1Tick(QTreeWidgetItem* item, int column) {
@@ -229,7 +246,9 @@ void TFormBackupBrowser::ListView1Tick(QTreeWidgetItem* item, int column) {
   auto& files = picks_[shown_section_];
   if (row < 0 || static_cast<size_t>(row) >= files.size()) return;
   files[row] = item->checkState(0) == Qt::Checked;
+  found_.clear();
   ShowSectionTick(shown_section_);
+  ShowSelectionInfo();
 }
 
 void TFormBackupBrowser::ShowSectionTick(int index) {
@@ -248,12 +267,51 @@ void TFormBackupBrowser::ShowSectionTick(int index) {
 
 void TFormBackupBrowser::TickAll(bool on) {
   if (!catalogue_) return;
-  picks_ = PickAll(*catalogue_, on);
-  for (int i = 0; i < DirList->topLevelItemCount(); ++i) ShowSectionTick(i);
-  if (shown_section_ >= 0) ShowSectionFiles(shown_section_);
+  found_.clear();
+  if (EdFiltro->text().trimmed().isEmpty()) {
+    picks_ = PickAll(*catalogue_, on);
+    for (int i = 0; i < DirList->topLevelItemCount(); ++i) ShowSectionTick(i);
+    if (shown_section_ >= 0) ShowSectionFiles(shown_section_);
+  } else if (shown_section_ >= 0) {
+    auto& files = picks_[shown_section_];
+    for (int i = 0; i < ListView1->topLevelItemCount() && i < static_cast<int>(files.size()); ++i)
+      if (!ListView1->topLevelItem(i)->isHidden()) files[i] = on;
+    ShowSectionTick(shown_section_);
+    ShowSectionFiles(shown_section_);
+  }
+  ShowSelectionInfo();
 }
 
-void TFormBackupBrowser::EdFiltroChange() { ApplyFilter(); }
+int64_t TFormBackupBrowser::HiddenTicked() const {
+  if (!catalogue_ || EdFiltro->text().trimmed().isEmpty()) return 0;
+  int64_t shown = 0;
+  if (shown_section_ >= 0) {
+    for (int i = 0; i < ListView1->topLevelItemCount(); ++i)
+      if (!ListView1->topLevelItem(i)->isHidden() && IsPicked(picks_, shown_section_, i)) ++shown;
+  }
+  return PickedCount(*catalogue_, picks_) - shown;
+}
+
+void TFormBackupBrowser::ShowSelectionInfo() {
+  if (!catalogue_) return;
+  const int64_t ticked = PickedCount(*catalogue_, picks_);
+  const int64_t all = PickedCount(*catalogue_, PickAll(*catalogue_, true));
+  std::string text;
+  if (!found_.empty() && ticked == 1) {
+    text = "Só o ficheiro encontrado está seleccionado: " + found_;
+  } else {
+    text = CountText(ticked, "ficheiro seleccionado", "ficheiros seleccionados") + " de " +
+           std::to_string(all);
+    if (const int64_t hidden = HiddenTicked(); hidden > 0)
+      text += " (" + CountText(hidden, "escondido", "escondidos") + " pelo filtro)";
+  }
+  SetFittedText(*LSelInfo, ToQt(text));
+}
+
+void TFormBackupBrowser::EdFiltroChange() {
+  ApplyFilter();
+  ShowSelectionInfo();
+}
 
 void TFormBackupBrowser::ApplyFilter() {
   const QString text = EdFiltro->text().trimmed();
@@ -279,9 +337,40 @@ void TFormBackupBrowser::ButRestoreClick() {
                       {QMessageBox::Ok});
     return;
   }
+  TTargetQuestion question;
+  question.count = count;
+  question.hidden = HiddenTicked();
+  question.whole = count == PickedCount(*catalogue_, PickAll(*catalogue_, true));
+  // The example is the first file that would be restored.
+  if (actions_.into_folder) {
+    const bool skip_hidden = question.hidden > 0;
+    for (int s = 0; s < catalogue_->SectionCount() && !question.example; ++s) {
+      const TBackupSection* section = catalogue_->Section(s);
+      for (int f = 0; f < section->FileCount && f < static_cast<int>(section->Files.size());
+           ++f) {
+        if (!IsPicked(picks_, s, f)) continue;
+        const bool shown = s == shown_section_ && f < ListView1->topLevelItemCount() &&
+                           !ListView1->topLevelItem(f)->isHidden();
+        if (skip_hidden && !shown) continue;
+        question.example = [into = actions_.into_folder, s, name = section->GetFile(f).Name](
+                               const std::string& folder) { return JoinPath(into(folder, s), name); };
+        break;
+      }
+    }
+  }
   TFormRestoreTarget ask(actions_.choose_directory, this);
   std::string target;
-  if (!ask.AskTarget(count, target)) return;
+  bool leave_out = false;
+  if (!ask.AskTarget(question, target, leave_out)) return;
+  if (leave_out) {
+    for (int s = 0; s < static_cast<int>(picks_.size()); ++s) {
+      for (int f = 0; f < static_cast<int>(picks_[s].size()); ++f) {
+        const bool shown = s == shown_section_ && f < ListView1->topLevelItemCount() &&
+                           !ListView1->topLevelItem(f)->isHidden();
+        if (!shown) picks_[s][f] = false;
+      }
+    }
+  }
   target_ = target;
   restore_asked_ = true;
   accept();

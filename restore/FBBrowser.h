@@ -13,6 +13,7 @@
 
 #include "restore/EntrySelection.h"
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTreeWidget;
@@ -27,6 +28,8 @@ struct TBrowserActions {
   // Restores the ticked entries to target ("" for the places of the sections); called after the
   // browser has closed. Without it "&Repor seleccionados..." is disabled.
   std::function<void(const TEntryPicks& picks, const std::string& target)> restore;
+  // Where the files of the section at the 0-based index go when restored into folder.
+  std::function<std::string(const std::string& folder, int section)> into_folder;
   // The directory picker from a start directory ("" when cancelled).
   std::function<std::string(const std::string& start)> choose_directory;
 };
@@ -39,8 +42,8 @@ class TFormBackupBrowser : public QDialog {
 
   // Keeps the catalogue, lists its sections (none selected), ticks every file, shows the first
   // section's files and shows the window modally. The catalogue must outlive the window's
-  // showing. With focus_section >= 0 that section is selected and shown and its file
-  // focus_file (when >= 0) made current.
+  // showing. With focus_section >= 0 that section is selected and shown; with focus_file >= 0
+  // too, that file (a search found it) is made current and is the only one ticked.
   void ShowContents(TMyBackup& catalogue, TBrowserActions actions = {}, int focus_section = -1,
                     int focus_file = -1);
   // Lists the files of the section at the 0-based index (an empty list for no such section).
@@ -57,7 +60,11 @@ class TFormBackupBrowser : public QDialog {
   void ButRestoreClick();
 
  private:
+  // With no filter every file of the backup; otherwise the rows the filter shows.
   void TickAll(bool on);
+  // Ticked files of the backup that the list does not show because of the filter.
+  int64_t HiddenTicked() const;
+  void ShowSelectionInfo();
   void ShowSectionTick(int index);
   void ApplyFilter();
 
@@ -67,6 +74,7 @@ class TFormBackupBrowser : public QDialog {
   QPushButton* ButNenhum;
   QLineEdit* EdFiltro;
   QPushButton* ButRestore;
+  QLabel* LSelInfo;
   std::vector<QPixmap> IMGL;
   TMyBackup* catalogue_ = nullptr;
   TBrowserActions actions_;
@@ -75,6 +83,7 @@ class TFormBackupBrowser : public QDialog {
   bool restore_asked_ = false;
   std::string target_;
   bool loading_ = false;
+  std::string found_;  // the file a search found, while it is the only one ticked
 };
 
 }  // namespace salvor

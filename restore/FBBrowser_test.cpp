@@ -2,6 +2,9 @@
 #include "restore/FBBrowser.h"
 
 #include <QHeaderView>
+#include <QCheckBox>
+#include <QLabel>
+#include <QRadioButton>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -75,7 +78,7 @@ class TestBackupBrowser : public QObject {
     browser.ShowContents(*catalogue_);
 
     QCOMPARE(browser.windowTitle(), QStringLiteral("Reposição de Seguranças"));
-    QCOMPARE(browser.size(), QSize(693, 304));
+    QCOMPARE(browser.size(), QSize(693, 322));
     QCOMPARE(dirs, (QStringList{"/dados/contas", "/dados/cartas", "/dados/fotos"}));
     QCOMPARE(selected, 0);
     QCOMPARE(headers,
@@ -145,7 +148,10 @@ class TestBackupBrowser : public QObject {
       // Confirmed with the places of the sections, as the destination dialog opens.
       QTimer::singleShot(0, [&]() {
         for (QWidget* w : QApplication::topLevelWidgets())
-          if (auto* t = qobject_cast<TFormRestoreTarget*>(w); t && t->isVisible()) t->ButOk->click();
+          if (auto* t = qobject_cast<TFormRestoreTarget*>(w); t && t->isVisible()) {
+            t->RbOriginal->setChecked(true);
+            t->ButOk->click();
+          }
       });
       browser.findChild<QPushButton*>("ButRestore")->click();
     });
@@ -172,6 +178,90 @@ class TestBackupBrowser : public QObject {
     browser.ShowContents(empty);
     QCOMPARE(dirs, 0);
     QCOMPARE(files, 0);
+  }
+
+  void TheSelectionMeansWhatTheFilterShows() {
+    struct TCase {
+      bool leave_out;
+      TEntryPicks expected;
+    };
+    const TCase cases[] = {
+        {true, {{false, true, false, false}, {false}, {false, false}}},
+        {false, {{true, true, true, true}, {true}, {true, true}}},
+    };
+    for (const TCase& c : cases) {
+      TFormBackupBrowser browser;
+      TEntryPicks asked;
+      std::string asked_target;
+      QString info_filtered, info_after_none, count, leave, example;
+      bool folder_default = false;
+      TBrowserActions actions;
+      actions.restore = [&](const TEntryPicks& picks, const std::string& target) {
+        asked = picks;
+        asked_target = target;
+      };
+      actions.into_folder = [](const std::string& folder, int section) {
+        return folder + "/S" + std::to_string(section);
+      };
+      test::WhenShown(browser, [&]() {
+        auto* files = Find(browser, "ListView1");
+        auto* filter = browser.findChild<QLineEdit*>("EdFiltro");
+        auto* info = browser.findChild<QLabel*>("LSelInfo");
+        filter->setText("nota");
+        info_filtered = info->text();
+        // "Nenhum" and "Seleccionar tudo" act on the one row shown.
+        browser.findChild<QPushButton*>("ButNenhum")->click();
+        info_after_none = info->text();
+        browser.findChild<QPushButton*>("ButTudo")->click();
+        QCOMPARE(States(*files), (QList<Qt::CheckState>{Qt::Checked, Qt::Checked, Qt::Checked,
+                                                        Qt::Checked}));
+        QTimer::singleShot(0, [&]() {
+          for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* t = qobject_cast<TFormRestoreTarget*>(w);
+            if (!t || !t->isVisible()) continue;
+            folder_default = t->RbFolder->isChecked();
+            leave = t->CbLeaveHidden->text();
+            t->EdFolder->setText("/r");
+            example = t->LExample->text();
+            if (c.leave_out) test::SaveScreenshot(*t, "restore-target-filtered");
+            t->CbLeaveHidden->setChecked(c.leave_out);
+            count = t->LCount->text();
+            t->ButOk->click();
+          }
+        });
+        browser.findChild<QPushButton*>("ButRestore")->click();
+      });
+      browser.ShowContents(*catalogue_, actions);
+      QCOMPARE(info_filtered,
+               QStringLiteral("7 ficheiros seleccionados de 7 (6 escondidos pelo filtro)"));
+      QCOMPARE(info_after_none,
+               QStringLiteral("6 ficheiros seleccionados de 7 (6 escondidos pelo filtro)"));
+      QVERIFY(folder_default);
+      QCOMPARE(leave, QStringLiteral("&Deixar de fora 6 ficheiros seleccionados que o filtro esconde"));
+      QCOMPARE(example, QStringLiteral("Por exemplo: /r/S0/notas.txt"));
+      QCOMPARE(count, c.leave_out ? QStringLiteral("Repor 1 ficheiro seleccionado:")
+                                  : QStringLiteral("Repor 7 ficheiros seleccionados:"));
+      QCOMPARE(asked, c.expected);
+      QCOMPARE(asked_target, std::string("/r"));
+    }
+  }
+
+  void AFoundFileIsTheOnlyOneTicked() {
+    TFormBackupBrowser browser;
+    QList<Qt::CheckState> dirs, files;
+    QString info;
+    test::WhenShown(browser, [&]() {
+      dirs = States(*Find(browser, "DirList"));
+      files = States(*Find(browser, "ListView1"));
+      info = browser.findChild<QLabel*>("LSelInfo")->text();
+      test::SaveScreenshot(browser, "FBBrowser-found");
+      browser.close();
+    });
+    browser.ShowContents(*catalogue_, {}, 0, 1);
+    const auto on = Qt::Checked, off = Qt::Unchecked;
+    QCOMPARE(dirs, (QList<Qt::CheckState>{Qt::PartiallyChecked, off, off}));
+    QCOMPARE(files, (QList<Qt::CheckState>{off, on, off, off}));
+    QCOMPARE(info, QStringLiteral("Só o ficheiro encontrado está seleccionado: notas.txt"));
   }
 
   void ShowSectionFilesOutOfRangeEmptiesTheList() {

@@ -25,6 +25,9 @@
 
 namespace salvor {
 
+const char* const TFormDoRestore::kVerifyQuestion =
+    "Comparar cada ficheiro da cópia com o que está no disco? Nada será escrito.";
+
 TFormDoRestore::TFormDoRestore(TFormBackupBrowser& browser, TFormSelDir& picker, QWidget* parent)
     : QDialog(parent), browser_(browser), picker_(picker), engine_(*this) {
   setObjectName(QStringLiteral("FormDoRestore"));
@@ -75,6 +78,8 @@ void TFormDoRestore::OpenBackup(const std::string& file_name, TRestoreMode mode)
   SetFittedText(*BAuthor, ToQt(catalogue.Author));
   ClearRun();
   ShowStage("Inactivo");
+  // What "&Executar" does in this mode.
+  ButGo->setToolTip(mode == rmVerify ? QString::fromUtf8(kVerifyQuestion) : QString());
   ShowSectionRows(catalogue);
   exec();
   engine_.CloseArchive();
@@ -142,10 +147,9 @@ void TFormDoRestore::closeEvent(QCloseEvent* event) {
 void TFormDoRestore::ButGoClick() {
   switch (engine_.Status()) {
     case TRestoreStatus::Idle:
-      // A verification writes nothing: it needs no confirmation.
-      if (engine_.Mode() == rmVerify ||
-          TMessageBox::Show(this, TBoxKind::Confirmation,
-                            QStringLiteral("Quer mesmo Fazer o Restore ?"),
+      if (TMessageBox::Show(this, TBoxKind::Confirmation,
+                            engine_.Mode() == rmVerify ? QString::fromUtf8(kVerifyQuestion)
+                                                       : QStringLiteral("Quer mesmo Fazer o Restore ?"),
                             {QMessageBox::Yes, QMessageBox::No}) == QMessageBox::Yes)
         Run();
       break;
@@ -194,6 +198,9 @@ void TFormDoRestore::ShowBrowser(int section, int file) {
       RestoreSelection(picks, target);
     };
   }
+  actions.into_folder = [this](const std::string& folder, int section) {
+    return engine_.IntoFolderPath(folder, section);
+  };
   actions.choose_directory = [this](const std::string& start) {
     return picker_.SelectDirectory(start);
   };
@@ -206,8 +213,17 @@ void TFormDoRestore::RestoreSelection(const TEntryPicks& picks, const std::strin
   std::vector<std::string> places;
   for (int32_t i = 0; i < catalogue.SectionCount(); ++i)
     places.push_back(catalogue.Section(i)->Path);
-  if (!target.empty()) engine_.SetTarget(target);
+  if (!target.empty()) engine_.SetIntoFolder(target);
   engine_.SetSelection(picks);
+  // Each row counts the chosen files of its section (and shows where they go), during the run and
+  // after it.
+  ClearRun();
+  SecList->clear();
+  for (int32_t i = 0; i < catalogue.SectionCount(); ++i) {
+    int32_t chosen = 0;
+    for (int32_t j = 0; j < catalogue.Section(i)->FileCount; ++j) chosen += IsPicked(picks, i, j);
+    AddSectionRow(*SecList, NewSectionRow(chosen, catalogue.Section(i)->Path));
+  }
   const TRestoreMode mode = engine_.Mode();
   engine_.SetMode(rmRestore);  // the chosen files are restored, also from a verification window
   Run();

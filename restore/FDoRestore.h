@@ -24,6 +24,9 @@ class TFormDoRestore : public QDialog, public TRunPanelView<TRestoreView> {
   Q_OBJECT
 
  public:
+  // What "&Executar" asks, and says in its tooltip, in a verification window.
+  static const char* const kVerifyQuestion;
+
   // The browser and the picker are the program's own instances; they must outlive the window.
   TFormDoRestore(TFormBackupBrowser& browser, TFormSelDir& picker, QWidget* parent = nullptr);
   ~TFormDoRestore() override;

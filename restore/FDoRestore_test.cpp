@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
+#include <QTextDocument>
 #include <QtTest>
 
 #include "backup/TBackupEngine.h"
@@ -127,8 +128,12 @@ class TestDoRestore : public QObject {
     QString stage_during, group_during, go_during, counter;
     bool sair_during = true, sair = false;
     QStringList rows;
+    QString bar_before, bar, bar_tip, go_tip;
+    TMessageBox::SetNextAnswer(QMessageBox::Yes);
     test::WhenShown(form, [&]() {
       caption = form.windowTitle();
+      bar_before = form.findChild<QProgressBar*>("PTotal")->text();
+      go_tip = Button(form, "ButGo")->toolTip();
       QTimer::singleShot(0, [&]() {
         sair_during = Button(form, "ButSair")->isEnabled();
         go_during = Button(form, "ButGo")->text();
@@ -141,20 +146,34 @@ class TestDoRestore : public QObject {
       sair = Button(form, "ButSair")->isEnabled();
       counter = Label(form, "LSecc");
       rows = Rows(form);
+      bar = form.findChild<QProgressBar*>("PTotal")->text();
+      QTextDocument tip;
+      tip.setHtml(form.findChild<QProgressBar*>("PTotal")->toolTip());
+      bar_tip = tip.toPlainText();
       test::SaveScreenshot(form, "FDoRestore-terminado");
       Button(form, "ButSair")->click();
     });
+    // An earlier run's summary is not shown when the window opens again.
+    form.findChild<QProgressBar*>("PTotal")->setFormat(QStringLiteral("velho"));
     form.OpenBackup(archive_, rmVerify);
     QCOMPARE(caption, QStringLiteral("Verificação de Seguranças"));
-    // Nothing is written, so nothing is asked first; the counts come at the end.
+    QCOMPARE(bar_before, QStringLiteral("0%"));
+    const QString question = QStringLiteral(
+        "Comparar cada ficheiro da cópia com o que está no disco? Nada será escrito.");
+    QCOMPARE(go_tip, question);
+    // The question says what the run does; the counts come at the end, in the box and the bar.
+    const QString nothing = QStringLiteral("Nada foi escrito: 0 idênticos, 4 diferentes, 1 em falta");
+    QCOMPARE(bar_tip, nothing);
+    QVERIFY2(bar.contains(QStringLiteral("Nada foi escrito")), qPrintable(bar));
     const QString at = QString::fromStdString(tmp_->Path());
-    QCOMPARE(Asked(), QStringList{QStringLiteral("Idênticos: 0, diferentes: 4, em falta: 1\n"
+    QCOMPARE(Asked(), (QStringList{question, nothing + QStringLiteral("\n\nIdênticos: 0, diferentes: 4, em falta: 1\n"
                                                  "Diferentes do disco:\n  %1/src/dois.txt\n"
                                                  "  %1/src/um.txt\n  %1/outro/quatro.txt\n"
                                                  "  %1/outro/vazio.txt\nEm falta no disco:\n"
                                                  "  %1/src/sub/tres.txt")
-                                      .arg(at)});
-    QVERIFY(TMessageBox::Asked()[0].kind == TBoxKind::Information);
+                                      .arg(at)}));
+    QVERIFY(TMessageBox::Asked()[0].kind == TBoxKind::Confirmation);
+    QVERIFY(TMessageBox::Asked()[1].kind == TBoxKind::Information);
     QVERIFY(!sair_during);
     QCOMPARE(go_during, QStringLiteral("&Cancelar"));
     QCOMPARE(group_during, QStringLiteral("Seguranças"));
@@ -360,13 +379,11 @@ class TestDoRestore : public QObject {
       std::vector<std::string> written;
       TRestoreMode mode;  // a verification window restores the chosen files too
     };
-    const std::string root = tmp_->Path().substr(1);  // below a chosen folder
+    // Below a chosen folder each section lands in a folder of its own name, src/sub below src.
     const TCase cases[] = {
-        {QString::fromStdString(*tmp_ / "alvo"),
-         {root + "/src/dois.txt", root + "/src/sub/tres.txt"},
-         rmRestore},
+        {QString::fromStdString(*tmp_ / "alvo"), {"src/dois.txt", "src/sub/tres.txt"}, rmRestore},
         {QString::fromStdString(*tmp_ / "outro-alvo"),
-         {root + "/src/dois.txt", root + "/src/sub/tres.txt"},
+         {"src/dois.txt", "src/sub/tres.txt"},
          rmVerify},
         {QString(), {}, rmRestore},
     };
@@ -375,6 +392,7 @@ class TestDoRestore : public QObject {
       TFormSelDir picker;
       TFormDoRestore form(browser, picker);
       QString stage;
+      QStringList rows;
       test::WhenShown(form, [&]() {
         test::WhenShown(browser, [&]() {
           auto* dirs = browser.findChild<QTreeWidget*>("DirList");
@@ -397,10 +415,16 @@ class TestDoRestore : public QObject {
         });
         Button(form, "ButVerFicheiros")->click();
         stage = Label(form, "ProgDesc");
+        rows = Rows(form);
         form.close();
       });
       form.OpenBackup(archive_, c.mode);
       QCOMPARE(stage, QStringLiteral("Terminado"));
+      // Each row counts the chosen files of its section; the one with none stays waiting.
+      const std::string base = c.folder.isEmpty() ? tmp_->Path() : c.folder.toStdString();
+      QCOMPARE(rows, (QStringList{QString::fromStdString("2    1    1" + base + "/src"),
+                                  QString::fromStdString("2    1    1" + base + "/src/sub"),
+                                  QString::fromStdString("0    0    0" + base + "/outro")}));
       if (!c.folder.isEmpty()) {
         QCOMPARE(test::FilesBelow(c.folder.toStdString()), c.written);
       } else {

@@ -1,5 +1,6 @@
 #include "restore/FRestoreTarget.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,20 +18,22 @@ TFormRestoreTarget::TFormRestoreTarget(
     std::function<std::string(const std::string&)> choose_directory, QWidget* parent)
     : QDialog(parent), choose_directory_(std::move(choose_directory)) {
   setObjectName(QStringLiteral("FormRestoreTarget"));
-  SetFixedClientSize(*this, 380, 132);
+  SetFixedClientSize(*this, 420, 178);
   setWindowTitle(QStringLiteral("Repor seleccionados"));
-  LCount = Place<QLabel>(this, "LCount", 8, 8, 364, 15, true);
-  RbOriginal = Place<QRadioButton>(this, "RbOriginal", 8, 30, 364, 17);
+  LCount = Place<QLabel>(this, "LCount", 8, 8, 404, 15, true);
+  CbLeaveHidden = Place<QCheckBox>(this, "CbLeaveHidden", 8, 28, 404, 17);
+  RbOriginal = Place<QRadioButton>(this, "RbOriginal", 8, 52, 404, 17);
   RbOriginal->setText(QStringLiteral("Nos &locais de origem (os directórios das secções)"));
-  RbFolder = Place<QRadioButton>(this, "RbFolder", 8, 52, 364, 17);
-  RbFolder->setText(QStringLiteral("&Noutra pasta, cada secção abaixo do seu caminho:"));
-  EdFolder = Place<QLineEdit>(this, "EdFolder", 26, 72, 262, 21);
-  ButProcurar = Place<QPushButton>(this, "ButProcurar", 292, 70, 80, 25);
+  RbFolder = Place<QRadioButton>(this, "RbFolder", 8, 74, 404, 17);
+  RbFolder->setText(QStringLiteral("&Noutra pasta, cada secção numa pasta com o seu nome:"));
+  EdFolder = Place<QLineEdit>(this, "EdFolder", 26, 94, 302, 21);
+  ButProcurar = Place<QPushButton>(this, "ButProcurar", 332, 92, 80, 25);
   ButProcurar->setText(QStringLiteral("&Procurar..."));
-  ButOk = Place<QPushButton>(this, "ButOk", 216, 102, 75, 25);
+  LExample = Place<QLabel>(this, "LExample", 26, 120, 386, 15);
+  ButOk = Place<QPushButton>(this, "ButOk", 256, 146, 75, 25);
   ButOk->setText(QStringLiteral("&Repor"));
   ButOk->setDefault(true);
-  ButCancel = Place<QPushButton>(this, "ButCancel", 297, 102, 75, 25);
+  ButCancel = Place<QPushButton>(this, "ButCancel", 337, 146, 75, 25);
   ButCancel->setText(QStringLiteral("Cance&lar"));
   RbOriginal->setChecked(true);
 
@@ -38,15 +41,51 @@ TFormRestoreTarget::TFormRestoreTarget(
   connect(ButOk, &QPushButton::clicked, this, &TFormRestoreTarget::ButOkClick);
   connect(ButCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(EdFolder, &QLineEdit::textEdited, this, [this] { RbFolder->setChecked(true); });
+  connect(EdFolder, &QLineEdit::textChanged, this, &TFormRestoreTarget::ShowExample);
+  connect(RbFolder, &QRadioButton::toggled, this, &TFormRestoreTarget::ShowExample);
+  connect(CbLeaveHidden, &QCheckBox::toggled, this, &TFormRestoreTarget::ShowCount);
 }
 
-bool TFormRestoreTarget::AskTarget(int64_t count, std::string& target) {
-  LCount->setText(
-      ToQt("Repor " + CountText(count, "ficheiro seleccionado:", "ficheiros seleccionados:")));
+bool TFormRestoreTarget::AskTarget(const TTargetQuestion& question, std::string& target,
+                                   bool& leave_hidden_out) {
+  question_ = question;
+  CbLeaveHidden->setVisible(question.hidden > 0);
+  CbLeaveHidden->setText(ToQt(
+      "&Deixar de fora " +
+      CountText(question.hidden, "ficheiro seleccionado que o filtro esconde",
+                "ficheiros seleccionados que o filtro esconde")));
+  CbLeaveHidden->setChecked(question.hidden > 0);
+  // Less than the whole backup: the originals stay as they are unless the user says otherwise.
+  const bool whole = question.whole && question.hidden == 0;
+  (whole ? RbOriginal : RbFolder)->setChecked(true);
+  ShowCount();
+  ShowExample();
   CentreOnScreen(*this);
+  if (whole) {
+    ButOk->setFocus();
+  } else {
+    EdFolder->setFocus();
+  }
   if (exec() != QDialog::Accepted) return false;
   target = RbFolder->isChecked() ? FileNameFromQt(EdFolder->text().trimmed()) : std::string();
+  leave_hidden_out = question.hidden > 0 && CbLeaveHidden->isChecked();
   return true;
+}
+
+void TFormRestoreTarget::ShowCount() {
+  const int64_t count =
+      question_.count - (question_.hidden > 0 && CbLeaveHidden->isChecked() ? question_.hidden : 0);
+  LCount->setText(
+      ToQt("Repor " + CountText(count, "ficheiro seleccionado:", "ficheiros seleccionados:")));
+}
+
+void TFormRestoreTarget::ShowExample() {
+  const QString folder = EdFolder->text().trimmed();
+  std::string example;
+  if (RbFolder->isChecked() && folder.startsWith('/') && question_.example)
+    example = question_.example(FileNameFromQt(folder));
+  LExample->setText(example.empty() ? QString() : QStringLiteral("Por exemplo: ") + ToQt(example));
+  LExample->setToolTip(LExample->text());
 }
 
 void TFormRestoreTarget::ButProcurarClick() {

@@ -1,6 +1,7 @@
 // Names and section paths of restored files.
 #include "restore/RestorePaths.h"
 
+#include <algorithm>
 #include <cctype>
 #include <vector>
 
@@ -30,6 +31,21 @@ std::vector<std::string> Components(const std::string& path, bool windows) {
   }
   parts.push_back(current);
   return parts;
+}
+
+// The components of a recorded path as PlaceBelow keeps them.
+std::vector<std::string> KeptComponents(const std::string& recorded, bool windows) {
+  std::vector<std::string> kept;
+  for (std::string part : Components(recorded, windows)) {
+    if (windows && kept.empty() && HasDrivePrefix(part) && part.size() == 2) part.pop_back();
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      if (!kept.empty()) kept.pop_back();
+      continue;
+    }
+    kept.push_back(part);
+  }
+  return kept;
 }
 
 }  // namespace
@@ -64,19 +80,55 @@ std::string PlaceBelow(const std::string& dir, const std::string& recorded) {
 }
 
 std::string PlaceBelow(const std::string& dir, const std::string& recorded, bool windows) {
-  std::vector<std::string> kept;
-  for (std::string part : Components(recorded, windows)) {
-    if (windows && kept.empty() && HasDrivePrefix(part) && part.size() == 2) part.pop_back();
-    if (part.empty() || part == ".") continue;
-    if (part == "..") {
-      if (!kept.empty()) kept.pop_back();
-      continue;
-    }
-    kept.push_back(part);
-  }
+  const std::vector<std::string> kept = KeptComponents(recorded, windows);
   std::string result = dir;
   while (result.size() > 1 && result.back() == kPathSeparator) result.pop_back();
   for (const auto& part : kept) result = JoinPath(result, part);
+  return result;
+}
+
+std::vector<std::string> IntoFolderPaths(const std::string& dir,
+                                         const std::vector<std::string>& recorded,
+                                         const std::vector<bool>& windows) {
+  const size_t n = recorded.size();
+  auto is_windows = [&windows](size_t i) { return i < windows.size() && windows[i]; };
+  auto below = [&](size_t i, size_t j, std::string& rest) {
+    return PathBelow(recorded[i], recorded[j], rest, is_windows(i) || is_windows(j));
+  };
+  // The outermost section holding each one: a section is its own when no other holds it (of two
+  // equal paths the first holds the second).
+  std::vector<size_t> holder(n);
+  for (size_t i = 0; i < n; ++i) {
+    holder[i] = i;
+    std::string rest;
+    for (size_t j = 0; j < n; ++j) {
+      if (j == i || !below(i, j, rest)) continue;
+      std::string back;
+      const bool same = below(j, i, back);
+      if (!same || j < i) {
+        if (holder[i] == i || below(holder[i], j, back)) holder[i] = j;
+      }
+    }
+  }
+  for (size_t i = 0; i < n; ++i) {
+    while (holder[holder[i]] != holder[i]) holder[i] = holder[holder[i]];
+  }
+  std::vector<std::string> folder(n), taken, result(n);
+  for (size_t i = 0; i < n; ++i) {
+    if (holder[i] != i) continue;
+    const std::vector<std::string> kept = KeptComponents(recorded[i], is_windows(i));
+    const std::string name = kept.empty() ? "raiz" : kept.back();
+    std::string unique = name;
+    for (int k = 2; std::find(taken.begin(), taken.end(), unique) != taken.end(); ++k)
+      unique = name + " (" + std::to_string(k) + ")";
+    taken.push_back(unique);
+    folder[i] = PlaceBelow(dir, unique, false);
+  }
+  for (size_t i = 0; i < n; ++i) {
+    std::string rest;
+    if (holder[i] == i || !below(i, holder[i], rest)) rest.clear();
+    result[i] = PlaceBelow(folder[holder[i]], rest, false);
+  }
   return result;
 }
 

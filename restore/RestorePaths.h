@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace salvor {
 
@@ -32,6 +33,15 @@ std::string PlaceBelow(const std::string& dir, const std::string& recorded);
 // As above; windows says whether recorded is read as a Windows path (false for the POSIX paths
 // of a version-103 archive, where "\" is a character of a name).
 std::string PlaceBelow(const std::string& dir, const std::string& recorded, bool windows);
+
+// Where each section goes when a backup is restored into the folder dir: a section that no other
+// section contains goes to dir/NAME, NAME being the last component of its recorded path (the drive
+// letter of a bare "C:", "raiz" for "/"; a name taken already by an earlier section gets " (2)",
+// " (3)"...); a section recorded below another keeps its place below that one's folder. windows[i]
+// says whether recorded[i] is read as a Windows path (as for PlaceBelow). One path per section.
+std::vector<std::string> IntoFolderPaths(const std::string& dir,
+                                         const std::vector<std::string>& recorded,
+                                         const std::vector<bool>& windows);
 
 // When path lies at or below base (component-wise; without regard to case for Windows paths),
 // sets rest to the part below it ("" when equal) and returns true.

@@ -66,5 +66,36 @@ TEST(RestorePathsTest, PathBelowComparesWholeComponents) {
   EXPECT_FALSE(PathBelow("/Home/ana", "/home", rest));
 }
 
+TEST(RestorePathsTest, IntoFolderPutsEachSectionBelowItsLastComponent) {
+  const struct {
+    std::vector<std::string> recorded;
+    std::vector<bool> windows;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {{"/home/u/Documentos"}, {false}, {"/r/Documentos"}},
+      {{"/home/u/Documentos/"}, {false}, {"/r/Documentos"}},
+      // A subfolder line of a recursive section stays below its section's folder.
+      {{"/home/u/Fotografias", "/home/u/Fotografias/F\xE9rias", "/home/u/Fotografias/F\xE9rias/2024"},
+       {false, false, false},
+       {"/r/Fotografias", "/r/Fotografias/F\xE9rias", "/r/Fotografias/F\xE9rias/2024"}},
+      // Listed before the section that holds it: still placed below it.
+      {{"/a/Docs/Sub", "/a/Docs"}, {false, false}, {"/r/Docs/Sub", "/r/Docs"}},
+      // Two sections with the same last component keep apart; equal paths share one folder.
+      {{"/a/Docs", "/b/Docs", "/c/Docs", "/a/Docs"},
+       {false, false, false, false},
+       {"/r/Docs", "/r/Docs (2)", "/r/Docs (3)", "/r/Docs"}},
+      // A name that only starts like another is not below it.
+      {{"/home/ana", "/home/anabela"}, {false, false}, {"/r/ana", "/r/anabela"}},
+      {{"C:\\DADOS\\Modelos", "C:", "/x/.."}, {true, true, false}, {"/r/C/DADOS/Modelos", "/r/C", "/r/raiz"}},
+      {{"", "/etc"}, {false, false}, {"/r/raiz", "/r/raiz/etc"}},
+      {{"/x/a\\b"}, {false}, {"/r/a\\b"}},
+      {{}, {}, {}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(IntoFolderPaths("/r/", c.recorded, c.windows), c.expected)
+        << (c.recorded.empty() ? "" : c.recorded[0]);
+  }
+}
+
 }  // namespace
 }  // namespace salvor

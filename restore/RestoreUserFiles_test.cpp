@@ -187,8 +187,12 @@ TEST_F(RestoreUserFilesTest, VerificationComparesAndWritesNothing) {
   EXPECT_TRUE(view_.errors.empty());
   EXPECT_TRUE(view_.newer_counts.empty());
   ASSERT_EQ(view_.reports.size(), 1u);
+  // The box and the summary begin by saying that nothing was written.
+  EXPECT_EQ(view_.summaries, (std::vector<std::string>{
+                                 T("Nada foi escrito: 2 idênticos, 2 diferentes, 1 em falta")}));
   EXPECT_EQ(view_.reports[0],
-            T("Idênticos: 2, diferentes: 2, em falta: 1\nDiferentes do disco:\n  ") +
+            T("Nada foi escrito: 2 idênticos, 2 diferentes, 1 em falta\n\n"
+              "Idênticos: 2, diferentes: 2, em falta: 1\nDiferentes do disco:\n  ") +
                 At("out/outro") + "\n  " + At("out/curto") + "\nEm falta no disco:\n  " +
                 At("out/sub/falta"));
   EXPECT_EQ(FilesBelow(At("out")),
@@ -219,7 +223,9 @@ TEST_F(RestoreUserFilesTest, VerificationComparesAtTheChosenDestination) {
   ASSERT_EQ(view_.reports.size(), 1u);
   EXPECT_EQ(
       view_.reports[0],
-      T("Idênticos: 2, diferentes: 1, em falta: 0\nDiferentes do disco:\n  ") + At("novo/sub/b"));
+      T("Nada foi escrito: 2 idênticos, 1 diferentes, 0 em falta\n\n"
+        "Idênticos: 2, diferentes: 1, em falta: 0\nDiferentes do disco:\n  ") +
+          At("novo/sub/b"));
 }
 
 TEST_F(RestoreUserFilesTest, VerificationOfADamagedArchiveEndsInError) {

@@ -218,6 +218,11 @@ void TWalk::Run(TArchiveReader& stream) {
 
 }  // namespace
 
+std::string NothingWrittenText(const TVerifyReport& report) {
+  return T("Nada foi escrito: ") + N(report.identical) + T(" idênticos, ") + N(report.different) +
+         " diferentes, " + N(report.missing) + " em falta";
+}
+
 std::string ComparisonText(const TVerifyReport& report) {
   std::string text = T("Idênticos: ") + N(report.identical) +
                      ", diferentes: " + N(report.different) + ", em falta: " + N(report.missing);

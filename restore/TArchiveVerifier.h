@@ -31,6 +31,9 @@ struct TVerifyReport {
   std::vector<std::string> different_files, missing_files;
 };
 
+// The end of a comparison in one line: "Nada foi escrito: N idênticos, M diferentes, K em falta".
+std::string NothingWrittenText(const TVerifyReport& report);
+
 // The counts of a comparison and the files listed in it, as shown at the end of a verification.
 std::string ComparisonText(const TVerifyReport& report);
 

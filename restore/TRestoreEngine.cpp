@@ -43,7 +43,7 @@ int64_t AddForDisplay(int64_t total, int64_t size) {
                                                              : total + size;
 }
 
-constexpr int32_t kInProgress = 1, kDone = 2;
+constexpr int32_t kInProgress = 1, kDone = 2, kCancelled = 3;
 constexpr size_t kFailedShown = 10;
 
 // trunc(part / (whole / 100)), kept within 0..100 whatever a damaged header says.
@@ -105,11 +105,17 @@ struct TRestoreEngine::TImpl {
   TArchiveVerifier* verifier = nullptr;  // the verification under way
   TArchiveChecksums checks;              // the archive's check file, when it has one to trust
   size_t entry_number = 0;               // of the next entry in the stream, 0-based
+  std::string compared_line;             // the end of this run's comparison, when there was one
 
   bool Running() const { return status == TRestoreStatus::Running; }
   bool Extended() const { return IsExtendedVersion(header.version); }
   // A recorded section path read as a Windows path (never in a 103 archive).
   bool WindowsPath(const std::string& path) const { return !Extended() && IsWindowsPath(path); }
+  std::vector<std::string> IntoFolder(const std::string& dir) const {
+    std::vector<bool> windows;
+    for (const auto& path : recorded_paths) windows.push_back(WindowsPath(path));
+    return IntoFolderPaths(dir, recorded_paths, windows);
+  }
   bool SafeName(const std::string& name) const {
     return Extended() ? IsSafePosixName(name) : IsSafeEntryName(name);
   }
@@ -212,6 +218,21 @@ void TRestoreEngine::SetTarget(const std::string& dir) {
   }
 }
 
+void TRestoreEngine::SetIntoFolder(const std::string& dir) {
+  TImpl& d = *impl_;
+  if (d.status != TRestoreStatus::Idle) return;
+  const std::vector<std::string> paths = d.IntoFolder(dir);
+  for (int32_t i = 0; i < d.catalogue->SectionCount() && i < (int32_t)paths.size(); ++i) {
+    d.catalogue->Section(i)->SetPath(paths[i]);
+    if (i < (int32_t)d.roots.size()) d.roots[i] = dir;
+  }
+}
+
+std::string TRestoreEngine::IntoFolderPath(const std::string& dir, int32_t section) const {
+  const std::vector<std::string> paths = impl_->IntoFolder(dir);
+  return section >= 0 && section < (int32_t)paths.size() ? paths[section] : std::string();
+}
+
 TRestoreStatus TRestoreEngine::Status() const { return impl_->status; }
 TRestoreMode TRestoreEngine::Mode() const { return impl_->mode; }
 const std::string& TRestoreEngine::ArchiveFileName() const { return impl_->archive_name; }
@@ -249,6 +270,7 @@ void TRestoreEngine::TImpl::Run() {
   ready_directory.clear();
   ready = TSafeDirectory();
   kept = 0;
+  compared_line.clear();
   status = TRestoreStatus::Running;
   picked_read = written = restored_files = 0;
   int64_t to_read = 0;
@@ -299,7 +321,10 @@ void TRestoreEngine::TImpl::Run() {
   switch (status) {
     case TRestoreStatus::Done:
       view.SetStage("Terminado");
-      view.ShowSummary(meter.Summary(restored_files, picked_read, written, archive_name));
+      // A comparison wrote nothing: its summary says so and gives its counts.
+      view.ShowSummary(!compared_line.empty()
+                           ? compared_line
+                           : meter.Summary(restored_files, picked_read, written, archive_name));
       break;
     case TRestoreStatus::Cancelled:
       view.SetStage("Cancelado");
@@ -357,7 +382,10 @@ void TRestoreEngine::TImpl::Verify() {
     view.ShowError(text);
     status = TRestoreStatus::Error;
   }
-  if (report.compared) view.ShowReport(ComparisonText(report));
+  if (report.compared) {
+    compared_line = NothingWrittenText(report);
+    view.ShowReport(compared_line + "\n\n" + ComparisonText(report));
+  }
 }
 
 void TRestoreEngine::TImpl::JoinAndRestore() {
@@ -398,17 +426,24 @@ void TRestoreEngine::TImpl::RestoreSections(TArchiveReader& stream) {
   opened_sections.assign(static_cast<size_t>(count), false);
   TEntryReader entries(stream, header.version);
   for (int32_t i = 1; i <= count; ++i) {
-    view.SetSectionCounter(i, count);
-    view.SetSectionState(i, kInProgress);
     const int32_t files = catalogue->Section(i - 1)->FileCount;
+    // With a selection, a section counts its chosen files; one with none stays waiting.
+    bool chosen = picks.empty();
+    for (int32_t j = 0; j < files && !chosen; ++j) chosen = IsPicked(picks, i - 1, j);
+    view.SetSectionCounter(i, count);
+    if (chosen) view.SetSectionState(i, kInProgress);
     if (files == 0 && picks.empty()) RestoreEmptySection(i);
+    int32_t done = 0;
     for (int32_t j = 1; j <= files; ++j) {
-      RestoreFile(i, j - 1, catalogue->Section(i - 1)->GetFile(j - 1), stream, entries,
-                  IsPicked(picks, i - 1, j - 1));
-      if (!Running()) return;
-      view.SetSectionDone(i, j);
+      const bool picked = IsPicked(picks, i - 1, j - 1);
+      RestoreFile(i, j - 1, catalogue->Section(i - 1)->GetFile(j - 1), stream, entries, picked);
+      if (!Running()) {
+        if (status == TRestoreStatus::Cancelled && chosen) view.SetSectionState(i, kCancelled);
+        return;
+      }
+      if (picked) view.SetSectionDone(i, ++done);
     }
-    view.SetSectionState(i, kDone);
+    if (chosen) view.SetSectionState(i, kDone);
   }
   if (header.version == kArchiveVersion104) StampDirectories();
 }

@@ -59,6 +59,13 @@ class TRestoreEngine {
   // MoveFirstSection).
   void ChangeDestination(const std::string& dir);
 
+  // Puts every section below dir in a folder named after the last component of its recorded
+  // path, a section recorded below another one below that one's folder (IntoFolderPaths):
+  // /home/u/Documentos goes to dir/Documentos.
+  void SetIntoFolder(const std::string& dir);
+  // Where SetIntoFolder(dir) would put the section at the 0-based index ("" for no such section).
+  std::string IntoFolderPath(const std::string& dir, int32_t section) const;
+
   TRestoreStatus Status() const;
   TRestoreMode Mode() const;
   const std::string& ArchiveFileName() const;

@@ -206,6 +206,8 @@ TEST_F(RestoreRunTest, CancelDuringALargeFileLetsItFinish) {
   EXPECT_EQ(ReadFile(At("out/grande")), a.sections[0].files[0].content);
   EXPECT_FALSE(Exists(At("out/seguinte")));
   EXPECT_EQ(engine_.Status(), TRestoreStatus::Idle);
+  // The section is marked cancelled (3), never done.
+  EXPECT_EQ(view_.section_calls.back(), "state 1 3");
 }
 
 TEST_F(RestoreRunTest, SecondExecuteRestoresAgain) {
@@ -246,6 +248,18 @@ TEST_F(RestoreRunTest, MovedFirstSectionTakesItsNestedSectionsAlong) {
   EXPECT_EQ(engine_.FailedCount(), 1);
 }
 
+TEST_F(RestoreRunTest, SectionRowsCountTheChosenFilesOnly) {
+  TTestArchive a;
+  a.sections = {{At("o1"), {{"a", "1"}, {"b", "2"}, {"c", "3"}}}, {At("o2"), {{"d", "4"}}}};
+  ASSERT_TRUE(Open(a));
+  engine_.SetSelection({{false, true, true}, {false}});
+  engine_.Execute();
+  EXPECT_EQ(view_.FinalStage(), "Terminado");
+  EXPECT_EQ(view_.section_calls,
+            (std::vector<std::string>{"counter 1 2", "state 1 1", "done 1 1", "done 1 2",
+                                      "state 1 2", "counter 2 2"}));
+}
+
 TEST_F(RestoreRunTest, TargetKeepsRecordedPathsBelowIt) {
   TTestArchive a = Tree("/home/ana/docs");
   a.sections.push_back({"/var/outra", {{"v", "v"}}});
@@ -257,6 +271,21 @@ TEST_F(RestoreRunTest, TargetKeepsRecordedPathsBelowIt) {
   EXPECT_EQ(ReadFile(At("alvo/home/ana/docs/sub/") + ToUtf8(T("Secção.doc"))),
             a.sections[1].files[0].content);
   EXPECT_EQ(ReadFile(At("alvo/var/outra/v")), "v");
+}
+
+TEST_F(RestoreRunTest, IntoFolderPutsEachSectionUnderItsOwnName) {
+  TTestArchive a = Tree("/home/ana/docs");
+  a.sections.push_back({"/var/outra", {{"v", "v"}}});
+  ASSERT_TRUE(Open(a));
+  EXPECT_EQ(engine_.IntoFolderPath(At("alvo"), 2), At("alvo/docs/sub/fundo"));
+  EXPECT_EQ(engine_.IntoFolderPath(At("alvo"), 9), "");
+  engine_.SetIntoFolder(At("alvo"));
+  engine_.Execute();
+  EXPECT_EQ(view_.FinalStage(), "Terminado");
+  EXPECT_EQ(ReadFile(At("alvo/docs/a.txt")), "alfa");
+  EXPECT_EQ(ReadFile(At("alvo/docs/sub/fundo/z")), a.sections[2].files[0].content);
+  EXPECT_EQ(ReadFile(At("alvo/outra/v")), "v");
+  EXPECT_EQ(ListDir(At("alvo")), (std::vector<std::string>{"docs", "outra"}));
 }
 
 TEST_F(RestoreRunTest, TargetThenMovedFirstSection) {

@@ -21,7 +21,7 @@ class TRestoreView {
   virtual void SetTotalProgress(int32_t percent) = 0;
   // Shows i + " de " + n.
   virtual void SetSectionCounter(int32_t i, int32_t n) = 0;
-  // Section i (1-based): 0 waiting, 1 in progress, 2 done.
+  // Section i (1-based): 0 waiting, 1 in progress, 2 done, 3 cancelled.
   virtual void SetSectionState(int32_t i, int32_t state) = 0;
   virtual void SetSectionDone(int32_t i, int32_t count) = 0;
   // Information box "Introduza a diskette nº " + k + ", por favor..." with OK / Cancel; true for OK.

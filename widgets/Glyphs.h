@@ -1,5 +1,5 @@
-// The program's glyph strips, kept as Qt resources: "BStats1" (three 18 x 16 glyphs of the
-// section rows: waiting, in progress, done) and "FILEGLYPHS" (eight 16 x 16 glyphs of the
+// The program's glyph strips, kept as Qt resources: "BStats1" (four 18 x 16 glyphs of the
+// section rows: waiting, in progress, done, cancelled) and "FILEGLYPHS" (eight 16 x 16 glyphs of the
 // browser; 0 a closed folder, 1 an open folder, 7 a ticked box). Fuchsia is transparent.
 #pragma once
 

@@ -97,12 +97,14 @@ void TMessageBox::ShowFileError(QWidget* parent, const std::exception& error,
   Show(parent, TBoxKind::Error, std::string(error.what()) + "\n" + file_name, {QMessageBox::Ok});
 }
 
-void TMessageBox::ShowException(QWidget* parent, const std::exception& error) {
+void TMessageBox::ShowException(QWidget* parent, const std::exception& error,
+                                const std::string& detail) {
   // A build stopped by a reference cycle has already shown its message.
   if (dynamic_cast<const TBuildStopped*>(&error)) return;
   // The Portuguese explanation first, then the error's own text and the file it concerns.
   const std::string explanation = ExplainError(error);
   QString text = explanation.empty() ? QString() : ToQt(explanation) + "\n";
+  if (!detail.empty()) text += ToQt(detail) + "\n";
   text += ToQt(error.what());
   if (const auto* file_error = dynamic_cast<const TFileError*>(&error)) {
     if (!file_error->FileName().empty()) text += "\n" + ToQt(file_error->FileName());

@@ -27,7 +27,9 @@ class TMessageBox {
                       std::initializer_list<TButton> buttons);
   // An error that ended an operation: its Portuguese explanation (ExplainError) when it has one,
   // its text, and for a file error the file on the next line; one OK button.
-  static void ShowException(QWidget* parent, const std::exception& error);
+  // detail (when not "") is a second Portuguese line below the explanation.
+  static void ShowException(QWidget* parent, const std::exception& error,
+                            const std::string& detail = std::string());
   // An error of an operation on file_name: as ShowException when the error names its file,
   // otherwise its text and, on a second line, file_name.
   static void ShowFileError(QWidget* parent, const std::exception& error,

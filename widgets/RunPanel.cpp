@@ -84,6 +84,8 @@ void TRunPanel::ClearRun() {
   ShowCurrentFile(std::string());
   ActProg->setValue(0);
   PTotal->setValue(0);
+  PTotal->setFormat(QStringLiteral("%p%"));  // no summary of an earlier run
+  PTotal->setToolTip(QString());
   LSecc->clear();
 }
 
@@ -102,7 +104,13 @@ void TRunPanel::ShowRunSummary(const std::string& text) {
   line.replace(QLatin1Char('\n'), QStringLiteral("  \u2013  "));
   PTotal->setFormat(PTotal->fontMetrics().elidedText(line, Qt::ElideMiddle,
                                                      PTotal->width() - 12));
-  PTotal->setToolTip(whole);
+  PTotal->setToolTip(WrappedTip(whole));
+}
+
+QString WrappedTip(const QString& text) {
+  // Rich text is wrapped by the tooltip; its lines and spaces stay as they are.
+  return QStringLiteral("<p style=\"white-space:pre-wrap\">") + text.toHtmlEscaped() +
+         QStringLiteral("</p>");
 }
 
 void TRunPanel::ShowCurrentFile(const std::string& name) { SetFittedText(*Actfile, ToQt(name)); }

@@ -85,5 +85,7 @@ class TRunPanel {
 // Shows text in a fixed-width label, shortened with an ellipsis when it does not fit (the whole
 // text stays in the tooltip).
 void SetFittedText(QLabel& label, const QString& text);
+// A tooltip text that wraps at the screen's width instead of running off its edge.
+QString WrappedTip(const QString& text);
 
 }  // namespace salvor

@@ -50,6 +50,8 @@ int RowGlyph(const std::string& row) {
       return 1;
     case '2':
       return 2;
+    case '3':
+      return 3;
     default:
       return 0;
   }

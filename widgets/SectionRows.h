@@ -1,5 +1,5 @@
 // Section rows of the backup and restore windows. A row is a UTF-8 text: character 1 the
-// state ("0" waiting, "1" in progress, "2" done), characters 2-6 the files done and 7-11 the
+// state ("0" waiting, "1" in progress, "2" done, "3" cancelled), characters 2-6 the files done and 7-11 the
 // section's file count, each right-justified in 5 characters (a longer number keeps its last five
 // digits), then the section's path. The rows are the items of an owner-drawn QListWidget; the
 // item keeps the row's bytes, and TSectionRowDelegate draws them.
@@ -23,7 +23,7 @@ std::string RowWithState(const std::string& row, int32_t state);
 std::string RowWithDone(const std::string& row, int32_t count);
 // The first 11 characters of the row followed by path.
 std::string RowWithPath(const std::string& row, const std::string& path);
-// Glyph of the row: "0" 0, "1" 1, "2" 2, anything else 0.
+// Glyph of the row: "0" 0, "1" 1, "2" 2, "3" 3 (cancelled), anything else 0.
 int RowGlyph(const std::string& row);
 // Characters 12 to the end.
 std::string RowPath(const std::string& row);

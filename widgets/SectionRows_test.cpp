@@ -46,6 +46,7 @@ class TestSectionRows : public QObject {
     QCOMPARE(QByteArray::fromStdString(RowDoneText(row)), QByteArray("3"));
     QCOMPARE(QByteArray::fromStdString(RowCountText(row)), QByteArray("7"));
     QCOMPARE(QByteArray::fromStdString(RowPath(row)), QByteArray("/x/y"));
+    QCOMPARE(RowGlyph("3    1    4/x"), 3);
     QCOMPARE(RowGlyph("9    0    0/x"), 0);
     QCOMPARE(RowGlyph(""), 0);
   }
@@ -63,7 +64,8 @@ class TestSectionRows : public QObject {
 
   void DrawsGlyphAndColumnsAtTheirPlaces() {
     const std::vector<QPixmap> glyphs = LoadGlyphStrip(QStringLiteral("BStats1"), 18);
-    QCOMPARE(glyphs.size(), size_t(3));
+    QCOMPARE(glyphs.size(), size_t(4));
+    QVERIFY(glyphs[3].toImage() != glyphs[2].toImage());
     QCOMPARE(glyphs[2].size(), QSize(18, 16));
 
     QListWidget list;

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Draws the glyph strips of the windows as PNG files (fuchsia is the transparent colour).
 
-BStats1.png     three 18 x 16 glyphs for the section rows: waiting (a closed folder),
-                in progress (an open safe), done (a closed safe).
+BStats1.png     four 18 x 16 glyphs for the section rows: waiting (a closed folder),
+                in progress (an open safe), done (a closed safe), cancelled (an open safe
+                crossed out in red).
 FILEGLYPHS.png  eight 16 x 16 glyphs for the backup browser: 0 closed folder, 1 open folder,
                 2 document, 3 empty box, 4 greyed box, 5 drive, 6 safe, 7 ticked box.
 
@@ -23,6 +24,7 @@ BLUE = (0, 64, 160)
 GREEN = (0, 128, 0)
 STEEL = (150, 160, 176)
 STEEL_DARK = (88, 96, 112)
+RED = (208, 0, 0)
 
 
 class Canvas:
@@ -135,11 +137,19 @@ def drive(c, ox, oy):
     c.rect(ox + 11, oy + 8, ox + 12, oy + 9, GREEN)
 
 
+def cancelled_safe(c, ox, oy):
+    open_safe(c, ox, oy)
+    for d in range(2):
+        c.line(ox + 2 + d, oy + 2, ox + 15 + d, oy + 14, RED)
+        c.line(ox + 15 + d, oy + 2, ox + 2 + d, oy + 14, RED)
+
+
 def main():
-    stats = Canvas(54, 16)
+    stats = Canvas(72, 16)
     closed_folder(stats, 1, 0)
     open_safe(stats, 18, 0)
     closed_safe(stats, 36 + 1, 0)
+    cancelled_safe(stats, 54, 0)
     stats.png("BStats1.png")
 
     files = Canvas(128, 16)
