@@ -171,13 +171,25 @@ void TWalk::Run(TArchiveReader& stream) {
   }
   CheckMagic(stream, header_.catalogue_end);
   size_t record = 0;
+  size_t next_left_out = 0;
   TEntryReader entries(stream, header_.version);
+  // The entries that the catalogue left out are read past, each a problem of its own.
+  auto skip_left_out = [&](int32_t section, int32_t before) {
+    const std::vector<TLeftOutEntry>& left_out = header_.left_out;
+    while (next_left_out < left_out.size() && left_out[next_left_out].section == section &&
+           left_out[next_left_out].before == before) {
+      Problem(T("Secção ") + N(section + 1) + ": " + LeftOutText(left_out[next_left_out]));
+      entries.Skip();
+      ++next_left_out;
+    }
+  };
   const int32_t sections = catalogue_.SectionCount();
   for (int32_t i = 0; i < sections; ++i) {
     const TBackupSection& section = *catalogue_.Section(i);
     view_.SetSectionCounter(i + 1, sections);
     view_.SetSectionState(i + 1, kInProgress);
     for (int32_t j = 0; j < section.FileCount; ++j, ++record) {
+      skip_left_out(i, j);
       const TFileItem item = section.GetFile(j);
       const std::string where =
           T("Secção ") + N(i + 1) + ", ficheiro " + N(j + 1) + " '" + item.Name + "'";
@@ -190,6 +202,7 @@ void TWalk::Run(TArchiveReader& stream) {
       if (cancel_) return;
       view_.SetSectionDone(i + 1, j + 1);
     }
+    skip_left_out(i, section.FileCount);
     view_.SetSectionState(i + 1, kDone);
   }
   const int64_t closing = stream.Size() - static_cast<int64_t>(kArchiveMagic.size());

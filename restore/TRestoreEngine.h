@@ -77,6 +77,9 @@ class TRestoreEngine {
   TRestoreStatus LastResult() const;
   // Position just after the last file record of the catalogue.
   int64_t CatalogueEnd() const;
+  // One warning per entry that the catalogue left out (a name the program cannot hold), for the
+  // caller of OpenArchive to show; a run of the whole archive counts them as not restored.
+  std::vector<std::string> LeftOutWarnings() const;
   // Drops the catalogue (the window closed).
   void CloseArchive();
 
