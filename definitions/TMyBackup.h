@@ -9,6 +9,7 @@
 
 #include "definitions/TBackupSection.h"
 #include "definitions/TSecDefinitionList.h"
+#include "definitions/TSectionList.h"
 
 namespace salvor {
 
@@ -38,7 +39,7 @@ class TMyBackup {
   std::string Destination;
   int32_t Options = 6;
   int32_t VolSizes = 1440;
-  std::vector<std::unique_ptr<TBackupSection>> Sections;
+  TSectionList Sections;
   bool Modified = false;
   int32_t TotalFiles = 0;
   int64_t TotalSize = 0;
