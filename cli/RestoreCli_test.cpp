@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <thread>
 
@@ -614,6 +615,23 @@ TEST_F(RestoreCliTest, BadNameLeavesOutOnlyItsEntry) {
   EXPECT_EQ(v.exit_code, 1) << v.err;
   EXPECT_NE(v.out.find("ERRO: 2 problemas"), std::string::npos) << v.out;
   EXPECT_NE(v.out.find("/orig/dois/\\xC3("), std::string::npos) << v.out;
+}
+
+TEST_F(RestoreCliTest, TargetWithALinkBelowItWritesNothingOutside) {
+  TTestArchive a;
+  a.sections = {{"/tmp", {{"a", "alfa"}}}, {"/var", {{"b", "beta"}}}};
+  a.WriteTo(At("L.ZPV"));
+  std::filesystem::create_directories(At("T"));
+  std::filesystem::create_directories(At("outside"));
+  ASSERT_EQ(::symlink("../outside", At("T/tmp").c_str()), 0);
+  const TRunResult r = RunCli({"restore", At("L.ZPV"), "--target", At("T")});
+  EXPECT_TRUE(ListDir(At("outside")).empty());
+  EXPECT_EQ(ReadFile(At("T/var/b")), "beta");
+  EXPECT_EQ(r.exit_code, 1) << r.err;
+  EXPECT_NE(r.err.find("Erro!"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(T("Não foi possível repor 1 ficheiro:")), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(At("T/tmp/a")), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(T("ligação simbólica")), std::string::npos) << r.err;
 }
 
 }  // namespace
