@@ -83,6 +83,15 @@ void TSafeDirectory::CreateNewFile(const std::string& leaf, TByteFile& file) con
   file.OpenNewAt(fd_, leaf, JoinPath(path_, leaf));
 }
 
+void TSafeDirectory::OpenFileForReading(const std::string& leaf, TByteFile& file) const {
+  file.OpenReadAt(fd_, leaf, JoinPath(path_, leaf));
+}
+
+bool TSafeDirectory::HasEntry(const std::string& leaf) const {
+  struct stat st;
+  return ::fstatat(fd_, ToOsName(leaf).c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
 void TSafeDirectory::Rename(const std::string& from, const std::string& to) const {
   if (::renameat(fd_, ToOsName(from).c_str(), fd_, ToOsName(to).c_str()) != 0) {
     ThrowErrno(errno, JoinPath(path_, to));

@@ -48,6 +48,10 @@ class TSafeDirectory {
   void Rename(const std::string& from, const std::string& to) const;
   // Removes the entry leaf (a file or a link, not followed); true when removed. Never throws.
   bool Remove(const std::string& leaf) const noexcept;
+  // Opens the regular file leaf for reading, not following a link there (which throws).
+  void OpenFileForReading(const std::string& leaf, TByteFile& file) const;
+  // True when this directory has an entry leaf of any kind (a link is not followed).
+  bool HasEntry(const std::string& leaf) const;
   // The permission bits of the regular file leaf, not following a link; -1 when there is none.
   int32_t RegularFileMode(const std::string& leaf) const;
 

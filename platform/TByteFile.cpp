@@ -137,6 +137,22 @@ void TByteFile::OpenNewAt(int dir_handle, const std::string& leaf, const std::st
   fd_ = fd;
 }
 
+void TByteFile::OpenReadAt(int dir_handle, const std::string& leaf, const std::string& name) {
+  if (fd_ >= 0) {
+    ::close(fd_);
+    fd_ = -1;
+  }
+  name_ = name;
+  const std::string os_leaf = ToOsName(leaf);
+  if (const int err = PlannedOpenError(name, false)) ThrowErrno(err, name);
+  int fd;
+  do {
+    fd = ::openat(dir_handle, os_leaf.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) ThrowErrno(errno == ELOOP ? EACCES : errno, name);
+  fd_ = fd;
+}
+
 void TByteFile::SetPermissions(int32_t mode) {
   if (fd_ < 0) throw TFileError(kErrFileNotOpen, name_);
   if (::fchmod(fd_, static_cast<mode_t>(mode & 0777)) != 0) ThrowErrno(errno, name_);

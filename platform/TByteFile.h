@@ -45,6 +45,9 @@ class TByteFile {
   // descriptor, see TSafeDirectory), never through a symbolic link; mode 0666 less the umask.
   // name names the file in errors and for the fault seam.
   void OpenNewAt(int dir_handle, const std::string& leaf, const std::string& name);
+  // Opens the existing leaf of that directory for reading only, never through a symbolic link
+  // (a link there fails as "File access denied").
+  void OpenReadAt(int dir_handle, const std::string& leaf, const std::string& name);
   // Sets the open file's permission bits (mode & 0777) / last-write time (seconds since
   // 1970-01-01 UTC) through its descriptor.
   void SetPermissions(int32_t mode);

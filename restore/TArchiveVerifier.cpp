@@ -6,13 +6,13 @@
 #include <memory>
 
 #include "backup/ArchiveFormat.h"
-#include "backup/ArchiveText.h"
 #include "backup/VolumeLayout.h"
 #include "compression/LZSS32.h"
 #include "definitions/TMyBackup.h"
 #include "platform/Cp1252.h"
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
+#include "platform/SafeDirectory.h"
 #include "platform/TempFile.h"
 #include "restore/CatalogueReader.h"
 #include "restore/FileComparison.h"
@@ -50,13 +50,14 @@ class TWalk {
  public:
   TWalk(TRestoreView& view, const bool& cancel, TMyBackup& catalogue, const TArchiveHeader& header,
         const std::vector<int64_t>& records, const std::vector<std::string>* dirs,
-        TVerifyReport& report)
+        const std::vector<std::string>* roots, TVerifyReport& report)
       : view_(view),
         cancel_(cancel),
         catalogue_(catalogue),
         header_(header),
         records_(records),
         dirs_(dirs),
+        roots_(roots),
         report_(report) {}
 
   void Run(TArchiveReader& stream);
@@ -70,6 +71,9 @@ class TWalk {
   void Count(TFileComparison* comparison, const std::string& dest, const TFileItem& item,
              int32_t section);
   void CheckMagic(TArchiveReader& stream, int64_t position);
+  // The directory of a section to compare with, reached from its root without following a link
+  // below it; nullptr when it cannot be reached so.
+  const TSafeDirectory* SectionDirectory(int32_t section);
 
   TRestoreView& view_;
   const bool& cancel_;
@@ -77,8 +81,34 @@ class TWalk {
   const TArchiveHeader& header_;
   const std::vector<int64_t>& records_;
   const std::vector<std::string>* dirs_;
+  const std::vector<std::string>* roots_;  // per section, "" for its own directory
   TVerifyReport& report_;
+  int32_t open_section_ = -1;
+  TSafeDirectory section_dir_;
 };
+
+const TSafeDirectory* TWalk::SectionDirectory(int32_t section) {
+  if (section != open_section_) {
+    open_section_ = section;
+    section_dir_ = TSafeDirectory();
+    std::string dir = (*dirs_)[static_cast<size_t>(section)];
+    if (dir.empty()) dir = "/";
+    std::string root = roots_ && static_cast<size_t>(section) < roots_->size()
+                           ? (*roots_)[static_cast<size_t>(section)]
+                           : "";
+    std::string rest;
+    if (root.empty() || !PathBelow(dir, root, rest, false)) {
+      root = dir;  // the section's own directory may be a link the user made
+      rest.clear();
+    }
+    try {
+      section_dir_ = TSafeDirectory(root, rest, false);
+    } catch (const std::exception&) {
+      // missing, or reached only through a link: nothing there to compare with
+    }
+  }
+  return section_dir_.IsOpen() ? &section_dir_ : nullptr;
+}
 
 void TWalk::Count(TFileComparison* comparison, const std::string& dest, const TFileItem& item,
                   int32_t section) {
@@ -144,7 +174,9 @@ bool TWalk::CheckEntry(TArchiveReader& stream, TEntryReader& entries, const std:
   std::string dest;
   std::unique_ptr<TFileComparison> comparison;
   if (dirs_ && DestinationOf((*dirs_)[static_cast<size_t>(section)], item.Name, dest)) {
-    comparison = std::make_unique<TFileComparison>(dest);
+    if (const TSafeDirectory* dir = SectionDirectory(section)) {
+      comparison = std::make_unique<TFileComparison>(*dir, item.Name);
+    }
   }
   std::string mismatch;
   try {
@@ -234,7 +266,8 @@ std::string ComparisonText(const TVerifyReport& report) {
 TArchiveVerifier::TArchiveVerifier(TRestoreView& view) : view_(view) {}
 
 TVerifyReport TArchiveVerifier::Verify(const std::string& first_volume,
-                                       const std::vector<std::string>* compare_dirs) {
+                                       const std::vector<std::string>* compare_dirs,
+                                       const std::vector<std::string>* compare_roots) {
   TVerifyReport report;
   cancel_ = false;
   std::string joined_name;  // the joined stream, while there is one
@@ -280,7 +313,8 @@ TVerifyReport TArchiveVerifier::Verify(const std::string& first_volume,
       stream_name = joined_file.Name();
     }
     TArchiveReader stream(stream_name);
-    TWalk(view_, cancel_, catalogue, header, records, compare_dirs, report).Run(stream);
+    TWalk(view_, cancel_, catalogue, header, records, compare_dirs, compare_roots, report)
+        .Run(stream);
     report.cancelled = cancel_;
   } catch (const TFileError& e) {
     report.problems.push_back(ErrorLine(NamedForTheUser(e, first_volume, joined_name)));

@@ -37,9 +37,13 @@ class TArchiveVerifier {
   // Never throws for a damaged archive: every failure becomes a problem line. With
   // compare_dirs (one directory per section of the catalogue, in order: where a restore would
   // write that section), each expanded entry is also compared with the file at its destination;
-  // nothing is written either way.
+  // nothing is written either way. Files are read without following a symbolic link below the
+  // section's root in compare_roots (the destination folder it was placed below, "" or none for
+  // the section's own directory): a file reached only through one counts as missing, a link in
+  // the file's own place as different.
   TVerifyReport Verify(const std::string& first_volume,
-                       const std::vector<std::string>* compare_dirs = nullptr);
+                       const std::vector<std::string>* compare_dirs = nullptr,
+                       const std::vector<std::string>* compare_roots = nullptr);
   // Stops after the entry being expanded (from the view's ProcessEvents()).
   void RequestCancel() { cancel_ = true; }
 

@@ -7,7 +7,6 @@
 #include <limits>
 
 #include "backup/ArchiveFormat.h"
-#include "backup/ArchiveText.h"
 #include "backup/VolumeLayout.h"
 #include "compression/LZSS32.h"
 #include "platform/Cp1252.h"
@@ -218,6 +217,7 @@ int32_t TRestoreEngine::VolumeCount() const { return impl_->header.volume_count;
 int64_t TRestoreEngine::CatSize() const { return impl_->header.cat_size; }
 int64_t TRestoreEngine::TotalLength() const { return impl_->header.total_length; }
 int64_t TRestoreEngine::CatalogueEnd() const { return impl_->header.catalogue_end; }
+const std::vector<std::string>& TRestoreEngine::DestinationRoots() const { return impl_->roots; }
 std::vector<std::string> TRestoreEngine::LeftOutWarnings() const {
   std::vector<std::string> texts;
   for (const auto& entry : impl_->header.left_out) texts.push_back(LeftOutText(entry));
@@ -338,7 +338,7 @@ void TRestoreEngine::TImpl::Verify() {
   verifier = &checker;
   TVerifyReport report;
   try {
-    report = checker.Verify(archive_name, &dirs);
+    report = checker.Verify(archive_name, &dirs, &roots);
   } catch (...) {
     verifier = nullptr;
     throw;
