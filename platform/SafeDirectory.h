@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/Errors.h"
+#include "platform/OwnedDescriptor.h"
 
 namespace salvor {
 
@@ -37,7 +38,7 @@ class TSafeDirectory {
   TSafeDirectory(TSafeDirectory&& other) noexcept;
   TSafeDirectory& operator=(TSafeDirectory&& other) noexcept;
 
-  bool IsOpen() const { return fd_ >= 0; }
+  bool IsOpen() const { return fd_.IsOpen(); }
   // root/rest as given, for messages.
   const std::string& Path() const { return path_; }
   // Creates leaf in this directory exclusively (never an existing name, never through a link),
@@ -56,7 +57,7 @@ class TSafeDirectory {
   int32_t RegularFileMode(const std::string& leaf) const;
 
  private:
-  int fd_ = -1;
+  TOwnedDescriptor fd_;
   std::string path_;
 };
 

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/OwnedDescriptor.h"
+
 namespace salvor {
 
 enum class TOpenMode {
@@ -54,7 +56,7 @@ class TByteFile {
   void SetModified(int64_t unix_seconds);
   // Closes the file; throws when the system reports an error on close (a delayed write error).
   void Close();
-  bool IsOpen() const { return fd_ >= 0; }
+  bool IsOpen() const { return fd_.IsOpen(); }
   const std::string& Name() const { return name_; }
 
   // Reads up to count bytes; returns how many were read (0 at the end).
@@ -72,7 +74,7 @@ class TByteFile {
   void Sync();
 
  private:
-  int fd_ = -1;
+  TOwnedDescriptor fd_;
   std::string name_;
 };
 
