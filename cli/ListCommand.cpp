@@ -129,6 +129,9 @@ int RunList(const std::vector<std::string>& args) {
     PrintError(T("O ficheiro não é uma cópia de segurança Salvor."));
     return kExitError;
   }
+  for (const auto& entry : header.left_out) {
+    PrintError(T("salvor-cli: aviso: ") + ShownText(LeftOutText(entry)));
+  }
   if (json) {
     const std::string text = CatalogueJson(catalogue, header).dump(2);
     std::fwrite(text.data(), 1, text.size(), stdout);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <thread>
 
@@ -612,6 +613,62 @@ TEST_F(RestoreCliTest, ControlCharactersFromFilesNeverReachTheTerminal) {
       EXPECT_NE(r.out.find('?'), std::string::npos) << args[0];
     }
   }
+}
+
+// A 103 catalogue whose names are not all UTF-8: in the first section, between two good files,
+// and as the last file of the second section, before a third section.
+TTestArchive WithBadNames(const std::string& root) {
+  TTestArchive a = TTestArchive::Extended();
+  a.sections = {{root + "/um", {{"a.txt", "alfa"}, {"mau\xFF.txt", "x"}, {"b.txt", "beta"}}},
+                {root + "/dois", {{"c.txt", "gama"}, {"\xC3(", "y"}}},
+                {root + "/tres", {{"d.txt", "delta"}}}};
+  return a;
+}
+
+TEST_F(RestoreCliTest, BadNameLeavesOutOnlyItsEntry) {
+  WithBadNames("/orig").WriteTo(At("M.ZPV"));
+  const TRunResult list = RunCli({"list", At("M.ZPV")});
+  EXPECT_EQ(list.exit_code, 0) << list.err;
+  for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt"}) {
+    EXPECT_NE(list.out.find(name), std::string::npos) << name;
+  }
+  EXPECT_NE(list.err.find("aviso: "), std::string::npos) << list.err;
+  EXPECT_NE(list.err.find("/orig/um/mau\\xFF.txt"), std::string::npos) << list.err;
+  EXPECT_NE(list.err.find("/orig/dois/\\xC3("), std::string::npos) << list.err;
+
+  const TRunResult r = RunCli({"restore", At("M.ZPV"), "--target", At("alvo")});
+  EXPECT_EQ(ReadFile(At("alvo/orig/um/a.txt")), "alfa");
+  EXPECT_EQ(ReadFile(At("alvo/orig/um/b.txt")), "beta");
+  EXPECT_EQ(ReadFile(At("alvo/orig/dois/c.txt")), "gama");
+  EXPECT_EQ(ReadFile(At("alvo/orig/tres/d.txt")), "delta");
+  EXPECT_EQ(r.exit_code, 1) << r.err;  // two entries not restored
+  EXPECT_NE(r.err.find("2 ficheiros"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("mau\\xFF.txt"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("Discrep"), std::string::npos) << r.err;
+  EXPECT_EQ(ListDir(At("alvo/orig/um")).size(), 2u);
+
+  // Verify reads past both entries and names them as its only problems.
+  const TRunResult v = RunCli({"verify", At("M.ZPV")});
+  EXPECT_EQ(v.exit_code, 1) << v.err;
+  EXPECT_NE(v.out.find("ERRO: 2 problemas"), std::string::npos) << v.out;
+  EXPECT_NE(v.out.find("/orig/dois/\\xC3("), std::string::npos) << v.out;
+}
+
+TEST_F(RestoreCliTest, TargetWithALinkBelowItWritesNothingOutside) {
+  TTestArchive a;
+  a.sections = {{"/tmp", {{"a", "alfa"}}}, {"/var", {{"b", "beta"}}}};
+  a.WriteTo(At("L.ZPV"));
+  std::filesystem::create_directories(At("T"));
+  std::filesystem::create_directories(At("outside"));
+  ASSERT_EQ(::symlink("../outside", At("T/tmp").c_str()), 0);
+  const TRunResult r = RunCli({"restore", At("L.ZPV"), "--target", At("T")});
+  EXPECT_TRUE(ListDir(At("outside")).empty());
+  EXPECT_EQ(ReadFile(At("T/var/b")), "beta");
+  EXPECT_EQ(r.exit_code, 1) << r.err;
+  EXPECT_NE(r.err.find("Erro!"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(T("Não foi possível repor 1 ficheiro:")), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(At("T/tmp/a")), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(T("ligação simbólica")), std::string::npos) << r.err;
 }
 
 }  // namespace

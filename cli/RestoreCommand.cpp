@@ -23,6 +23,7 @@
 #include "platform/Cp1252.h"
 #include "restore/EntrySelection.h"
 #include "restore/TRestoreEngine.h"
+#include "routines/ShownText.h"
 
 namespace salvor::cli {
 
@@ -61,6 +62,9 @@ int RunRestore(const std::vector<std::string>& args) {
   if (!engine.OpenArchive(FromUtf8(volume), rmRestore)) {
     PrintError(T("O ficheiro não é uma cópia de segurança Salvor."));
     return kExitError;
+  }
+  for (const auto& warning : engine.LeftOutWarnings()) {
+    PrintError(T("salvor-cli: aviso: ") + ShownText(warning));
   }
   view.SetCatalogue(&engine.Catalogue());
   view.SetNewerAnswer(overwrite_newer ? TRestoreView::TNewerAnswer::Replace

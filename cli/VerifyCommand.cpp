@@ -63,20 +63,21 @@ int RunVerify(const std::vector<std::string>& args) {
   }
 
   TTerminalRestoreView view(::isatty(STDERR_FILENO) == 1);
-  std::vector<std::string> dirs;
+  std::vector<std::string> dirs, roots;
   if (compare) {
     // Where a restore would write each section.
     TRestoreEngine engine(view);
     if (engine.OpenArchive(FromUtf8(volume), rmVerify)) {
       ApplyDestinations(engine, target, first_section);
       for (const auto& section : engine.Catalogue().Sections) dirs.push_back(section->Path);
+      roots = engine.DestinationRoots();
     }
   }
   TArchiveVerifier verifier(view);
   view.SetCancel([&verifier] { verifier.RequestCancel(); });
   TInterruptGuard interrupts;
-  const TVerifyReport report =
-      verifier.Verify(FromUtf8(volume), compare ? &dirs : nullptr, quick);
+  const TVerifyReport report = verifier.Verify(FromUtf8(volume), compare ? &dirs : nullptr,
+                                                 compare ? &roots : nullptr, quick);
   view.ClearLine();
   if (!report.structure_only.empty()) PrintLine(report.structure_only);
   for (const auto& problem : report.problems) PrintLine(ShownText(problem));

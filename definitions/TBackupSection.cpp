@@ -149,7 +149,7 @@ void TBackupSection::SortFiles() {
                         ? packed.substr(kPackedEntryHead)
                         : std::string());
   }
-  QuickSort(names, Files, 0, static_cast<int64_t>(Files.size()) - 1);
+  QuickSort(names, Files.MutableItems(), 0, static_cast<int64_t>(Files.size()) - 1);
 }
 
 }  // namespace salvor

@@ -1,10 +1,14 @@
-// One built section: a resolved directory, its masks and its packed file entries.
+// One built section: a resolved directory, its masks and its packed file entries. Its texts and
+// lists cost one pointer each while empty, so that a section without files (which a catalogue may
+// hold by the million) costs a few tens of bytes.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "definitions/CompactList.h"
+#include "definitions/CompactText.h"
 #include "definitions/TFileItem.h"
 
 namespace salvor {
@@ -16,19 +20,19 @@ class TBackupSection {
   explicit TBackupSection(TMyBackup* owner) : Owner(owner) {}
 
   TMyBackup* Owner;  // not owned; receives the Modified mark
-  bool Modified = false;
-  int32_t Kind = 0;                // 0 defined, 2 derived
-  int32_t ParentIndex = 0;         // index of the referenced definition, -1 for a plain path
-  std::string Path;                // without a trailing separator
-  std::vector<std::string> Files;  // packed entries
+  TCompactText Path;                 // without a trailing separator
+  TCompactList<std::string> Files;   // packed entries
+  TCompactList<std::string> Include;
+  TCompactList<std::string> Exclude;
+  int64_t TotalSize = 0;
+  int32_t Kind = 0;                  // 0 defined, 2 derived
+  int32_t ParentIndex = 0;           // index of the referenced definition, -1 for a plain path
   int32_t FileCount = 0;
   // The directory's own permission bits (-1 when not known) and last write (seconds since 1970
   // UTC), as the build found them; kept by the full archive format.
   int32_t DirMode = -1;
   int64_t DirUtcTime = 0;
-  int64_t TotalSize = 0;
-  std::vector<std::string> Include;
-  std::vector<std::string> Exclude;
+  bool Modified = false;
 
   // Removes one trailing separator; marks modified when the path changes.
   void SetPath(const std::string& path);

@@ -27,11 +27,11 @@ void TMyBackup::Clear() {
 
 TBackupSection* TMyBackup::Section(int32_t index) const {
   if (index < 0 || index >= SectionCount()) return nullptr;
-  return Sections[static_cast<size_t>(index)].get();
+  return Sections[static_cast<size_t>(index)];
 }
 
 int32_t TMyBackup::NewSection() {
-  Sections.push_back(std::make_unique<TBackupSection>(this));
+  Sections.emplace_back(this);
   return SectionCount() - 1;
 }
 

@@ -10,6 +10,7 @@
 #include "definitions/TBackupSection.h"
 #include "definitions/TKeepRule.h"
 #include "definitions/TSecDefinitionList.h"
+#include "definitions/TSectionList.h"
 
 namespace salvor {
 
@@ -42,7 +43,7 @@ class TMyBackup {
   // "full": every backup is written in the full archive format; "auto" (the default, and any
   // value not understood): the smallest format that holds the backup.
   std::string Format = "auto";
-  std::vector<std::unique_ptr<TBackupSection>> Sections;
+  TSectionList Sections;
   bool Modified = false;
   int32_t TotalFiles = 0;
   int64_t TotalSize = 0;

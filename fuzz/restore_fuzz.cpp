@@ -1,6 +1,8 @@
 // A full restore of arbitrary bytes into a directory of its own, as salvor-cli restore --target
 // does: every file written must be one that the catalogue names below that directory, nothing
-// may appear outside it, no temporary file may remain, and the run must end Idle.
+// may appear outside it, no temporary file may remain, and the run must end Idle. The target
+// holds a symbolic link tmp -> ../outside, as a user's tree may: the restore must never write
+// through it, so outside stays empty.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -40,9 +42,13 @@ void CheckWorkDirectory(const std::string& work, const std::string& target,
                         const std::set<std::string>& named) {
   for (const auto& entry : fs::directory_iterator(work)) {
     const std::string name = entry.path().filename().string();
-    if (name != "B.ZPV" && name != "target") fuzz::Fail("written outside the target: " + name);
+    if (name != "B.ZPV" && name != "target" && name != "outside") {
+      fuzz::Fail("written outside the target: " + name);
+    }
   }
+  if (!fs::is_empty(work + "/outside")) fuzz::Fail("written through the link target/tmp");
   for (const auto& entry : fs::recursive_directory_iterator(target)) {
+    if (entry.path() == fs::path(target) / "tmp" && entry.is_symlink()) continue;  // its own
     if (entry.is_symlink()) fuzz::Fail("symbolic link made: " + entry.path().string());
     if (entry.is_directory()) continue;
     if (!entry.is_regular_file()) fuzz::Fail("not a regular file: " + entry.path().string());
@@ -59,6 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string target = work + "/target";
   fuzz::RemoveTree(work);
   fs::create_directories(target);
+  fs::create_directories(work + "/outside");
+  fs::create_directory_symlink("../outside", target + "/tmp");
   fuzz::WriteBytes(work + "/B.ZPV", data, size);
 
   fuzz::TSilentRestoreView view;

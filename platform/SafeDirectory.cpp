@@ -38,8 +38,8 @@ TLinkInPathError::TLinkInPathError(std::string link)
 
 TSafeDirectory::TSafeDirectory(const std::string& root, const std::string& rest, bool create)
     : path_(root) {
-  fd_ = OpenDirectoryAt(AT_FDCWD, ToOsName(root.empty() ? "/" : root).c_str(), 0);
-  if (fd_ < 0) ThrowErrno(errno, root);
+  fd_.Reset(OpenDirectoryAt(AT_FDCWD, ToOsName(root.empty() ? "/" : root).c_str(), 0));
+  if (!fd_.IsOpen()) ThrowErrno(errno, root);
   size_t start = 0;
   while (start <= rest.size()) {
     size_t end = rest.find(kPathSeparator, start);
@@ -50,48 +50,45 @@ TSafeDirectory::TSafeDirectory(const std::string& root, const std::string& rest,
     path_ = JoinPath(path_, part);
     if (part == "..") throw TFileError(kErrBadName, path_);
     const std::string os_part = ToOsName(part);
-    if (create && ::mkdirat(fd_, os_part.c_str(), 0777) != 0 && errno != EEXIST) {
+    if (create && ::mkdirat(fd_.Get(), os_part.c_str(), 0777) != 0 && errno != EEXIST) {
       ThrowErrno(errno, path_);
     }
-    const int next = OpenDirectoryAt(fd_, os_part.c_str(), O_NOFOLLOW);
+    const int next = OpenDirectoryAt(fd_.Get(), os_part.c_str(), O_NOFOLLOW);
     if (next < 0) {
       const int err = errno;
-      if (err == ELOOP || IsLinkAt(fd_, os_part.c_str())) throw TLinkInPathError(path_);
+      if (err == ELOOP || IsLinkAt(fd_.Get(), os_part.c_str())) throw TLinkInPathError(path_);
       ThrowErrno(err, path_);
     }
-    ::close(std::exchange(fd_, next));
+    fd_.Reset(next);
   }
 }
 
-TSafeDirectory::~TSafeDirectory() {
-  if (fd_ >= 0) ::close(fd_);
-}
-
-TSafeDirectory::TSafeDirectory(TSafeDirectory&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)) {}
-
-TSafeDirectory& TSafeDirectory::operator=(TSafeDirectory&& other) noexcept {
-  if (this != &other) {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = std::exchange(other.fd_, -1);
-    path_ = std::move(other.path_);
-  }
-  return *this;
-}
+TSafeDirectory::~TSafeDirectory() = default;
+TSafeDirectory::TSafeDirectory(TSafeDirectory&& other) noexcept = default;
+TSafeDirectory& TSafeDirectory::operator=(TSafeDirectory&& other) noexcept = default;
 
 void TSafeDirectory::CreateNewFile(const std::string& leaf, TByteFile& file) const {
-  file.OpenNewAt(fd_, leaf, JoinPath(path_, leaf));
+  file.OpenNewAt(fd_.Get(), leaf, JoinPath(path_, leaf));
+}
+
+void TSafeDirectory::OpenFileForReading(const std::string& leaf, TByteFile& file) const {
+  file.OpenReadAt(fd_.Get(), leaf, JoinPath(path_, leaf));
+}
+
+bool TSafeDirectory::HasEntry(const std::string& leaf) const {
+  struct stat st;
+  return ::fstatat(fd_.Get(), ToOsName(leaf).c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 void TSafeDirectory::Rename(const std::string& from, const std::string& to) const {
-  if (::renameat(fd_, ToOsName(from).c_str(), fd_, ToOsName(to).c_str()) != 0) {
+  if (::renameat(fd_.Get(), ToOsName(from).c_str(), fd_.Get(), ToOsName(to).c_str()) != 0) {
     ThrowErrno(errno, JoinPath(path_, to));
   }
 }
 
 bool TSafeDirectory::Remove(const std::string& leaf) const noexcept {
   try {
-    return ::unlinkat(fd_, ToOsName(leaf).c_str(), 0) == 0;
+    return ::unlinkat(fd_.Get(), ToOsName(leaf).c_str(), 0) == 0;
   } catch (...) {
     return false;
   }
@@ -109,7 +106,7 @@ void TSafeDirectory::SetOwnStamp(int32_t mode, int64_t utc_time) const {
 
 int32_t TSafeDirectory::RegularFileMode(const std::string& leaf) const {
   struct stat st;
-  if (::fstatat(fd_, ToOsName(leaf).c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+  if (::fstatat(fd_.Get(), ToOsName(leaf).c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
       !S_ISREG(st.st_mode)) {
     return -1;
   }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/Errors.h"
+#include "platform/OwnedDescriptor.h"
 
 namespace salvor {
 
@@ -37,7 +38,7 @@ class TSafeDirectory {
   TSafeDirectory(TSafeDirectory&& other) noexcept;
   TSafeDirectory& operator=(TSafeDirectory&& other) noexcept;
 
-  bool IsOpen() const { return fd_ >= 0; }
+  bool IsOpen() const { return fd_.IsOpen(); }
   // root/rest as given, for messages.
   const std::string& Path() const { return path_; }
   // Creates leaf in this directory exclusively (never an existing name, never through a link),
@@ -48,6 +49,10 @@ class TSafeDirectory {
   void Rename(const std::string& from, const std::string& to) const;
   // Removes the entry leaf (a file or a link, not followed); true when removed. Never throws.
   bool Remove(const std::string& leaf) const noexcept;
+  // Opens the regular file leaf for reading, not following a link there (which throws).
+  void OpenFileForReading(const std::string& leaf, TByteFile& file) const;
+  // True when this directory has an entry leaf of any kind (a link is not followed).
+  bool HasEntry(const std::string& leaf) const;
   // The permission bits of the regular file leaf, not following a link; -1 when there is none.
   int32_t RegularFileMode(const std::string& leaf) const;
   // Gives this directory itself the permission bits mode & 0777 (setuid, setgid and sticky
@@ -56,7 +61,7 @@ class TSafeDirectory {
   void SetOwnStamp(int32_t mode, int64_t utc_time) const;
 
  private:
-  int fd_ = -1;
+  TOwnedDescriptor fd_;
   std::string path_;
 };
 

@@ -38,27 +38,12 @@ int FlagsOf(TOpenMode mode) {
 
 }  // namespace
 
-TByteFile::~TByteFile() {
-  if (fd_ >= 0) ::close(fd_);
-}
-
-TByteFile::TByteFile(TByteFile&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), name_(std::move(other.name_)) {}
-
-TByteFile& TByteFile::operator=(TByteFile&& other) noexcept {
-  if (this != &other) {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = std::exchange(other.fd_, -1);
-    name_ = std::move(other.name_);
-  }
-  return *this;
-}
+TByteFile::~TByteFile() = default;
+TByteFile::TByteFile(TByteFile&& other) noexcept = default;
+TByteFile& TByteFile::operator=(TByteFile&& other) noexcept = default;
 
 void TByteFile::Open(const std::string& name, TOpenMode mode, TLinks links) {
-  if (fd_ >= 0) {
-    ::close(fd_);
-    fd_ = -1;
-  }
+  fd_.Reset();
   name_ = name;
   const std::string os_name = ToOsName(name);
   const bool fresh = mode == TOpenMode::CreateNew || mode == TOpenMode::CreatePrivate;
@@ -85,14 +70,11 @@ void TByteFile::Open(const std::string& name, TOpenMode mode, TLinks links) {
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   }
-  fd_ = fd;
+  fd_.Reset(fd);
 }
 
 void TByteFile::OpenAnonymous(const std::string& dir) {
-  if (fd_ >= 0) {
-    ::close(fd_);
-    fd_ = -1;
-  }
+  fd_.Reset();
   name_ = dir;
   if (const int err = PlannedOpenError(dir, true)) ThrowErrno(err, dir);
   const std::string os_dir = ToOsName(dir);
@@ -117,14 +99,11 @@ void TByteFile::OpenAnonymous(const std::string& dir) {
     }
   }
   if (fd < 0) ThrowErrno(errno, dir);
-  fd_ = fd;
+  fd_.Reset(fd);
 }
 
 void TByteFile::OpenNewAt(int dir_handle, const std::string& leaf, const std::string& name) {
-  if (fd_ >= 0) {
-    ::close(fd_);
-    fd_ = -1;
-  }
+  fd_.Reset();
   name_ = name;
   const std::string os_leaf = ToOsName(leaf);
   if (const int err = PlannedOpenError(name, true)) ThrowErrno(err, name);
@@ -134,36 +113,49 @@ void TByteFile::OpenNewAt(int dir_handle, const std::string& leaf, const std::st
                   0666);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) ThrowErrno(errno, name);
-  fd_ = fd;
+  fd_.Reset(fd);
+}
+
+void TByteFile::OpenReadAt(int dir_handle, const std::string& leaf, const std::string& name) {
+  fd_.Reset();
+  name_ = name;
+  const std::string os_leaf = ToOsName(leaf);
+  if (const int err = PlannedOpenError(name, false)) ThrowErrno(err, name);
+  int fd;
+  do {
+    fd = ::openat(dir_handle, os_leaf.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) ThrowErrno(errno == ELOOP ? EACCES : errno, name);
+  fd_.Reset(fd);
 }
 
 void TByteFile::SetPermissions(int32_t mode) {
-  if (fd_ < 0) throw TFileError(kErrFileNotOpen, name_);
-  if (::fchmod(fd_, static_cast<mode_t>(mode & 0777)) != 0) ThrowErrno(errno, name_);
+  if (!fd_.IsOpen()) throw TFileError(kErrFileNotOpen, name_);
+  if (::fchmod(fd_.Get(), static_cast<mode_t>(mode & 0777)) != 0) ThrowErrno(errno, name_);
 }
 
 void TByteFile::SetModified(int64_t unix_seconds) {
-  if (fd_ < 0) throw TFileError(kErrFileNotOpen, name_);
+  if (!fd_.IsOpen()) throw TFileError(kErrFileNotOpen, name_);
   struct timespec times[2];
   times[0].tv_sec = 0;
   times[0].tv_nsec = UTIME_OMIT;
   times[1].tv_sec = static_cast<time_t>(unix_seconds);
   times[1].tv_nsec = 0;
-  if (::futimens(fd_, times) != 0) ThrowErrno(errno, name_);
+  if (::futimens(fd_.Get(), times) != 0) ThrowErrno(errno, name_);
 }
 
 void TByteFile::Close() {
-  if (fd_ < 0) return;
-  const int fd = std::exchange(fd_, -1);
+  if (!fd_.IsOpen()) return;
+  const int fd = fd_.Release();
   if (::close(fd) != 0 && errno != EINTR) ThrowErrno(errno, name_);
 }
 
 int32_t TByteFile::Read(void* buffer, int32_t count) {
-  if (fd_ < 0) throw TFileError(kErrFileNotOpen, name_);
+  if (!fd_.IsOpen()) throw TFileError(kErrFileNotOpen, name_);
   char* out = static_cast<char*>(buffer);
   int32_t done = 0;
   while (done < count) {
-    const ssize_t n = ::read(fd_, out + done, static_cast<size_t>(count - done));
+    const ssize_t n = ::read(fd_.Get(), out + done, static_cast<size_t>(count - done));
     if (n < 0) {
       if (errno == EINTR) continue;
       ThrowErrno(errno, name_);
@@ -179,13 +171,13 @@ void TByteFile::ReadExact(void* buffer, int32_t count) {
 }
 
 void TByteFile::Write(const void* buffer, int32_t count) {
-  if (fd_ < 0) throw TFileError(kErrFileNotOpen, name_);
+  if (!fd_.IsOpen()) throw TFileError(kErrFileNotOpen, name_);
   if (count <= 0) return;
   const int64_t allowed = TakeWriteBudget(count);
   const char* in = static_cast<const char*>(buffer);
   int64_t done = 0;
   while (done < allowed) {
-    const ssize_t n = ::write(fd_, in + done, static_cast<size_t>(allowed - done));
+    const ssize_t n = ::write(fd_.Get(), in + done, static_cast<size_t>(allowed - done));
     if (n < 0) {
       if (errno == EINTR) continue;
       ThrowErrno(errno, name_);
@@ -197,36 +189,36 @@ void TByteFile::Write(const void* buffer, int32_t count) {
 }
 
 void TByteFile::Seek(int64_t position) {
-  if (fd_ < 0) throw TFileError(kErrFileNotOpen, name_);
-  if (::lseek(fd_, static_cast<off_t>(position), SEEK_SET) < 0) ThrowErrno(errno, name_);
+  if (!fd_.IsOpen()) throw TFileError(kErrFileNotOpen, name_);
+  if (::lseek(fd_.Get(), static_cast<off_t>(position), SEEK_SET) < 0) ThrowErrno(errno, name_);
 }
 
 int64_t TByteFile::Position() const {
-  if (fd_ < 0) throw TFileError(kErrFileNotOpen, name_);
-  const off_t pos = ::lseek(fd_, 0, SEEK_CUR);
+  if (!fd_.IsOpen()) throw TFileError(kErrFileNotOpen, name_);
+  const off_t pos = ::lseek(fd_.Get(), 0, SEEK_CUR);
   if (pos < 0) ThrowErrno(errno, name_);
   return pos;
 }
 
 int64_t TByteFile::Size() const {
-  if (fd_ < 0) throw TFileError(kErrFileNotOpen, name_);
+  if (!fd_.IsOpen()) throw TFileError(kErrFileNotOpen, name_);
   struct stat st;
-  if (::fstat(fd_, &st) != 0) ThrowErrno(errno, name_);
+  if (::fstat(fd_.Get(), &st) != 0) ThrowErrno(errno, name_);
   return st.st_size;
 }
 
 void TByteFile::Truncate(int64_t size) {
-  if (fd_ < 0) throw TFileError(kErrFileNotOpen, name_);
+  if (!fd_.IsOpen()) throw TFileError(kErrFileNotOpen, name_);
   int rc;
   do {
-    rc = ::ftruncate(fd_, static_cast<off_t>(size));
+    rc = ::ftruncate(fd_.Get(), static_cast<off_t>(size));
   } while (rc != 0 && errno == EINTR);
   if (rc != 0) ThrowErrno(errno, name_);
 }
 
 void TByteFile::Sync() {
-  if (fd_ < 0) throw TFileError(kErrFileNotOpen, name_);
-  if (::fsync(fd_) != 0 && errno != EINVAL) ThrowErrno(errno, name_);
+  if (!fd_.IsOpen()) throw TFileError(kErrFileNotOpen, name_);
+  if (::fsync(fd_.Get()) != 0 && errno != EINVAL) ThrowErrno(errno, name_);
 }
 
 }  // namespace salvor

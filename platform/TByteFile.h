@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/OwnedDescriptor.h"
+
 namespace salvor {
 
 enum class TOpenMode {
@@ -45,13 +47,16 @@ class TByteFile {
   // descriptor, see TSafeDirectory), never through a symbolic link; mode 0666 less the umask.
   // name names the file in errors and for the fault seam.
   void OpenNewAt(int dir_handle, const std::string& leaf, const std::string& name);
+  // Opens the existing leaf of that directory for reading only, never through a symbolic link
+  // (a link there fails as "File access denied").
+  void OpenReadAt(int dir_handle, const std::string& leaf, const std::string& name);
   // Sets the open file's permission bits (mode & 0777) / last-write time (seconds since
   // 1970-01-01 UTC) through its descriptor.
   void SetPermissions(int32_t mode);
   void SetModified(int64_t unix_seconds);
   // Closes the file; throws when the system reports an error on close (a delayed write error).
   void Close();
-  bool IsOpen() const { return fd_ >= 0; }
+  bool IsOpen() const { return fd_.IsOpen(); }
   const std::string& Name() const { return name_; }
 
   // Reads up to count bytes; returns how many were read (0 at the end).
@@ -69,7 +74,7 @@ class TByteFile {
   void Sync();
 
  private:
-  int fd_ = -1;
+  TOwnedDescriptor fd_;
   std::string name_;
 };
 

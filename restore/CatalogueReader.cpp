@@ -5,6 +5,9 @@
 
 #include "backup/ArchiveFormat.h"
 #include "backup/ArchiveText.h"
+#include "platform/Cp1252.h"
+#include "platform/FileSystem.h"
+#include "platform/Utf8.h"
 
 namespace salvor {
 
@@ -54,7 +57,8 @@ void CheckCount(const TArchiveReader& in, int32_t count, int64_t min_record) {
   if (count < 0 || static_cast<int64_t>(count) * min_record > in.Remaining()) in.ThrowBeyondEnd();
 }
 
-void ReadFileRecord103(TArchiveReader& in, TFileItem& item) {
+// False when the record's name is not UTF-8; raw_name then holds its stored bytes.
+bool ReadFileRecord103(TArchiveReader& in, TFileItem& item, std::string& raw_name) {
   item.Volume = in.ReadInt32();
   item.InfoPos = ReadSize64(in);
   item.DataPos = ReadSize64(in);
@@ -66,18 +70,29 @@ void ReadFileRecord103(TArchiveReader& in, TFileItem& item) {
   const uint16_t mode = in.ReadUInt16();
   item.Mode = mode == kModeUnknown ? -1 : mode & kPermissionBits;
   item.UtcTime = in.ReadInt64();
-  item.Name = ReadText(in, kArchiveVersion103);
+  raw_name = in.ReadTextField(kArchiveVersion103);
+  if (!IsValidUtf8(raw_name)) return false;
+  item.Name = std::move(raw_name);
+  return true;
 }
 
-void ReadFileRecord(TArchiveReader& in, int32_t version, TBackupSection& section,
+void ReadFileRecord(TArchiveReader& in, int32_t version, int32_t section_index,
+                    TBackupSection& section, TArchiveHeader& header,
                     std::vector<int64_t>* record_offsets) {
-  if (record_offsets) record_offsets->push_back(in.Position());
+  const int64_t offset = in.Position();
   TFileItem item;
   if (IsExtendedVersion(version)) {
-    ReadFileRecord103(in, item);
+    std::string raw_name;
+    if (!ReadFileRecord103(in, item, raw_name)) {
+      header.left_out.push_back(
+          {section_index, section.FileCount, JoinPath(section.Path, EscapedUtf8(raw_name))});
+      return;
+    }
+    if (record_offsets) record_offsets->push_back(offset);
     section.PutFile(-1, item);
     return;
   }
+  if (record_offsets) record_offsets->push_back(offset);
   item.Volume = in.ReadInt32();
   item.InfoPos = in.ReadInt32();
   item.DataPos = in.ReadInt32();
@@ -92,9 +107,14 @@ void ReadFileRecord(TArchiveReader& in, int32_t version, TBackupSection& section
 
 }  // namespace
 
+std::string LeftOutText(const TLeftOutEntry& entry) {
+  return T("nome que não é UTF-8, deixado de fora: ") + entry.shown;
+}
+
 bool ReadCatalogue(TArchiveReader& in, TMyBackup& catalogue, TArchiveHeader& header,
                    std::vector<int64_t>* record_offsets) {
   in.Seek(0);
+  header.left_out.clear();
   std::string magic(static_cast<size_t>(std::min<int64_t>(in.Size(), kArchiveMagic.size())), '\0');
   in.Read(magic.data(), static_cast<int64_t>(magic.size()));
   if (!IsArchiveMagic(magic) || in.Size() < FixedHeaderBytes(VersionOfMagic(magic))) {
@@ -141,7 +161,9 @@ bool ReadCatalogue(TArchiveReader& in, TMyBackup& catalogue, TArchiveHeader& hea
       section.DirUtcTime = in.ReadInt64();
     }
     CheckCount(in, file_count, MinFileRecord(v));
-    for (int32_t j = 0; j < file_count; ++j) ReadFileRecord(in, v, section, record_offsets);
+    for (int32_t j = 0; j < file_count; ++j) {
+      ReadFileRecord(in, v, i, section, header, record_offsets);
+    }
   }
   header.catalogue_end = in.Position();
   return true;

@@ -12,6 +12,19 @@
 
 namespace salvor {
 
+// A file record of a version-103 catalogue whose name is not UTF-8: the program cannot hold it,
+// so the entry is left out of its section and the rest of the archive reads on. Its data entry
+// still lies in the stream, in catalogue order, before the entry of file `before` of `section`
+// (or after the section's last file when `before` is its FileCount).
+struct TLeftOutEntry {
+  int32_t section = 0;    // 0-based
+  int32_t before = 0;     // index among the section's files that were kept
+  std::string shown;      // the section path and the name, each byte that is not UTF-8 as \xHH
+};
+
+// The warning that names a left-out entry.
+std::string LeftOutText(const TLeftOutEntry& entry);
+
 // The header fields that the catalogue itself does not hold.
 struct TArchiveHeader {
   std::string magic;  // the first 8 bytes
@@ -20,16 +33,18 @@ struct TArchiveHeader {
   int64_t cat_size = 0;
   int64_t total_length = 0;
   int64_t catalogue_end = 0;  // position just after the last file record
+  std::vector<TLeftOutEntry> left_out;  // in catalogue order
 };
 
 // Reads from the reader's start. Returns false, having read only the magic, when the file is not
 // an archive: it does not begin with the signature and four decimal version digits, or it ends
 // before the header's sizes (a file that only begins like an archive). Throws TFileError "Read
 // beyond end of file" for a truncated or inconsistent catalogue (in version 103 also a negative
-// size or offset) and TFileError "Invalid filename" for a text that the program cannot hold.
+// size or offset) and TFileError "Invalid filename" for a text other than a file name that the
+// program cannot hold; a file name that is not UTF-8 leaves out only its entry (header.left_out).
 // Texts pass through FromArchiveText for the archive's version.
 // catalogue must be new (no sections). record_offsets, when given, receives the stream offset of
-// every file record in catalogue order.
+// every file record that was kept, in catalogue order.
 bool ReadCatalogue(TArchiveReader& in, TMyBackup& catalogue, TArchiveHeader& header,
                    std::vector<int64_t>* record_offsets = nullptr);
 

@@ -73,6 +73,13 @@ void TFormDoRestore::OpenBackup(const std::string& file_name, TRestoreMode mode)
                       {QMessageBox::Ok});
     return;
   }
+  if (const auto warnings = engine_.LeftOutWarnings(); !warnings.empty()) {
+    std::string text = T("Ficam de fora desta cópia:");
+    constexpr size_t kShown = 10;
+    for (size_t i = 0; i < warnings.size() && i < kShown; ++i) text += "\n" + ShownText(warnings[i]);
+    if (warnings.size() > kShown) text += "\n(e mais " + IntToText(static_cast<int64_t>(warnings.size() - kShown)) + ")";
+    TMessageBox::Show(parentWidget(), TBoxKind::Warning, text, {QMessageBox::Ok});
+  }
   const TMyBackup& catalogue = engine_.Catalogue();
   SetFittedText(*BTitle, ToQt(TitleLine(catalogue.Title, engine_.Version())));
   SetFittedText(*BAuthor, ToQt(catalogue.Author));

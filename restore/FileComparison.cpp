@@ -8,14 +8,17 @@
 
 namespace salvor {
 
-TFileComparison::TFileComparison(const std::string& name) {
-  if (!FileExists(name)) return;
+TFileComparison::TFileComparison(const TSafeDirectory& dir, const std::string& leaf) {
+  if (!dir.HasEntry(leaf)) return;
+  open_ = true;
+  if (dir.RegularFileMode(leaf) < 0) {
+    same_ = false;  // a link, a directory or a device where the file would be
+    return;
+  }
   try {
-    file_.Open(name, TOpenMode::Read);
-    open_ = true;
+    dir.OpenFileForReading(leaf, file_);
   } catch (const TFileError&) {
     same_ = false;  // there, but it cannot be read
-    open_ = true;
   }
 }
 

@@ -1,20 +1,23 @@
 // Compares what the expander writes for one entry with the file at its destination, block by
-// block, without keeping either whole. Reads only; a file that cannot be read counts as
-// different.
+// block, without keeping either whole. Reads only, and never through a symbolic link: the file
+// is an entry of a directory reached without following links (TSafeDirectory), and a link, or
+// anything but a regular file, in its place counts as different, as does a file that cannot be
+// read.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "platform/SafeDirectory.h"
 #include "platform/TByteFile.h"
 
 namespace salvor {
 
 class TFileComparison {
  public:
-  // Opens name for reading when it is a regular file (or a link to one).
-  explicit TFileComparison(const std::string& name);
+  // Opens the entry leaf of dir for reading when it is a regular file.
+  TFileComparison(const TSafeDirectory& dir, const std::string& leaf);
   TFileComparison(const TFileComparison&) = delete;
   TFileComparison& operator=(const TFileComparison&) = delete;
 

@@ -6,13 +6,13 @@
 #include <memory>
 
 #include "backup/ArchiveFormat.h"
-#include "backup/ArchiveText.h"
 #include "backup/VolumeLayout.h"
 #include "compression/LZSS32.h"
 #include "definitions/TMyBackup.h"
 #include "platform/Cp1252.h"
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
+#include "platform/SafeDirectory.h"
 #include "platform/TempFile.h"
 #include "restore/ArchiveChecksums.h"
 #include "restore/CatalogueReader.h"
@@ -51,7 +51,8 @@ class TWalk {
  public:
   TWalk(TRestoreView& view, const bool& cancel, TMyBackup& catalogue, const TArchiveHeader& header,
         const std::vector<int64_t>& records, const std::vector<std::string>* dirs,
-        const TArchiveChecksums& checks, TVerifyReport& report)
+        const TArchiveChecksums& checks, const std::vector<std::string>* roots,
+        TVerifyReport& report)
       : view_(view),
         cancel_(cancel),
         catalogue_(catalogue),
@@ -59,6 +60,7 @@ class TWalk {
         records_(records),
         dirs_(dirs),
         checks_(checks),
+        roots_(roots),
         report_(report) {}
 
   void Run(TArchiveReader& stream);
@@ -72,6 +74,9 @@ class TWalk {
   void Count(TFileComparison* comparison, const std::string& dest, const TFileItem& item,
              int32_t section);
   void CheckMagic(TArchiveReader& stream, int64_t position);
+  // The directory of a section to compare with, reached from its root without following a link
+  // below it; nullptr when it cannot be reached so.
+  const TSafeDirectory* SectionDirectory(int32_t section);
 
   TRestoreView& view_;
   const bool& cancel_;
@@ -80,8 +85,34 @@ class TWalk {
   const std::vector<int64_t>& records_;
   const std::vector<std::string>* dirs_;
   const TArchiveChecksums& checks_;
+  const std::vector<std::string>* roots_;  // per section, "" for its own directory
   TVerifyReport& report_;
+  int32_t open_section_ = -1;
+  TSafeDirectory section_dir_;
 };
+
+const TSafeDirectory* TWalk::SectionDirectory(int32_t section) {
+  if (section != open_section_) {
+    open_section_ = section;
+    section_dir_ = TSafeDirectory();
+    std::string dir = (*dirs_)[static_cast<size_t>(section)];
+    if (dir.empty()) dir = "/";
+    std::string root = roots_ && static_cast<size_t>(section) < roots_->size()
+                           ? (*roots_)[static_cast<size_t>(section)]
+                           : "";
+    std::string rest;
+    if (root.empty() || !PathBelow(dir, root, rest, false)) {
+      root = dir;  // the section's own directory may be a link the user made
+      rest.clear();
+    }
+    try {
+      section_dir_ = TSafeDirectory(root, rest, false);
+    } catch (const std::exception&) {
+      // missing, or reached only through a link: nothing there to compare with
+    }
+  }
+  return section_dir_.IsOpen() ? &section_dir_ : nullptr;
+}
 
 void TWalk::Count(TFileComparison* comparison, const std::string& dest, const TFileItem& item,
                   int32_t section) {
@@ -151,7 +182,9 @@ bool TWalk::CheckEntry(TArchiveReader& stream, TEntryReader& entries, const std:
   std::string dest;
   std::unique_ptr<TFileComparison> comparison;
   if (dirs_ && DestinationOf((*dirs_)[static_cast<size_t>(section)], item.Name, dest)) {
-    comparison = std::make_unique<TFileComparison>(dest);
+    if (const TSafeDirectory* dir = SectionDirectory(section)) {
+      comparison = std::make_unique<TFileComparison>(*dir, item.Name);
+    }
   }
   std::string mismatch;
   const TDigest* recorded = checks_.Content(record, section, item.Name);
@@ -187,13 +220,25 @@ void TWalk::Run(TArchiveReader& stream) {
   }
   CheckMagic(stream, header_.catalogue_end);
   size_t record = 0;
+  size_t next_left_out = 0;
   TEntryReader entries(stream, header_.version);
+  // The entries that the catalogue left out are read past, each a problem of its own.
+  auto skip_left_out = [&](int32_t section, int32_t before) {
+    const std::vector<TLeftOutEntry>& left_out = header_.left_out;
+    while (next_left_out < left_out.size() && left_out[next_left_out].section == section &&
+           left_out[next_left_out].before == before) {
+      Problem(T("Secção ") + N(section + 1) + ": " + LeftOutText(left_out[next_left_out]));
+      entries.Skip();
+      ++next_left_out;
+    }
+  };
   const int32_t sections = catalogue_.SectionCount();
   for (int32_t i = 0; i < sections; ++i) {
     const TBackupSection& section = *catalogue_.Section(i);
     view_.SetSectionCounter(i + 1, sections);
     view_.SetSectionState(i + 1, kInProgress);
     for (int32_t j = 0; j < section.FileCount; ++j, ++record) {
+      skip_left_out(i, j);
       const TFileItem item = section.GetFile(j);
       const std::string where =
           T("Secção ") + N(i + 1) + ", ficheiro " + N(j + 1) + " '" + item.Name + "'";
@@ -206,6 +251,7 @@ void TWalk::Run(TArchiveReader& stream) {
       if (cancel_) return;
       view_.SetSectionDone(i + 1, j + 1);
     }
+    skip_left_out(i, section.FileCount);
     view_.SetSectionState(i + 1, kDone);
   }
   const int64_t closing = stream.Size() - static_cast<int64_t>(kArchiveMagic.size());
@@ -242,7 +288,8 @@ std::string ComparisonText(const TVerifyReport& report) {
 TArchiveVerifier::TArchiveVerifier(TRestoreView& view) : view_(view) {}
 
 TVerifyReport TArchiveVerifier::Verify(const std::string& first_volume,
-                                       const std::vector<std::string>* compare_dirs, bool quick) {
+                                       const std::vector<std::string>* compare_dirs,
+                                       const std::vector<std::string>* compare_roots, bool quick) {
   TVerifyReport report;
   cancel_ = false;
   std::string joined_name;  // the joined stream, while there is one
@@ -308,7 +355,8 @@ TVerifyReport TArchiveVerifier::Verify(const std::string& first_volume,
       stream_name = joined_file.Name();
     }
     TArchiveReader stream(stream_name);
-    TWalk(view_, cancel_, catalogue, header, records, compare_dirs, checks, report).Run(stream);
+    TWalk(view_, cancel_, catalogue, header, records, compare_dirs, checks, compare_roots, report)
+        .Run(stream);
     report.cancelled = cancel_;
   } catch (const TFileError& e) {
     report.problems.push_back(ErrorLine(NamedForTheUser(e, first_volume, joined_name)));

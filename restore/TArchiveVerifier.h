@@ -48,9 +48,13 @@ class TArchiveVerifier {
   // write that section), each expanded entry is also compared with the file at its destination;
   // nothing is written either way. When the archive has a check file, each volume's digest is
   // checked first, then each expanded file's content digest; quick: the volumes only (without a
-  // check file the structure is checked all the same).
+  // check file the structure is checked all the same). Files are read without following a
+  // symbolic link below the section's root in compare_roots (the destination folder it was
+  // placed below, "" or none for the section's own directory): a file reached only through one
+  // counts as missing, a link in the file's own place as different.
   TVerifyReport Verify(const std::string& first_volume,
                        const std::vector<std::string>* compare_dirs = nullptr,
+                       const std::vector<std::string>* compare_roots = nullptr,
                        bool quick = false);
   // Stops after the entry being expanded (from the view's ProcessEvents()).
   void RequestCancel() { cancel_ = true; }

@@ -2,6 +2,7 @@
 #include "restore/TArchiveVerifier.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "platform/FileSystem.h"
 #include "tests/support/RestoreTestFixture.h"
@@ -103,6 +104,28 @@ TEST_F(VerifierTest, NotAnArchive) {
   const TVerifyReport r = verifier_.Verify(At("texto"));
   EXPECT_EQ(r.problems,
             std::vector<std::string>{T("O ficheiro não é uma cópia de segurança Salvor.")});
+}
+
+TEST_F(VerifierTest, ComparisonNeverReadsThroughALink) {
+  // The archive holds "a" (alfa) and "b" (beta) in T/tmp and T/var; the identical copies that a
+  // link would reach must not count as the destination's files.
+  TTestArchive a;
+  a.sections = {{At("T/tmp"), {{"a", "alfa"}}}, {At("T/var"), {{"b", "beta"}, {"c", "gama"}}}};
+  a.WriteTo(At("V.ZPV"));
+  WriteFile(At("outside/a"), "alfa");
+  WriteFile(At("outside/b"), "beta");
+  WriteFile(At("T/var/c"), "gama");
+  ASSERT_EQ(::symlink("../outside", At("T/tmp").c_str()), 0);
+  ASSERT_EQ(::symlink("../../outside/b", At("T/var/b").c_str()), 0);
+  const std::vector<std::string> dirs = {At("T/tmp"), At("T/var")};
+  const std::vector<std::string> roots = {At("T"), At("T")};
+  const TVerifyReport r = verifier_.Verify(At("V.ZPV"), &dirs, &roots);
+  EXPECT_TRUE(r.problems.empty());
+  EXPECT_EQ(r.identical, 1);  // T/var/c
+  EXPECT_EQ(r.missing, 1);    // T/tmp/a: its folder is a link below the root
+  EXPECT_EQ(r.different, 1);  // T/var/b: a link in the file's place
+  EXPECT_EQ(r.missing_files, std::vector<std::string>{At("T/tmp/a")});
+  EXPECT_EQ(r.different_files, std::vector<std::string>{At("T/var/b")});
 }
 
 }  // namespace

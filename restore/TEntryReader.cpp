@@ -43,6 +43,15 @@ TEntryHead TEntryReader::ReadHead() {
   return head;
 }
 
+void TEntryReader::Skip() {
+  stream_.ReadTextField(version_);
+  stream_.ReadByte();
+  const int64_t length = IsExtendedVersion(version_) ? stream_.ReadInt64() : stream_.ReadInt32();
+  if (length < 0) stream_.ThrowBeyondEnd();
+  stream_.Require(length);
+  stream_.Seek(stream_.Position() + length);
+}
+
 bool TEntryReader::StoredBytesPresent(const TEntryHead& head) const {
   return head.stored_size >= 0 && head.data_start <= stream_.Size() &&
          head.stored_size <= stream_.Size() - head.data_start;

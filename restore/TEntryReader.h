@@ -52,6 +52,9 @@ class TEntryReader {
   // Reads the head at the stream's position; a head cut short throws "Read beyond end of file"
   // naming the stream.
   TEntryHead ReadHead();
+  // Reads past the entry at the stream's position without taking its name as a text (an entry
+  // that the catalogue left out). Throws "Read beyond end of file" when the entry is cut short.
+  void Skip();
   // True when the head's stored bytes are all in the stream.
   bool StoredBytesPresent(const TEntryHead& head) const;
   // Expands the stored bytes just after head into sink, then checks them against record (the

@@ -7,7 +7,6 @@
 #include <limits>
 
 #include "backup/ArchiveFormat.h"
-#include "backup/ArchiveText.h"
 #include "backup/VolumeLayout.h"
 #include "compression/LZSS32.h"
 #include "platform/Cp1252.h"
@@ -129,6 +128,12 @@ struct TRestoreEngine::TImpl {
   // A full-format archive: gives the directories of the sections this run opened their recorded
   // permission bits and times, deepest first, once every file is written.
   void StampDirectories();
+  // Seeks to the first entry, once per run.
+  void Position(TArchiveReader& stream);
+  // Reads past the entries that the catalogue left out at this place (before file `before` of
+  // a 0-based section); a run of the whole archive counts them as not restored.
+  void SkipLeftOut(TArchiveReader& stream, TEntryReader& entries, size_t& next, int32_t section,
+                   int32_t before);
   void RestoreFile(int32_t section, int32_t index, const TFileItem& item, TArchiveReader& stream,
                    TEntryReader& entries, bool picked);
   // Creates the directory of a section without files (version 103 records them for this).
@@ -163,6 +168,7 @@ bool TRestoreEngine::OpenArchive(const std::string& file_name, TRestoreMode mode
     d.header = header;
   } else {
     d.header.catalogue_end = header.catalogue_end;
+    d.header.left_out.clear();
   }
   for (const auto& section : d.catalogue->Sections) d.recorded_paths.push_back(section->Path);
   d.roots.assign(d.recorded_paths.size(), "");
@@ -242,6 +248,12 @@ int32_t TRestoreEngine::VolumeCount() const { return impl_->header.volume_count;
 int64_t TRestoreEngine::CatSize() const { return impl_->header.cat_size; }
 int64_t TRestoreEngine::TotalLength() const { return impl_->header.total_length; }
 int64_t TRestoreEngine::CatalogueEnd() const { return impl_->header.catalogue_end; }
+const std::vector<std::string>& TRestoreEngine::DestinationRoots() const { return impl_->roots; }
+std::vector<std::string> TRestoreEngine::LeftOutWarnings() const {
+  std::vector<std::string> texts;
+  for (const auto& entry : impl_->header.left_out) texts.push_back(LeftOutText(entry));
+  return texts;
+}
 int32_t TRestoreEngine::FailedCount() const { return static_cast<int32_t>(impl_->failed.size()); }
 const std::vector<TFailedFile>& TRestoreEngine::FailedFiles() const { return impl_->failed; }
 int32_t TRestoreEngine::KeptNewerCount() const { return impl_->kept; }
@@ -252,6 +264,7 @@ void TRestoreEngine::CloseArchive() {
   impl_->recorded_paths.clear();
   impl_->roots.clear();
   impl_->picks.clear();
+  impl_->header.left_out.clear();
 }
 
 void TRestoreEngine::SetSelection(TEntryPicks picks) { impl_->picks = std::move(picks); }
@@ -360,7 +373,7 @@ void TRestoreEngine::TImpl::Verify() {
   verifier = &checker;
   TVerifyReport report;
   try {
-    report = checker.Verify(archive_name, &dirs);
+    report = checker.Verify(archive_name, &dirs, &roots);
   } catch (...) {
     verifier = nullptr;
     throw;
@@ -425,6 +438,7 @@ void TRestoreEngine::TImpl::RestoreSections(TArchiveReader& stream) {
   const int32_t count = catalogue->SectionCount();
   opened_sections.assign(static_cast<size_t>(count), false);
   TEntryReader entries(stream, header.version);
+  size_t next_left_out = 0;
   for (int32_t i = 1; i <= count; ++i) {
     const int32_t files = catalogue->Section(i - 1)->FileCount;
     // With a selection, a section counts its chosen files; one with none stays waiting.
@@ -435,6 +449,7 @@ void TRestoreEngine::TImpl::RestoreSections(TArchiveReader& stream) {
     if (files == 0 && picks.empty()) RestoreEmptySection(i);
     int32_t done = 0;
     for (int32_t j = 1; j <= files; ++j) {
+      SkipLeftOut(stream, entries, next_left_out, i - 1, j - 1);
       const bool picked = IsPicked(picks, i - 1, j - 1);
       RestoreFile(i, j - 1, catalogue->Section(i - 1)->GetFile(j - 1), stream, entries, picked);
       if (!Running()) {
@@ -443,6 +458,7 @@ void TRestoreEngine::TImpl::RestoreSections(TArchiveReader& stream) {
       }
       if (picked) view.SetSectionDone(i, ++done);
     }
+    SkipLeftOut(stream, entries, next_left_out, i - 1, files);
     if (chosen) view.SetSectionState(i, kDone);
   }
   if (header.version == kArchiveVersion104) StampDirectories();
@@ -465,16 +481,32 @@ void TRestoreEngine::TImpl::StampDirectories() {
   ready_directory.clear();
 }
 
+void TRestoreEngine::TImpl::Position(TArchiveReader& stream) {
+  if (positioned) return;
+  // The magic that repeats after the catalogue is skipped unread.
+  stream.Seek(header.catalogue_end + static_cast<int64_t>(kArchiveMagic.size()));
+  positioned = true;
+}
+
+void TRestoreEngine::TImpl::SkipLeftOut(TArchiveReader& stream, TEntryReader& entries,
+                                        size_t& next, int32_t section, int32_t before) {
+  const std::vector<TLeftOutEntry>& left_out = header.left_out;
+  while (next < left_out.size() && left_out[next].section == section &&
+         left_out[next].before == before) {
+    Position(stream);
+    entries.Skip();
+    ++entry_number;  // the check file counts every entry of the stream
+    if (picks.empty()) failed.push_back({left_out[next].shown, T("nome inválido")});
+    ++next;
+  }
+}
+
 void TRestoreEngine::TImpl::RestoreFile(int32_t section, int32_t index, const TFileItem& item,
                                         TArchiveReader& stream, TEntryReader& entries,
                                         bool picked) {
   const size_t number = entry_number++;
   view.SetStage("Copiando");
-  if (!positioned) {
-    // The magic that repeats after the catalogue is skipped unread.
-    stream.Seek(header.catalogue_end + static_cast<int64_t>(kArchiveMagic.size()));
-    positioned = true;
-  }
+  Position(stream);
   const TEntryHead head = entries.ReadHead();
   const std::string& name = head.name;
   const int64_t length = head.stored_size;

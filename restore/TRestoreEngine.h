@@ -82,8 +82,13 @@ class TRestoreEngine {
   int32_t KeptNewerCount() const;
   // How the last run ended: Done, Error or Cancelled (Idle before the first run).
   TRestoreStatus LastResult() const;
+  // Per section, the destination folder it was placed below ("" where it restores in place).
+  const std::vector<std::string>& DestinationRoots() const;
   // Position just after the last file record of the catalogue.
   int64_t CatalogueEnd() const;
+  // One warning per entry that the catalogue left out (a name the program cannot hold), for the
+  // caller of OpenArchive to show; a run of the whole archive counts them as not restored.
+  std::vector<std::string> LeftOutWarnings() const;
   // Drops the catalogue (the window closed).
   void CloseArchive();
 

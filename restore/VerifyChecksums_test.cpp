@@ -30,7 +30,7 @@ class VerifyChecksumsTest : public TBackupTest {
 
   TVerifyReport Verify(const std::string& first, bool quick = false) {
     TRestoreRecorder view;
-    return TArchiveVerifier(view).Verify(first, nullptr, quick);
+    return TArchiveVerifier(view).Verify(first, nullptr, nullptr, quick);
   }
 
   static bool Mentions(const TVerifyReport& report, const std::string& text) {

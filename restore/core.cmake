@@ -31,3 +31,6 @@ salvor_add_gtest(restore_core_test
   ${CMAKE_CURRENT_LIST_DIR}/BackupRoundTrip_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VerifyChecksums_test.cpp
 )
+
+# Its own executable: it replaces the global operator new to count what the reader allocates.
+salvor_add_gtest(catalogue_memory_test ${CMAKE_CURRENT_LIST_DIR}/CatalogueMemory_test.cpp)
