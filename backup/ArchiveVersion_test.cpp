@@ -212,8 +212,6 @@ TEST(AddStreamSizeTest, ThirtyTwoBitLimitHoldsForVersion102Only) {
   }
 }
 
-}  // namespace
-}  // namespace salvor::test
 
 // The run window's note names what the classic format could not keep, for each reason a run is
 // written in another version, and says nothing for 102.
@@ -243,3 +241,6 @@ TEST(PlainArchiveVersionNoteTest, SaysWhatTheClassicFormatCouldNotKeep) {
     }
   }
 }
+
+}  // namespace
+}  // namespace salvor::test

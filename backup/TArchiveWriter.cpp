@@ -80,9 +80,10 @@ void TArchiveWriter::AddSection(const TBackupSection& section) {
   PutInt32(scratch_, section.ParentIndex);
   PutInt32(scratch_, section.FileCount);
   if (version_ == kArchiveVersion104) {
-    PutUInt16(scratch_, section.DirMode < 0 ? kModeUnknown
-                                            : static_cast<uint16_t>(section.DirMode & kPermissionBits));
-    PutInt64(scratch_, section.DirUtcTime);
+    PutUInt16(scratch_, section.DirMode() < 0
+                            ? kModeUnknown
+                            : static_cast<uint16_t>(section.DirMode() & kPermissionBits));
+    PutInt64(scratch_, section.DirUtcTime());
   }
   catalogue_.Append(scratch_);
 }

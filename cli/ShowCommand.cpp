@@ -101,7 +101,7 @@ void PrintText(const TMyBackup& backup, double last_date) {
     PrintLine("  " + KindText(section->Kind) + "  " + ShownText(section->Path) +
               "  incluir: " + ShownText(section->IncludeText()) + "  excluir: " +
               ShownText(section->ExcludeText()) + "  ficheiros: " + IntToText(section->FileCount) +
-              "  bytes: " + GroupedBytes(section->TotalSize));
+              "  bytes: " + GroupedBytes(section->TotalSize()));
   }
   PrintLine("Total: " + CountText(backup.TotalFiles, "ficheiro", "ficheiros") + ", " +
             GroupedBytes(backup.TotalSize) + " bytes");
@@ -123,7 +123,7 @@ Json SectionJson(const TBackupSection& section) {
           {"include", ToUtf8(section.IncludeText())},
           {"exclude", ToUtf8(section.ExcludeText())},
           {"file_count", section.FileCount},
-          {"total_size", section.TotalSize},
+          {"total_size", section.TotalSize()},
           {"files", std::move(files)}};
 }
 

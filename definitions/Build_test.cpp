@@ -153,7 +153,7 @@ TEST_F(BuildTest, FileMatchedByTwoIncludeMasksIsTakenTwice) {
   Build({Def(P("A"), "*.txt;*.*")});
   EXPECT_EQ((Strings{"x.txt", "x.txt"}), Names(0));
   EXPECT_EQ(2, backup_.Section(0)->FileCount);
-  EXPECT_EQ(14, backup_.Section(0)->TotalSize);
+  EXPECT_EQ(14, backup_.Section(0)->TotalSize());
   EXPECT_EQ(14, backup_.TotalSize);
 }
 
@@ -349,7 +349,7 @@ TEST_F(BuildTest, TotalsAreTheSumsOfTheSections) {
   int64_t files = 0, bytes = 0;
   for (const auto& s : backup_.Sections) {
     files += s->FileCount;
-    bytes += s->TotalSize;
+    bytes += s->TotalSize();
   }
   EXPECT_EQ(files, backup_.TotalFiles);
   EXPECT_EQ(bytes, backup_.TotalSize);

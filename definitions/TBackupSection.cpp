@@ -62,9 +62,28 @@ std::string TBackupSection::IncludeText() const { return JoinMasks(Include); }
 
 std::string TBackupSection::ExcludeText() const { return JoinMasks(Exclude); }
 
+void TBackupSection::SetDirStamp(int32_t mode, int64_t utc_time) {
+  if (mode < 0) {
+    if (TotalSize() == 0) {
+      totals_.Clear();
+    } else {
+      totals_.Edit().dir_mode = -1;
+      totals_.Edit().dir_utc_time = 0;
+    }
+    return;
+  }
+  TSectionTotals& totals = totals_.Edit();
+  totals.dir_mode = mode;
+  totals.dir_utc_time = utc_time;
+}
+
 void TBackupSection::ResetFiles() {
   FileCount = 0;
-  TotalSize = 0;
+  if (DirMode() < 0) {
+    totals_.Clear();
+  } else {
+    totals_.Edit().total_size = 0;
+  }
   Files.clear();
 }
 
@@ -96,10 +115,13 @@ void TBackupSection::PutFile(int32_t index, const TFileItem& item) {
     Files.push_back(PackFileItem(item));
     ++FileCount;
     // Sizes read from a damaged archive may be anything: the sum stops at the largest value.
-    if (item.Size > 0 && TotalSize > std::numeric_limits<int64_t>::max() - item.Size) {
-      TotalSize = std::numeric_limits<int64_t>::max();
-    } else {
-      TotalSize += item.Size;
+    if (item.Size != 0) {
+      int64_t& total = totals_.Edit().total_size;
+      if (item.Size > 0 && total > std::numeric_limits<int64_t>::max() - item.Size) {
+        total = std::numeric_limits<int64_t>::max();
+      } else {
+        total += item.Size;
+      }
     }
     return;
   }

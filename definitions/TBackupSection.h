@@ -9,6 +9,7 @@
 
 #include "definitions/CompactList.h"
 #include "definitions/CompactText.h"
+#include "definitions/SectionTotals.h"
 #include "definitions/TFileItem.h"
 
 namespace salvor {
@@ -24,15 +25,19 @@ class TBackupSection {
   TCompactList<std::string> Files;   // packed entries
   TCompactList<std::string> Include;
   TCompactList<std::string> Exclude;
-  int64_t TotalSize = 0;
   int32_t Kind = 0;                  // 0 defined, 2 derived
   int32_t ParentIndex = 0;           // index of the referenced definition, -1 for a plain path
   int32_t FileCount = 0;
+  bool Modified = false;
+
+  // The sum of the files' sizes (at most the largest int64).
+  int64_t TotalSize() const { return totals_.Get().total_size; }
   // The directory's own permission bits (-1 when not known) and last write (seconds since 1970
   // UTC), as the build found them; kept by the full archive format.
-  int32_t DirMode = -1;
-  int64_t DirUtcTime = 0;
-  bool Modified = false;
+  int32_t DirMode() const { return totals_.Get().dir_mode; }
+  int64_t DirUtcTime() const { return totals_.Get().dir_utc_time; }
+  // mode -1: not known (the time is then dropped too).
+  void SetDirStamp(int32_t mode, int64_t utc_time);
 
   // Removes one trailing separator; marks modified when the path changes.
   void SetPath(const std::string& path);
@@ -52,6 +57,8 @@ class TBackupSection {
 
  private:
   void MarkModified();
+
+  TSectionTotalsBox totals_;
 };
 
 // Splits a mask text at every ";" (empty pieces kept, a trailing ";" adds nothing).

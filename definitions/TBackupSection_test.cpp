@@ -94,7 +94,7 @@ TEST_F(TBackupSectionTest, AddFileCountsAndFillsTheEntry) {
   TBackupSection& s = Fresh();
   s.AddFile("Relat\xf3rio.doc", 1000, 0x2c210000, 32, 1);
   EXPECT_EQ(1, s.FileCount);
-  EXPECT_EQ(1000, s.TotalSize);
+  EXPECT_EQ(1000, s.TotalSize());
   const TFileItem item = s.GetFile(0);
   EXPECT_EQ(1, item.Compressed);
   EXPECT_EQ(0, item.Volume);
@@ -112,7 +112,7 @@ TEST_F(TBackupSectionTest, NegativeSizeIsSignExtendedIntoTheTotal) {
   TBackupSection& s = Fresh();
   s.AddFile("a", -1, 0, 0, 1);
   s.AddFile("b", 10, 0, 0, 1);
-  EXPECT_EQ(9, s.TotalSize);
+  EXPECT_EQ(9, s.TotalSize());
 }
 
 TEST_F(TBackupSectionTest, ReplacingAnEntryLeavesTheCounters) {
@@ -124,7 +124,7 @@ TEST_F(TBackupSectionTest, ReplacingAnEntryLeavesTheCounters) {
   item.Volume = 2;
   s.PutFile(0, item);
   EXPECT_EQ(1, s.FileCount);
-  EXPECT_EQ(1000, s.TotalSize);
+  EXPECT_EQ(1000, s.TotalSize());
   EXPECT_EQ(77, s.GetFile(0).StoredSize);
   EXPECT_EQ(2, s.GetFile(0).Volume);
 }
@@ -149,7 +149,7 @@ TEST_F(TBackupSectionTest, ResetFilesEmptiesEverything) {
   s.AddFile("a", 1, 0, 0, 1);
   s.ResetFiles();
   EXPECT_EQ(0, s.FileCount);
-  EXPECT_EQ(0, s.TotalSize);
+  EXPECT_EQ(0, s.TotalSize());
   EXPECT_TRUE(s.Files.empty());
 }
 

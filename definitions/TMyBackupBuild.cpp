@@ -170,7 +170,7 @@ void TMyBackup::Build() {
   int64_t bytes = 0;
   for (const auto& section : Sections) {
     files += section->FileCount;
-    bytes += section->TotalSize;
+    bytes += section->TotalSize();
   }
   if (files > std::numeric_limits<int32_t>::max()) throw TOverflowError();
   TotalFiles = static_cast<int32_t>(files);
@@ -181,10 +181,10 @@ void TMyBackup::Scan(TBackupSection& section, int32_t recurse, const TWalkRules&
                      TSectionIndex& index) {
   const std::string path = section.Path;
   section.ResetFiles();
-  if (!DirectoryStamp(path, section.DirMode, section.DirUtcTime)) {
-    section.DirMode = -1;
-    section.DirUtcTime = 0;
-  }
+  int32_t dir_mode = -1;
+  int64_t dir_utc_time = 0;
+  if (!DirectoryStamp(path, dir_mode, dir_utc_time)) dir_mode = -1;
+  section.SetDirStamp(dir_mode, dir_utc_time);
   // Names excluded here apply to this directory only. What the exclude masks meet is left out
   // without a word.
   std::unordered_set<std::string> excluded;

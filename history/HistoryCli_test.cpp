@@ -12,6 +12,16 @@
 namespace salvor {
 namespace {
 
+// The archive files of a folder, sorted, without the check files beside them.
+std::vector<std::string> ArchiveNames(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const std::string& name : test::ListDir(dir)) {
+    if (name.size() <= 4 || name.substr(name.size() - 4) != ".ZPC") names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 class HistoryCliTest : public test::TBackupTest {
  protected:
   void SetUp() override {
@@ -90,13 +100,12 @@ TEST_F(HistoryCliTest, PruneAppliesTheRuleAndDryRunOnlyTellsWhatItWouldDelete) {
   EXPECT_EQ(0, dry.exit_code) << dry.err;
   EXPECT_EQ(2, std::count(dry.out.begin(), dry.out.end(), '\n')) << dry.out;
   EXPECT_NE(std::string::npos, dry.err.find("COPIA-20200101-000000.ZPV")) << dry.err;
-  EXPECT_EQ(4u, test::ListDir(Out()).size());
+  EXPECT_EQ(4u, ArchiveNames(Out()).size());
 
   const test::TRunResult pruned = test::RunCli({"prune", DefinitionFile()});
   EXPECT_EQ(0, pruned.exit_code) << pruned.err;
-  std::vector<std::string> names = test::ListDir(Out());
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ((std::vector<std::string>{"COPIA-20200101-000000.ZPV", "COPIA.ZPV"}), names);
+  EXPECT_EQ((std::vector<std::string>{"COPIA-20200101-000000.ZPV", "COPIA.ZPV"}),
+            ArchiveNames(Out()));
 
   recipe_.keep = {};
   test::WriteDefinition(DefinitionFile(), recipe_);

@@ -118,7 +118,7 @@ TCheckData DecodeCheckFile(const std::string& bytes, const std::string& name) {
   TCheckData data;
   TArchiveIdentity& id = data.identity;
   id.version = in.Int32();
-  if (id.version != kArchiveVersion102 && id.version != kArchiveVersion103) {
+  if (id.version != kArchiveVersion102 && !IsExtendedVersion(id.version)) {
     in.Damaged(T("versão de arquivo desconhecida"));
   }
   id.label.assign(in.Take(8), 8);
@@ -185,6 +185,8 @@ TArchiveIdentity ReadArchiveIdentity(const std::string& first_volume) {
     id.version = kArchiveVersion102;
   } else if (magic == kArchiveMagic103 && size >= 36) {
     id.version = kArchiveVersion103;
+  } else if (magic == kArchiveMagic104 && size >= 36) {
+    id.version = kArchiveVersion104;
   } else {
     throw TSalvorError(T("O ficheiro não é um arquivo de seguranças."));
   }
@@ -195,7 +197,7 @@ TArchiveIdentity ReadArchiveIdentity(const std::string& first_volume) {
   };
   id.label.assign(head.data() + 8, 8);
   id.volume_count = static_cast<int32_t>(number(16, 4));
-  if (id.version == kArchiveVersion103) {
+  if (IsExtendedVersion(id.version)) {
     id.cat_size = static_cast<int64_t>(number(20, 8));
     id.total_length = static_cast<int64_t>(number(28, 8));
   } else {

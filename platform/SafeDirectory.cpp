@@ -100,8 +100,8 @@ void TSafeDirectory::SetOwnStamp(int32_t mode, int64_t utc_time) const {
   times[0].tv_nsec = UTIME_OMIT;
   times[1].tv_sec = static_cast<time_t>(utc_time);
   times[1].tv_nsec = 0;
-  if (::futimens(fd_, times) != 0) ThrowErrno(errno, path_);
-  if (::fchmod(fd_, static_cast<mode_t>(mode & 0777)) != 0) ThrowErrno(errno, path_);
+  if (::futimens(fd_.Get(), times) != 0) ThrowErrno(errno, path_);
+  if (::fchmod(fd_.Get(), static_cast<mode_t>(mode & 0777)) != 0) ThrowErrno(errno, path_);
 }
 
 int32_t TSafeDirectory::RegularFileMode(const std::string& leaf) const {

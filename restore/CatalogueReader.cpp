@@ -107,7 +107,7 @@ void ReadFileRecord(TArchiveReader& in, int32_t version, int32_t section_index,
 
 }  // namespace
 
-std::string LeftOutText(const TLeftOutEntry& entry) {
+std::string LeftOutText(const TLeftOutRecord& entry) {
   return T("nome que não é UTF-8, deixado de fora: ") + entry.shown;
 }
 
@@ -157,8 +157,8 @@ bool ReadCatalogue(TArchiveReader& in, TMyBackup& catalogue, TArchiveHeader& hea
     const int32_t file_count = in.ReadInt32();
     if (header.version == kArchiveVersion104) {
       const uint16_t mode = in.ReadUInt16();
-      section.DirMode = mode == kModeUnknown ? -1 : mode & kPermissionBits;
-      section.DirUtcTime = in.ReadInt64();
+      const int64_t utc_time = in.ReadInt64();
+      section.SetDirStamp(mode == kModeUnknown ? -1 : mode & kPermissionBits, utc_time);
     }
     CheckCount(in, file_count, MinFileRecord(v));
     for (int32_t j = 0; j < file_count; ++j) {

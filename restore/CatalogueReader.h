@@ -16,14 +16,14 @@ namespace salvor {
 // so the entry is left out of its section and the rest of the archive reads on. Its data entry
 // still lies in the stream, in catalogue order, before the entry of file `before` of `section`
 // (or after the section's last file when `before` is its FileCount).
-struct TLeftOutEntry {
+struct TLeftOutRecord {
   int32_t section = 0;    // 0-based
   int32_t before = 0;     // index among the section's files that were kept
   std::string shown;      // the section path and the name, each byte that is not UTF-8 as \xHH
 };
 
 // The warning that names a left-out entry.
-std::string LeftOutText(const TLeftOutEntry& entry);
+std::string LeftOutText(const TLeftOutRecord& entry);
 
 // The header fields that the catalogue itself does not hold.
 struct TArchiveHeader {
@@ -33,7 +33,7 @@ struct TArchiveHeader {
   int64_t cat_size = 0;
   int64_t total_length = 0;
   int64_t catalogue_end = 0;  // position just after the last file record
-  std::vector<TLeftOutEntry> left_out;  // in catalogue order
+  std::vector<TLeftOutRecord> left_out;  // in catalogue order
 };
 
 // Reads from the reader's start. Returns false, having read only the magic, when the file is not

@@ -224,7 +224,7 @@ void TWalk::Run(TArchiveReader& stream) {
   TEntryReader entries(stream, header_.version);
   // The entries that the catalogue left out are read past, each a problem of its own.
   auto skip_left_out = [&](int32_t section, int32_t before) {
-    const std::vector<TLeftOutEntry>& left_out = header_.left_out;
+    const std::vector<TLeftOutRecord>& left_out = header_.left_out;
     while (next_left_out < left_out.size() && left_out[next_left_out].section == section &&
            left_out[next_left_out].before == before) {
       Problem(T("Secção ") + N(section + 1) + ": " + LeftOutText(left_out[next_left_out]));

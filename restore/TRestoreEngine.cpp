@@ -403,6 +403,10 @@ void TRestoreEngine::TImpl::Verify() {
 
 void TRestoreEngine::TImpl::JoinAndRestore() {
   std::string stream_name = archive_name;
+  // Each file restored is checked against its content digest where the check file has one. It
+  // is found from the first volume, read now: a diskette set's first volume may be out of the
+  // drive once the others are joined.
+  checks = TArchiveChecksums::Find(archive_name);
   TTempFile joined_file;
   if (VolumeLayoutOf(catalogue->Options).joined) {
     view.SetStage("Reconstruindo dados");
@@ -423,8 +427,6 @@ void TRestoreEngine::TImpl::JoinAndRestore() {
   }
   TArchiveReader stream(stream_name);
   positioned = false;
-  // Each file restored is checked against its content digest where the check file has one.
-  checks = TArchiveChecksums::Find(archive_name);
   entry_number = 0;
   RestoreSections(stream);
   // A check file that is there but cannot be read or trusted: the files were restored unchecked.
@@ -469,10 +471,10 @@ void TRestoreEngine::TImpl::StampDirectories() {
   // directory's time is changed by work inside it after it was set.
   for (int32_t i = catalogue->SectionCount() - 1; i >= 0; --i) {
     const TBackupSection& section = *catalogue->Section(i);
-    if (!opened_sections[static_cast<size_t>(i)] || section.DirMode < 0) continue;
-    std::string dir = section.Path.empty() ? std::string("/") : section.Path;
+    if (!opened_sections[static_cast<size_t>(i)] || section.DirMode() < 0) continue;
+    std::string dir = section.Path.empty() ? std::string("/") : std::string(section.Path);
     try {
-      OpenSectionDirectory(i, dir).SetOwnStamp(section.DirMode, section.DirUtcTime);
+      OpenSectionDirectory(i, dir).SetOwnStamp(section.DirMode(), section.DirUtcTime());
     } catch (const std::exception& e) {
       failed.push_back({dir, ReasonText(e)});
     }
@@ -490,7 +492,7 @@ void TRestoreEngine::TImpl::Position(TArchiveReader& stream) {
 
 void TRestoreEngine::TImpl::SkipLeftOut(TArchiveReader& stream, TEntryReader& entries,
                                         size_t& next, int32_t section, int32_t before) {
-  const std::vector<TLeftOutEntry>& left_out = header.left_out;
+  const std::vector<TLeftOutRecord>& left_out = header.left_out;
   while (next < left_out.size() && left_out[next].section == section &&
          left_out[next].before == before) {
     Position(stream);

@@ -180,7 +180,9 @@ class PropertyRoundTripTest : public TReliabilityTest {
       restore_view.on_diskette = [&](int32_t k) { PutIn("COPIA." + VolumeExtension(k)); };
     }
     const std::string target = root_ / "alvo";
-    ASSERT_EQ(Restore(first, target, restore_view), "Terminado") << "seed " << seed;
+    ASSERT_EQ(Restore(first, target, restore_view), "Terminado")
+        << "seed " << seed << " kind " << kind << ": "
+        << (restore_view.errors.empty() ? std::string() : restore_view.errors.front());
     TakeOut();
 
     const std::string restored = target + src;
