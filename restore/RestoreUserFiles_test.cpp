@@ -223,7 +223,7 @@ TEST_F(RestoreUserFilesTest, VerificationComparesAtTheChosenDestination) {
   ASSERT_EQ(view_.reports.size(), 1u);
   EXPECT_EQ(
       view_.reports[0],
-      T("Nada foi escrito: 2 idênticos, 1 diferentes, 0 em falta\n\n"
+      T("Nada foi escrito: 2 idênticos, 1 diferente, 0 em falta\n\n"
         "Idênticos: 2, diferentes: 1, em falta: 0\nDiferentes do disco:\n  ") +
           At("novo/sub/b"));
 }

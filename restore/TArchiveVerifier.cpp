@@ -21,6 +21,7 @@
 #include "restore/TArchiveReader.h"
 #include "restore/TEntryReader.h"
 #include "restore/VolumeJoiner.h"
+#include "routines/CountText.h"
 #include "routines/ShownText.h"
 #include "routines/Wrotinas.h"
 
@@ -265,8 +266,9 @@ void TWalk::Run(TArchiveReader& stream) {
 }  // namespace
 
 std::string NothingWrittenText(const TVerifyReport& report) {
-  return T("Nada foi escrito: ") + N(report.identical) + T(" idênticos, ") + N(report.different) +
-         " diferentes, " + N(report.missing) + " em falta";
+  return T("Nada foi escrito: ") + CountText(report.identical, "idêntico", "idênticos") + ", " +
+         CountText(report.different, "diferente", "diferentes") + ", " + N(report.missing) +
+         " em falta";
 }
 
 std::string ComparisonText(const TVerifyReport& report) {
