@@ -153,6 +153,7 @@ void PrintJson(const TMyBackup& backup, double last_date) {
                     {"keep", {{"last", backup.Keep.last}, {"daily", backup.Keep.daily},
                               {"weekly", backup.Keep.weekly}, {"monthly", backup.Keep.monthly}}},
                     {"format", backup.Format},
+                    {"recovery", backup.Recovery},
                     {"last_date", last_date},
                     {"modified", backup.Modified},
                     {"definitions", std::move(definitions)},

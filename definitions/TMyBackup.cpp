@@ -22,6 +22,7 @@ void TMyBackup::Clear() {
   VolSizes = 1440;
   Format = "auto";
   Keep = {};
+  Recovery = 0;
   Modified = false;
 }
 

@@ -63,6 +63,9 @@ class TMyBackup {
   double LastDate = 0;
   // The earlier backups kept beside the newest one; read as 0 when negative or not a number.
   TKeepRule Keep;
+  // Recovery data written beside every archive, as a percentage of the archive's length
+  // ([Info] Recovery, 0 to 100); 0 (absent, negative or not a number) writes none.
+  int32_t Recovery = 0;
 
   void Clear();
   // Reads a definition file; a missing file only clears Modified.

@@ -87,6 +87,7 @@ void TMyBackup::Load(const std::string& file_name) {
   for (int i = 0; i < 4; ++i) {
     *KeepField(Keep, i) = std::max(ini.ReadInteger(kInfo, kKeepKeys[i], 0), 0);
   }
+  Recovery = std::clamp(ini.ReadInteger(kInfo, "Recovery", 0), 0, 100);
   int32_t count = ini.ReadInteger(kInfo, "Sections", 0);
   if (count > 0) count = std::min(count, SectionGroupBound(ini));
   for (int32_t i = 1; i <= count; ++i) {
@@ -130,6 +131,7 @@ void TMyBackup::Save(const std::string& file_name) {
     const int32_t value = *KeepField(Keep, i);
     if (value > 0 || ini.HasKey(kInfo, kKeepKeys[i])) ini.WriteInteger(kInfo, kKeepKeys[i], value);
   }
+  if (Recovery > 0 || ini.HasKey(kInfo, "Recovery")) ini.WriteInteger(kInfo, "Recovery", Recovery);
   for (int32_t i = 0; i < Definitions.Count(); ++i) {
     TSecDefinition definition;
     Definitions.Get(i, definition);
