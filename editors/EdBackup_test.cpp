@@ -855,10 +855,11 @@ class TestEdBackup : public QObject {
     struct TLines {
       QString today, estimate, recovery, estimate_after_six;
     };
-    auto open = [&]() {
+    auto open = [&](const char* screenshot) {
       TFormEditarBackups editor;
       TLines lines;
       test::WhenShown(editor, [&]() {
+        if (screenshot) test::SaveScreenshot(editor, screenshot);
         lines.today = editor.GHistory->LKeptSpace->text();
         lines.estimate = editor.GHistory->LKeepEstimate->text();
         lines.recovery = editor.GRecovery->LRecoveryCost->text();
@@ -870,7 +871,7 @@ class TestEdBackup : public QObject {
       editor.EditDefinition(file);
       return lines;
     };
-    const TLines before = open();
+    const TLines before = open(nullptr);
     QCOMPARE(before.today, Q("Ainda não há cópias no destino."));
     QCOMPARE(before.estimate, ToQt(T("Com esta regra: até 3 cópias, cerca de ") +
                                    SpaceText(3 * sources) + T(" (pelo tamanho das origens).")));
@@ -892,7 +893,7 @@ class TestEdBackup : public QObject {
     const int64_t archive = std::filesystem::file_size(*tmp_ / "copias/CONTAS.ZPV");
     QVERIFY(newest > archive);  // the check file beside it counts with the set
 
-    const TLines after = open();
+    const TLines after = open("editor-history");
     QCOMPARE(after.today, ToQt(T("Ocupam hoje: 2 cópias, ") + SpaceText(newest + older) + "."));
     QCOMPARE(after.estimate, ToQt(T("Com esta regra: até 3 cópias, cerca de ") +
                                   SpaceText(3 * newest) + T(" (pela última cópia).")));

@@ -118,12 +118,15 @@ void THistoryBox::UpdateLines() {
   const bool measured = space_.sets > 0;
   const int64_t set_bytes = measured ? space_.newest_bytes : sources_bytes_;
   const int64_t sets = MostKeptSets(rule);
-  std::string estimate =
-      sets == 1 ? T("Sem histórico: cada cópia substitui a anterior, cerca de ") +
-                      SpaceText(RuleEstimate(set_bytes, rule))
-                : T("Com esta regra: até ") + CountText(sets, T("cópia"), T("cópias")) +
-                      ", cerca de " + SpaceText(RuleEstimate(set_bytes, rule));
-  estimate += measured ? T(" (pela última cópia).") : T(" (pelo tamanho das origens).");
+  std::string estimate = sets == 1 ? T("Sem histórico: cada cópia substitui a anterior")
+                                   : T("Com esta regra: até ") +
+                                         CountText(sets, T("cópia"), T("cópias"));
+  if (set_bytes > 0) {
+    // Nothing to measure yet (no backup, no file in the sources): no figure rather than "0 kB".
+    estimate += ", cerca de " + SpaceText(RuleEstimate(set_bytes, rule)) +
+                (measured ? T(" (pela última cópia)") : T(" (pelo tamanho das origens)"));
+  }
+  estimate += ".";
   LKeepEstimate->setText(ToQt(estimate));
 }
 

@@ -58,6 +58,9 @@ void TRecoveryBox::UpdateCost() {
   std::string text;
   if (percent == 0) {
     text = T("Sem dados de recuperação: um volume danificado não pode ser reconstruído.");
+  } else if (last_archive_bytes_ <= 0 && sources_bytes_ <= 0) {
+    // Nothing to measure yet: the share alone.
+    text = T("Ocupam ") + IntToText(percent) + T("% do tamanho de cada cópia.");
   } else {
     const bool measured = last_archive_bytes_ > 0;
     const int64_t base = measured ? last_archive_bytes_ : sources_bytes_;
