@@ -12,13 +12,19 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QValidator>
 #include <exception>
 
+#include "backup/BackupChecks.h"
 #include "editors/SectionListEditor.h"
+#include "editors/TFormatBox.h"
+#include "editors/THistoryBox.h"
+#include "editors/TRecoveryBox.h"
 #include "editors/TScheduleBox.h"
 #include "editors/fSeldir.h"
 #include "manager/ListEntry.h"
+#include "manager/NewDefinition.h"
 #include "manager/QtText.h"
 #include "platform/Cp1252.h"
 #include "platform/FileSystem.h"
@@ -33,7 +39,12 @@ namespace salvor {
 
 namespace {
 
-constexpr int kWidth = 441;
+// The described boxes on the left, the history, format and recovery boxes in a column beside them.
+constexpr int kWidth = 765;
+constexpr int kColumnLeft = 441;
+constexpr int kColumnWidth = 320;
+// How long after the last key in the label or destination their sets are read again.
+constexpr int kSpaceDelayMs = 400;
 // Room for the section buttons under the list and the box "Agendamento" below "Detalhes".
 constexpr int kHeight = 571;
 constexpr int kLabelLength = 8;
@@ -294,6 +305,20 @@ void TFormEditarBackups::CreateControls() {
   GSchedule->setGeometry(4, 495, 433, 72);
   connect(GSchedule, &TScheduleBox::Edited, this, [this] { UpdateCaption(); });
 
+  GHistory = new THistoryBox(this);
+  GHistory->setGeometry(kColumnLeft, 4, kColumnWidth, 182);
+  GFormat = new TFormatBox(this);
+  GFormat->setGeometry(kColumnLeft, 190, kColumnWidth, 120);
+  GRecovery = new TRecoveryBox(this);
+  GRecovery->setGeometry(kColumnLeft, 314, kColumnWidth, 80);
+  connect(GHistory, &THistoryBox::Edited, this, &TFormEditarBackups::KeepChange);
+  connect(GFormat, &TFormatBox::Edited, this, &TFormEditarBackups::FormatChange);
+  connect(GRecovery, &TRecoveryBox::Edited, this, &TFormEditarBackups::RecoveryChange);
+  space_timer_ = new QTimer(this);
+  space_timer_->setSingleShot(true);
+  space_timer_->setInterval(kSpaceDelayMs);
+  connect(space_timer_, &QTimer::timeout, this, &TFormEditarBackups::RefreshSpace);
+
   OpenDial = new QFileDialog(this);
   SetUpFileDialog(OpenDial, "OpenDial", "Escolha Ficheiro");
   OpenDial->setAcceptMode(QFileDialog::AcceptOpen);
@@ -350,6 +375,7 @@ void TFormEditarBackups::SectionsChanged() {
   }
   definition_->Modified = true;
   FillSectionList();
+  ShowSpace();
   UpdateCaption();
 }
 
@@ -415,7 +441,10 @@ void TFormEditarBackups::LoadDefinition(bool ask) {
       }
     }
     // A definition that has no file yet is the user's own: its author is the account's name.
-    if (!chosen || !FileExists(edited_file_)) definition_->Author = UserFullName();
+    if (!chosen || !FileExists(edited_file_)) {
+      definition_->Author = UserFullName();
+      SetNewDefinitionDefaults(*definition_);
+    }
     // Without a chosen file the window shows the new definition that stands behind it.
     definition_->Modified = false;
     if (new_fields_) {
@@ -451,6 +480,62 @@ void TFormEditarBackups::FillControls(const std::string& last_date_text) {
   EdVolSize->setText(ToQt(IntToText(d.VolSizes)));
   LLastPerf->setText(ToQt(LastRunText(last_date_text)));
   LAviso->clear();
+  GHistory->Show(d.Keep);
+  GFormat->Show(d.Format);
+  GRecovery->Show(d.Recovery);
+  RefreshSpace();
+}
+
+bool TFormEditarBackups::ForDiskettes() const {
+  return rbFloppy->isChecked() || (definition_ && IsDisketteDestination(*definition_));
+}
+
+void TFormEditarBackups::RefreshSpace() {
+  space_timer_->stop();
+  kept_space_ = {};
+  space_problem_.clear();
+  if (definition_ && !ForDiskettes()) {
+    try {
+      kept_space_ = KeptSpaceOf(MapDrivePath(definition_->Destination), definition_->Label);
+    } catch (const std::exception& error) {
+      space_problem_ = error.what();
+    }
+  }
+  ShowSpace();
+}
+
+void TFormEditarBackups::ShowSpace() {
+  const int64_t sources = definition_ ? definition_->TotalSize : 0;
+  GHistory->SetDiskettes(ForDiskettes());
+  GHistory->ShowSpace(kept_space_, sources, space_problem_);
+  GRecovery->ShowBase(kept_space_.newest_archive, sources);
+}
+
+void TFormEditarBackups::KeepChange() {
+  if (loading_ || !definition_) return;
+  const TKeepRule rule = GHistory->Rule();
+  if (rule == definition_->Keep) return;
+  definition_->Keep = rule;
+  definition_->Modified = true;
+  UpdateCaption();
+}
+
+void TFormEditarBackups::FormatChange() {
+  if (loading_ || !definition_) return;
+  const std::string format = GFormat->Format();
+  if (format == definition_->Format) return;
+  definition_->Format = format;
+  definition_->Modified = true;
+  UpdateCaption();
+}
+
+void TFormEditarBackups::RecoveryChange() {
+  if (loading_ || !definition_) return;
+  const int32_t percent = GRecovery->Percent();
+  if (percent == definition_->Recovery) return;
+  definition_->Recovery = percent;
+  definition_->Modified = true;
+  UpdateCaption();
 }
 
 void TFormEditarBackups::FieldsChange() {
@@ -476,9 +561,11 @@ void TFormEditarBackups::FieldsChange() {
     case 6:
       definition_->SetLabel(text);
       UpdateLabelTip();
+      space_timer_->start();
       break;
     case 7:
       definition_->SetDestination(text);
+      space_timer_->start();
       break;
     case 8:
       TakeVolSize();
@@ -527,6 +614,8 @@ void TFormEditarBackups::ApplyOptionRules(bool store) {
     rbVolumeDirs->setEnabled(rbFixedVolumes->isChecked());
   }
   UpdateLabelTip();
+  // The medium decides whether earlier sets are kept; while loading, FillControls reads them.
+  if (!loading_) RefreshSpace();
   if (!store || !definition_) return;
   int32_t options = 0;
   for (QRadioButton* button : {rbFloppy, rbFixed, rbSingleFile, rbDynamicVolumes, rbFixedVolumes}) {

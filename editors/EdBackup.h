@@ -8,6 +8,7 @@
 #include <string>
 
 #include "definitions/TMyBackup.h"
+#include "history/KeptSpace.h"
 
 class QCheckBox;
 class QFileDialog;
@@ -18,10 +19,14 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QRadioButton;
+class QTimer;
 
 namespace salvor {
 
 class TElidedLineEdit;
+class TFormatBox;
+class THistoryBox;
+class TRecoveryBox;
 class TScheduleBox;
 
 class TFormEditarBackups : public QDialog {
@@ -75,6 +80,11 @@ class TFormEditarBackups : public QDialog {
   QFileDialog* SaveDial;
   // When the definition runs by itself; installed or removed when the definition is saved.
   TScheduleBox* GSchedule;
+  // Beside the described boxes, after them in the Tab order: the earlier backups kept, the
+  // archive format, the recovery data.
+  THistoryBox* GHistory;
+  TFormatBox* GFormat;
+  TRecoveryBox* GRecovery;
 
  public slots:
   // Closing (the frame's close control or Escape) goes through ConfirmClose.
@@ -84,6 +94,9 @@ class TFormEditarBackups : public QDialog {
   void FieldsChange();
   void OptionsClick();
   void ButDestinoClick();
+  void KeepChange();
+  void FormatChange();
+  void RecoveryChange();
 
  private:
   void CreateControls();
@@ -112,11 +125,21 @@ class TFormEditarBackups : public QDialog {
   // Builds the definition again after its sections changed and refills the list.
   void SectionsChanged();
   void FillSectionList();
+  // True when the definition goes to diskettes (medium or destination A:): one set is kept.
+  bool ForDiskettes() const;
+  // Reads what the definition's sets take in its destination and shows it.
+  void RefreshSpace();
+  // Shows the figures last read, with the definition's sources as they are now.
+  void ShowSpace();
 
   std::unique_ptr<TMyBackup> definition_;
   std::string edited_file_;
   std::string saved_file_;
   bool loading_ = false;
+  // The destination and label are read again a moment after they were last typed in.
+  QTimer* space_timer_;
+  TKeptSpace kept_space_;
+  std::string space_problem_;
   // Set by EditNewDefinition for the next showing.
   struct TNewFields {
     std::string title, label, destination;

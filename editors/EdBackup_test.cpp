@@ -1,6 +1,7 @@
 // The definition editor over real definition files: option rules and the stored values, the
 // caption, the closing question, a new definition saved after Yes, the label, the typed date and
-// volume size, the last-run label and the section lines.
+// volume size, the last-run label, the section lines, and the history, format and recovery
+// boxes (their keys, the defaults of a new definition, diskettes, the space lines).
 #include "editors/EdBackup.h"
 
 #include <QApplication>
@@ -13,12 +14,18 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QtTest>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "definitions/SectionEdit.h"
 #include "editors/FSectionChooser.h"
 #include "editors/FSectionDialog.h"
+#include "editors/TFormatBox.h"
+#include "editors/THistoryBox.h"
+#include "editors/TRecoveryBox.h"
+#include "history/KeptSpace.h"
 #include "manager/QtText.h"
 #include "platform/Cp1252.h"
 #include "platform/IniFile.h"
@@ -304,6 +311,8 @@ class TestEdBackup : public QObject {
     QVERIFY(!save_spy->seen);
     QVERIFY(!editor.isVisible());
     QCOMPARE(TIniFile(file).ReadString("Info", "Title", ""), std::string("Novo backup nova"));
+    QCOMPARE(TIniFile(file).ReadString("Info", "KeepLast", ""), std::string("5"));
+    QCOMPARE(TIniFile(file).ReadString("Info", "Recovery", ""), std::string("5"));
     QCOMPARE(TMessageBox::Asked().size(), size_t(1));
     QVERIFY(TMessageBox::Asked()[0].text.contains(Q("não existe")));
   }
@@ -715,6 +724,224 @@ class TestEdBackup : public QObject {
     QCOMPARE(asked[1].buttons, (std::vector<TMessageBox::TButton>{QMessageBox::Yes, QMessageBox::No}));
     QCOMPARE(asked[2].text, question);
     QCOMPARE(definitions_after, 2);
+  }
+
+  // The boxes show the keys read and save them as read; a file without the keys is saved
+  // without them; what is changed in the boxes is what is saved.
+  void HistoryFormatAndRecoveryRoundTripTheirKeys() {
+    struct TCase {
+      std::string keys;        // [Info] lines of the file
+      QList<int> shown;        // last, daily, weekly, monthly, recovery
+      bool full_shown;
+      bool change;             // daily 7, completo, recovery 20 typed into the boxes
+      std::vector<std::string> saved;  // KeepLast .. KeepMonthly, Format, Recovery; "-" absent
+    };
+    const QList<TCase> cases = {
+        {"", {0, 0, 0, 0, 0}, false, false, {"-", "-", "-", "-", "-", "-"}},
+        {"KeepLast=3\r\nKeepDaily=7\r\nKeepWeekly=4\r\nKeepMonthly=12\r\nFormat=full\r\n"
+         "Recovery=10\r\n",
+         {3, 7, 4, 12, 10}, true, false, {"3", "7", "4", "12", "full", "10"}},
+        {"KeepLast=0\r\nFormat=auto\r\nRecovery=0\r\n", {0, 0, 0, 0, 0}, false, false,
+         {"0", "-", "-", "-", "auto", "0"}},
+        {"KeepMonthly=25000\r\n", {0, 0, 0, 25000, 0}, false, false,
+         {"-", "-", "-", "25000", "-", "-"}},
+        {"KeepLast=2\r\n", {2, 0, 0, 0, 0}, false, true, {"2", "7", "-", "-", "full", "20"}},
+    };
+    for (const TCase& c : cases) {
+      const std::string file = Definition(c.keys);
+      TFormEditarBackups editor;
+      QList<int> shown;
+      bool full_shown = false, modified_after_load = true;
+      QString caption;
+      test::WhenShown(editor, [&]() {
+        THistoryBox& h = *editor.GHistory;
+        shown = {h.SpKeepLast->value(), h.SpKeepDaily->value(), h.SpKeepWeekly->value(),
+                 h.SpKeepMonthly->value(), editor.GRecovery->SpRecovery->value()};
+        full_shown = editor.GFormat->rbFormatFull->isChecked();
+        modified_after_load = editor.Definition()->Modified;
+        if (c.change) {
+          h.SpKeepDaily->setValue(7);
+          editor.GFormat->rbFormatFull->click();
+          editor.GRecovery->SpRecovery->setValue(20);
+          caption = editor.windowTitle();
+        } else {
+          QTest::keyClicks(editor.EdTitle, "X");  // something to save
+        }
+        AnswerNextBox(std::make_shared<TBoxWatch>(), QMessageBox::Yes);
+        editor.close();
+      });
+      editor.EditDefinition(file);
+      QCOMPARE(shown, c.shown);
+      QCOMPARE(full_shown, c.full_shown);
+      QVERIFY(!modified_after_load);
+      if (c.change) QCOMPARE(caption, ToQt("Backup : " + file + " [alterado]"));
+      std::vector<std::string> saved;
+      for (const char* key :
+           {"KeepLast", "KeepDaily", "KeepWeekly", "KeepMonthly", "Format", "Recovery"}) {
+        saved.push_back(TIniFile(file).ReadString("Info", key, "-"));
+      }
+      QCOMPARE(saved, c.saved);
+    }
+  }
+
+  // Made in the editor: the last 5 backups kept and 5% recovery data, until the user changes it.
+  void NewDefinitionStartsWithAModestRuleAndRecoveryData() {
+    const std::string file = *tmp_ / "NOVA.ZDF";
+    TFormEditarBackups editor;
+    int last = 0, daily = -1, recovery = 0;
+    test::WhenShown(editor, [&]() {
+      last = editor.GHistory->SpKeepLast->value();
+      daily = editor.GHistory->SpKeepDaily->value();
+      recovery = editor.GRecovery->SpRecovery->value();
+      AnswerNextBox(std::make_shared<TBoxWatch>(), QMessageBox::Yes);
+      editor.close();
+    });
+    editor.EditNewDefinition(file, "Nova", "NOVA", *tmp_ / "copias");
+    QCOMPARE(last, 5);
+    QCOMPARE(daily, 0);
+    QCOMPARE(recovery, 5);
+    QCOMPARE(TIniFile(file).ReadString("Info", "KeepLast", ""), std::string("5"));
+    QCOMPARE(TIniFile(file).ReadString("Info", "KeepDaily", "-"), std::string("-"));
+    QCOMPARE(TIniFile(file).ReadString("Info", "Recovery", ""), std::string("5"));
+  }
+
+  // Diskettes keep one set (the user's own rotation): the box says so and cannot be changed,
+  // whether the definition was made so or the medium is chosen in the window; its keys stay.
+  void DisketteDefinitionsKeepOneSetAndDisableHistory() {
+    struct TCase {
+      std::string keys;
+      QRadioButton* TFormEditarBackups::*click;  // nullptr: nothing clicked
+      bool enabled;
+    };
+    const QList<TCase> cases = {
+        {"Options=9\r\nKeepLast=3\r\n", nullptr, false},
+        {"Options=17\r\n", nullptr, false},
+        {"Options=6\r\nKeepLast=3\r\n", nullptr, true},
+        {"Options=6\r\nKeepLast=3\r\n", &TFormEditarBackups::rbFloppy, false},
+        {"Options=9\r\nKeepLast=3\r\n", &TFormEditarBackups::rbFixed, true},
+    };
+    for (const TCase& c : cases) {
+      const std::string file = Definition(c.keys);
+      TFormEditarBackups editor;
+      bool enabled = !c.enabled;
+      QString line;
+      test::WhenShown(editor, [&]() {
+        if (c.click) (editor.*c.click)->click();
+        enabled = editor.GHistory->isEnabled() && editor.GHistory->SpKeepLast->isEnabled();
+        line = editor.GHistory->LKeptSpace->text();
+        AnswerNextBox(std::make_shared<TBoxWatch>(), QMessageBox::Yes);
+        editor.close();
+      });
+      editor.EditDefinition(file);
+      QCOMPARE(enabled, c.enabled);
+      QCOMPARE(line.contains(Q("uma só cópia")), !c.enabled);
+      if (c.keys.find("KeepLast") != std::string::npos) {
+        QCOMPARE(TIniFile(file).ReadString("Info", "KeepLast", ""), std::string("3"));
+      }
+    }
+  }
+
+  // Two kept sets in the destination: what they take today, what the rule would take by the
+  // newest set, and what recovery data costs on the last archive; before the first backup both
+  // estimates go by the sources.
+  void SpaceLinesShowTheKeptSetsAndTheEstimates() {
+    // Bytes that do not compress, so that the sets are of a size worth showing.
+    std::string noise(700000, '\0');
+    uint32_t seed = 4242;
+    for (char& ch : noise) ch = static_cast<char>((seed = seed * 1103515245 + 12345) >> 24);
+    test::WriteFile(*tmp_ / "dados/grande.doc", noise);
+    const std::string file = Definition("KeepLast=3\r\nRecovery=5\r\n");
+    const int64_t sources = 1 + 2 + static_cast<int64_t>(noise.size());
+    struct TLines {
+      QString today, estimate, recovery, estimate_after_six;
+    };
+    auto open = [&](const char* screenshot) {
+      TFormEditarBackups editor;
+      TLines lines;
+      test::WhenShown(editor, [&]() {
+        if (screenshot) test::SaveScreenshot(editor, screenshot);
+        lines.today = editor.GHistory->LKeptSpace->text();
+        lines.estimate = editor.GHistory->LKeepEstimate->text();
+        lines.recovery = editor.GRecovery->LRecoveryCost->text();
+        editor.GHistory->SpKeepLast->setValue(6);
+        lines.estimate_after_six = editor.GHistory->LKeepEstimate->text();
+        AnswerNextBox(std::make_shared<TBoxWatch>(), QMessageBox::No);
+        editor.close();
+      });
+      editor.EditDefinition(file);
+      return lines;
+    };
+    const TLines before = open(nullptr);
+    QCOMPARE(before.today, Q("Ainda não há cópias no destino."));
+    QCOMPARE(before.estimate, ToQt(T("Com esta regra: até 3 cópias, cerca de ") +
+                                   SpaceText(3 * sources) + T(" (pelo tamanho das origens).")));
+    QCOMPARE(before.recovery, ToQt(T("Ocupam cerca de ") + SpaceText(RecoveryCost(sources, 5)) +
+                                   T(" por cópia (5% das origens, ") + SpaceText(sources) + ")."));
+
+    QCOMPARE(test::RunCli({"backup", file}).exit_code, 0);
+    test::WriteFile(*tmp_ / "dados/um.doc", "mais uma linha");
+    QCOMPARE(test::RunCli({"backup", file}).exit_code, 0);
+    int64_t newest = 0, older = 0;
+    int older_sets = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(*tmp_ / "copias")) {
+      const std::string name = entry.path().filename().string();
+      if (name.rfind("CONTAS.", 0) == 0) newest += entry.file_size();
+      if (name.rfind("CONTAS-", 0) == 0) older += entry.file_size();
+      if (name.rfind("CONTAS-", 0) == 0 && name.find(".ZPV") != std::string::npos) ++older_sets;
+    }
+    QCOMPARE(older_sets, 1);
+    const int64_t archive = std::filesystem::file_size(*tmp_ / "copias/CONTAS.ZPV");
+    QVERIFY(newest > archive);  // the check file beside it counts with the set
+
+    const TLines after = open("editor-history");
+    QCOMPARE(after.today, ToQt(T("Ocupam hoje: 2 cópias, ") + SpaceText(newest + older) + "."));
+    QCOMPARE(after.estimate, ToQt(T("Com esta regra: até 3 cópias, cerca de ") +
+                                  SpaceText(3 * newest) + T(" (pela última cópia).")));
+    QCOMPARE(after.estimate_after_six, ToQt(T("Com esta regra: até 6 cópias, cerca de ") +
+                                            SpaceText(6 * newest) + T(" (pela última cópia).")));
+    QCOMPARE(after.recovery, ToQt(T("Ocupam cerca de ") + SpaceText(RecoveryCost(archive, 5)) +
+                                  T(" por cópia (5% da última cópia, ") + SpaceText(archive) +
+                                  ")."));
+  }
+
+  // The new boxes come after the described controls in the Tab order, and every accelerator of
+  // the window is a letter of its own that takes the focus to its control.
+  void NewBoxesAreReachableByKeyboard() {
+    const std::string file = Definition("");
+    TFormEditarBackups editor;
+    QStringList tab;
+    QMap<QChar, QStringList> letters;
+    QStringList focused;
+    test::WhenShown(editor, [&]() {
+      tab = test::TabChain(editor);
+      for (QWidget* w : editor.findChildren<QWidget*>()) {
+        QString text;
+        if (auto* label = qobject_cast<QLabel*>(w)) text = label->text();
+        if (auto* button = qobject_cast<QAbstractButton*>(w)) text = button->text();
+        const qsizetype at = text.indexOf(u'&');
+        if (at >= 0 && at + 1 < text.size() && w->isVisibleTo(&editor))
+          letters[text[at + 1].toLower()] << w->objectName();
+      }
+      editor.activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(&editor));
+      for (Qt::Key key : {Qt::Key_C, Qt::Key_D, Qt::Key_E, Qt::Key_M, Qt::Key_N}) {
+        QTest::keyClick(&editor, key, Qt::AltModifier);
+        focused << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                                : QString());
+      }
+      AnswerNextBox(std::make_shared<TBoxWatch>(), QMessageBox::No);
+      editor.close();
+    });
+    editor.EditDefinition(file);
+    const int schedule = tab.indexOf("CbFrequency");
+    QVERIFY(schedule >= 0);
+    const QStringList added = {"SpKeepLast", "SpKeepDaily", "SpKeepWeekly", "SpKeepMonthly",
+                               "rbFormatAuto", "SpRecovery"};
+    for (const QString& name : added) QVERIFY2(tab.indexOf(name) > schedule, qPrintable(name));
+    for (auto it = letters.begin(); it != letters.end(); ++it)
+      QVERIFY2(it.value().size() == 1, qPrintable(QString(it.key()) + ": " + it.value().join(",")));
+    QCOMPARE(focused, (QStringList{"SpKeepLast", "SpKeepDaily", "SpKeepWeekly", "SpKeepMonthly",
+                                   "SpRecovery"}));
   }
 
   void Screenshot() {

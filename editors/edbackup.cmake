@@ -4,6 +4,12 @@ target_sources(salvor_windows PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/EdBackup.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TScheduleBox.h
   ${CMAKE_CURRENT_LIST_DIR}/TScheduleBox.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/THistoryBox.h
+  ${CMAKE_CURRENT_LIST_DIR}/THistoryBox.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TFormatBox.h
+  ${CMAKE_CURRENT_LIST_DIR}/TFormatBox.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TRecoveryBox.h
+  ${CMAKE_CURRENT_LIST_DIR}/TRecoveryBox.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FSectionDialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FSectionChooser.h
   ${CMAKE_CURRENT_LIST_DIR}/FSectionChooser.cpp

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "definitions/TMyBackup.h"
 #include "platform/Cp1252.h"
 #include "platform/FileSystem.h"
 #include "routines/Wrotinas.h"
@@ -20,6 +21,12 @@ TNewDefinitionFields NewDefinitionFields(const std::string& file_name) {
   if (fields.label.empty()) fields.label = "BACKUP";
   fields.destination = JoinPath(HomeDirectory(), T("Cópias"));
   return fields;
+}
+
+void SetNewDefinitionDefaults(TMyBackup& definition) {
+  definition.Keep = TKeepRule{};
+  definition.Keep.last = 5;
+  definition.Recovery = 5;
 }
 
 }  // namespace salvor
