@@ -37,8 +37,11 @@ bool IsPrivateFile(int32_t mode) { return mode >= 0 && (mode & 044) == 0; }
 }  // namespace
 
 TArchiveChoice ChooseArchiveVersion(const TMyBackup& definition) {
-  if (definition.Format == "full") return {kArchiveVersion104, T("formato completo (Format=full)")};
-  TArchiveChoice choice{kArchiveVersion103, ""};
+  if (definition.Format == "full") {
+    return {kArchiveVersion104, T("formato completo (Format=full)"), TVersionReason::Full};
+  }
+  // Most reasons are texts version 102 cannot hold; the size and private files say so.
+  TArchiveChoice choice{kArchiveVersion103, "", TVersionReason::Text};
   std::string stored;
   if (Stored102Length(definition.Label, stored) < 0) {
     choice.reason = T("a etiqueta tem caracteres que o formato 102 não guarda");
@@ -95,6 +98,7 @@ TArchiveChoice ChooseArchiveVersion(const TMyBackup& definition) {
   if (length > limit) {
     choice.reason = T("a cópia pode passar ") + FormatValue(IntToText(limit), 10002) +
                     T(" bytes, o maior tamanho do formato 102");
+    choice.kind = TVersionReason::Size;
     return choice;
   }
   if (private_files > 0) {
@@ -102,9 +106,10 @@ TArchiveChoice ChooseArchiveVersion(const TMyBackup& definition) {
                     T(" (") + first_private +
                     (private_files > 1 ? T(", …") : std::string()) +
                     T("), que o formato 102 restauraria legíveis por outros");
+    choice.kind = TVersionReason::PrivateFiles;
     return choice;
   }
-  return {kArchiveVersion102, ""};
+  return {kArchiveVersion102, "", TVersionReason::None};
 }
 
 std::string ModesNotKeptNotice(const TMyBackup& definition, int32_t version) {
@@ -131,18 +136,20 @@ std::string ModesNotKeptNotice(const TMyBackup& definition, int32_t version) {
          T("; o formato completo (Format=full) guarda-as");
 }
 
-std::string PlainArchiveVersionNote(int32_t version, const std::string& reason) {
-  if (version == kArchiveVersion104) {
-    return T("Formato completo: guarda as permissões e os ficheiros que não comprimem como estão");
-  }
-  if (!IsExtendedVersion(version)) return std::string();
-  auto begins = [&reason](const std::string& text) { return reason.rfind(text, 0) == 0; };
-  if (begins(T("ficheiros privados"))) {
-    return T("Formato alargado: há ficheiros privados, cujas permissões o formato clássico não "
-             "guarda");
-  }
-  if (begins(T("a cópia pode passar"))) {
-    return T("Formato alargado: a cópia pode ser maior do que o formato clássico guarda");
+std::string PlainArchiveVersionNote(const TArchiveChoice& choice) {
+  switch (choice.kind) {
+    case TVersionReason::None:
+      return std::string();
+    case TVersionReason::Full:
+      return T("Formato completo: guarda as permissões e os ficheiros que não comprimem como "
+               "estão");
+    case TVersionReason::PrivateFiles:
+      return T("Formato alargado: há ficheiros privados, cujas permissões o formato clássico não "
+               "guarda");
+    case TVersionReason::Size:
+      return T("Formato alargado: a cópia pode ser maior do que o formato clássico guarda");
+    case TVersionReason::Text:
+      break;
   }
   return T("Formato alargado: há nomes que o formato clássico não guarda");
 }

@@ -10,9 +10,19 @@ namespace salvor {
 
 class TMyBackup;
 
+// Why a backup is not written in version 102.
+enum class TVersionReason {
+  None,          // version 102: the backup fits it
+  Full,          // the definition asks for the full format (Format=full)
+  Text,          // a label, text, mask, path or name that version 102 cannot hold
+  Size,          // the stream may pass the longest that version 102 holds
+  PrivateFiles,  // files that group and others may not read
+};
+
 struct TArchiveChoice {
-  int32_t version = 0;  // 102 or 103
-  std::string reason;   // for 103: what version 102 cannot hold (Portuguese); "" for 102
+  int32_t version = 0;  // 102, 103 or 104
+  std::string reason;   // for 103 and 104: what version 102 cannot hold (Portuguese); "" for 102
+  TVersionReason kind = TVersionReason::None;
 };
 
 // 102 when every text of the definition and its sections can be stored in version 102 in at most
@@ -31,7 +41,7 @@ std::string ModesNotKeptNotice(const TMyBackup& definition, int32_t version);
 
 // The run window's note on an archive that is not version 102, in plain words: what the
 // classic format could not keep. "" for 102.
-std::string PlainArchiveVersionNote(int32_t version, const std::string& reason);
+std::string PlainArchiveVersionNote(const TArchiveChoice& choice);
 
 // The longest LZSS stream that size bytes can give: every byte a literal, one flag byte per eight
 // and a last flag byte.

@@ -32,12 +32,13 @@ class ArchiveVersionTest : public TBackupTest {
   }
   // Runs the recipe; returns the version recorded by the view (with its reason) after checking
   // that the archive's magic says the same.
-  std::string VersionOf(const TDefinitionRecipe& recipe) {
+  std::string VersionOf(const TDefinitionRecipe& recipe, TVersionReason* kind = nullptr) {
     TRecordingView view;
     const std::string error = Backup(recipe, view);
     EXPECT_EQ(error, "");
     EXPECT_EQ(view.versions.size(), 1u);
     if (view.versions.empty()) return "";
+    if (kind != nullptr) *kind = view.choices.at(0).kind;
     const std::string magic = ReadFile(Out("COPIA.ZPV")).substr(0, 8);
     EXPECT_EQ(magic, "ZDFK0" + view.versions[0].substr(0, 3));
     return view.versions[0];
@@ -68,8 +69,9 @@ TEST_F(ArchiveVersionTest, ChoiceFollowsWhatVersion102CanHold) {
     const char* what;
     std::function<void(TDefinitionRecipe&)> change;
     std::string expected;  // "102", or "103 " + a part of the reason
+    TVersionReason kind = TVersionReason::Text;
   } cases[] = {
-      {"fits", [](TDefinitionRecipe&) {}, "102"},
+      {"fits", [](TDefinitionRecipe&) {}, "102", TVersionReason::None},
       {"section path over 255 bytes",
        [&](TDefinitionRecipe& r) {
          WriteFile(Src(deep + "/f.txt"), "fundo");
@@ -90,7 +92,7 @@ TEST_F(ArchiveVersionTest, ChoiceFollowsWhatVersion102CanHold) {
       {"name beyond Windows-1252", [this](TDefinitionRecipe&) { WriteFile(Src("写真.jpg"), "x"); },
        "103 " + T("o nome ") + Src("写真.jpg") + T(" tem caracteres que o formato 102 não guarda")},
       {"name within Windows-1252", [this](TDefinitionRecipe&) { WriteFile(Src("Março €.txt"), "x"); },
-       "102"},
+       "102", TVersionReason::None},
       {"title beyond Windows-1252", [](TDefinitionRecipe& r) { r.title = "Фото"; },
        "103 " + T("o título tem caracteres que o formato 102 não guarda")},
       {"long title", [](TDefinitionRecipe& r) { r.title = std::string(256, 't'); },
@@ -101,7 +103,7 @@ TEST_F(ArchiveVersionTest, ChoiceFollowsWhatVersion102CanHold) {
        [](TDefinitionRecipe& r) { r.sections[0].exclude = std::string(256, '?'); },
        "103 " + T("as máscaras da secção ") + Src()},
       {"stream over the lowered limit", [](TDefinitionRecipe&) { Max102StreamLength() = 100; },
-       "103 " + T("a cópia pode passar 100 bytes")},
+       "103 " + T("a cópia pode passar 100 bytes"), TVersionReason::Size},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -109,8 +111,10 @@ TEST_F(ArchiveVersionTest, ChoiceFollowsWhatVersion102CanHold) {
     WriteFile(Src("a.txt"), "um ficheiro");
     TDefinitionRecipe recipe = Recipe();
     c.change(recipe);
-    const std::string version = VersionOf(recipe);
+    TVersionReason kind = TVersionReason::None;
+    const std::string version = VersionOf(recipe, &kind);
     EXPECT_EQ(version.substr(0, c.expected.size()), c.expected) << version;
+    EXPECT_EQ(kind, c.kind);
     Max102StreamLength() = kMax102StreamLength;
   }
 }
@@ -216,25 +220,29 @@ TEST(AddStreamSizeTest, ThirtyTwoBitLimitHoldsForVersion102Only) {
 // The run window's note names what the classic format could not keep, for each reason a run is
 // written in another version, and says nothing for 102.
 TEST(PlainArchiveVersionNoteTest, SaysWhatTheClassicFormatCouldNotKeep) {
-  const TArchiveChoice fitting = {kArchiveVersion102, ""};
   struct TCase {
-    int32_t version;
-    std::string reason;
+    TArchiveChoice choice;
     std::string begins;
   } cases[] = {
-      {fitting.version, fitting.reason, ""},
-      {kArchiveVersion103, "o nome a/b\\c tem \"\\\" ou começa por uma unidade",
+      {{kArchiveVersion102, "", TVersionReason::None}, ""},
+      {{kArchiveVersion103, "o nome a/b\\c tem \"\\\" ou começa por uma unidade",
+        TVersionReason::Text},
        "Formato alargado: há nomes"},
-      {kArchiveVersion103, "a cópia pode passar 2.147.483.647 bytes, o maior tamanho do formato 102",
+      // The kind decides, whatever words the reason has.
+      {{kArchiveVersion103, "a cópia pode passar 2.147.483.647 bytes, o maior tamanho do formato "
+                            "102", TVersionReason::Size},
        "Formato alargado: a cópia pode ser maior"},
-      {kArchiveVersion103, "ficheiros privados, 2 (a/k, …), que o formato 102 restauraria",
+      {{kArchiveVersion103, "ficheiros privados, 2 (a/k, …), que o formato 102 restauraria",
+        TVersionReason::PrivateFiles},
        "Formato alargado: há ficheiros privados"},
-      {kArchiveVersion104, "formato completo (Format=full)", "Formato completo"},
+      {{kArchiveVersion103, "", TVersionReason::Size}, "Formato alargado: a cópia pode ser maior"},
+      {{kArchiveVersion104, "formato completo (Format=full)", TVersionReason::Full},
+       "Formato completo"},
   };
   for (const TCase& c : cases) {
-    const std::string note = PlainArchiveVersionNote(c.version, c.reason);
+    const std::string note = PlainArchiveVersionNote(c.choice);
     if (c.begins.empty()) {
-      EXPECT_EQ("", note) << c.version;
+      EXPECT_EQ("", note) << c.choice.version;
     } else {
       EXPECT_EQ(0u, note.rfind(c.begins, 0)) << note;
       EXPECT_EQ(std::string::npos, note.find("103")) << note;

@@ -1,16 +1,20 @@
 // Diskette volumes with drive A: as a directory, each diskette a directory of its own that is put
 // into the drive at its prompt: the prompts, cancelling at a prompt, clearing diskettes, the
-// free-space checks, and the diskettes told apart by what they hold.
+// free-space checks, the diskettes told apart by what they hold, and each diskette read back.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <random>
 
 #include "platform/Cp1252.h"
 #include "platform/FaultSeam.h"
 #include "platform/FileSystem.h"
+#include "restore/TArchiveVerifier.h"
+#include "restore/TRestoreEngine.h"
 #include "tests/support/BackupTestSupport.h"
+#include "tests/support/TestArchive.h"
 
 namespace salvor::test {
 namespace {
@@ -269,6 +273,84 @@ TEST_F(DiskettesTest, ALinkWithTheVolumesNameIsNeverWrittenThrough) {
     const std::string v3 = ReadFile(Disk(3, "COPIA.003"));
     EXPECT_EQ(Expand(ParseArchive(v1 + v2 + v3).entries.at(0).bytes), ReadFile(Src("dados.bin")));
   }
+}
+
+TEST_F(DiskettesTest, ADisketteThatDoesNotReadBackIsAskedForAgain) {
+  const struct {
+    const char* damaged;  // the volume whose read-back differs once
+    int volume;
+  } cases[] = {{"COPIA.ZPV", 1}, {"COPIA.002", 2}, {"COPIA.003", 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.damaged);
+    for (int k = 1; k <= 3; ++k) {
+      std::filesystem::remove_all(Disk(k));
+      std::filesystem::create_directories(Disk(k));
+    }
+    const std::string other = root_ / "outra";
+    std::filesystem::remove_all(other);
+    std::filesystem::create_directories(other);
+    Insert(1);
+    FaultPlan() = {};
+    FaultPlan().damage_read_back_matching = c.damaged;
+    FaultPlan().damaged_read_backs = 1;
+    // Where each volume ends up: the volume asked for again goes on another diskette.
+    std::map<int, std::string> holder;
+    TRecordingView view;
+    view.on_ask = [&](const std::string& text) {
+      const int k = AskedFor(text);
+      if (text.rfind("Introduza ", 0) == 0) holder[k] = holder.count(k) > 0 ? other : Disk(k);
+      ::setenv("SALVOR_DRIVE_A", holder.at(k).c_str(), 1);
+    };
+    ASSERT_EQ(Backup(DisketteSpec(), view), "");
+    std::vector<std::string> prompts;
+    for (int k = 1; k <= 3; ++k) {
+      prompts.push_back(Prompt("Introduza ", k));
+      if (k == c.volume) prompts.push_back(Prompt("Introduza ", k));
+    }
+    prompts.push_back(Prompt("Re-introduza ", 1));
+    EXPECT_EQ(view.prompts, prompts);
+    const std::string bad = Disk(c.volume, c.damaged);
+    EXPECT_EQ(view.errors, std::vector<std::string>{
+                               T("O volume ") + std::to_string(c.volume) + " (" + bad +
+                               T(") não se lê desta diskette igual ao que foi gravado! Introduza "
+                                 "outra diskette para o volume ") +
+                               std::to_string(c.volume) + "."});
+    EXPECT_EQ(view.stages.back(), "Terminado");
+    EXPECT_FALSE(Exists(bad)) << "what did not read back is not left as the volume";
+    EXPECT_TRUE(Exists(other + "/" + c.damaged));
+
+    TRestoreRecorder verify_view;
+    verify_view.on_diskette = [&](int32_t k) {
+      ::setenv("SALVOR_DRIVE_A", holder.at(k).c_str(), 1);
+    };
+    const TVerifyReport report = TArchiveVerifier(verify_view).Verify(holder.at(1) + "/COPIA.ZPV");
+    EXPECT_TRUE(report.problems.empty()) << report.problems.front();
+    EXPECT_TRUE(report.checksums);
+    EXPECT_EQ(report.files_checked, 1);
+
+    TRestoreRecorder restore_view;
+    restore_view.on_diskette = verify_view.on_diskette;
+    TRestoreEngine restore(restore_view);
+    ASSERT_TRUE(restore.OpenArchive(holder.at(1) + "/COPIA.ZPV", rmRestore));
+    restore.SetTarget(root_ / "alvo");
+    restore.Execute();
+    EXPECT_EQ(restore_view.FinalStage(), "Terminado");
+    EXPECT_EQ(ReadFile((root_ / "alvo") + Src("dados.bin")), ReadFile(Src("dados.bin")));
+    std::filesystem::remove_all(root_ / "alvo");
+  }
+}
+
+TEST_F(DiskettesTest, Diskette1ThatDoesNotReadBackWithItsCountEndsTheRunInError) {
+  FaultPlan().damage_read_back_matching = "COPIA.ZPV";
+  FaultPlan().read_backs_before_damage = 1;  // as written it reads back; with its count not
+  FaultPlan().damaged_read_backs = 1;
+  TRecordingView view;
+  Swapping(view);
+  const std::string error = Backup(DisketteSpec(), view);
+  EXPECT_EQ(view.stages.back(), "Erro!");
+  EXPECT_NE(error.find(T("O volume 1 (") + Disk(1, "COPIA.ZPV") + ")"), std::string::npos)
+      << error;
+  EXPECT_EQ(LastDateText(DefinitionFile()), "");
 }
 
 }  // namespace

@@ -83,12 +83,12 @@ void TFormDoBackup::ShowDefinition(const TMyBackup& definition) {
   PTotal->setValue(0);
 }
 
-void TFormDoBackup::ShowArchiveVersion(int32_t version, const std::string& reason) {
-  const std::string note = PlainArchiveVersionNote(version, reason);
+void TFormDoBackup::ShowArchiveVersion(const TArchiveChoice& choice) {
+  const std::string note = PlainArchiveVersionNote(choice);
   if (note.empty()) return;
   // In plain words in the details; what needs it is in the tooltip.
   SetFittedText(*LFormato, ToQt(note));
-  LFormato->setToolTip(WrappedTip(LFormato->text() + "\n" + ToQt(reason)));
+  LFormato->setToolTip(WrappedTip(LFormato->text() + "\n" + ToQt(choice.reason)));
 }
 
 bool TFormDoBackup::FormatWanted() { return FormatDisq->isChecked(); }

@@ -44,7 +44,7 @@ class TFormDoBackup : public QDialog, public TRunPanelView<TBackupView> {
   // Warning box naming the directories, buttons Não (the default) and Sim.
   bool ConfirmMissingSections(const std::vector<std::string>& paths) override;
   // For version 103, the author's line of the information box also says "formato 103" and why.
-  void ShowArchiveVersion(int32_t version, const std::string& reason) override;
+  void ShowArchiveVersion(const TArchiveChoice& choice) override;
   // Collected during the run and shown together in one warning box when it ends.
   void AddWarning(const std::string& text) override;
 

@@ -193,7 +193,7 @@ void TBackupEngine::TImpl::RunSteps() {
   cutter.diskettes = DisketteVolumes(*definition);
   cutter.on_diskettes.clear();
   stream.version = choice.version;
-  view.ShowArchiveVersion(choice.version, choice.reason);
+  view.ShowArchiveVersion(choice);
   const std::string modes = ModesNotKeptNotice(*definition, choice.version);
   if (!modes.empty()) view.AddWarning(modes);
   stream.catalogue_size = IsExtendedVersion(stream.version)

@@ -12,7 +12,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Utf8.h"
 #include "restore/TArchiveVerifier.h"
-#include "restore/TRestoreView.h"
+#include "restore/TQuietRestoreView.h"
 #include "routines/Wrotinas.h"
 
 namespace salvor {
@@ -29,24 +29,6 @@ std::string FreeDatedBase(const std::string& dir, const std::string& label, int6
   }
   throw TFileError(kErrAccessDenied, JoinPath(dir, DatedBase(label, calendar.to_local(completed))));
 }
-
-// The restore view of a read-back: nothing is shown and no diskette is asked for.
-class TQuietReadView : public TRestoreView {
- public:
-  void SetStage(const std::string&) override {}
-  void SetCurrentFile(const std::string&) override {}
-  void SetFileProgress(int32_t) override {}
-  void SetTotalProgress(int32_t) override {}
-  void SetSectionCounter(int32_t, int32_t) override {}
-  void SetSectionState(int32_t, int32_t) override {}
-  void SetSectionDone(int32_t, int32_t) override {}
-  bool AskDiskette(int32_t) override { return false; }
-  bool ConfirmCancel() override { return true; }
-  void ShowError(const std::string& text) override { errors.push_back(text); }
-  void ProcessEvents() override {}
-  bool DetailsShown() override { return false; }
-  std::vector<std::string> errors;
-};
 
 }  // namespace
 
@@ -82,10 +64,11 @@ std::vector<TRename> TBackupEngine::TImpl::KeepCurrentSet(const std::vector<TRen
 }
 
 void TBackupEngine::TImpl::ReadBack(int32_t count) {
-  // Diskettes hold the user's own rotation and are asked for one by one: not read back here.
+  // Diskette volumes are read back by the volume cutter, each before the next diskette is asked
+  // for.
   if (cutter.diskettes || IsDisketteDestination(*definition)) return;
   const std::string first = VolumeName(1);
-  TQuietReadView quiet;
+  TQuietRestoreView quiet;
   TVerifyReport report;
   std::string problem;
   try {

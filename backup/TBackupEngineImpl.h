@@ -87,6 +87,8 @@ struct TVolumeCutter {
   std::string head;     // its first 20 bytes
   std::unique_ptr<TVolumeHash> first_hash;  // volume 1's, until the count of volumes is known
   std::string first_head;
+  // A diskette volume's bytes as they are written, to compare with what the diskette reads back.
+  TStreamHash as_written;
 };
 
 // Thrown while the run waits for a file once a stop was asked: unwinds the run to its clean-up.
@@ -167,6 +169,11 @@ struct TBackupEngine::TImpl {
   void CutVolumes();
   void GetVolume(int32_t k, bool is_new);
   bool AskForDiskette(int32_t k, bool is_new);
+  // Reads the diskette volume just written back from the medium: true when it holds what was
+  // written; else says so, deletes it, and the volume is to be written again on another diskette.
+  bool DisketteReadsBack();
+  // Reads volume 1 back once its count is in place; throws naming it when it differs.
+  void CheckVolumeOneReadsBack() const;
   // The number of the volume of this run that the diskette in drive A: holds, or 0.
   int32_t VolumeOfThisRunInDrive() const;
   std::string DestinationDirectory() const;

@@ -10,6 +10,7 @@
 #include "backup/TBackupEngineImpl.h"
 #include "backup/VolumeLayout.h"
 #include "definitions/TMyBackup.h"
+#include "integrity/MediumReadBack.h"
 #include "platform/Cp1252.h"
 #include "platform/DirSearch.h"
 #include "platform/Errors.h"
@@ -50,28 +51,36 @@ void TBackupEngine::TImpl::CutVolumes() {
   cutter.hash.reset();
   cutter.first_hash.reset();
 
+  cutter.as_written.Reset();
   GetVolume(1, true);
   cutter.room = cutter.capacity;
   std::vector<char> buffer(kCopyChunk);
+  int64_t volume_start = 0;  // where the volume being written begins in the stream
   while (Running() && rest > 0) {
     const auto chunk =
         static_cast<int32_t>(std::min<int64_t>({rest, kCopyChunk, int64_t{cutter.room}}));
     data.ReadExact(buffer.data(), chunk);
     files->volume.Write(buffer.data(), chunk);
     HashVolume(buffer.data(), chunk);
+    if (cutter.diskettes) cutter.as_written.Update(buffer.data(), static_cast<size_t>(chunk));
     rest -= chunk;
     cutter.room -= chunk;
     if (cutter.room == 0 || rest == 0) {
       files->volume.Sync();
       files->volume.Close();
+      if (cutter.diskettes && !DisketteReadsBack()) {
+        // The same volume again, from its start, on the diskette asked for next.
+        rest += data.Position() - volume_start;
+        data.Seek(volume_start);
+        cutter.hash.reset();
+        GetVolume(cutter.number, true);
+        continue;
+      }
       VolumeDone();
       if (cutter.diskettes) {
-        const int64_t end = data.Position();
-        const int64_t start = cutter.on_diskettes.empty() ? 0
-                                                          : cutter.on_diskettes.back().offset +
-                                                                cutter.on_diskettes.back().length;
-        cutter.on_diskettes.push_back({start, end - start});
+        cutter.on_diskettes.push_back({volume_start, data.Position() - volume_start});
       }
+      volume_start = data.Position();
     }
     if (cutter.room == 0 && rest > 0) {
       ++cutter.number;
@@ -95,6 +104,41 @@ void TBackupEngine::TImpl::CutVolumes() {
   first.Write(count.data(), static_cast<int32_t>(count.size()));
   first.Sync();
   first.Close();
+  if (cutter.diskettes) CheckVolumeOneReadsBack();
+}
+
+bool TBackupEngine::TImpl::DisketteReadsBack() {
+  const TDigest written = cutter.as_written.Digest();
+  cutter.as_written.Reset();
+  const std::string volume = T("O volume ") + IntToText(cutter.number) + " (" + cutter.name + ")";
+  std::string problem;
+  try {
+    if (ReadBackDigest(cutter.name, TReadBackDigest::Plain) == written) return true;
+    problem = T(" não se lê desta diskette igual ao que foi gravado!");
+  } catch (const TFileError& error) {
+    problem = T(" não se lê desta diskette: ") + error.what() + "!";
+  }
+  // What does not read back is not left on the diskette for a restore to take as the volume.
+  DeleteFile(cutter.name);
+  view.ShowError(volume + problem + T(" Introduza outra diskette para o volume ") +
+                 IntToText(cutter.number) + ".");
+  return false;
+}
+
+void TBackupEngine::TImpl::CheckVolumeOneReadsBack() const {
+  if (cutter.checks.empty()) return;
+  std::string problem;
+  try {
+    if (ReadBackDigest(cutter.name, TReadBackDigest::Volume) == cutter.checks.front().digest) {
+      return;
+    }
+  } catch (const TFileError& error) {
+    problem = std::string(": ") + error.what();
+  }
+  throw TRefusedError(T("O volume 1 (") + cutter.name +
+                      T(") não se lê da diskette igual ao que foi gravado, depois de nele se "
+                        "escrever o número de volumes") +
+                      problem + ".");
 }
 
 void TBackupEngine::TImpl::GetVolume(int32_t k, bool is_new) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "backup/ArchiveVersion.h"
+
 namespace salvor {
 
 class TMyBackup;
@@ -56,9 +58,10 @@ class TBackupView {
     return false;
   }
 
-  // The archive version of the run (102 or 103) and, for 103, why version 102 cannot hold the
-  // backup; called once, before the first byte is written. The default shows nothing.
-  virtual void ShowArchiveVersion(int32_t /*version*/, const std::string& /*reason*/) {}
+  // The archive version of the run (102, 103 or 104) and, for 103 and 104, why version 102
+  // cannot hold the backup; called once, before the first byte is written. The default shows
+  // nothing.
+  virtual void ShowArchiveVersion(const TArchiveChoice& /*choice*/) {}
 
   // One item of the run that the user should know about ("alterado durante a cópia: NAME"),
   // called during the run; the window shows them together at its end.

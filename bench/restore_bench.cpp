@@ -23,6 +23,7 @@
 #include "backup/TBackupEngine.h"
 #include "bench/BenchSupport.h"
 #include "definitions/Backunit.h"
+#include "restore/TQuietRestoreView.h"
 #include "restore/TRestoreEngine.h"
 
 namespace fs = std::filesystem;
@@ -33,24 +34,6 @@ using namespace salvor::bench;
 
 // The wall time of a run in a child process, or a negative time when it failed.
 double Seconds(const TTiming& t) { return t.status == 0 ? t.seconds : -1; }
-
-// The restore window with its details shown, as a user would run it.
-class TQuietRestoreView : public salvor::TRestoreView {
- public:
-  std::string last_stage;
-  void SetStage(const std::string& text) override { last_stage = text; }
-  void SetCurrentFile(const std::string&) override {}
-  void SetFileProgress(int32_t) override {}
-  void SetTotalProgress(int32_t) override {}
-  void SetSectionCounter(int32_t, int32_t) override {}
-  void SetSectionState(int32_t, int32_t) override {}
-  void SetSectionDone(int32_t, int32_t) override {}
-  bool AskDiskette(int32_t) override { return false; }
-  bool ConfirmCancel() override { return true; }
-  void ShowError(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
-  void ProcessEvents() override {}
-  bool DetailsShown() override { return true; }
-};
 
 // Backs the tree up into work/NAME.ZPV through the backup engine; returns the first volume.
 std::string MakeArchive(const TTree& tree, const fs::path& work) {
@@ -94,11 +77,12 @@ int main(int argc, char** argv) {
     auto ours_once = [&] {
       const fs::path target = out / ("ours" + std::to_string(round++));
       return Seconds(InChild([&] {
-        TQuietRestoreView view;
+        salvor::TQuietRestoreView view;  // with its details shown, as a user would run it
         salvor::TRestoreEngine engine(view);
         if (!engine.OpenArchive(archive, salvor::rmRestore)) return 1;
         engine.MoveFirstSection(target.string());
         engine.Execute();
+        for (const std::string& error : view.errors) std::fprintf(stderr, "%s\n", error.c_str());
         return view.last_stage == "Terminado" ? 0 : 1;
       }));
     };

@@ -124,10 +124,10 @@ void TTerminalBackupView::ShowError(const std::string& text) {
   PrintError(text);
 }
 
-void TTerminalBackupView::ShowArchiveVersion(int32_t version, const std::string& reason) {
-  if (!IsExtendedVersion(version)) return;
+void TTerminalBackupView::ShowArchiveVersion(const TArchiveChoice& choice) {
+  if (!IsExtendedVersion(choice.version)) return;
   ClearLine();
-  PrintError("formato " + std::to_string(version) + ": " + reason);
+  PrintError("formato " + std::to_string(choice.version) + ": " + choice.reason);
 }
 
 void TTerminalBackupView::ProcessEvents() {

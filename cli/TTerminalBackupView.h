@@ -51,7 +51,7 @@ class TTerminalBackupView : public TBackupView {
   // True when the run was refused for missing section directories.
   bool RefusedMissing() const { return refused_missing_; }
   // "formato 103: " + reason on standard error for a version-103 archive; nothing for 102.
-  void ShowArchiveVersion(int32_t version, const std::string& reason) override;
+  void ShowArchiveVersion(const TArchiveChoice& choice) override;
   // Printed on standard error at once, each on its own line.
   void AddWarning(const std::string& text) override;
   // The summary of a completed run: the last line on standard error.

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "restore/TRestoreView.h"
+#include "restore/TQuietRestoreView.h"
 
 namespace salvor::fuzz {
 
@@ -24,22 +24,12 @@ void RemoveTree(const std::string& path);
 // input (and a replay fails).
 [[noreturn]] void Fail(const std::string& what);
 
-// A restore view that shows nothing, answers Cancel at every diskette prompt and Yes to "Quer
-// mesmo cancelar ?".
-class TSilentRestoreView : public TRestoreView {
+// The quiet restore view (Cancel at every diskette prompt, Yes to "Quer mesmo cancelar ?") that
+// also takes a progress outside 0..100 as a finding.
+class TSilentRestoreView : public TQuietRestoreView {
  public:
-  void SetStage(const std::string&) override {}
-  void SetCurrentFile(const std::string&) override {}
   void SetFileProgress(int32_t percent) override { CheckPercent(percent); }
   void SetTotalProgress(int32_t percent) override { CheckPercent(percent); }
-  void SetSectionCounter(int32_t, int32_t) override {}
-  void SetSectionState(int32_t, int32_t) override {}
-  void SetSectionDone(int32_t, int32_t) override {}
-  bool AskDiskette(int32_t) override { return false; }
-  bool ConfirmCancel() override { return true; }
-  void ShowError(const std::string&) override {}
-  void ProcessEvents() override {}
-  bool DetailsShown() override { return true; }
 
  private:
   static void CheckPercent(int32_t percent);

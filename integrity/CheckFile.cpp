@@ -9,6 +9,8 @@
 #include "platform/Utf8.h"
 #include "platform/FileSystem.h"
 #include "platform/TByteFile.h"
+#include "restore/CatalogueReader.h"
+#include "restore/TArchiveReader.h"
 #include "routines/ShownText.h"
 
 namespace salvor {
@@ -174,46 +176,33 @@ TCheckData ReadCheckFile(const std::string& name) {
 }
 
 TArchiveIdentity ReadArchiveIdentity(const std::string& first_volume) {
-  TByteFile file(first_volume, TOpenMode::Read);
-  const int64_t size = file.Size();
-  std::vector<char> head(36, '\0');
-  if (size < 36 && size < 28) throw TSalvorError(T("Cabeçalho do arquivo truncado."));
-  file.ReadExact(head.data(), static_cast<int32_t>(std::min<int64_t>(size, 36)));
-  TArchiveIdentity id;
-  const std::string magic(head.data(), 8);
-  if (magic == kArchiveMagic) {
-    id.version = kArchiveVersion102;
-  } else if (magic == kArchiveMagic103 && size >= 36) {
-    id.version = kArchiveVersion103;
-  } else if (magic == kArchiveMagic104 && size >= 36) {
-    id.version = kArchiveVersion104;
-  } else {
+  TArchiveReader in(first_volume);
+  TArchiveHeader header;
+  bool archive = false;
+  try {
+    archive = ReadArchiveHeader(in, header);
+  } catch (const TFileError&) {
+    throw TSalvorError(T("Cabeçalho do arquivo truncado."));
+  }
+  if (!archive || (header.version != kArchiveVersion102 && !IsExtendedVersion(header.version))) {
     throw TSalvorError(T("O ficheiro não é um arquivo de seguranças."));
   }
-  auto number = [&](size_t at, size_t width) {
-    uint64_t value = 0;
-    for (size_t i = width; i > 0; --i) value = (value << 8) | static_cast<uint8_t>(head[at + i - 1]);
-    return value;
-  };
-  id.label.assign(head.data() + 8, 8);
-  id.volume_count = static_cast<int32_t>(number(16, 4));
-  if (IsExtendedVersion(id.version)) {
-    id.cat_size = static_cast<int64_t>(number(20, 8));
-    id.total_length = static_cast<int64_t>(number(28, 8));
-  } else {
-    id.cat_size = static_cast<int32_t>(number(20, 4));
-    id.total_length = static_cast<int32_t>(number(24, 4));
-  }
-  if (id.cat_size < 20 || id.cat_size > size) {
+  TArchiveIdentity id;
+  id.version = header.version;
+  id.label = header.label_field;
+  id.volume_count = header.volume_count;
+  id.cat_size = header.cat_size;
+  id.total_length = header.total_length;
+  if (id.cat_size < 20 || id.cat_size > in.Size()) {
     throw TSalvorError(T("Cabeçalho do arquivo truncado."));
   }
   TStreamHash hash;
-  file.Seek(0);
+  in.Seek(0);
   std::vector<char> buffer(1 << 16);
   int64_t at = 0;
   while (at < id.cat_size) {
     const auto n = static_cast<int32_t>(std::min<int64_t>(id.cat_size - at, 1 << 16));
-    file.ReadExact(buffer.data(), n);
+    in.Read(buffer.data(), n);
     HashWithoutVolumeCount(hash, at, buffer.data(), n);
     at += n;
   }

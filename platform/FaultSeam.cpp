@@ -60,4 +60,19 @@ int PlannedRenameError() {
   return 0;
 }
 
+bool PlannedReadBackDamage(const std::string& name) {
+  const std::lock_guard<std::mutex> hold(PlanMutex());
+  TFaultPlan& plan = FaultPlan();
+  if (plan.damaged_read_backs <= 0 || plan.damage_read_back_matching.empty() ||
+      name.find(plan.damage_read_back_matching) == std::string::npos) {
+    return false;
+  }
+  if (plan.read_backs_before_damage > 0) {
+    --plan.read_backs_before_damage;
+    return false;
+  }
+  --plan.damaged_read_backs;
+  return true;
+}
+
 }  // namespace salvor

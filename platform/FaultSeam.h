@@ -36,6 +36,12 @@ struct TFaultPlan {
   // Renames, directory syncs and deletes still to pass before the process ends at once with
   // _exit(kFaultExitCode), as a kill would end it; -1: never. Only for a forked child of a test.
   int64_t steps_before_exit = -1;
+  // Read-backs of a written file whose name contains this text (ReadBackDigest): the first
+  // read_backs_before_damage of them are true, the next damaged_read_backs give a digest other
+  // than the file's, as a medium that lost a byte would.
+  std::string damage_read_back_matching;
+  int32_t read_backs_before_damage = 0;
+  int32_t damaged_read_backs = 0;
 };
 
 // The exit code of a process that steps_before_exit ended.
@@ -54,6 +60,8 @@ int64_t TakeWriteBudget(int64_t count);
 
 // The errno that the plan gives the next rename, or 0; counts the rename as a step.
 int PlannedRenameError();
+// Whether the plan has the read-back of name differ from what was written; counts it.
+bool PlannedReadBackDamage(const std::string& name);
 // A rename, directory sync or delete about to be made: ends the process when the plan says so.
 void PlannedStep();
 

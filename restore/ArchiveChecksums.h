@@ -27,9 +27,11 @@ struct TArchiveChecksums {
 };
 
 // One problem line per volume of the set whose length or digest differs from the check file's,
-// or that is missing. Hard-disk volumes only: diskettes are checked through their entries.
+// or that is missing; the names of those volumes go to *damaged when given. Hard-disk volumes
+// only: diskettes are checked through their entries.
 std::vector<std::string> CheckVolumeDigests(const std::string& first_volume, bool diskettes,
-                                            const TCheckData& data);
+                                            const TCheckData& data,
+                                            std::vector<std::string>* damaged = nullptr);
 
 // The problem line of a file whose expanded content differs from its recorded digest.
 std::string ContentMismatchText(const std::string& where);

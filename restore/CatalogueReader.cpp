@@ -111,8 +111,7 @@ std::string LeftOutText(const TLeftOutRecord& entry) {
   return T("nome que não é UTF-8, deixado de fora: ") + entry.shown;
 }
 
-bool ReadCatalogue(TArchiveReader& in, TMyBackup& catalogue, TArchiveHeader& header,
-                   std::vector<int64_t>* record_offsets) {
+bool ReadArchiveHeader(TArchiveReader& in, TArchiveHeader& header) {
   in.Seek(0);
   header.left_out.clear();
   std::string magic(static_cast<size_t>(std::min<int64_t>(in.Size(), kArchiveMagic.size())), '\0');
@@ -123,20 +122,24 @@ bool ReadCatalogue(TArchiveReader& in, TMyBackup& catalogue, TArchiveHeader& hea
   }
   header.magic = magic;
   header.version = VersionOfMagic(magic);
-  const int32_t v = IsExtendedVersion(header.version) ? kArchiveVersion103 : kArchiveVersion102;
-
-  std::string label(kLabelBytes, '\0');
-  in.Read(label.data(), kLabelBytes);
-  catalogue.SetLabel(LabelOfField(v, label));
-
+  header.label_field.assign(kLabelBytes, '\0');
+  in.Read(header.label_field.data(), kLabelBytes);
   header.volume_count = in.ReadInt32();
-  if (IsExtendedVersion(v)) {
+  if (IsExtendedVersion(header.version)) {
     header.cat_size = ReadSize64(in);
     header.total_length = ReadSize64(in);
   } else {
     header.cat_size = in.ReadInt32();
     header.total_length = in.ReadInt32();
   }
+  return true;
+}
+
+bool ReadCatalogue(TArchiveReader& in, TMyBackup& catalogue, TArchiveHeader& header,
+                   std::vector<int64_t>* record_offsets) {
+  if (!ReadArchiveHeader(in, header)) return false;
+  const int32_t v = IsExtendedVersion(header.version) ? kArchiveVersion103 : kArchiveVersion102;
+  catalogue.SetLabel(LabelOfField(v, header.label_field));
 
   catalogue.SetTitle(ReadText(in, v));
   catalogue.SetAuthor(ReadText(in, v));

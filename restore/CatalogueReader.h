@@ -29,12 +29,19 @@ std::string LeftOutText(const TLeftOutRecord& entry);
 struct TArchiveHeader {
   std::string magic;  // the first 8 bytes
   int32_t version = 0;  // 103 reads the extended layout; any other the described one
+  std::string label_field;  // the label as stored, kLabelBytes bytes
   int32_t volume_count = 0;
   int64_t cat_size = 0;
   int64_t total_length = 0;
   int64_t catalogue_end = 0;  // position just after the last file record
   std::vector<TLeftOutRecord> left_out;  // in catalogue order
 };
+
+// Reads the fixed header (magic, label, volume count, CatSize, total length) from the reader's
+// start into header; the reader is left just after it. Returns false, having read only the
+// magic, when the file is not an archive (as ReadCatalogue). Throws TFileError "Read beyond end of
+// file" for a version-103 or 104 size that is negative.
+bool ReadArchiveHeader(TArchiveReader& in, TArchiveHeader& header);
 
 // Reads from the reader's start. Returns false, having read only the magic, when the file is not
 // an archive: it does not begin with the signature and four decimal version digits, or it ends

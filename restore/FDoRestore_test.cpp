@@ -19,6 +19,8 @@
 #include "platform/FileSystem.h"
 #include "restore/FBBrowser.h"
 #include "restore/FRestoreTarget.h"
+#include "restore/TQuietRestoreView.h"
+#include "restore/TRestoreEngine.h"
 #include "routines/Wrotinas.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowTestKit.h"
@@ -189,6 +191,54 @@ class TestDoRestore : public QObject {
         QCOMPARE(test::ReadFile(*tmp_ / name), std::string("estragado"));
     }
     QVERIFY(!test::Exists(*tmp_ / "src/sub/tres.txt"));
+  }
+
+  // A verification names the damaged volume and file, as its check file shows them; without a
+  // check file it says that only the structure could be checked.
+  void VerificationNamesWhatIsDamaged() {
+    const std::string check = *tmp_ / "dest/CONTAS.ZPC";
+    const QString um = QString::fromStdString(*tmp_ / "src/um.txt");
+    const QString structure =
+        QStringLiteral("Sem ficheiro de verificação: só a estrutura pôde ser verificada.");
+    const struct {
+      const char* what;
+      bool damaged, check_file;
+      QString stage;
+      QStringList error_has;  // empty: no error box
+      bool structure_only;
+    } cases[] = {
+        {"a damaged file", true, true, QStringLiteral("Erro!"),
+         {QStringLiteral("Volumes danificados:\n  ") + QString::fromStdString(archive_),
+          QStringLiteral("Ficheiros danificados:\n  ") + um},
+         false},
+        {"no check file", false, false, QStringLiteral("Terminado"), {}, true},
+    };
+    for (const auto& c : cases) {
+      MakeBackup();
+      if (c.damaged) FlipInside("um.txt");
+      if (!c.check_file) QVERIFY(std::remove(check.c_str()) == 0);
+      TMessageBox::ClearAsked();
+      TFormBackupBrowser browser;
+      TFormSelDir picker;
+      TFormDoRestore form(browser, picker);
+      QString stage;
+      TMessageBox::SetNextAnswer(QMessageBox::Yes);
+      test::WhenShown(form, [&]() {
+        Button(form, "ButGo")->click();
+        stage = Label(form, "ProgDesc");
+        Button(form, "ButSair")->click();
+      });
+      form.OpenBackup(archive_, rmVerify);
+      QString error, report;
+      for (const auto& box : TMessageBox::Asked()) {
+        if (box.kind == TBoxKind::Error) error = box.text;
+        if (box.kind == TBoxKind::Information) report = box.text;
+      }
+      QVERIFY2(stage == c.stage, c.what);
+      QVERIFY2(error.isEmpty() == c.error_has.isEmpty(), qPrintable(error));
+      for (const QString& part : c.error_has) QVERIFY2(error.contains(part), qPrintable(error));
+      QVERIFY2(report.contains(structure) == c.structure_only, qPrintable(report));
+    }
   }
 
   void RestoreAsksOnceAboutNewerFiles() {
@@ -531,6 +581,25 @@ class TestDoRestore : public QObject {
       SetFileDosTime(*tmp_ / name, when);
     }
     std::remove((*tmp_ / "src/sub/tres.txt").c_str());
+  }
+  // Flips one bit in the middle of the stored bytes of the archive's entry named name.
+  void FlipInside(const std::string& name) {
+    TQuietRestoreView quiet;
+    TRestoreEngine engine(quiet);
+    QVERIFY(engine.OpenArchive(archive_, rmRestore));
+    int64_t at = -1;
+    for (const auto& section : engine.Catalogue().Sections) {
+      for (int32_t j = 0; j < section->FileCount; ++j) {
+        const TFileItem item = section->GetFile(j);
+        // Past the entry's head (its name, Compressed and StoredSize), inside its LZSS stream.
+        if (item.Name == name) at = item.DataPos + 20 + item.StoredSize / 2;
+      }
+    }
+    engine.CloseArchive();
+    QVERIFY(at > 0);
+    std::string bytes = test::ReadFile(archive_);
+    bytes[static_cast<size_t>(at)] ^= 0x10;
+    test::WriteFile(archive_, bytes);
   }
   static void OpenLine(QWidget& picker, const QString& line) {
     auto* list = picker.findChild<QListWidget*>("DirList");

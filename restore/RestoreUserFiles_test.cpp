@@ -192,6 +192,7 @@ TEST_F(RestoreUserFilesTest, VerificationComparesAndWritesNothing) {
                                  T("Nada foi escrito: 2 idênticos, 2 diferentes, 1 em falta")}));
   EXPECT_EQ(view_.reports[0],
             T("Nada foi escrito: 2 idênticos, 2 diferentes, 1 em falta\n\n"
+              "Sem ficheiro de verificação: só a estrutura pôde ser verificada.\n\n"
               "Idênticos: 2, diferentes: 2, em falta: 1\nDiferentes do disco:\n  ") +
                 At("out/outro") + "\n  " + At("out/curto") + "\nEm falta no disco:\n  " +
                 At("out/sub/falta"));
@@ -224,6 +225,7 @@ TEST_F(RestoreUserFilesTest, VerificationComparesAtTheChosenDestination) {
   EXPECT_EQ(
       view_.reports[0],
       T("Nada foi escrito: 2 idênticos, 1 diferente, 0 em falta\n\n"
+        "Sem ficheiro de verificação: só a estrutura pôde ser verificada.\n\n"
         "Idênticos: 2, diferentes: 1, em falta: 0\nDiferentes do disco:\n  ") +
           At("novo/sub/b"));
 }

@@ -68,9 +68,10 @@ class TWalk {
 
  private:
   void Problem(const std::string& text) { report_.problems.push_back(text); }
-  // False when the walk cannot go on.
+  // False when the walk cannot go on. record: the entry's number among the catalogue's kept
+  // records; entry: among all the stream's entries (the check file's order), left-out ones too.
   bool CheckEntry(TArchiveReader& stream, TEntryReader& entries, const std::string& where,
-                  const TFileItem& item, size_t record, int32_t section);
+                  const TFileItem& item, size_t record, size_t entry, int32_t section);
   // Counts the comparison of one entry with the file at dest ("" when it has no place).
   void Count(TFileComparison* comparison, const std::string& dest, const TFileItem& item,
              int32_t section);
@@ -140,7 +141,7 @@ void TWalk::CheckMagic(TArchiveReader& stream, int64_t position) {
 }
 
 bool TWalk::CheckEntry(TArchiveReader& stream, TEntryReader& entries, const std::string& where,
-                       const TFileItem& item, size_t record, int32_t section) {
+                       const TFileItem& item, size_t record, size_t entry, int32_t section) {
   const int64_t record_offset = records_[record];
   if (item.InfoPos != record_offset) {
     Problem(where + ": InfoPos " + N(item.InfoPos) + T(" difere da posição do registo ") +
@@ -188,7 +189,7 @@ bool TWalk::CheckEntry(TArchiveReader& stream, TEntryReader& entries, const std:
     }
   }
   std::string mismatch;
-  const TDigest* recorded = checks_.Content(record, section, item.Name);
+  const TDigest* recorded = checks_.Content(entry, section, item.Name);
   if (checks_.present && recorded == nullptr) {
     Problem(where + T(": o ficheiro de verificação não tem este ficheiro"));
   }
@@ -209,7 +210,10 @@ bool TWalk::CheckEntry(TArchiveReader& stream, TEntryReader& entries, const std:
     mismatch = ContentMismatchText(where);
   }
   if (dirs_) Count(comparison.get(), dest, item, section);
-  if (!mismatch.empty()) Problem(mismatch);
+  if (!mismatch.empty()) {
+    Problem(mismatch);
+    report_.damaged_files.push_back(JoinPath(catalogue_.Section(section)->Path, item.Name));
+  }
   ++report_.files_checked;
   return true;
 }
@@ -220,7 +224,7 @@ void TWalk::Run(TArchiveReader& stream) {
             N(stream.Size()));
   }
   CheckMagic(stream, header_.catalogue_end);
-  size_t record = 0;
+  size_t record = 0, entry = 0;
   size_t next_left_out = 0;
   TEntryReader entries(stream, header_.version);
   // The entries that the catalogue left out are read past, each a problem of its own.
@@ -230,6 +234,7 @@ void TWalk::Run(TArchiveReader& stream) {
            left_out[next_left_out].before == before) {
       Problem(T("Secção ") + N(section + 1) + ": " + LeftOutText(left_out[next_left_out]));
       entries.Skip();
+      ++entry;
       ++next_left_out;
     }
   };
@@ -238,13 +243,13 @@ void TWalk::Run(TArchiveReader& stream) {
     const TBackupSection& section = *catalogue_.Section(i);
     view_.SetSectionCounter(i + 1, sections);
     view_.SetSectionState(i + 1, kInProgress);
-    for (int32_t j = 0; j < section.FileCount; ++j, ++record) {
+    for (int32_t j = 0; j < section.FileCount; ++j, ++record, ++entry) {
       skip_left_out(i, j);
       const TFileItem item = section.GetFile(j);
       const std::string where =
           T("Secção ") + N(i + 1) + ", ficheiro " + N(j + 1) + " '" + item.Name + "'";
       view_.SetCurrentFile(item.Name);
-      if (!CheckEntry(stream, entries, where, item, record, i)) return;
+      if (!CheckEntry(stream, entries, where, item, record, entry, i)) return;
       if (header_.total_length > 0) {
         view_.SetTotalProgress(static_cast<int32_t>(
             std::clamp<int64_t>(stream.Position() * 100 / header_.total_length, 0, 100)));
@@ -269,6 +274,19 @@ std::string NothingWrittenText(const TVerifyReport& report) {
   return T("Nada foi escrito: ") + CountText(report.identical, "idêntico", "idênticos") + ", " +
          CountText(report.different, "diferente", "diferentes") + ", " + N(report.missing) +
          " em falta";
+}
+
+std::string DamagedText(const TVerifyReport& report) {
+  std::string text;
+  auto list = [&](const char* head, const std::vector<std::string>& names) {
+    if (names.empty()) return;
+    text += (text.empty() ? "" : "\n") + T(head);
+    for (size_t i = 0; i < names.size() && i < kListed; ++i) text += "\n  " + ShownText(names[i]);
+    if (names.size() > kListed) text += "\n  (e mais " + N(static_cast<int64_t>(names.size() - kListed)) + ")";
+  };
+  list("Volumes danificados:", report.damaged_volumes);
+  list("Ficheiros danificados:", report.damaged_files);
+  return text;
 }
 
 std::string ComparisonText(const TVerifyReport& report) {
@@ -319,8 +337,9 @@ TVerifyReport TArchiveVerifier::Verify(const std::string& first_volume,
       if (!checks.catalogue_agrees) {
         report.problems.push_back(CatalogueMismatchText(first_volume, checks.file));
       }
-      for (std::string& problem : CheckVolumeDigests(
-               first_volume, VolumeLayoutOf(catalogue.Options).diskettes, checks.data)) {
+      for (std::string& problem :
+           CheckVolumeDigests(first_volume, VolumeLayoutOf(catalogue.Options).diskettes,
+                              checks.data, &report.damaged_volumes)) {
         report.problems.push_back(std::move(problem));
       }
       report.volumes_checked = static_cast<int32_t>(checks.data.volumes.size());

@@ -23,6 +23,10 @@ struct TVerifyReport {
   // without one, the line saying that only the structure could be checked.
   bool checksums = false;
   std::string structure_only;
+  // What the check file shows damaged, by name: the volumes whose bytes differ from it (or that
+  // are missing), and the files (section path and name) whose expanded content or length
+  // differs.
+  std::vector<std::string> damaged_volumes, damaged_files;
 
   // With a comparison: how the files on disk compare with their expanded entries, and the
   // first ten destinations of each kind that differs.
@@ -33,6 +37,10 @@ struct TVerifyReport {
 
 // The end of a comparison in one line: "Nada foi escrito: N idênticos, M diferentes, K em falta".
 std::string NothingWrittenText(const TVerifyReport& report);
+
+// The damaged volumes and files of a verification by name, the first ten of each
+// ("Volumes danificados:" and "Ficheiros danificados:", one name a line); "" when none.
+std::string DamagedText(const TVerifyReport& report);
 
 // The counts of a comparison and the files listed in it, as shown at the end of a verification.
 std::string ComparisonText(const TVerifyReport& report);

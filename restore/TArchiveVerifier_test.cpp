@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <set>
+
+#include "integrity/CheckFile.h"
 #include "platform/FileSystem.h"
 #include "tests/support/RestoreTestFixture.h"
 
@@ -126,6 +129,45 @@ TEST_F(VerifierTest, ComparisonNeverReadsThroughALink) {
   EXPECT_EQ(r.different, 1);  // T/var/b: a link in the file's place
   EXPECT_EQ(r.missing_files, std::vector<std::string>{At("T/tmp/a")});
   EXPECT_EQ(r.different_files, std::vector<std::string>{At("T/var/b")});
+}
+
+// The check file holds an entry for every entry of the stream, those the catalogue leaves out
+// too: the files after a left-out one are checked against their own digests.
+TEST_F(VerifierTest, ChecksumsStayAlignedAfterALeftOutEntry) {
+  TTestArchive a = TTestArchive::Extended();
+  a.sections = {{"/x", {{"a", "alfa"}, {"f\xE9rias", "eta"}, {"b", "beta"}, {"c", "gama"}}}};
+  a.WriteTo(At("V.ZPV"));
+  const struct {
+    const char* damaged;  // the file whose recorded content digest is wrong ("" none)
+    std::set<std::string> named;
+  } cases[] = {{"", {}}, {"a", {"a"}}, {"c", {"c"}}, {"b", {"b"}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.damaged);
+    TCheckData data;
+    data.identity = ReadArchiveIdentity(At("V.ZPV"));
+    int64_t length = 0;
+    const TDigest volume = VolumeFileDigest(At("V.ZPV"), &length);
+    data.volumes = {{length, volume}};
+    for (const TTestFile& file : a.sections[0].files) {
+      TEntryCheck entry;
+      entry.name = file.name;
+      entry.content = DigestOf(file.content.data(), file.content.size());
+      if (file.name == c.damaged) entry.content[0] ^= 1;
+      data.entries.push_back(entry);
+    }
+    WriteFile(At("V.ZPC"), EncodeCheckFile(data));
+    const TVerifyReport r = verifier_.Verify(At("V.ZPV"));
+    EXPECT_TRUE(r.checksums);
+    EXPECT_EQ(r.files_checked, 3);
+    std::set<std::string> named;
+    for (const std::string& line : r.problems) {
+      if (line.find(T("nome que não é UTF-8")) != std::string::npos) continue;
+      const size_t open = line.find('\'');
+      ASSERT_NE(open, std::string::npos) << line;
+      named.insert(line.substr(open + 1, line.find('\'', open + 1) - open - 1));
+    }
+    EXPECT_EQ(named, c.named);
+  }
 }
 
 }  // namespace

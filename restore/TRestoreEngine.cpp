@@ -387,6 +387,10 @@ void TRestoreEngine::TImpl::Verify() {
     std::string text =
         T("A verificação encontrou ") +
         CountText(static_cast<int64_t>(report.problems.size()), "problema:", "problemas:");
+    // What is damaged by name first, then each problem.
+    if (const std::string damaged = DamagedText(report); !damaged.empty()) {
+      text += "\n" + damaged + "\n";
+    }
     for (size_t i = 0; i < report.problems.size() && i < kFailedShown; ++i) {
       text += "\n" + ShownText(report.problems[i]);
     }
@@ -397,7 +401,10 @@ void TRestoreEngine::TImpl::Verify() {
   }
   if (report.compared) {
     compared_line = NothingWrittenText(report);
-    view.ShowReport(compared_line + "\n\n" + ComparisonText(report));
+    // Without a check file, the report says that only the structure could be checked.
+    const std::string structure =
+        report.structure_only.empty() ? "" : report.structure_only + "\n\n";
+    view.ShowReport(compared_line + "\n\n" + structure + ComparisonText(report));
   }
 }
 

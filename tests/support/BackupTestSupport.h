@@ -58,10 +58,13 @@ class TRecordingView : public TBackupView {
   void ShowError(const std::string& text) override;
   void ProcessEvents() override;
   bool ConfirmMissingSections(const std::vector<std::string>& paths) override;
-  void ShowArchiveVersion(int32_t version, const std::string& reason) override {
-    versions.push_back(std::to_string(version) + (reason.empty() ? "" : " " + reason));
+  void ShowArchiveVersion(const TArchiveChoice& choice) override {
+    versions.push_back(std::to_string(choice.version) +
+                       (choice.reason.empty() ? "" : " " + choice.reason));
+    choices.push_back(choice);
   }
   std::vector<std::string> versions;  // "102", "103 " + reason
+  std::vector<TArchiveChoice> choices;
   void AddWarning(const std::string& text) override;
   void ShowSummary(const std::string& text) override { summaries.push_back(text); }
   std::vector<std::string> summaries;  // ShowSummary texts
