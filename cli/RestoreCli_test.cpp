@@ -655,8 +655,8 @@ TEST_F(RestoreCliTest, BadNameLeavesOutOnlyItsEntry) {
 }
 
 TEST_F(RestoreCliTest, FullFormatKeepsTheBadNamesAndShowsTheirBytesEscaped) {
-  TTestArchive a = WithBadNames("/orig");
-  a.version = kArchiveVersion104;
+  TTestArchive a = TTestArchive::Full();
+  a.sections = WithBadNames("/orig").sections;
   a.sections.push_back({"/orig/f\xE9rias", {{"praia.jpg", "praia"}}});
   a.WriteTo(At("F.ZPV"));
   const TRunResult list = RunCli({"list", At("F.ZPV")});
@@ -669,8 +669,8 @@ TEST_F(RestoreCliTest, FullFormatKeepsTheBadNamesAndShowsTheirBytesEscaped) {
 
   const TRunResult json = RunCli({"list", At("F.ZPV"), "--json"});
   EXPECT_EQ(json.exit_code, 0) << json.err;
-  EXPECT_NE(json.out.find("\"name\":\"mau\\\\xFF.txt\""), std::string::npos) << json.out;
-  EXPECT_NE(json.out.find("\"path\":\"/orig/f\\\\xE9rias\""), std::string::npos) << json.out;
+  EXPECT_NE(json.out.find("\"name\": \"mau\\\\xFF.txt\""), std::string::npos) << json.out;
+  EXPECT_NE(json.out.find("\"path\": \"/orig/f\\\\xE9rias\""), std::string::npos) << json.out;
 
   const TRunResult find = RunCli({"find", "mau*", At("F.ZPV")});
   EXPECT_EQ(find.exit_code, 0) << find.err;
