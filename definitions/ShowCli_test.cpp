@@ -84,7 +84,7 @@ TEST_F(ShowCliTest, JsonHoldsEveryField) {
   for (const auto& item : j.items()) keys.insert(item.key());
   EXPECT_EQ((std::set<std::string>{"file", "title", "author", "date", "notes", "label",
                                    "destination", "options", "volsizes", "keep", "format",
-                                   "last_date", "modified", "definitions", "sections",
+                                   "recovery", "last_date", "modified", "definitions", "sections",
                                    "total_files", "total_size"}),
             keys);
   EXPECT_EQ((Json{{"last", 3}, {"daily", 0}, {"weekly", 0}, {"monthly", 0}}), j["keep"]);
@@ -228,8 +228,9 @@ TEST_F(ShowCliTest, FullFormatShowsNamesThatAreNotUtf8Escaped) {
   EXPECT_TRUE(Contains(text.out, "/data/f\\xE9rias  incluir: *.*")) << text.out;
   const test::TRunResult r = test::RunCli({"show", "--json", def});
   ASSERT_EQ(0, r.exit_code) << r.err;
+  const Json j = Json::parse(r.out);
   bool found = false;
-  for (const auto& section : Json::parse(r.out)["sections"]) {
+  for (const auto& section : j["sections"]) {
     if (section["path"] != dir_.Path() + "/data/f\\xE9rias") continue;
     found = true;
     ASSERT_EQ(section["files"].size(), 1u);
