@@ -138,14 +138,17 @@ int64_t CatalogueSize(const TMyBackup& definition, int32_t version) {
     auto text = [](std::string_view t) {
       return TextFieldSize(kArchiveVersion103, ToArchiveText(kArchiveVersion103, t));
     };
+    auto name = [version](std::string_view t) {
+      return TextFieldSize(kArchiveVersion103, ToArchiveName(version, t));
+    };
     int64_t size = kHeaderFixed103 + text(definition.Title) + text(definition.Author) +
                    text(definition.Notes);
     for (const auto& section : definition.Sections) {
-      size += text(section->Path) + text(section->IncludeText()) +
+      size += name(section->Path) + text(section->IncludeText()) +
               text(section->ExcludeText()) + kSectionFixed +
               (version == kArchiveVersion104 ? kSectionStamp104 : 0);
       for (int32_t j = 0; j < section->FileCount; ++j) {
-        size += kFileRecordFixed103 + text(section->GetFile(j).Name);
+        size += kFileRecordFixed103 + name(section->GetFile(j).Name);
       }
     }
     return size;

@@ -1,5 +1,5 @@
-// Texts of archives: Windows-1252 for version 102, UTF-8 (the program's own text) for version
-// 103.
+// Texts of archives: Windows-1252 for version 102, UTF-8 (the program's own text) for versions
+// 103 and 104; names in 104 as the file system gives them.
 #include "backup/ArchiveText.h"
 
 #include "backup/ArchiveFormat.h"
@@ -27,6 +27,16 @@ std::string FromArchiveText(int32_t version, std::string_view stored) {
   if (!IsExtendedVersion(version)) return Cp1252ToUtf8(stored);
   if (!IsValidUtf8(stored)) throw TFileError(kErrInvalidFilename, EscapedUtf8(stored));
   return std::string(stored);
+}
+
+std::string ToArchiveName(int32_t version, std::string_view name) {
+  if (version == kArchiveVersion104) return std::string(name);
+  return ToArchiveText(version, name);
+}
+
+std::string FromArchiveName(int32_t version, std::string_view stored) {
+  if (version == kArchiveVersion104) return std::string(stored);
+  return FromArchiveText(version, stored);
 }
 
 }  // namespace salvor

@@ -19,6 +19,7 @@
 #include "platform/Errors.h"
 #include "restore/TRestoreEngine.h"
 #include "tests/support/BackupTestSupport.h"
+#include "tests/support/RestoredTree.h"
 #include "tests/support/TestArchive.h"
 
 namespace salvor::test {
@@ -181,18 +182,9 @@ TEST_F(ArchiveVersionTest, LoweredLimitWritesVersion103ThatRestoresWhole) {
   TRestoreEngine engine(view);
   ASSERT_TRUE(engine.OpenArchive(Out("COPIA.ZPV"), rmRestore));
   EXPECT_EQ(engine.Version(), 103);
-  engine.SetTarget(root_ / "alvo");
-  engine.Execute();
-  ASSERT_EQ(view.FinalStage(), "Terminado");
-  for (const auto& f : files) {
-    SCOPED_TRACE(f.name);
-    const std::string path = (root_ / "alvo") + Src(f.name);
-    EXPECT_EQ(ReadFile(path), f.content);
-    struct stat st {};
-    ASSERT_EQ(::stat(path.c_str(), &st), 0);
-    EXPECT_EQ(static_cast<int>(st.st_mode & 07777), f.mode);
-    EXPECT_EQ(st.st_mtime, f.time);
-  }
+  std::vector<TRestoredFile> restored;
+  for (const auto& f : files) restored.push_back({Src(f.name), f.content, f.mode, f.time});
+  ExpectRestoredWhole(engine, view, root_ / "alvo", restored);
 }
 
 TEST(AddStreamSizeTest, ThirtyTwoBitLimitHoldsForVersion102Only) {

@@ -85,12 +85,12 @@ void CheckDefinitionUsable(const TMyBackup& definition) {
   }
   constexpr auto kLongest = static_cast<size_t>(kMaxLongName);
   for (const auto& section : definition.Sections) {
-    if (ToArchiveText(kArchiveVersion103, section->Path).size() > kLongest) {
+    if (section->Path.size() > kLongest) {
       throw TRefusedError(T("O caminho da secção tem mais de 4095 bytes: ") + section->Path);
     }
     for (int32_t j = 0; j < section->FileCount; ++j) {
       const std::string name = section->GetFile(j).Name;
-      if (ToArchiveText(kArchiveVersion103, name).size() > kLongest) {
+      if (name.size() > kLongest) {
         throw TRefusedError(T("O nome do ficheiro tem mais de 4095 bytes: ") + section->Path +
                             "/" + name);
       }

@@ -15,6 +15,7 @@
 #include "definitions/TMyBackup.h"
 #include "definitions/WalkReport.h"
 #include "manager/QtText.h"
+#include "routines/ShownText.h"
 #include "routines/TRunMeter.h"
 #include "routines/Wrotinas.h"
 #include "widgets/DialogKit.h"
@@ -161,7 +162,7 @@ void TFormDoBackup::ShowWarnings() {
   constexpr size_t kListed = 15;
   QString text = QStringLiteral("A cópia não guardou tudo o que encontrou:\n");
   for (size_t i = 0; i < warnings_.size() && i < kListed; ++i) {
-    text += QStringLiteral("\n") + ToQt(warnings_[i]);
+    text += QStringLiteral("\n") + ToQt(ShownText(warnings_[i]));
   }
   if (warnings_.size() > kListed) {
     text += QStringLiteral("\n... e mais %1.").arg(warnings_.size() - kListed);

@@ -372,6 +372,49 @@ class TestDoBackup : public QObject {
     QVERIFY(test::Exists(*tmp_ / "dest/FOTO.ZPV"));
   }
 
+  void HiddenFoldersNotEnteredAreNamedInTheEndOfRunBox() {
+    test::WriteFile(*tmp_ / "src/a/.config/app.ini", "[app]");
+    test::WriteFile(*tmp_ / "src/a/.ssh/config", "Host *");
+    test::WriteFile(*tmp_ / "src/b/.local/share/mail.db", "correio");
+    WriteDefinition(*tmp_ / "dest", "-1");
+    TFormDoBackup form;
+    std::string name = definition_;
+    QString stage;
+    test::WhenShown(form, [&]() {
+      Button(form, "ButGo")->click();
+      stage = Label(form, "ProgDesc");
+      Button(form, "ButSair")->click();
+    });
+    QVERIFY(form.Execute(name));
+    QCOMPARE(stage, QStringLiteral("Terminado"));
+    QCOMPARE(TMessageBox::Asked().size(), size_t(1));
+    const TMessageBox::TRecord& box = TMessageBox::Asked()[0];
+    QVERIFY(box.kind == TBoxKind::Warning);
+    QVERIFY2(box.text.endsWith(QStringLiteral("\n\n3 pastas ocultas não entradas: .config, .ssh, "
+                                              ".local")),
+             qPrintable(box.text));
+  }
+
+  void NamesThatAreNotUtf8AreShownWithTheirBytesEscaped() {
+    test::WriteFile(*tmp_ / "src/a/f\xE9rias/praia.jpg", "jpg");
+    test::WriteFile(*tmp_ / "src/b/nome\xE9.txt", "txt");
+    WriteDefinition(*tmp_ / "dest", "-1", "Format=full\r\n");
+    TFormDoBackup form;
+    std::string name = definition_;
+    QString stage;
+    QStringList rows;
+    test::WhenShown(form, [&]() {
+      Button(form, "ButGo")->click();
+      stage = Label(form, "ProgDesc");
+      rows = Rows(form);
+      Button(form, "ButSair")->click();
+    });
+    QVERIFY(form.Execute(name));
+    QCOMPARE(stage, QStringLiteral("Terminado"));
+    QVERIFY2(rows.contains(Row("2    1    1", "src/a/f\\xE9rias")), qPrintable(rows.join('|')));
+    QVERIFY(TMessageBox::Asked().empty());
+  }
+
   void ASecondOpeningStartsCleared() {
     TFormDoBackup form;
     std::string name = definition_;
@@ -466,15 +509,17 @@ class TestDoBackup : public QObject {
     }
   };
 
-  void WriteDefinition(const std::string& destination) {
+  // Sections src/a and src/b with the given Recurse; info holds more [Info] lines.
+  void WriteDefinition(const std::string& destination, const std::string& recurse = "0",
+                       const std::string& info = "") {
     std::string text =
         "[Info]\r\nTitle=Contabilidade\r\nAuthor=Secretaria\r\nLabel=CONTAS\r\n"
         "Destination=" +
-        destination + "\r\nSections=2\r\nOptions=6\r\n";
+        destination + "\r\nSections=2\r\nOptions=6\r\n" + info;
     int i = 0;
     for (const char* dir : {"src/a", "src/b"}) {
       text += "[Section" + std::to_string(++i) + "]\r\nPath=" + (*tmp_ / dir) +
-              "\r\nInclude=*.*\r\nExclude=\r\nRecurse=0\r\n";
+              "\r\nInclude=*.*\r\nExclude=\r\nRecurse=" + recurse + "\r\n";
     }
     test::WriteFile(definition_, text);
   }

@@ -14,6 +14,7 @@
 #include "restore/TArchiveVerifier.h"
 #include "restore/TRestoreEngine.h"
 #include "tests/support/BackupTestSupport.h"
+#include "tests/support/RestoredTree.h"
 #include "tests/support/TestArchive.h"
 
 namespace salvor::test {
@@ -27,16 +28,8 @@ std::string Noise(size_t n, uint32_t seed) {
   return bytes;
 }
 
-class FullFormatTest : public TBackupTest {
+class FullFormatTest : public TUmaskBackupTest {
  protected:
-  void SetUp() override {
-    TBackupTest::SetUp();
-    old_umask_ = ::umask(022);
-  }
-  void TearDown() override {
-    ::umask(old_umask_);
-    TBackupTest::TearDown();
-  }
   TDefinitionRecipe FullRecipe() const {
     TDefinitionRecipe recipe = Recipe();
     recipe.sections[0].recurse = -1;
@@ -51,8 +44,6 @@ class FullFormatTest : public TBackupTest {
     TBackupEngine engine(view);
     return RunDefinitionFile(engine);
   }
-
-  mode_t old_umask_ = 022;
 };
 
 TEST_F(FullFormatTest, IncompressibleFilesAreStoredAsTheyAreAndComeBackWhole) {
@@ -103,17 +94,9 @@ TEST_F(FullFormatTest, IncompressibleFilesAreStoredAsTheyAreAndComeBackWhole) {
     }
     EXPECT_TRUE(found);
   }
-  engine.SetTarget(root_ / "alvo");
-  engine.Execute();
-  ASSERT_EQ(restore_view.FinalStage(), "Terminado");
-  for (const auto& f : files) {
-    SCOPED_TRACE(f.name);
-    const std::string path = (root_ / "alvo") + Src(f.name);
-    EXPECT_EQ(ReadFile(path), f.content);
-    struct stat st {};
-    ASSERT_EQ(::stat(path.c_str(), &st), 0);
-    EXPECT_EQ(static_cast<int>(st.st_mode & 07777), f.mode);
-  }
+  std::vector<TRestoredFile> restored;
+  for (const auto& f : files) restored.push_back({Src(f.name), f.content, f.mode});
+  ExpectRestoredWhole(engine, restore_view, root_ / "alvo", restored);
 
   TRestoreRecorder verify_view;
   TArchiveVerifier verifier(verify_view);

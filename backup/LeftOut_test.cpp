@@ -66,6 +66,10 @@ TEST_F(LeftOutTest, NamesThatAreNotUtf8AreLeftOutWithAWarning) {
     for (const std::string& name : c.warned) {
       expected.push_back("deixado de fora, nome que não é UTF-8 válido: " + Src() + "/" + name);
     }
+    // The first says, once, what would keep them.
+    if (!expected.empty()) {
+      expected[0] += "; o formato completo (Format=full) guarda os nomes que não são UTF-8 válido";
+    }
     EXPECT_EQ(view.warnings, expected);
   }
 }

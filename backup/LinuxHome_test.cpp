@@ -15,6 +15,7 @@
 #include "platform/DosTime.h"
 #include "restore/TRestoreEngine.h"
 #include "tests/support/BackupTestSupport.h"
+#include "tests/support/RestoredTree.h"
 #include "tests/support/TestArchive.h"
 
 namespace salvor::test {
@@ -22,16 +23,8 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-class LinuxHomeTest : public TBackupTest {
+class LinuxHomeTest : public TUmaskBackupTest {
  protected:
-  void SetUp() override {
-    TBackupTest::SetUp();
-    old_umask_ = ::umask(022);
-  }
-  void TearDown() override {
-    ::umask(old_umask_);
-    TBackupTest::TearDown();
-  }
   void Put(const std::string& relative, const std::string& bytes, int64_t time = 1500000000) {
     WriteFile(Src(relative), bytes);
     const struct utimbuf times = {static_cast<time_t>(time), static_cast<time_t>(time)};
@@ -65,8 +58,6 @@ class LinuxHomeTest : public TBackupTest {
     const std::string& summary = view.summaries.back();
     return summary.substr(summary.rfind('\n') + 1);
   }
-
-  mode_t old_umask_ = 022;
 };
 
 TEST_F(LinuxHomeTest, WithoutTheKeysTheArchiveIsTheDescribed102AndHiddenFoldersAreReported) {

@@ -74,7 +74,7 @@ void TArchiveWriter::Begin(const TMyBackup& definition, int64_t cat_size, int32_
 
 void TArchiveWriter::AddSection(const TBackupSection& section) {
   scratch_.clear();
-  PutTextField(scratch_, version_, ToArchiveText(version_, section.Path));
+  PutTextField(scratch_, version_, ToArchiveName(version_, section.Path));
   PutTextField(scratch_, version_, ToArchiveText(version_, section.IncludeText()));
   PutTextField(scratch_, version_, ToArchiveText(version_, section.ExcludeText()));
   PutInt32(scratch_, section.ParentIndex);
@@ -90,7 +90,7 @@ void TArchiveWriter::AddSection(const TBackupSection& section) {
 
 void TArchiveWriter::AddEntryHead(const TFileItem& item) {
   scratch_.clear();
-  PutTextField(scratch_, version_, ToArchiveText(version_, item.Name));
+  PutTextField(scratch_, version_, ToArchiveName(version_, item.Name));
   scratch_.push_back(static_cast<char>(item.Compressed));
   if (IsExtendedVersion(version_)) {
     PutInt64(scratch_, item.StoredSize);
@@ -139,7 +139,7 @@ void TArchiveWriter::AddFileRecord(const TFileItem& item) {
     PutInt32(scratch_, static_cast<int32_t>(item.StoredSize));
     scratch_.push_back(static_cast<char>(item.Compressed));
   }
-  PutTextField(scratch_, version_, ToArchiveText(version_, item.Name));
+  PutTextField(scratch_, version_, ToArchiveName(version_, item.Name));
   catalogue_.Append(scratch_);
 }
 

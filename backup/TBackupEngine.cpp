@@ -322,7 +322,7 @@ void TBackupEngine::TImpl::StoreFile(const TBackupSection& section, int32_t inde
   item.Size = AddStreamSize(0, file->length, v);
   item.StoredSize = AddStreamSize(0, file->stored.Size(), v);
   const int64_t head =
-      TextFieldSize(v, ToArchiveText(v, item.Name)) + EntryHeadFixed(v);
+      TextFieldSize(v, ToArchiveName(v, item.Name)) + EntryHeadFixed(v);
   stream.total = AddStreamSize(stream.total, AddStreamSize(head, item.StoredSize, v), v);
   AddStreamSize(stream.total, stream.catalogue_size + 16, v);  // the whole must fit too
   item.Compressed = file->raw ? kStoredRaw : item.StoredSize != item.Size ? 1 : 0;

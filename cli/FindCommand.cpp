@@ -29,9 +29,9 @@ void PrintFound(const TFoundFile& f, bool json, const std::string& completed) {
     nlohmann::ordered_json line = {{"volume", ToUtf8(f.volume)},
                                          {"date", f.date},
                                          {"title", ToUtf8(f.title)},
-                                         {"section", ToUtf8(f.section)},
+                                         {"section", EscapedUtf8(f.section)},
                                          {"section_index", f.section_index},
-                                         {"name", ToUtf8(f.item.Name)},
+                                         {"name", EscapedUtf8(f.item.Name)},
                                          {"size", f.item.Size},
                                          {"time", f.item.Time},
                                          {"stored_size", f.item.StoredSize}};

@@ -10,6 +10,7 @@
 #include "cli/Command.h"
 #include "cli/Terminal.h"
 #include "platform/Cp1252.h"
+#include "platform/Utf8.h"
 #include "restore/CatalogueReader.h"
 #include "restore/CatalogueText.h"
 #include "restore/TArchiveReader.h"
@@ -29,7 +30,7 @@ TJson CatalogueJson(const TMyBackup& c, const TArchiveHeader& h) {
     TJson files = TJson::array();
     for (int32_t j = 0; j < s->FileCount; ++j) {
       const TFileItem f = s->GetFile(j);
-      files.push_back({{"name", ToUtf8(f.Name)},
+      files.push_back({{"name", EscapedUtf8(f.Name)},
                        {"size", f.Size},
                        {"time", f.Time},
                        {"attr", f.Attr},
@@ -43,7 +44,7 @@ TJson CatalogueJson(const TMyBackup& c, const TArchiveHeader& h) {
         files.back()["utc_time"] = f.UtcTime;
       }
     }
-    sections.push_back({{"path", ToUtf8(s->Path)},
+    sections.push_back({{"path", EscapedUtf8(s->Path)},
                         {"include", ToUtf8(s->IncludeText())},
                         {"exclude", ToUtf8(s->ExcludeText())},
                         {"parent_index", s->ParentIndex},

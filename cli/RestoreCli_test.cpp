@@ -654,6 +654,36 @@ TEST_F(RestoreCliTest, BadNameLeavesOutOnlyItsEntry) {
   EXPECT_NE(v.out.find("/orig/dois/\\xC3("), std::string::npos) << v.out;
 }
 
+TEST_F(RestoreCliTest, FullFormatKeepsTheBadNamesAndShowsTheirBytesEscaped) {
+  TTestArchive a = TTestArchive::Full();
+  a.sections = WithBadNames("/orig").sections;
+  a.sections.push_back({"/orig/f\xE9rias", {{"praia.jpg", "praia"}}});
+  a.WriteTo(At("F.ZPV"));
+  const TRunResult list = RunCli({"list", At("F.ZPV")});
+  EXPECT_EQ(list.exit_code, 0) << list.err;
+  EXPECT_EQ(list.err.find("aviso"), std::string::npos) << list.err;
+  for (const char* shown : {"mau\\xFF.txt", "\\xC3(", "/orig/f\\xE9rias"}) {
+    EXPECT_NE(list.out.find(shown), std::string::npos) << shown << "\n" << list.out;
+  }
+  EXPECT_EQ(list.out.find("\xFF"), std::string::npos);
+
+  const TRunResult json = RunCli({"list", At("F.ZPV"), "--json"});
+  EXPECT_EQ(json.exit_code, 0) << json.err;
+  EXPECT_NE(json.out.find("\"name\": \"mau\\\\xFF.txt\""), std::string::npos) << json.out;
+  EXPECT_NE(json.out.find("\"path\": \"/orig/f\\\\xE9rias\""), std::string::npos) << json.out;
+
+  const TRunResult find = RunCli({"find", "mau*", At("F.ZPV")});
+  EXPECT_EQ(find.exit_code, 0) << find.err;
+  EXPECT_NE(find.out.find("/orig/um\tmau\\xFF.txt\t"), std::string::npos) << find.out;
+
+  const TRunResult r = RunCli({"restore", At("F.ZPV"), "--target", At("alvo")});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(ReadFile(At("alvo/orig/um/mau\xFF.txt")), "x");
+  EXPECT_EQ(ReadFile(At("alvo/orig/dois/\xC3(")), "y");
+  EXPECT_EQ(ReadFile(At("alvo/orig/f\xE9rias/praia.jpg")), "praia");
+  EXPECT_EQ(ListDir(At("alvo/orig/um")).size(), 3u);
+}
+
 TEST_F(RestoreCliTest, TargetWithALinkBelowItWritesNothingOutside) {
   TTestArchive a;
   a.sections = {{"/tmp", {{"a", "alfa"}}}, {"/var", {{"b", "beta"}}}};

@@ -111,7 +111,7 @@ Json SectionJson(const TBackupSection& section) {
   Json files = Json::array();
   for (int32_t i = 0; i < static_cast<int32_t>(section.Files.size()); ++i) {
     const TFileItem item = section.GetFile(i);
-    files.push_back({{"name", ToUtf8(item.Name)},
+    files.push_back({{"name", EscapedUtf8(item.Name)},
                      {"size", item.Size},
                      {"time", item.Time},
                      {"attr", item.Attr},
@@ -119,7 +119,7 @@ Json SectionJson(const TBackupSection& section) {
   }
   return {{"kind", section.Kind},
           {"parent_index", section.ParentIndex},
-          {"path", ToUtf8(section.Path)},
+          {"path", EscapedUtf8(section.Path)},
           {"include", ToUtf8(section.IncludeText())},
           {"exclude", ToUtf8(section.ExcludeText())},
           {"file_count", section.FileCount},

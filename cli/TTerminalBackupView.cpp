@@ -11,6 +11,7 @@
 #include "platform/Cp1252.h"
 #include "platform/FileSystem.h"
 #include "routines/CountText.h"
+#include "routines/ShownText.h"
 #include "routines/Wrotinas.h"
 
 namespace salvor::cli {
@@ -69,7 +70,7 @@ void TTerminalBackupView::SetStage(const std::string& text) {
 }
 
 void TTerminalBackupView::SetCurrentFile(const std::string& name) {
-  file_ = name;
+  file_ = ShownText(name);
   Draw(false);
 }
 
@@ -137,7 +138,7 @@ void TTerminalBackupView::ProcessEvents() {
 
 void TTerminalBackupView::AddWarning(const std::string& text) {
   ClearLine();
-  PrintError(T("salvor-cli: aviso: ") + text);
+  PrintError(T("salvor-cli: aviso: ") + ShownText(text));
 }
 
 void TTerminalBackupView::PassOnInterrupt() {

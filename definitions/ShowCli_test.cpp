@@ -220,5 +220,24 @@ TEST_F(ShowCliTest, JsonReportsFormatHiddenAndSkipDirs) {
   EXPECT_EQ(1u, j["sections"].size());  // sub is never entered
 }
 
+TEST_F(ShowCliTest, FullFormatShowsNamesThatAreNotUtf8Escaped) {
+  test::WriteFile(dir_ / "data/f\xE9rias/praia\xE7.jpg", "jpg");
+  const std::string def = Definition("Format=full\r\n", TwoSections());
+  const test::TRunResult text = test::RunCli({"show", def});
+  ASSERT_EQ(0, text.exit_code) << text.err;
+  EXPECT_TRUE(Contains(text.out, "/data/f\\xE9rias  incluir: *.*")) << text.out;
+  const test::TRunResult r = test::RunCli({"show", "--json", def});
+  ASSERT_EQ(0, r.exit_code) << r.err;
+  const Json j = Json::parse(r.out);
+  bool found = false;
+  for (const auto& section : j["sections"]) {
+    if (section["path"] != dir_.Path() + "/data/f\\xE9rias") continue;
+    found = true;
+    ASSERT_EQ(section["files"].size(), 1u);
+    EXPECT_EQ(section["files"][0]["name"], "praia\\xE7.jpg");
+  }
+  EXPECT_TRUE(found) << r.out;
+}
+
 }  // namespace
 }  // namespace salvor

@@ -48,7 +48,8 @@ class TMyBackup {
   int32_t TotalFiles = 0;
   int64_t TotalSize = 0;
   // What the last Build left out, one Portuguese warning line each, naming the item: a name that
-  // is not valid UTF-8, a symbolic link to a directory met by a recursive walk, a socket, FIFO or
+  // is not valid UTF-8 (unless Format is "full"; the first such line adds that the full format
+  // keeps them), a symbolic link to a directory met by a recursive walk, a socket, FIFO or
   // device met by an include mask (none that an exclude mask meets). Each item once.
   std::vector<std::string> LeftOut;
   // The directories whose names begin with "." that the last Build's walks did not enter

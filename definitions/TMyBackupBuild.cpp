@@ -111,7 +111,13 @@ class TSectionIndex {
   // Adds the warning for an item left out to the backup's list, once per item: a directory may
   // be scanned twice, and several masks may meet the same item.
   void LeftOut(TMyBackup& backup, const TLeftOutEntry& entry) {
-    if (left_out_.insert(entry.Path).second) backup.LeftOut.push_back(LeftOutText(entry));
+    if (!left_out_.insert(entry.Path).second) return;
+    backup.LeftOut.push_back(LeftOutText(entry));
+    // The first name that is not UTF-8 says, once, what would keep them all.
+    if (entry.Kind == TLeftOutKind::Unstorable && bad_names_++ == 0) {
+      backup.LeftOut.back() +=
+          T("; o formato completo (Format=full) guarda os nomes que não são UTF-8 válido");
+    }
   }
 
   // Records a hidden directory that a walk did not enter, once.
@@ -121,11 +127,14 @@ class TSectionIndex {
 
   // The directory that receives this definition's own archive (without a trailing separator).
   std::string own_directory;
+  // Names that are not valid UTF-8 are taken with their bytes (the full format keeps them).
+  bool any_name = false;
 
  private:
   std::unordered_map<std::string, int32_t> first_;
   std::unordered_set<std::string> left_out_;
   std::unordered_set<std::string> hidden_;
+  int64_t bad_names_ = 0;  // names left out that are not valid UTF-8
 };
 
 void TMyBackup::Build() {
@@ -138,6 +147,7 @@ void TMyBackup::Build() {
   TotalSize = 0;
   TSectionIndex index;
   index.own_directory = MapDrivePath(Destination);
+  index.any_name = Format == "full";
   while (index.own_directory.size() > 1 && index.own_directory.back() == kPathSeparator) {
     index.own_directory.pop_back();
   }
@@ -191,7 +201,8 @@ void TMyBackup::Scan(TBackupSection& section, int32_t recurse, const TWalkRules&
   std::vector<TLeftOutEntry> not_included;
   for (const std::string& mask : section.Exclude) {
     if (!IsNameMask(mask)) continue;
-    for (const TSearchEntry& entry : FindEntries(Child(path, mask), false, &not_included)) {
+    for (const TSearchEntry& entry :
+         FindEntries(Child(path, mask), false, &not_included, index.any_name)) {
       excluded.insert(LowerText(entry.Name));
     }
   }
@@ -202,7 +213,8 @@ void TMyBackup::Scan(TBackupSection& section, int32_t recurse, const TWalkRules&
   std::vector<TLeftOutEntry> left_out;
   for (const std::string& mask : section.Include) {
     if (!IsNameMask(mask)) continue;
-    for (const TSearchEntry& entry : FindEntries(Child(path, mask), false, &left_out)) {
+    for (const TSearchEntry& entry :
+         FindEntries(Child(path, mask), false, &left_out, index.any_name)) {
       if (excluded.count(LowerText(entry.Name)) != 0) continue;
       if (own_directory && IsArchiveSetName(entry.Name, Label)) continue;
       section.AddFile(entry.Name, entry.Size, entry.Time, entry.Attr, 1, entry.Mode,
@@ -222,7 +234,8 @@ void TMyBackup::Scan(TBackupSection& section, int32_t recurse, const TWalkRules&
   // stored and links to directories (sockets, FIFOs and devices were met by the masks above, or
   // are not wanted). What the walk's rules keep out (hidden ones without Hidden=1, those SkipDirs
   // names) is not named among them; the hidden ones are counted apart.
-  const std::vector<TSearchEntry> entries = FindEntries(Child(path, "*.*"), true, &left_out);
+  const std::vector<TSearchEntry> entries =
+      FindEntries(Child(path, "*.*"), true, &left_out, index.any_name);
   for (const TLeftOutEntry& entry : left_out) {
     const bool hidden = entry.Path.size() > path.size() + 1 && entry.Path[path.size() + 1] == '.';
     const bool directory = entry.Kind == TLeftOutKind::DirectoryLink ||

@@ -108,7 +108,7 @@ bool MatchesMask(const std::string& name, const std::string& mask) {
 }
 
 std::vector<TSearchEntry> FindEntries(const std::string& pattern, bool with_directories,
-                                      std::vector<TLeftOutEntry>* left_out) {
+                                      std::vector<TLeftOutEntry>* left_out, bool any_name) {
   std::vector<TSearchEntry> entries;
   const size_t slash = pattern.rfind(kPathSeparator);
   const std::string dir = slash == std::string::npos ? std::string(".")
@@ -125,7 +125,7 @@ std::vector<TSearchEntry> FindEntries(const std::string& pattern, bool with_dire
     if (os_name == "." || os_name == "..") continue;
     TSearchEntry entry;
     entry.Name = os_name;
-    if (!IsValidUtf8(os_name)) {
+    if (!any_name && !IsValidUtf8(os_name)) {
       // A name the program's texts cannot hold is never dropped silently: when the search would
       // take it, the search fails naming it, every byte that is not UTF-8 written "\xHH".
       const std::string shown = EscapedUtf8(os_name);

@@ -53,8 +53,10 @@ struct TLeftOutEntry {
 // A name that the search would take but that is not valid UTF-8 throws TFileError "Invalid
 // filename" naming it, unless `left_out` is given. When it is, every entry the mask met that is
 // left out for one of the reasons of TLeftOutKind is appended there and the search goes on;
-// (without with_directories) directories are not.
+// (without with_directories) directories are not. With any_name, a name that is not valid UTF-8
+// is taken like any other, its Name holding the exact bytes of the file system.
 std::vector<TSearchEntry> FindEntries(const std::string& pattern, bool with_directories,
-                                      std::vector<TLeftOutEntry>* left_out = nullptr);
+                                      std::vector<TLeftOutEntry>* left_out = nullptr,
+                                      bool any_name = false);
 
 }  // namespace salvor

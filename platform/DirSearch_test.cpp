@@ -272,6 +272,34 @@ TEST_F(DirSearchTest, NamesThatAreNotUtf8FailTheSearchOrAreReported) {
   }
 }
 
+TEST_F(DirSearchTest, AnyNameTakesNamesThatAreNotUtf8WithTheirBytes) {
+  test::WriteFile(dir_ / "ok", "");
+  test::WriteFile(dir_ / "f\xE9rias.txt", "");
+  test::WriteFile(dir_ / "d\xFF/x", "");
+  const struct {
+    const char* mask;
+    bool with_directories;
+    std::vector<std::string> taken;
+  } cases[] = {
+      {"*", true, {"d\xFF", "f\xE9rias.txt", "ok"}},
+      {"*", false, {"f\xE9rias.txt", "ok"}},
+      {"f*.txt", false, {"f\xE9rias.txt"}},
+      {"F?RIAS.*", false, {"f\xE9rias.txt"}},  // the byte is one character of the mask
+      {"o*", true, {"ok"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mask);
+    std::vector<TLeftOutEntry> left_out;
+    std::vector<std::string> taken;
+    for (const auto& e : FindEntries(dir_ / c.mask, c.with_directories, &left_out, true)) {
+      taken.push_back(e.Name);
+    }
+    std::sort(taken.begin(), taken.end());
+    EXPECT_EQ(c.taken, taken);
+    EXPECT_TRUE(left_out.empty());
+  }
+}
+
 TEST_F(DirSearchTest, MissingOrUnreadableDirectoryGivesNothing) {
   EXPECT_TRUE(FindEntries(dir_ / "missing/*", true).empty());
   test::WriteFile(dir_ / "file", "");

@@ -57,8 +57,10 @@ void CheckCount(const TArchiveReader& in, int32_t count, int64_t min_record) {
   if (count < 0 || static_cast<int64_t>(count) * min_record > in.Remaining()) in.ThrowBeyondEnd();
 }
 
-// False when the record's name is not UTF-8; raw_name then holds its stored bytes.
-bool ReadFileRecord103(TArchiveReader& in, TFileItem& item, std::string& raw_name) {
+// False when the record's name is not UTF-8 and the version (103) does not keep such names;
+// raw_name then holds its stored bytes.
+bool ReadFileRecord103(TArchiveReader& in, int32_t version, TFileItem& item,
+                       std::string& raw_name) {
   item.Volume = in.ReadInt32();
   item.InfoPos = ReadSize64(in);
   item.DataPos = ReadSize64(in);
@@ -71,7 +73,7 @@ bool ReadFileRecord103(TArchiveReader& in, TFileItem& item, std::string& raw_nam
   item.Mode = mode == kModeUnknown ? -1 : mode & kPermissionBits;
   item.UtcTime = in.ReadInt64();
   raw_name = in.ReadTextField(kArchiveVersion103);
-  if (!IsValidUtf8(raw_name)) return false;
+  if (version != kArchiveVersion104 && !IsValidUtf8(raw_name)) return false;
   item.Name = std::move(raw_name);
   return true;
 }
@@ -83,7 +85,7 @@ void ReadFileRecord(TArchiveReader& in, int32_t version, int32_t section_index,
   TFileItem item;
   if (IsExtendedVersion(version)) {
     std::string raw_name;
-    if (!ReadFileRecord103(in, item, raw_name)) {
+    if (!ReadFileRecord103(in, version, item, raw_name)) {
       header.left_out.push_back(
           {section_index, section.FileCount, JoinPath(section.Path, EscapedUtf8(raw_name))});
       return;
@@ -139,6 +141,8 @@ bool ReadCatalogue(TArchiveReader& in, TMyBackup& catalogue, TArchiveHeader& hea
                    std::vector<int64_t>* record_offsets) {
   if (!ReadArchiveHeader(in, header)) return false;
   const int32_t v = IsExtendedVersion(header.version) ? kArchiveVersion103 : kArchiveVersion102;
+  // Version 104 keeps names and section paths as the file system's bytes.
+  const int32_t names = header.version == kArchiveVersion104 ? kArchiveVersion104 : v;
   catalogue.SetLabel(LabelOfField(v, header.label_field));
 
   catalogue.SetTitle(ReadText(in, v));
@@ -153,7 +157,7 @@ bool ReadCatalogue(TArchiveReader& in, TMyBackup& catalogue, TArchiveHeader& hea
              MinSectionRecord(v) + (header.version == kArchiveVersion104 ? kSectionStamp104 : 0));
   for (int32_t i = 0; i < section_count; ++i) {
     TBackupSection& section = *catalogue.Section(catalogue.NewSection());
-    section.SetPath(ReadText(in, v));
+    section.SetPath(FromArchiveName(names, in.ReadTextField(v)));
     section.SetIncludeText(ReadText(in, v));
     section.SetExcludeText(ReadText(in, v));
     section.ParentIndex = in.ReadInt32();
@@ -165,7 +169,7 @@ bool ReadCatalogue(TArchiveReader& in, TMyBackup& catalogue, TArchiveHeader& hea
     }
     CheckCount(in, file_count, MinFileRecord(v));
     for (int32_t j = 0; j < file_count; ++j) {
-      ReadFileRecord(in, v, i, section, header, record_offsets);
+      ReadFileRecord(in, names, i, section, header, record_offsets);
     }
   }
   header.catalogue_end = in.Position();

@@ -12,7 +12,8 @@
 
 namespace salvor {
 
-// A file record of a version-103 catalogue whose name is not UTF-8: the program cannot hold it,
+// A file record of a version-103 catalogue whose name is not UTF-8 (version 104 keeps such names
+// with their bytes): the program cannot hold it,
 // so the entry is left out of its section and the rest of the archive reads on. Its data entry
 // still lies in the stream, in catalogue order, before the entry of file `before` of `section`
 // (or after the section's last file when `before` is its FileCount).
@@ -48,8 +49,10 @@ bool ReadArchiveHeader(TArchiveReader& in, TArchiveHeader& header);
 // before the header's sizes (a file that only begins like an archive). Throws TFileError "Read
 // beyond end of file" for a truncated or inconsistent catalogue (in version 103 also a negative
 // size or offset) and TFileError "Invalid filename" for a text other than a file name that the
-// program cannot hold; a file name that is not UTF-8 leaves out only its entry (header.left_out).
-// Texts pass through FromArchiveText for the archive's version.
+// program cannot hold; a file name that is not UTF-8 leaves out only its entry (header.left_out)
+// in version 103, and is kept as it is in 104.
+// Texts pass through FromArchiveText, names and section paths through FromArchiveName, for the
+// archive's version.
 // catalogue must be new (no sections). record_offsets, when given, receives the stream offset of
 // every file record that was kept, in catalogue order.
 bool ReadCatalogue(TArchiveReader& in, TMyBackup& catalogue, TArchiveHeader& header,

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/Cp1252.h"
+#include "routines/ShownText.h"
 #include "routines/Wrotinas.h"
 
 namespace salvor {
@@ -44,7 +45,7 @@ std::string CompressionText(const TFileItem& item) {
 }
 
 TFileColumns FileColumns(const TFileItem& item) {
-  return {item.Name,
+  return {ShownText(item.Name),
           GroupedSize(item.Size),
           FileTimeText(item.Time),
           CompressionText(item),

@@ -22,7 +22,7 @@ int32_t CompressionPercent(const TFileItem& item);
 // "nenhuma" when Compressed is 0, else "normal (p%)".
 std::string CompressionText(const TFileItem& item);
 
-// The six column texts of one browser row.
+// The six column texts of one browser row (the name as ShownText shows it).
 struct TFileColumns {
   std::string name, size, time, compression, stored, volume;
 };

@@ -15,6 +15,7 @@
 #include "restore/CatalogueText.h"
 #include "restore/FRestoreTarget.h"
 #include "routines/CountText.h"
+#include "routines/ShownText.h"
 #include "widgets/RunPanel.h"
 #include "platform/FileSystem.h"
 #include "widgets/DialogKit.h"
@@ -144,7 +145,7 @@ void TFormBackupBrowser::ShowContents(TMyBackup& catalogue, TBrowserActions acti
   DirList->clear();
   QList<QTreeWidgetItem*> rows;
   for (int32_t i = 0; i < catalogue.SectionCount(); ++i) {
-    auto* row = new QTreeWidgetItem({ToQt(catalogue.Section(i)->Path)});
+    auto* row = new QTreeWidgetItem({ToQt(ShownText(catalogue.Section(i)->Path))});
     row->setIcon(0, Glyph(IMGL, kFolderGlyph));
     row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
     row->setCheckState(0, Qt::Checked);
@@ -161,7 +162,7 @@ void TFormBackupBrowser::ShowContents(TMyBackup& catalogue, TBrowserActions acti
       focus_file < static_cast<int>(found_section->Files.size())) {
     picks_ = PickAll(catalogue, false);
     picks_[focus_section][focus_file] = true;
-    found_ = found_section->GetFile(focus_file).Name;
+    found_ = ShownText(found_section->GetFile(focus_file).Name);
     for (int i = 0; i < DirList->topLevelItemCount(); ++i) ShowSectionTick(i);
   }
   if (focus_section >= 0 && focus_section < DirList->topLevelItemCount()) {

@@ -264,6 +264,24 @@ class TestBackupBrowser : public QObject {
     QCOMPARE(info, QStringLiteral("Só o ficheiro encontrado está seleccionado: notas.txt"));
   }
 
+  void NamesThatAreNotUtf8AreShownWithTheirBytesEscaped() {
+    catalogue_ = std::make_unique<TMyBackup>();
+    AddSection("/dados/f\xE9rias", {File("a.txt", 1, 1, 0), File("nome\xE9.txt", 1, 1, 0)});
+    TFormBackupBrowser browser;
+    QStringList dirs, files;
+    QString info;
+    test::WhenShown(browser, [&]() {
+      dirs = Column(*Find(browser, "DirList"), 0);
+      files = Column(*Find(browser, "ListView1"), 0);
+      info = browser.findChild<QLabel*>("LSelInfo")->text();
+      browser.close();
+    });
+    browser.ShowContents(*catalogue_, {}, 0, 1);
+    QCOMPARE(dirs, QStringList{QStringLiteral("/dados/f\\xE9rias")});
+    QCOMPARE(files, (QStringList{"a.txt", QStringLiteral("nome\\xE9.txt")}));
+    QCOMPARE(info, QStringLiteral("Só o ficheiro encontrado está seleccionado: nome\\xE9.txt"));
+  }
+
   void ShowSectionFilesOutOfRangeEmptiesTheList() {
     TFormBackupBrowser browser;
     int files = -1;

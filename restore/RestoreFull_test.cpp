@@ -113,5 +113,45 @@ TEST_F(RestoreFullTest, CompressedByteTwoIsNoRawCopyIn103) {
   EXPECT_FALSE(Exists(out + "/foto.jpg"));
 }
 
+TEST_F(RestoreFullTest, NamesThatAreNotUtf8ComeBackAsTheyAreAndUnsafeOnesAreRefusedAlone) {
+  const std::string out = At("out");
+  const std::string latin1 = out + "/f\xE9rias";  // a section path that is not UTF-8
+  const struct {
+    const char* what;
+    std::string name;
+    bool restored;
+  } cases[] = {
+      {"Latin-1", "nome\xE9.txt", true},
+      {"a lone continuation byte", "\x80", true},
+      {"a cut sequence", "\xC3(", true},
+      {"a NUL byte", std::string("a\0b", 3), false},
+      {"a separator", "a\xE9/b", false},
+      {"dot", ".", false},
+      {"dot dot", "..", false},
+      {"empty", "", false},
+  };
+  TTestArchive a = TTestArchive::Full();
+  a.sections = {{out}, {latin1, {{"ok\xFF", "secção"}}}};
+  for (const auto& c : cases) a.sections[0].files.push_back({c.name, c.what});
+  ASSERT_EQ(Run(a), "Erro!");
+  EXPECT_TRUE(engine_.LeftOutWarnings().empty());
+  int32_t refused = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.restored) {
+      EXPECT_EQ(ReadFile(out + "/" + c.name), c.what);
+    } else {
+      ++refused;
+    }
+  }
+  EXPECT_EQ(engine_.FailedCount(), refused);
+  EXPECT_EQ(ReadFile(latin1 + "/ok\xFF"), "secção");
+  EXPECT_FALSE(Exists(out + "/a\xE9"));
+  EXPECT_FALSE(Exists(At("a")));
+  // The error names the refused ones as they are shown.
+  ASSERT_EQ(view_.errors.size(), 1u);
+  EXPECT_NE(view_.errors[0].find(out + "/a\\xE9/b"), std::string::npos) << view_.errors[0];
+}
+
 }  // namespace
 }  // namespace salvor::test

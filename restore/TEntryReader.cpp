@@ -36,7 +36,7 @@ TEntryReader::TEntryReader(TArchiveReader& stream, int32_t version)
 
 TEntryHead TEntryReader::ReadHead() {
   TEntryHead head;
-  head.name = FromArchiveText(version_, stream_.ReadTextField(version_));
+  head.name = FromArchiveName(version_, stream_.ReadTextField(version_));
   head.compressed = stream_.ReadByte();
   head.stored_size = IsExtendedVersion(version_) ? stream_.ReadInt64() : stream_.ReadInt32();
   head.data_start = stream_.Position();

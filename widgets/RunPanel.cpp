@@ -10,6 +10,7 @@
 #include "definitions/TBackupSection.h"
 #include "definitions/TMyBackup.h"
 #include "manager/QtText.h"
+#include "routines/ShownText.h"
 #include "routines/Wrotinas.h"
 #include "widgets/DialogKit.h"
 #include "widgets/MessageBoxes.h"
@@ -113,7 +114,9 @@ QString WrappedTip(const QString& text) {
          QStringLiteral("</p>");
 }
 
-void TRunPanel::ShowCurrentFile(const std::string& name) { SetFittedText(*Actfile, ToQt(name)); }
+void TRunPanel::ShowCurrentFile(const std::string& name) {
+  SetFittedText(*Actfile, ToQt(ShownText(name)));
+}
 
 void TRunPanel::ShowFileProgress(int32_t percent) { ActProg->setValue(percent); }
 

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "manager/QtText.h"
+#include "routines/ShownText.h"
 #include "routines/Wrotinas.h"
 #include "widgets/Glyphs.h"
 
@@ -77,13 +78,13 @@ void SetSectionRow(QListWidget& list, int index, const std::string& row) {
   QListWidgetItem* item = list.item(index);
   if (!item) return;
   item->setData(kRoleRowBytes, QByteArray::fromStdString(row));
-  item->setText(ToQt(row));
+  item->setText(ToQt(ShownText(row)));
 }
 
 void AddSectionRow(QListWidget& list, const std::string& row) {
   auto* item = new QListWidgetItem(&list);
   item->setData(kRoleRowBytes, QByteArray::fromStdString(row));
-  item->setText(ToQt(row));
+  item->setText(ToQt(ShownText(row)));
 }
 
 TSectionRowDelegate::TSectionRowDelegate(std::vector<QPixmap> glyphs, QObject* parent)
@@ -106,7 +107,7 @@ void TSectionRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
   const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine;
   const int path_width = kDoneLeft - kPathLeft - 4;
   const QString path =
-      option.fontMetrics.elidedText(ToQt(RowPath(row)), Qt::ElideMiddle, path_width);
+      option.fontMetrics.elidedText(ToQt(ShownText(RowPath(row))), Qt::ElideMiddle, path_width);
   painter->drawText(QRect(r.left() + kPathLeft, r.top() + kTextTop, path_width, text_height), flags,
                     path);
   painter->drawText(

@@ -95,6 +95,7 @@ struct TDefinitionRecipe {
   int32_t hidden = 0;
   std::string skip_dirs;
   TKeepRule keep;  // no history unless set
+  std::string format = "auto";  // [Info] Format
 };
 
 // Writes a definition file through the model's own Save.
