@@ -37,6 +37,11 @@ constexpr int32_t kArchiveVersion104 = 104;
 constexpr std::string_view kArchiveMagic104 = "ZDFK0104";
 // The Compressed byte of a 104 entry holding the file's bytes as they are (StoredSize = Size).
 constexpr uint8_t kStoredRaw = 2;
+// The Compressed byte of a 104 entry holding a symbolic link: its bytes are the link's target.
+constexpr uint8_t kSymbolicLink = 3;
+// The Compressed byte of a 104 entry holding a hard link to an earlier entry of the archive: its
+// bytes are that entry's DataPos (Int64).
+constexpr uint8_t kHardLink = 4;
 constexpr std::string_view kArchiveSignature = "ZDFK";
 constexpr int32_t kLabelBytes = 8;
 constexpr int32_t kVolumeCountOffset = 16;

@@ -7,12 +7,14 @@ target_sources(salvor_core PRIVATE
   DestinationTemp.cpp
   FileCompressor.cpp
   FormatLimitSeam.cpp
+  LinkEntries.cpp
   SetCommit.cpp
   TArchiveWriter.cpp
   TBackupEngine.cpp
   TBackupEngineCheck.cpp
   TBackupEngineVolumes.cpp
   TBackupEngineHistory.cpp
+  TBackupEngineLinks.cpp
   TCompressionJobs.cpp
   TStoredCopy.cpp
   VolumeLayout.cpp
