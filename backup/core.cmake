@@ -29,6 +29,7 @@ salvor_add_gtest(backup_test
   LeftOut_test.cpp
   LinuxHome_test.cpp
   FullFormat_test.cpp
+  FullLinks_test.cpp
   Diskettes_test.cpp
   DestinationTemp_test.cpp
   BuildStopped_test.cpp
