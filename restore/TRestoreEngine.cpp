@@ -747,10 +747,23 @@ void TRestoreEngine::TImpl::CreateLinks() {
     tree.push_back(path.empty() ? std::string("/") : path);
   }
   view.SetStage(T("Criando ligações"));
+  // The links made so far: a section directory of the archive, whose own name a restore in place
+  // follows, is never reached through one of them.
+  std::vector<std::string> made;
+  auto through_made = [&made](const std::string& dir) {
+    for (const std::string& link : made) {
+      if (dir == link || (dir.size() > link.size() && dir.compare(0, link.size(), link) == 0 &&
+                          dir[link.size()] == kPathSeparator)) {
+        throw TLinkInPathError(link);
+      }
+    }
+  };
   for (const TPendingLink& link : pending_links) {
     const std::string path = JoinPath(link.dir, link.name);
     view.SetCurrentFile(link.name);
     try {
+      through_made(link.dir);
+      if (!link.symbolic) through_made(link.source_dir);
       TSafeDirectory source;
       if (!link.symbolic) source = OpenDirectory(link.source_section, link.source_dir);
       const TSafeDirectory& dir = OpenSectionDirectory(link.section, link.dir);
@@ -761,6 +774,7 @@ void TRestoreEngine::TImpl::CreateLinks() {
       if (link.symbolic) {
         dir.MakeSymbolicLink(link.name, link.target);
         dir.SetEntryTime(link.name, link.utc_time);
+        made.push_back(path);
         if (LinkPointsOutside(link.dir, link.target, tree)) ++outside_links;
       } else {
         dir.MakeHardLink(source, link.source_name, link.name);

@@ -28,6 +28,7 @@ salvor_add_gtest(restore_core_test
   ${CMAKE_CURRENT_LIST_DIR}/RestoreFull_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RestoreDepartures_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RestoreLinks_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RestoreLinkEntries_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RestoreUserFiles_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TArchiveVerifier_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BackupRoundTrip_test.cpp
