@@ -39,7 +39,10 @@ salvor_add_gtest(backup_test
 )
 
 # Drives the salvor-cli executable, which must be built first.
-salvor_add_gtest(backup_cli_test BackupCli_test.cpp ExtendedCli_test.cpp StoppedRunCli_test.cpp)
+salvor_add_gtest(backup_cli_test BackupCli_test.cpp ExtendedCli_test.cpp StoppedRunCli_test.cpp
+  FullLinksCli_test.cpp)
 if(TARGET backup_cli_test)
   add_dependencies(backup_cli_test salvor-cli)
+  find_package(nlohmann_json REQUIRED)
+  target_link_libraries(backup_cli_test PRIVATE nlohmann_json::nlohmann_json)
 endif()

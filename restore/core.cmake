@@ -11,6 +11,7 @@ target_sources(salvor_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/TEntryReader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LinkEntryReader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LinkRestore.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LinkTargets.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EntrySelection.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BackupFinder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TRestoreEngine.cpp
