@@ -277,6 +277,16 @@ const std::vector<TFailedFile>& TRestoreEngine::FailedFiles() const { return imp
 int32_t TRestoreEngine::KeptNewerCount() const { return impl_->kept; }
 TRestoreStatus TRestoreEngine::LastResult() const { return impl_->last_result; }
 
+TLinkTargets TRestoreEngine::LinkTargets() const {
+  if (impl_->header.version != kArchiveVersion104 || impl_->archive_name.empty()) return {};
+  try {
+    TArchiveReader in(impl_->archive_name);
+    return TLinkTargets(in, *impl_->catalogue, impl_->header.version);
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
 void TRestoreEngine::CloseArchive() {
   impl_->catalogue = std::make_unique<TMyBackup>();
   impl_->recorded_paths.clear();
