@@ -83,7 +83,7 @@ TEST_F(ShowCliTest, JsonHoldsEveryField) {
   std::set<std::string> keys;
   for (const auto& item : j.items()) keys.insert(item.key());
   EXPECT_EQ((std::set<std::string>{"file", "title", "author", "date", "notes", "label",
-                                   "destination", "options", "volsizes", "keep", "format",
+                                   "destination", "options", "volsizes", "keep", "format", "recovery",
                                    "last_date", "modified", "definitions", "sections",
                                    "total_files", "total_size"}),
             keys);
