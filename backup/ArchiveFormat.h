@@ -13,7 +13,8 @@
 // Compressed (byte), StoredSize (Int32), the LZSS stream. Int32 little-endian; a short string is
 // one length byte and at most 255 bytes, longer texts are cut.
 //
-// Version 104 ("ZDFK0104") is laid out as 103; an entry may hold the file's bytes as they are.
+// Version 104 ("ZDFK0104") is laid out as 103; an entry may hold the file's bytes as they are
+// (Compressed 2), a symbolic link's target (3) or a hard link's reference to an earlier entry (4).
 // Version 103 ("ZDFK0103") has the same structure with UTF-8 texts of a 16-bit length, 64-bit
 // CatSize, total length, InfoPos, DataPos, Size and StoredSize, and per file its permission bits
 // and its modification time in UTC seconds; docs/archive-format.md gives both byte for byte.
@@ -37,6 +38,11 @@ constexpr int32_t kArchiveVersion104 = 104;
 constexpr std::string_view kArchiveMagic104 = "ZDFK0104";
 // The Compressed byte of a 104 entry holding the file's bytes as they are (StoredSize = Size).
 constexpr uint8_t kStoredRaw = 2;
+// The Compressed byte of a 104 entry holding a symbolic link: its bytes are the link's target.
+constexpr uint8_t kSymbolicLink = 3;
+// The Compressed byte of a 104 entry holding a hard link to an earlier entry of the archive: its
+// bytes are that entry's DataPos (Int64).
+constexpr uint8_t kHardLink = 4;
 constexpr std::string_view kArchiveSignature = "ZDFK";
 constexpr int32_t kLabelBytes = 8;
 constexpr int32_t kVolumeCountOffset = 16;

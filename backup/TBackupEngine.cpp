@@ -296,7 +296,11 @@ void TBackupEngine::TImpl::StoreSection(int32_t i, int32_t count) {
     TFileItem item = section.GetFile(j - 1);
     view.SetCurrentFile(item.Name);
     progress.file_size = item.Size == 0 ? 1 : item.Size;
-    StoreFile(section, i - 1, item);
+    if (IsLinkItem(item)) {
+      StoreLink(section, i - 1, j - 1, item);
+    } else {
+      StoreFile(section, i - 1, item);
+    }
     section.PutFile(j - 1, item);
     files->writer->AddFileRecord(item);
     view.SetSectionDone(i, j);
@@ -350,6 +354,10 @@ void TBackupEngine::TImpl::SubmitAhead() {
       continue;
     }
     const TFileItem next = section.GetFile(progress.submit_file);
+    if (IsLinkItem(next)) {  // stored without a job
+      ++progress.submit_file;
+      continue;
+    }
     if (!jobs.RoomAhead(next.Size)) break;
     jobs.Submit(section.Path + kPathSeparator + next.Name, next.Size);
     ++progress.submit_file;

@@ -126,6 +126,12 @@ struct TBackupEngine::TImpl {
   // Stores one file (its entry in the stream) of section index (0-based); fills Size (the length
   // read), StoredSize, Compressed, InfoPos, DataPos, and records its digests.
   void StoreFile(const TBackupSection& section, int32_t index, TFileItem& item);
+  // Stores the entry of a link that the build listed (full format, TBackupEngineLinks.cpp): a
+  // symbolic link's target as read now, or a hard link's reference to its earlier entry (file
+  // of section index, 0-based). Fills the fields as StoreFile does.
+  void StoreLink(const TBackupSection& section, int32_t index, int32_t file, TFileItem& item);
+  // True for an item that StoreLink stores (never handed to the compression jobs).
+  bool IsLinkItem(const TFileItem& item) const;
   // Hands files to the compression jobs, in catalogue order, as far as they may run ahead.
   void SubmitAhead();
   // Shows the progress of the jobs, file_read being the bytes read of the current file; events:

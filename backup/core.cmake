@@ -7,12 +7,14 @@ target_sources(salvor_core PRIVATE
   DestinationTemp.cpp
   FileCompressor.cpp
   FormatLimitSeam.cpp
+  LinkEntries.cpp
   SetCommit.cpp
   TArchiveWriter.cpp
   TBackupEngine.cpp
   TBackupEngineCheck.cpp
   TBackupEngineVolumes.cpp
   TBackupEngineHistory.cpp
+  TBackupEngineLinks.cpp
   TCompressionJobs.cpp
   TStoredCopy.cpp
   VolumeLayout.cpp
@@ -28,6 +30,7 @@ salvor_add_gtest(backup_test
   LinuxHome_test.cpp
   FullFormat_test.cpp
   FullTree_test.cpp
+  FullLinks_test.cpp
   Diskettes_test.cpp
   DestinationTemp_test.cpp
   BuildStopped_test.cpp
@@ -37,7 +40,10 @@ salvor_add_gtest(backup_test
 )
 
 # Drives the salvor-cli executable, which must be built first.
-salvor_add_gtest(backup_cli_test BackupCli_test.cpp ExtendedCli_test.cpp StoppedRunCli_test.cpp)
+salvor_add_gtest(backup_cli_test BackupCli_test.cpp ExtendedCli_test.cpp StoppedRunCli_test.cpp
+  FullLinksCli_test.cpp)
 if(TARGET backup_cli_test)
   add_dependencies(backup_cli_test salvor-cli)
+  find_package(nlohmann_json REQUIRED)
+  target_link_libraries(backup_cli_test PRIVATE nlohmann_json::nlohmann_json)
 endif()

@@ -7,12 +7,14 @@
 #include <nlohmann/json.hpp>
 
 #include "backup/ArchiveFormat.h"
+#include "backup/LinkEntries.h"
 #include "cli/Command.h"
 #include "cli/Terminal.h"
 #include "platform/Cp1252.h"
 #include "platform/Utf8.h"
 #include "restore/CatalogueReader.h"
 #include "restore/CatalogueText.h"
+#include "restore/LinkTargets.h"
 #include "restore/TArchiveReader.h"
 #include "routines/CountText.h"
 #include "routines/ShownText.h"
@@ -24,9 +26,10 @@ namespace {
 
 using TJson = nlohmann::ordered_json;
 
-TJson CatalogueJson(const TMyBackup& c, const TArchiveHeader& h) {
+TJson CatalogueJson(const TMyBackup& c, const TArchiveHeader& h, const TLinkTargets& links) {
   TJson sections = TJson::array();
-  for (const auto& s : c.Sections) {
+  for (int32_t i = 0; i < c.SectionCount(); ++i) {
+    const TBackupSection* s = c.Section(i);
     TJson files = TJson::array();
     for (int32_t j = 0; j < s->FileCount; ++j) {
       const TFileItem f = s->GetFile(j);
@@ -43,12 +46,15 @@ TJson CatalogueJson(const TMyBackup& c, const TArchiveHeader& h) {
         files.back()["mode"] = f.Mode;
         files.back()["utc_time"] = f.UtcTime;
       }
+      files.back()["kind"] = EntryKindName(h.version, f.Compressed);
+      if (const std::string* target = links.Of(i, j)) files.back()["target"] = EscapedUtf8(*target);
     }
     sections.push_back({{"path", EscapedUtf8(s->Path)},
                         {"include", ToUtf8(s->IncludeText())},
                         {"exclude", ToUtf8(s->ExcludeText())},
                         {"parent_index", s->ParentIndex},
                         {"file_count", s->FileCount},
+                        {"kind", s->FileCount == 0 ? "empty folder" : "folder"},
                         {"files", std::move(files)}});
   }
   return {{"version", h.version},           {"label", ToUtf8(c.Label)},
@@ -67,14 +73,16 @@ std::string Cell(const std::string& text, size_t width, bool right) {
   return right ? fill + text : text + fill;
 }
 
-void PrintSectionFiles(const TBackupSection& s) {
+void PrintSectionFiles(const TBackupSection& s, int32_t i, const TLinkTargets& links) {
   const std::vector<std::string> heads = {"Nome",          "Tamanho",    "Data, hora",
                                           T("Compressão"), "Comprimido", "Vol"};
   const bool right[] = {false, true, false, false, true, true};
   std::vector<std::vector<std::string>> rows;
   for (int32_t j = 0; j < s.FileCount; ++j) {
     const TFileColumns c = FileColumns(s.GetFile(j));
-    rows.push_back({ShownText(c.name), c.size, c.time, c.compression, c.stored, c.volume});
+    const std::string* target = links.Of(i, j);
+    const std::string name = target ? c.name + " -> " + ShownText(*target) : c.name;
+    rows.push_back({name, c.size, c.time, c.compression, c.stored, c.volume});
   }
   std::vector<size_t> widths;
   for (const auto& h : heads) widths.push_back(CharacterCount(h));
@@ -91,7 +99,7 @@ void PrintSectionFiles(const TBackupSection& s) {
   for (const auto& r : rows) line(r);
 }
 
-void PrintCatalogue(const TMyBackup& c, const TArchiveHeader& h) {
+void PrintCatalogue(const TMyBackup& c, const TArchiveHeader& h, const TLinkTargets& links) {
   PrintLine(TitleLine(ShownText(c.Title), h.version));
   PrintLine(ShownText(c.Author));
   PrintLine("Data: " + FormatDatePattern("dd mmm yyyy,hh:mm:ss", c.Date));
@@ -101,7 +109,7 @@ void PrintCatalogue(const TMyBackup& c, const TArchiveHeader& h) {
     PrintLine("");
     PrintLine(T("Secção ") + IntToText(i + 1) + ": " + ShownText(s.Path) + " (" +
               CountText(s.FileCount, "ficheiro", "ficheiros") + ")");
-    if (s.FileCount > 0) PrintSectionFiles(s);
+    if (s.FileCount > 0) PrintSectionFiles(s, i, links);
   }
 }
 
@@ -133,12 +141,13 @@ int RunList(const std::vector<std::string>& args) {
   for (const auto& entry : header.left_out) {
     PrintError(T("salvor-cli: aviso: ") + ShownText(LeftOutText(entry)));
   }
+  const TLinkTargets links(in, catalogue, header.version);
   if (json) {
-    const std::string text = CatalogueJson(catalogue, header).dump(2);
+    const std::string text = CatalogueJson(catalogue, header, links).dump(2);
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fputc('\n', stdout);
   } else {
-    PrintCatalogue(catalogue, header);
+    PrintCatalogue(catalogue, header, links);
   }
   return kExitOk;
 }

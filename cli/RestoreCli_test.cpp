@@ -382,16 +382,18 @@ TEST_F(RestoreCliTest, ListJsonHasExactlyTheKeys) {
   std::vector<std::string> skeys;
   for (const auto& [k, v] : s.items()) skeys.push_back(k);
   std::sort(skeys.begin(), skeys.end());
-  EXPECT_EQ(skeys, (std::vector<std::string>{"exclude", "file_count", "files", "include",
+  EXPECT_EQ(skeys, (std::vector<std::string>{"exclude", "file_count", "files", "include", "kind",
                                              "parent_index", "path"}));
+  EXPECT_EQ(s["kind"], "folder");
   EXPECT_EQ(s["path"], "/home/ana/docs");
   EXPECT_EQ(s["file_count"], 2);
   const auto& f = s["files"][1];
   std::vector<std::string> fkeys;
   for (const auto& [k, v] : f.items()) fkeys.push_back(k);
   std::sort(fkeys.begin(), fkeys.end());
-  EXPECT_EQ(fkeys, (std::vector<std::string>{"attr", "compressed", "data_pos", "info_pos", "name",
-                                             "size", "stored_size", "time", "volume"}));
+  EXPECT_EQ(fkeys, (std::vector<std::string>{"attr", "compressed", "data_pos", "info_pos", "kind",
+                                             "name", "size", "stored_size", "time", "volume"}));
+  EXPECT_EQ(f["kind"], "file");
   EXPECT_EQ(f["name"], "Secção.doc");
   EXPECT_EQ(f["size"], 1234);
   EXPECT_EQ(ReadInt32At(bytes, f["info_pos"].get<int>() + 4), f["info_pos"].get<int>());

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "definitions/TBackupSection.h"
+#include "definitions/LinkScan.h"
 #include "definitions/TKeepRule.h"
 #include "definitions/TSecDefinitionList.h"
 #include "definitions/TSectionList.h"
@@ -61,6 +62,9 @@ class TMyBackup {
   // How many directories the last Build's walks entered whose permission bits give no read to
   // group and others (such as 0700 or 0710).
   int32_t PrivateFolders = 0;
+  // The full format's hard links found by the last Build: the later names of a file met under
+  // several, each with the earlier item that holds the contents.
+  THardLinks HardLinks;
   double LastDate = 0;
   // The earlier backups kept beside the newest one; read as 0 when negative or not a number.
   TKeepRule Keep;

@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "definitions/ArchiveSetNames.h"
+#include "definitions/LinkScan.h"
 #include "definitions/MessageSink.h"
 #include "definitions/TMyBackup.h"
 #include "platform/Cp1252.h"
@@ -60,6 +61,7 @@ std::string LeftOutText(const TLeftOutEntry& entry) {
 // from, also for the derived sections it makes.
 struct TWalkRules {
   bool hidden = false;              // enter directories whose names begin with "."
+  bool links = false;               // list symbolic links as links (the full format)
   std::vector<std::string> skip;    // masks of directory names never entered
 };
 
@@ -129,6 +131,8 @@ class TSectionIndex {
   std::string own_directory;
   // Names that are not valid UTF-8 are taken with their bytes (the full format keeps them).
   bool any_name = false;
+  // The full format: the files met under several names.
+  THardLinkFinder hard_links;
 
  private:
   std::unordered_map<std::string, int32_t> first_;
@@ -157,7 +161,8 @@ void TMyBackup::Build() {
     const int32_t parent = Definitions.ParentIndex(definition.Path);
     const std::string full = Definitions.GetFullPath(definition.Path);
     if (full.empty() || full.size() > kLongestPath) continue;
-    const TWalkRules walk = WalkRulesOf(definition, d + 1, BuildWarnings);
+    TWalkRules walk = WalkRulesOf(definition, d + 1, BuildWarnings);
+    walk.links = Format == "full";
     int32_t k = index.Find(full);
     if (k == -1) {
       k = AddSection(full, definition.Include, definition.Exclude, 0);
@@ -176,6 +181,8 @@ void TMyBackup::Build() {
       ShowModelError(T("Secção repetida : ") + full);
     }
   }
+  HardLinks.Clear();
+  if (Format == "full") index.hard_links.Finish(*this);
   int64_t files = 0;
   int64_t bytes = 0;
   for (const auto& section : Sections) {
@@ -217,11 +224,38 @@ void TMyBackup::Scan(TBackupSection& section, int32_t recurse, const TWalkRules&
          FindEntries(Child(path, mask), false, &left_out, index.any_name)) {
       if (excluded.count(LowerText(entry.Name)) != 0) continue;
       if (own_directory && IsArchiveSetName(entry.Name, Label)) continue;
+      TLinkStat stat;
+      if (walk.links && LinkStatOf(Child(path, entry.Name), stat)) {
+        if (stat.symbolic) {
+          // The link itself: its target text is its contents.
+          section.AddFile(entry.Name, stat.size, stat.time, entry.Attr, kItemSymbolicLink, 0777,
+                          stat.utc_time);
+          continue;
+        }
+        index.hard_links.Candidate(&section, entry.Name, stat);
+      }
       section.AddFile(entry.Name, entry.Size, entry.Time, entry.Attr, 1, entry.Mode,
                       entry.UtcTime);
     }
   }
+  std::unordered_set<std::string> links_listed;
   for (const TLeftOutEntry& entry : left_out) {
+    const bool link = entry.Kind == TLeftOutKind::DirectoryLink ||
+                      entry.Kind == TLeftOutKind::DanglingLink;
+    if (walk.links && link) {
+      // The full format keeps links to directories and dangling links as links, once each.
+      if (excluded_left_out.count(entry.Path) != 0 || !links_listed.insert(entry.Path).second) {
+        continue;
+      }
+      const std::string name = entry.Path.substr(entry.Path.rfind(kPathSeparator) + 1);
+      TLinkStat stat;
+      if (!(own_directory && IsArchiveSetName(name, Label)) &&
+          LinkStatOf(entry.Path, stat) && stat.symbolic) {
+        section.AddFile(name, stat.size, stat.time, kAttrArchive | (name[0] == '.' ? kAttrHidden : 0),
+                        kItemSymbolicLink, 0777, stat.utc_time);
+      }
+      continue;
+    }
     // A link to a directory is the walk's to name (a section that does not walk has no use for
     // directories): the file masks meet it, but would never take a directory.
     if (entry.Kind == TLeftOutKind::DirectoryLink) continue;
@@ -238,6 +272,8 @@ void TMyBackup::Scan(TBackupSection& section, int32_t recurse, const TWalkRules&
       FindEntries(Child(path, "*.*"), true, &left_out, index.any_name);
   for (const TLeftOutEntry& entry : left_out) {
     const bool hidden = entry.Path.size() > path.size() + 1 && entry.Path[path.size() + 1] == '.';
+    // The full format lists links to directories among the files (when the masks take them).
+    if (walk.links && entry.Kind == TLeftOutKind::DirectoryLink) continue;
     const bool directory = entry.Kind == TLeftOutKind::DirectoryLink ||
                            (entry.Kind == TLeftOutKind::Unstorable &&
                             entry.Path.back() == kPathSeparator);

@@ -57,7 +57,15 @@ definition "$work/ext.zdf" EXT 6 1440 "$src103|*.*||-1"
 definition "$work/extvol.zdf" EXTVOL 18 1 "$src103|*.*||-1"
 # The full format (version 104): the same tree and a photo-like file that is stored as it is.
 head -c 40000 /dev/urandom >"$src103/foto.jpg"
-definition "$work/full.zdf" FULL 6 1440 "$src103|*.*||-1"
+# and links of every kind: to a file, to a folder, dangling, absolute, and a hard link.
+mkdir -p "$work/srcfull/pasta"
+cp -r "$src103/." "$work/srcfull/"
+ln -s privado.txt "$work/srcfull/para-ficheiro"
+ln -s pasta "$work/srcfull/para-pasta"
+ln -s nao/existe "$work/srcfull/quebrada"
+ln -s /etc/hostname "$work/srcfull/pasta/absoluta"
+ln "$work/srcfull/correr.sh" "$work/srcfull/pasta/outro-nome.sh"
+definition "$work/full.zdf" FULL 6 1440 "$work/srcfull|*.*||-1"
 sed -i 's/^\[Info\]\r$/[Info]\r\nFormat=full\r/' "$work/full.zdf"
 definition "$work/two.zdf" DOIS 6 1440 "$src|*.txt;*.csv|folha*|0" "*1*sub dir|*.*||0"
 definition "$work/empty.zdf" VAZIO 6 1440

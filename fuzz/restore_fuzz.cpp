@@ -2,7 +2,8 @@
 // does: every file written must be one that the catalogue names below that directory, nothing
 // may appear outside it, no temporary file may remain, and the run must end Idle. The target
 // holds a symbolic link tmp -> ../outside, as a user's tree may: the restore must never write
-// through it, so outside stays empty.
+// through it, so outside stays empty. A symbolic link may be made only where the catalogue names
+// one of its entries (the full format's link entries).
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -49,7 +50,13 @@ void CheckWorkDirectory(const std::string& work, const std::string& target,
   if (!fs::is_empty(work + "/outside")) fuzz::Fail("written through the link target/tmp");
   for (const auto& entry : fs::recursive_directory_iterator(target)) {
     if (entry.path() == fs::path(target) / "tmp" && entry.is_symlink()) continue;  // its own
-    if (entry.is_symlink()) fuzz::Fail("symbolic link made: " + entry.path().string());
+    if (entry.is_symlink()) {
+      // A full-format archive's link entry: only at a name the catalogue gives.
+      if (!named.count(entry.path().string())) {
+        fuzz::Fail("symbolic link the catalogue does not name: " + entry.path().string());
+      }
+      continue;
+    }
     if (entry.is_directory()) continue;
     if (!entry.is_regular_file()) fuzz::Fail("not a regular file: " + entry.path().string());
     if (!named.count(entry.path().string())) {

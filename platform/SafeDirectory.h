@@ -55,6 +55,23 @@ class TSafeDirectory {
   bool HasEntry(const std::string& leaf) const;
   // The permission bits of the regular file leaf, not following a link; -1 when there is none.
   int32_t RegularFileMode(const std::string& leaf) const;
+  // True when the entry leaf is a directory (a link is not followed).
+  bool IsDirectoryEntry(const std::string& leaf) const;
+  // Makes leaf a symbolic link to target (its bytes as they are), under a temporary name first,
+  // then renamed over leaf: an existing file or link there is replaced, never followed; a
+  // directory there is never replaced (throws). Throws TFileError naming Path()/leaf.
+  void MakeSymbolicLink(const std::string& leaf, const std::string& target) const;
+  // Makes leaf another name of the file from_leaf of from (not following a link there), the same
+  // way. Throws TFileError naming Path()/leaf.
+  void MakeHardLink(const TSafeDirectory& from, const std::string& from_leaf,
+                    const std::string& leaf) const;
+  // The target of the symbolic link leaf; false when leaf is missing or not a symbolic link.
+  bool ReadSymbolicLink(const std::string& leaf, std::string& target) const;
+  // The device and inode of the regular file leaf (a link is not followed); false when there is
+  // no regular file there.
+  bool FileIdentity(const std::string& leaf, uint64_t& device, uint64_t& inode) const;
+  // Gives the entry leaf itself (a link is not followed) the last write utc_time.
+  void SetEntryTime(const std::string& leaf, int64_t utc_time) const;
   // Gives this directory itself the permission bits mode & 0777 (setuid, setgid and sticky
   // never) and the last write utc_time (seconds since 1970 UTC), through its handle. Throws
   // TFileError naming Path().

@@ -1,6 +1,9 @@
 // Column texts of a catalogue.
 #include "restore/CatalogueText.h"
 
+#include "definitions/LinkScan.h"
+#include "platform/Utf8.h"
+
 #include <cmath>
 #include <limits>
 
@@ -41,6 +44,9 @@ int32_t CompressionPercent(const TFileItem& item) {
 
 std::string CompressionText(const TFileItem& item) {
   if (item.Compressed == 0) return "nenhuma";
+  // The full format's link entries (their Compressed byte is their kind).
+  if (item.Compressed == kItemSymbolicLink) return T("ligação simbólica");
+  if (item.Compressed == kItemHardLink) return T("ligação física");
   return "normal (" + IntToText(CompressionPercent(item)) + "%)";
 }
 

@@ -18,6 +18,7 @@
 #include "routines/ShownText.h"
 #include "widgets/RunPanel.h"
 #include "platform/FileSystem.h"
+#include "platform/Utf8.h"
 #include "widgets/DialogKit.h"
 #include "widgets/Glyphs.h"
 #include "widgets/MessageBoxes.h"
@@ -197,12 +198,15 @@ void TFormBackupBrowser::ShowSectionFiles(int index) {
   rows.reserve(count);
   for (int32_t j = 0; j < count; ++j) {
     const TFileColumns texts = FileColumns(section->GetFile(j));
-    auto* row = new QTreeWidgetItem(QStringList{ToQt(texts.name), ToQt(texts.size),
+    const std::string* target = actions_.link_target ? actions_.link_target(index, j) : nullptr;
+    const std::string shown = target ? texts.name + " -> " + EscapedUtf8(*target) : texts.name;
+    auto* row = new QTreeWidgetItem(QStringList{ToQt(shown), ToQt(texts.size),
                                                 ToQt(texts.time), ToQt(texts.compression),
                                                 ToQt(texts.stored), ToQt(texts.volume)});
     // The tick is the row's state image: whether the file is in the selection.
     row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
     row->setCheckState(0, IsPicked(picks_, index, j) ? Qt::Checked : Qt::Unchecked);
+    row->setData(0, Qt::UserRole, ToQt(texts.name));  // what the filter matches
     for (int i = 0; i < static_cast<int>(std::size(kFileColumns)); ++i)
       row->setTextAlignment(i, Alignment(kFileColumns[i]));
     rows << row;
@@ -319,7 +323,7 @@ void TFormBackupBrowser::ApplyFilter() {
   const bool mask = text.contains('*') || text.contains('?');
   for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
     QTreeWidgetItem* row = ListView1->topLevelItem(i);
-    const QString name = row->text(0);
+    const QString name = row->data(0, Qt::UserRole).toString();
     bool shown = text.isEmpty();
     if (!shown && mask) {
       shown = MatchesMask(FromQt(name), FromQt(text));

@@ -32,6 +32,9 @@ struct TBrowserActions {
   std::function<std::string(const std::string& folder, int section)> into_folder;
   // The directory picker from a start directory ("" when cancelled).
   std::function<std::string(const std::string& start)> choose_directory;
+  // The target of a link entry (file of the 0-based section), shown beside its name as
+  // "nome -> alvo"; nullptr for an entry that is no link.
+  std::function<const std::string*(int section, int file)> link_target;
 };
 
 class TFormBackupBrowser : public QDialog {

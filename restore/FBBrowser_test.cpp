@@ -282,6 +282,29 @@ class TestBackupBrowser : public QObject {
     QCOMPARE(info, QStringLiteral("Só o ficheiro encontrado está seleccionado: nome\\xE9.txt"));
   }
 
+  // A link is shown with its target; the filter still matches its name alone.
+  void LinksShowTheirTargets() {
+    AddSection("/dados/ligacoes", {File("atalho", 5, 5, 3), File("notas.txt", 5, 5, 0)});
+    const std::string target = "a.txt";
+    TBrowserActions actions;
+    actions.link_target = [&target](int s, int f) -> const std::string* {
+      return s == 3 && f == 0 ? &target : nullptr;
+    };
+    TFormBackupBrowser browser;
+    QStringList names, by_mask;
+    test::WhenShown(browser, [&]() {
+      browser.ShowSectionFiles(3);
+      auto* files = Find(browser, "ListView1");
+      names = Column(*files, 0);
+      browser.findChild<QLineEdit*>("EdFiltro")->setText("*.txt");
+      by_mask = Visible(*files);
+      browser.close();
+    });
+    browser.ShowContents(*catalogue_, actions);
+    QCOMPARE(names, (QStringList{"atalho -> a.txt", "notas.txt"}));
+    QCOMPARE(by_mask, (QStringList{"notas.txt"}));
+  }
+
   void ShowSectionFilesOutOfRangeEmptiesTheList() {
     TFormBackupBrowser browser;
     int files = -1;

@@ -211,6 +211,10 @@ void TFormDoRestore::ShowBrowser(int section, int file) {
   actions.choose_directory = [this](const std::string& start) {
     return picker_.SelectDirectory(start);
   };
+  auto links = std::make_shared<TLinkTargets>(engine_.LinkTargets());
+  if (!links->Empty()) {
+    actions.link_target = [links](int s, int f) { return links->Of(s, f); };
+  }
   browser_.ShowContents(engine_.Catalogue(), std::move(actions), section, file);
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "backup/ArchiveFormat.h"
+#include "backup/LinkEntries.h"
 #include "backup/VolumeLayout.h"
 #include "compression/LZSS32.h"
 #include "definitions/TMyBackup.h"
@@ -17,6 +18,7 @@
 #include "restore/ArchiveChecksums.h"
 #include "restore/CatalogueReader.h"
 #include "restore/FileComparison.h"
+#include "restore/LinkEntryReader.h"
 #include "restore/RestorePaths.h"
 #include "restore/TArchiveReader.h"
 #include "restore/TEntryReader.h"
@@ -75,6 +77,12 @@ class TWalk {
   // Counts the comparison of one entry with the file at dest ("" when it has no place).
   void Count(TFileComparison* comparison, const std::string& dest, const TFileItem& item,
              int32_t section);
+  // A link entry (full format) whose head was read: its stored bytes checked, a hard link's
+  // reference among the earlier content entries, and with dirs_ compared with what is there.
+  void CheckLink(TArchiveReader& stream, const std::string& where, const TEntryHead& head,
+                 const TFileItem& item, size_t entry, int32_t section);
+  // Counts the comparison of a link: -1 missing, 0 different, 1 identical.
+  void CountLink(int state, const std::string& dest);
   void CheckMagic(TArchiveReader& stream, int64_t position);
   // The directory of a section to compare with, reached from its root without following a link
   // below it; nullptr when it cannot be reached so.
@@ -91,6 +99,8 @@ class TWalk {
   TVerifyReport& report_;
   int32_t open_section_ = -1;
   TSafeDirectory section_dir_;
+  TEarlierEntries earlier_;  // the content entries met so far (full format)
+  int32_t current_file_ = 0;  // of the entry being checked, within its section
 };
 
 const TSafeDirectory* TWalk::SectionDirectory(int32_t section) {
@@ -133,6 +143,77 @@ void TWalk::Count(TFileComparison* comparison, const std::string& dest, const TF
   }
 }
 
+void TWalk::CountLink(int state, const std::string& dest) {
+  if (state < 0) {
+    ++report_.missing;
+    if (report_.missing_files.size() < kListed) report_.missing_files.push_back(dest);
+  } else if (state > 0) {
+    ++report_.identical;
+  } else {
+    ++report_.different;
+    if (report_.different_files.size() < kListed) report_.different_files.push_back(dest);
+  }
+}
+
+void TWalk::CheckLink(TArchiveReader& stream, const std::string& where, const TEntryHead& head,
+                      const TFileItem& item, size_t entry, int32_t section) {
+  ++report_.files_checked;
+  const TDigest* recorded = checks_.Content(entry, section, item.Name);
+  if (checks_.present && recorded == nullptr) {
+    Problem(where + T(": o ficheiro de verificação não tem este ficheiro"));
+  }
+  TLinkEntry link;
+  TEarlierEntries::TPlace source;
+  try {
+    link = ReadLinkEntry(stream, head, item);
+    if (link.kind == kHardLink) source = earlier_.Referred(link.reference);
+  } catch (const TLinkEntryError& e) {
+    Problem(where + ": " + e.what());
+    stream.Seek(head.data_start + head.stored_size);
+    if (dirs_) CountLink(0, JoinPath((*dirs_)[static_cast<size_t>(section)], item.Name));
+    return;
+  }
+  const std::string bytes = link.kind == kSymbolicLink ? link.target : HardLinkBytes(link.reference);
+  if (recorded != nullptr) {
+    TStreamHash content;
+    content.Update(bytes.data(), bytes.size());
+    if (content.Digest() != *recorded) Problem(ContentMismatchText(where));
+  }
+  if (!dirs_) return;
+  std::string dest;
+  if (!DestinationOf((*dirs_)[static_cast<size_t>(section)], item.Name, dest)) {
+    CountLink(-1, JoinPath((*dirs_)[static_cast<size_t>(section)], item.Name));
+    return;
+  }
+  if (link.kind == kSymbolicLink) {
+    const TSafeDirectory* dir = SectionDirectory(section);
+    std::string there;
+    if (dir == nullptr || !dir->HasEntry(item.Name)) {
+      CountLink(-1, dest);
+    } else {
+      CountLink(dir->ReadSymbolicLink(item.Name, there) && there == link.target ? 1 : 0, dest);
+    }
+    return;
+  }
+  // A hard link is identical when it is the same file as the one its earlier entry gave.
+  const std::string source_name = catalogue_.Section(source.section)->GetFile(source.file).Name;
+  uint64_t device = 0, inode = 0, source_device = 0, source_inode = 0;
+  bool source_found = false;
+  if (const TSafeDirectory* dir = SectionDirectory(source.section)) {
+    source_found = dir->FileIdentity(source_name, source_device, source_inode);
+  }
+  const TSafeDirectory* dir = SectionDirectory(section);
+  if (dir == nullptr || !dir->HasEntry(item.Name)) {
+    CountLink(-1, dest);
+    return;
+  }
+  CountLink(source_found && dir->FileIdentity(item.Name, device, inode) &&
+                    device == source_device && inode == source_inode
+                ? 1
+                : 0,
+            dest);
+}
+
 void TWalk::CheckMagic(TArchiveReader& stream, int64_t position) {
   std::string magic(kArchiveMagic.size(), '\0');
   stream.Seek(position);
@@ -154,6 +235,11 @@ bool TWalk::CheckEntry(TArchiveReader& stream, TEntryReader& entries, const std:
   }
   const bool extended = IsExtendedVersion(header_.version);
   const TEntryHead head = entries.ReadHead();
+  const bool link = IsLinkEntry(header_.version, item.Compressed) ||
+                    IsLinkEntry(header_.version, head.compressed);
+  if (!link && header_.version == kArchiveVersion104) {
+    earlier_.Add(position, section, current_file_);
+  }
   const std::string& name = head.name;
   const uint8_t compressed = head.compressed;
   const int64_t length = head.stored_size;
@@ -168,8 +254,8 @@ bool TWalk::CheckEntry(TArchiveReader& stream, TEntryReader& entries, const std:
   }
   // A 104 entry stored as it is has exactly the file's length.
   const bool raw = header_.version == kArchiveVersion104 && item.Compressed == kStoredRaw;
-  if (raw ? item.StoredSize != item.Size
-          : (item.StoredSize != item.Size) != (item.Compressed != 0)) {
+  if (!link && (raw ? item.StoredSize != item.Size
+                    : (item.StoredSize != item.Size) != (item.Compressed != 0))) {
     Problem(where + T(": indicação de compressão ") + N(item.Compressed) +
             T(" não corresponde aos tamanhos"));
   }
@@ -180,6 +266,10 @@ bool TWalk::CheckEntry(TArchiveReader& stream, TEntryReader& entries, const std:
   if (!entries.StoredBytesPresent(head)) {
     Problem(where + T(": tamanho guardado ") + N(length) + T(" passa o fim dos dados"));
     return false;
+  }
+  if (link) {
+    CheckLink(stream, where, head, item, entry, section);
+    return true;
   }
   std::string dest;
   std::unique_ptr<TFileComparison> comparison;
@@ -249,6 +339,7 @@ void TWalk::Run(TArchiveReader& stream) {
       const std::string where =
           T("Secção ") + N(i + 1) + ", ficheiro " + N(j + 1) + " '" + item.Name + "'";
       view_.SetCurrentFile(item.Name);
+      current_file_ = j;
       if (!CheckEntry(stream, entries, where, item, record, entry, i)) return;
       if (header_.total_length > 0) {
         view_.SetTotalProgress(static_cast<int32_t>(

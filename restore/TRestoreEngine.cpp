@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "backup/ArchiveFormat.h"
+#include "backup/LinkEntries.h"
 #include "backup/VolumeLayout.h"
 #include "compression/LZSS32.h"
 #include "platform/Cp1252.h"
@@ -19,6 +20,8 @@
 #include "restore/ArchiveChecksums.h"
 #include "restore/AtomicExpand.h"
 #include "restore/CatalogueReader.h"
+#include "restore/LinkEntryReader.h"
+#include "restore/LinkRestore.h"
 #include "restore/NewerFiles.h"
 #include "restore/RestorePaths.h"
 #include "restore/TArchiveReader.h"
@@ -105,6 +108,11 @@ struct TRestoreEngine::TImpl {
   TArchiveChecksums checks;              // the archive's check file, when it has one to trust
   size_t entry_number = 0;               // of the next entry in the stream, 0-based
   std::string compared_line;             // the end of this run's comparison, when there was one
+  // A full-format run: the content entries read so far, the links to make once every file is
+  // written, and how many of those made point outside the restored tree.
+  TEarlierEntries earlier;
+  std::vector<TPendingLink> pending_links;
+  int64_t outside_links = 0;
 
   bool Running() const { return status == TRestoreStatus::Running; }
   bool Extended() const { return IsExtendedVersion(header.version); }
@@ -136,6 +144,14 @@ struct TRestoreEngine::TImpl {
                    int32_t before);
   void RestoreFile(int32_t section, int32_t index, const TFileItem& item, TArchiveReader& stream,
                    TEntryReader& entries, bool picked);
+  // A link entry (full format) of the 1-based section, chosen: checked, and kept for
+  // CreateLinks; a hard link whose file this run did not restore gets a copy of that file now.
+  // Throws the reason why it cannot be restored.
+  void TakeLink(int32_t section, const TFileItem& item, TArchiveReader& stream,
+                TEntryReader& entries, const TEntryHead& head, const std::string& dir,
+                const TDigest* expected);
+  // Makes the links that TakeLink kept, once every file of the run is written.
+  void CreateLinks();
   // Creates the directory of a section without files (version 103 records them for this).
   void RestoreEmptySection(int32_t section);
   // Expands the entry into its file; expected: the content digest it must give, when recorded
@@ -146,6 +162,8 @@ struct TRestoreEngine::TImpl {
   // Opens the directory dir of a section, making what is missing: its destination folder by
   // path, every component below it without following a link.
   const TSafeDirectory& OpenSectionDirectory(int32_t section, const std::string& dir);
+  // As above, a handle of its own.
+  TSafeDirectory OpenDirectory(int32_t section, const std::string& dir) const;
   std::string FailedText() const;
 };
 
@@ -259,6 +277,16 @@ const std::vector<TFailedFile>& TRestoreEngine::FailedFiles() const { return imp
 int32_t TRestoreEngine::KeptNewerCount() const { return impl_->kept; }
 TRestoreStatus TRestoreEngine::LastResult() const { return impl_->last_result; }
 
+TLinkTargets TRestoreEngine::LinkTargets() const {
+  if (impl_->header.version != kArchiveVersion104 || impl_->archive_name.empty()) return {};
+  try {
+    TArchiveReader in(impl_->archive_name);
+    return TLinkTargets(in, *impl_->catalogue, impl_->header.version);
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
 void TRestoreEngine::CloseArchive() {
   impl_->catalogue = std::make_unique<TMyBackup>();
   impl_->recorded_paths.clear();
@@ -284,6 +312,9 @@ void TRestoreEngine::TImpl::Run() {
   ready = TSafeDirectory();
   kept = 0;
   compared_line.clear();
+  earlier.Clear();
+  pending_links.clear();
+  outside_links = 0;
   status = TRestoreStatus::Running;
   picked_read = written = restored_files = 0;
   int64_t to_read = 0;
@@ -335,9 +366,13 @@ void TRestoreEngine::TImpl::Run() {
     case TRestoreStatus::Done:
       view.SetStage("Terminado");
       // A comparison wrote nothing: its summary says so and gives its counts.
-      view.ShowSummary(!compared_line.empty()
-                           ? compared_line
-                           : meter.Summary(restored_files, picked_read, written, archive_name));
+      if (!compared_line.empty()) {
+        view.ShowSummary(compared_line);
+      } else {
+        const std::string outside = OutsideLinksText(outside_links);
+        view.ShowSummary(meter.Summary(restored_files, picked_read, written, archive_name) +
+                         (outside.empty() ? "" : "\n" + outside));
+      }
       break;
     case TRestoreStatus::Cancelled:
       view.SetStage("Cancelado");
@@ -470,7 +505,10 @@ void TRestoreEngine::TImpl::RestoreSections(TArchiveReader& stream) {
     SkipLeftOut(stream, entries, next_left_out, i - 1, files);
     if (chosen) view.SetSectionState(i, kDone);
   }
-  if (header.version == kArchiveVersion104) StampDirectories();
+  if (header.version == kArchiveVersion104) {
+    CreateLinks();
+    StampDirectories();
+  }
 }
 
 void TRestoreEngine::TImpl::StampDirectories() {
@@ -516,7 +554,11 @@ void TRestoreEngine::TImpl::RestoreFile(int32_t section, int32_t index, const TF
   const size_t number = entry_number++;
   view.SetStage("Copiando");
   Position(stream);
+  const int64_t entry_start = stream.Position();
   const TEntryHead head = entries.ReadHead();
+  const bool link = IsLinkEntry(header.version, item.Compressed) ||
+                    IsLinkEntry(header.version, head.compressed);
+  if (!link && header.version == kArchiveVersion104) earlier.Add(entry_start, section - 1, index);
   const std::string& name = head.name;
   const int64_t length = head.stored_size;
   if (name != item.Name) {
@@ -550,9 +592,15 @@ void TRestoreEngine::TImpl::RestoreFile(int32_t section, int32_t index, const TF
   } else {
     if (dir.empty()) dir = "/";
     try {
-      WriteEntry(OpenSectionDirectory(section - 1, dir), name, item, stream, entries, head,
+      if (link) {
+        TakeLink(section, item, stream, entries, head, dir,
                  checks.Content(number, section - 1, item.Name));
-      written = AddForDisplay(written, item.Size);  // checked: the file holds Size bytes
+      } else {
+        WriteEntry(OpenSectionDirectory(section - 1, dir), name, item, stream, entries, head,
+                   checks.Content(number, section - 1, item.Name));
+        written = AddForDisplay(written, item.Size);  // checked: the file holds Size bytes
+        earlier.MarkWritten(entry_start);
+      }
     } catch (const std::exception& e) {
       if (entries.StreamFailed()) throw;
       failed.push_back({JoinPath(dir, name), ReasonText(e)});
@@ -586,6 +634,12 @@ const TSafeDirectory& TRestoreEngine::TImpl::OpenSectionDirectory(int32_t sectio
   if (ready.IsOpen() && dir == ready_directory) return ready;
   ready = TSafeDirectory();
   ready_directory.clear();
+  ready = OpenDirectory(section, dir);
+  ready_directory = dir;
+  return ready;
+}
+
+TSafeDirectory TRestoreEngine::TImpl::OpenDirectory(int32_t section, const std::string& dir) const {
   std::string root = section < static_cast<int32_t>(roots.size()) ? roots[section] : "";
   std::string rest;
   if (root.empty() || !PathBelow(dir, root, rest, false)) {
@@ -593,9 +647,7 @@ const TSafeDirectory& TRestoreEngine::TImpl::OpenSectionDirectory(int32_t sectio
     rest.clear();
   }
   if (!DirectoryExists(root)) MakePath(root);
-  ready = TSafeDirectory(root, rest, true);
-  ready_directory = dir;
-  return ready;
+  return TSafeDirectory(root, rest, true);
 }
 
 void TRestoreEngine::TImpl::WriteEntry(const TSafeDirectory& dir, const std::string& name,
@@ -653,6 +705,104 @@ std::string TRestoreEngine::TImpl::FailedText() const {
           "(\"Mudar destino\" ou --target).");
   }
   return text;
+}
+
+// --- Links (full format) ------------------------------------------------------------------
+
+void TRestoreEngine::TImpl::TakeLink(int32_t section, const TFileItem& item,
+                                     TArchiveReader& stream, TEntryReader& entries,
+                                     const TEntryHead& head, const std::string& dir,
+                                     const TDigest* expected) {
+  const TLinkEntry link = ReadLinkEntry(stream, head, item);
+  if (expected != nullptr) {
+    const std::string bytes =
+        link.kind == kSymbolicLink ? link.target : HardLinkBytes(link.reference);
+    TStreamHash content;
+    content.Update(bytes.data(), bytes.size());
+    if (content.Digest() != *expected) {
+      throw TSalvorError(T("o conteúdo não confere com o código de verificação"));
+    }
+  }
+  TPendingLink pending;
+  pending.section = section - 1;
+  pending.dir = dir;
+  pending.name = head.name;
+  if (link.kind == kSymbolicLink) {
+    pending.target = link.target;
+    pending.utc_time = item.UtcTime;
+    pending_links.push_back(std::move(pending));
+    return;
+  }
+  const TEarlierEntries::TPlace place = earlier.Referred(link.reference);
+  const TBackupSection& source = *catalogue->Section(place.section);
+  const TFileItem content = source.GetFile(place.file);
+  if (place.written) {
+    pending.symbolic = false;
+    pending.source_section = place.section;
+    pending.source_dir = source.Path.empty() ? std::string("/") : std::string(source.Path);
+    pending.source_name = content.Name;
+    pending_links.push_back(std::move(pending));
+    return;
+  }
+  // The file was not restored under its first name by this run: this name gets a copy of it.
+  stream.Seek(link.reference);
+  const TEntryHead source_head = entries.ReadHead();
+  if (source_head.name != content.Name || !SafeName(content.Name)) {
+    throw TLinkEntryError(T("a ligação não refere um ficheiro anterior deste arquivo"));
+  }
+  WriteEntry(OpenSectionDirectory(section - 1, dir), head.name, content, stream, entries,
+             source_head, nullptr);
+  written = AddForDisplay(written, content.Size);
+}
+
+void TRestoreEngine::TImpl::CreateLinks() {
+  if (pending_links.empty() || !Running()) return;
+  // The restored tree: the directories of the sections, where they were placed.
+  std::vector<std::string> tree;
+  for (int32_t i = 0; i < catalogue->SectionCount(); ++i) {
+    const std::string path = catalogue->Section(i)->Path;
+    tree.push_back(path.empty() ? std::string("/") : path);
+  }
+  view.SetStage(T("Criando ligações"));
+  // The links made so far: a section directory of the archive, whose own name a restore in place
+  // follows, is never reached through one of them.
+  std::vector<std::string> made;
+  auto through_made = [&made](const std::string& dir) {
+    for (const std::string& link : made) {
+      if (dir == link || (dir.size() > link.size() && dir.compare(0, link.size(), link) == 0 &&
+                          dir[link.size()] == kPathSeparator)) {
+        throw TLinkInPathError(link);
+      }
+    }
+  };
+  for (const TPendingLink& link : pending_links) {
+    const std::string path = JoinPath(link.dir, link.name);
+    view.SetCurrentFile(link.name);
+    try {
+      through_made(link.dir);
+      if (!link.symbolic) through_made(link.source_dir);
+      TSafeDirectory source;
+      if (!link.symbolic) source = OpenDirectory(link.source_section, link.source_dir);
+      const TSafeDirectory& dir = OpenSectionDirectory(link.section, link.dir);
+      if (dir.IsDirectoryEntry(link.name)) {
+        failed.push_back({path, T("a ligação substituiria uma pasta")});
+        continue;
+      }
+      if (link.symbolic) {
+        dir.MakeSymbolicLink(link.name, link.target);
+        dir.SetEntryTime(link.name, link.utc_time);
+        made.push_back(path);
+        if (LinkPointsOutside(link.dir, link.target, tree)) ++outside_links;
+      } else {
+        dir.MakeHardLink(source, link.source_name, link.name);
+      }
+      ++restored_files;
+    } catch (const std::exception& e) {
+      failed.push_back({path, ReasonText(e)});
+    }
+    view.ProcessEvents();
+  }
+  pending_links.clear();
 }
 
 }  // namespace salvor

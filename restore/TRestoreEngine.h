@@ -15,6 +15,7 @@
 
 #include "definitions/TMyBackup.h"
 #include "restore/EntrySelection.h"
+#include "restore/LinkTargets.h"
 #include "restore/TRestoreView.h"
 
 namespace salvor {
@@ -89,6 +90,9 @@ class TRestoreEngine {
   // One warning per entry that the catalogue left out (a name the program cannot hold), for the
   // caller of OpenArchive to show; a run of the whole archive counts them as not restored.
   std::vector<std::string> LeftOutWarnings() const;
+  // The targets of the archive's link entries (full format) that its first volume holds; empty
+  // when it holds none or cannot be read.
+  TLinkTargets LinkTargets() const;
   // Drops the catalogue (the window closed).
   void CloseArchive();
 

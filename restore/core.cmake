@@ -9,6 +9,9 @@ target_sources(salvor_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/FileComparison.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AtomicExpand.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TEntryReader.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LinkEntryReader.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LinkRestore.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LinkTargets.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EntrySelection.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BackupFinder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TRestoreEngine.cpp
@@ -26,6 +29,7 @@ salvor_add_gtest(restore_core_test
   ${CMAKE_CURRENT_LIST_DIR}/RestoreFull_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RestoreDepartures_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RestoreLinks_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RestoreLinkEntries_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RestoreUserFiles_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TArchiveVerifier_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BackupRoundTrip_test.cpp
