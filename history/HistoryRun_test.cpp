@@ -12,6 +12,7 @@
 
 #include "backup/TBackupEngine.h"
 #include "history/ArchiveVersions.h"
+#include "history/DefinitionHistory.h"
 #include "history/Prune.h"
 #include "backup/SetCommit.h"
 #include "platform/FaultSeam.h"
@@ -151,6 +152,34 @@ TEST_F(HistoryRunTest, KeepLastThreeOverFiveRunsKeepsTheNewestAndTwoDatedSets) {
   EXPECT_EQ(At(2026, 3, 5), versions[0].completed);
   EXPECT_EQ(At(2026, 3, 4), versions[1].completed);
   for (const auto& version : versions) EXPECT_TRUE(version.whole) << version.problem;
+}
+
+TEST_F(HistoryRunTest, ASearchOfRecentBackupsTakesEachOnesKeptVersionsNewestFirst) {
+  for (int day = 1; day <= 3; ++day) ASSERT_EQ("", RunAt(At(2026, 3, day), "run"));
+  test::WriteFile(Out("OUTRO.ZPV"), "not an archive");
+  struct TCase {
+    std::vector<std::string> recent;
+    std::vector<std::pair<std::string, int64_t>> searched;
+  };
+  const std::pair<std::string, int64_t> newest{Out("COPIA.ZPV"), At(2026, 3, 3)},
+      second{Out("COPIA-20260302-100000.ZPV"), At(2026, 3, 2)},
+      first{Out("COPIA-20260301-100000.ZPV"), At(2026, 3, 1)}, other{Out("OUTRO.ZPV"), 0};
+  const std::vector<TCase> cases = {
+      {{Out("COPIA.ZPV")}, {newest, second, first}},
+      // The same backup twice in the recent list is searched once.
+      {{Out("COPIA.ZPV"), Out("COPIA.ZPV")}, {newest, second, first}},
+      // A dated version given first: the others of its label after it.
+      {{Out("COPIA-20260302-100000.ZPV")}, {second, newest, first}},
+      {{Out("OUTRO.ZPV"), Out("COPIA.ZPV")}, {{Out("OUTRO.ZPV"), -1}, newest, second, first}},
+  };
+  for (const TCase& c : cases) {
+    std::vector<std::pair<std::string, int64_t>> searched;
+    for (const TSearchTarget& t : WithKeptVersions(c.recent, UtcCalendar())) {
+      // A file that is no backup is searched (and found not to be one) with its own time.
+      searched.emplace_back(t.volume, t.volume == other.first ? -1 : t.completed);
+    }
+    EXPECT_EQ(c.searched, searched) << c.recent.front();
+  }
 }
 
 TEST_F(HistoryRunTest, VolumeSetsAreKeptAndPrunedWhole) {

@@ -463,6 +463,7 @@ class TestBackGest : public QObject {
         tips << row->toolTip(0);
       }
       abrir_default = versions.ButAbrir->isDefault();
+      test::SaveScreenshot(versions, "versions");
       test::WhenShown(*do_restore_, [&]() {
         opened_caption = do_restore_->windowTitle();
         opened_date = do_restore_->findChild<QLabel*>("BDate")->text();
