@@ -93,6 +93,7 @@ void TBackupEngine::Run() {
   d.view.SetRunning(true);
   d.disk_full_detail.clear();
   d.free_at_start = -1;
+  d.replaced_unkept = false;
   try {
     d.RunSteps();
   } catch (const TRunStopped&) {
@@ -148,6 +149,8 @@ void TBackupEngine::SetHistoryClock(std::function<int64_t()> now, TCalendar cale
 TBackupStatus TBackupEngine::Status() const { return impl_->status; }
 
 bool TBackupEngine::Completed() const { return impl_->completed; }
+
+bool TBackupEngine::EarlierSetsIntact() const { return !impl_->replaced_unkept; }
 
 const TMyBackup* TBackupEngine::Definition() const { return impl_->definition.get(); }
 
@@ -414,6 +417,7 @@ void TBackupEngine::TImpl::CommitArchive() {
   // undoes the commit.
   TSetCommit(DestinationDirectory(), definition->Label)
       .Run(renames, old_set, kept, [this, written] { ReadBack(written); });
+  replaced_unkept = kept.empty();
   files->check.Release();
   if (!files->archive_name.empty()) files->data.Release();
   for (auto& volume : files->volumes) volume.temp.Release();

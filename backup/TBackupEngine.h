@@ -51,6 +51,10 @@ class TBackupEngine {
 
   TBackupStatus Status() const;
   bool Completed() const;
+  // False once the last run's set has replaced the previous one without keeping it under a
+  // dated name (a run without history); a run that ends before its commit, and a run with
+  // history, which prunes only after a good run, leave the earlier backups as they were.
+  bool EarlierSetsIntact() const;
   // After a run that ended on a full destination: how much the backup still had to store and how
   // much was free on the destination when the run began ("" after any other run).
   std::string DiskFullDetail() const;

@@ -109,6 +109,7 @@ struct TBackupEngine::TImpl {
   std::function<int64_t()> clock;  // dates kept backups; the wall clock when empty
   TCalendar calendar;
   bool sources_missing = false;  // the user went on without some section directories
+  bool replaced_unkept = false;  // the run's set replaced the previous one without keeping it
 
   // State of the run under way, each part with its owner.
   std::unique_ptr<TBackupRunFiles> files;  // the run's files and jobs

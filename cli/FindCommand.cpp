@@ -72,9 +72,8 @@ int RunFind(const std::vector<std::string>& args) {
     if (plain.size() != 1 || plain[0].empty()) return UsageError("find");
     TMyBackup definition;
     const TPrunePlan plan = PlanOfDefinition(FromUtf8(definition_file), definition);
-    for (const TArchiveVersion& version : plan.versions) {
-      if (!version.whole) continue;
-      plain.push_back(ToUtf8(version.first_volume));
+    for (const TSearchTarget& version : WholeVersions(plan.versions)) {
+      plain.push_back(ToUtf8(version.volume));
       completed.push_back(CompletedText(version.completed, 'T'));
     }
     if (plain.size() == 1) {

@@ -33,15 +33,6 @@ std::string CompletedText(int64_t seconds, char between) {
   return text;
 }
 
-TPrunePlan PlanOfDefinition(const std::string& definition_file, TMyBackup& definition) {
-  if (!FileExists(definition_file)) throw TFileError(kErrFileNotFound, definition_file);
-  definition.Load(definition_file);
-  if (IsDisketteDestination(definition)) {
-    throw TRefusedError(T("Uma definição em disquetes guarda uma só cópia."));
-  }
-  return PlanPrune(MapDrivePath(definition.Destination), definition.Label, definition.Keep);
-}
-
 namespace {
 
 // The arguments: one definition and the flags allowed; false for anything else.

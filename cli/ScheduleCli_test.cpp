@@ -193,6 +193,38 @@ TEST_F(ScheduleCliTest, AMissingSourceFolderIsNotifiedAndTheOldArchiveKept) {
       << box.Notifications();
 }
 
+// Scheduled runs keep and prune as the definition's rule says; one that fails prunes nothing
+// and its notification says so.
+TEST_F(ScheduleCliTest, ScheduledRunsApplyTheRuleAndAFailedOneLeavesTheEarlierBackups) {
+  TScheduleSandbox box({.notify = true});
+  TDefinitionRecipe recipe = Recipe();
+  recipe.keep.last = 2;
+  const std::string def = Definition(recipe);
+  for (const char* text : {"um", "dois", "três"}) {
+    WriteFile(Src("a.txt"), text);
+    const TRunResult r = RunCli({"backup", def, "--scheduled"});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+  }
+  auto archives = [this] {
+    std::vector<std::string> names = ListDir(Out());
+    std::erase_if(names, [](const std::string& n) { return n.find(".ZPV") == std::string::npos; });
+    return names;
+  };
+  const std::vector<std::string> kept = archives();
+  EXPECT_EQ(kept.size(), 2u);
+  EXPECT_EQ(box.Notifications(), "");
+
+  // The source folder is gone (a disk not mounted): the run is refused and the sets stay.
+  recipe.sections.push_back({root_ / "desmontado", "*.*", "", 0});
+  Definition(recipe);
+  const TRunResult r = RunCli({"backup", def, "--scheduled"});
+  EXPECT_EQ(r.exit_code, 1) << r.err;
+  EXPECT_EQ(archives(), kept);
+  EXPECT_TRUE(Has(box.Notifications(), "Salvor: a cópia de segurança falhou\n")) << box.Notifications();
+  EXPECT_TRUE(Has(box.Notifications(), " As cópias anteriores estão intactas."))
+      << box.Notifications();
+}
+
 // SIGTERM (as `systemctl stop` sends it) during a run of many files cancels it.
 TEST_F(ScheduleCliTest, AnInterruptedRunIsLoggedAsCancelled) {
   TScheduleSandbox box({.notify = true});

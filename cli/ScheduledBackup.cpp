@@ -38,9 +38,14 @@ std::string Joined(const std::vector<std::string>& items) {
   return text;
 }
 
-// Writes the log line and, when the run needs the user's attention, the notification.
+// What a failed or cancelled run's notification adds when the previous backups are as they were
+// (nothing pruned, nothing replaced): most runs that fail end before their commit.
+const char* const kEarlierIntact = "As cópias anteriores estão intactas.";
+
+// Writes the log line and, when the run needs the user's attention, the notification; intact:
+// the run left the earlier backups as they were.
 void Report(TRunRecord& record, const std::string& name, const std::vector<std::string>& missing,
-            std::chrono::steady_clock::time_point start) {
+            std::chrono::steady_clock::time_point start, bool intact) {
   const auto elapsed = std::chrono::steady_clock::now() - start;
   record.Tenths = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count() / 100;
   try {
@@ -48,10 +53,12 @@ void Report(TRunRecord& record, const std::string& name, const std::vector<std::
   } catch (const std::exception& e) {
     PrintError(T("salvor-cli: o registo de execuções não pôde ser escrito: ") + ErrorText(e));
   }
+  const std::string after = intact ? " " + T(kEarlierIntact) : std::string();
   if (record.Result == "Erro!") {
-    NotifyDesktop(T("Salvor: a cópia de segurança falhou"), name + ": " + record.Text);
+    NotifyDesktop(T("Salvor: a cópia de segurança falhou"), name + ": " + record.Text + after);
   } else if (record.Result == "Cancelado") {
-    NotifyDesktop(T("Salvor: a cópia de segurança foi cancelada"), name + ": " + record.Text);
+    NotifyDesktop(T("Salvor: a cópia de segurança foi cancelada"),
+                  name + ": " + record.Text + after);
   } else if (!missing.empty()) {
     NotifyDesktop(T("Salvor: pastas de origem em falta"),
                   name + T(": a cópia foi feita sem ") + Joined(missing));
@@ -67,11 +74,14 @@ int RunScheduledBackup(const std::string& definition, bool allow_missing) {
   record.When = LogTimeText(std::time(nullptr));
   record.Definition = file;
   std::string name = NameOf(file);
+  // A failed run never prunes; it leaves the earlier backups as they were unless its own set
+  // replaced the previous one (a run without history whose last step failed).
+  bool intact = true;
   auto fail = [&](const std::string& text) {
     PrintError("salvor-cli: " + text);
     record.Result = "Erro!";
     record.Text = text;
-    Report(record, name, {}, start);
+    Report(record, name, {}, start, intact);
     return kExitError;
   };
 
@@ -101,6 +111,7 @@ int RunScheduledBackup(const std::string& definition, bool allow_missing) {
     error = ErrorText(e);
   }
   view.ClearLine();
+  intact = engine.EarlierSetsIntact();
   if (const TMyBackup* built = engine.Definition()) {
     record.Files = built->TotalFiles;
     record.Bytes = built->TotalSize;
@@ -117,7 +128,7 @@ int RunScheduledBackup(const std::string& definition, bool allow_missing) {
     record.Text = !view.Question().empty() ? view.Question()
                   : !view.Errors().empty() ? view.Errors().back()
                                            : T("interrompida");
-    Report(record, name, view.MissingFolders(), start);
+    Report(record, name, view.MissingFolders(), start, intact);
     return kExitCancelled;
   }
   record.Result = "Terminado";
@@ -125,7 +136,7 @@ int RunScheduledBackup(const std::string& definition, bool allow_missing) {
   if (!view.MissingFolders().empty()) {
     record.Text += T(" (pastas em falta: ") + Joined(view.MissingFolders()) + ")";
   }
-  Report(record, name, view.MissingFolders(), start);
+  Report(record, name, view.MissingFolders(), start, intact);
   PrintLine(engine.FirstVolumeName());
   return kExitOk;
 }

@@ -12,8 +12,11 @@
 
 #include "backup/TBackupEngine.h"
 #include "history/ArchiveVersions.h"
+#include "history/DefinitionHistory.h"
 #include "history/Prune.h"
+#include "backup/SetCommit.h"
 #include "platform/FaultSeam.h"
+#include "platform/FileSystem.h"
 #include "tests/support/BackupTestSupport.h"
 
 namespace salvor {
@@ -42,6 +45,7 @@ class HistoryRunTest : public test::TBackupTest {
     engine.SetHistoryClock([when] { return when; }, UtcCalendar());
     FaultPlan() = plan;
     const std::string error = RunDefinitionFile(engine);
+    last_plan_ = FaultPlan();
     FaultPlan() = {};
     return error;
   }
@@ -78,6 +82,53 @@ class HistoryRunTest : public test::TBackupTest {
     return names;
   }
 
+  // out/ with each file's bytes and time, and putting it back so (the newest set's time is its
+  // completion time).
+  struct TSavedFile {
+    std::string bytes;
+    int64_t time = 0;
+  };
+  std::map<std::string, TSavedFile> Save() {
+    std::map<std::string, TSavedFile> files;
+    for (const auto& name : test::ListDir(Out())) {
+      files[name] = {test::ReadFile(Out(name)), FileUtcTime(Out(name))};
+    }
+    return files;
+  }
+  void PutBack(const std::map<std::string, TSavedFile>& files) {
+    std::filesystem::remove_all(Out());
+    for (const auto& [name, file] : files) {
+      test::WriteFile(Out(name), file.bytes);
+      SetFileUtcTime(Out(name), file.time);
+    }
+  }
+  // The content of each set listed, newest first; "<not whole>" for a set that is not whole.
+  std::vector<std::string> Contents() {
+    std::vector<std::string> contents;
+    for (const TArchiveVersion& v : ListVersions(Out(), "COPIA", UtcCalendar())) {
+      contents.push_back(v.whole ? ContentOf(v.first_volume) : "<not whole>");
+    }
+    return contents;
+  }
+  // What a run over "run 3" (newest) and "run 2" (kept) may leave when it fails or is killed at
+  // any step: the old sets untouched, or the new archive in place with the old one kept and at
+  // most the set the rule no longer names gone.
+  static bool WholeOldOrNew(const std::vector<std::string>& contents) {
+    using V = std::vector<std::string>;
+    return contents == V{"run 3", "run 2"} || contents == V{"run 4", "run 3", "run 2"} ||
+           contents == V{"run 4", "run 3"};
+  }
+  // The next run after it: finishes what was left, prunes to the rule, leaves no temporary file.
+  void ExpectTheNextRunRecovers(const std::string& step) {
+    ASSERT_EQ("", RunAt(At(2026, 3, 5), "run 5")) << step;
+    const std::vector<std::string> contents = Contents();
+    ASSERT_EQ(2u, contents.size()) << step;
+    EXPECT_EQ("run 5", contents[0]) << step;
+    EXPECT_TRUE(contents[1] == "run 4" || contents[1] == "run 3") << step << ": " << contents[1];
+    EXPECT_TRUE(test::TempFilesIn(Out()).empty()) << step;
+  }
+
+  TFaultPlan last_plan_;  // the plan as the last run left it (its counts)
   test::TDefinitionRecipe recipe_ = [this] {
     test::TDefinitionRecipe r = Recipe();
     r.keep.last = 3;
@@ -101,6 +152,34 @@ TEST_F(HistoryRunTest, KeepLastThreeOverFiveRunsKeepsTheNewestAndTwoDatedSets) {
   EXPECT_EQ(At(2026, 3, 5), versions[0].completed);
   EXPECT_EQ(At(2026, 3, 4), versions[1].completed);
   for (const auto& version : versions) EXPECT_TRUE(version.whole) << version.problem;
+}
+
+TEST_F(HistoryRunTest, ASearchOfRecentBackupsTakesEachOnesKeptVersionsNewestFirst) {
+  for (int day = 1; day <= 3; ++day) ASSERT_EQ("", RunAt(At(2026, 3, day), "run"));
+  test::WriteFile(Out("OUTRO.ZPV"), "not an archive");
+  struct TCase {
+    std::vector<std::string> recent;
+    std::vector<std::pair<std::string, int64_t>> searched;
+  };
+  const std::pair<std::string, int64_t> newest{Out("COPIA.ZPV"), At(2026, 3, 3)},
+      second{Out("COPIA-20260302-100000.ZPV"), At(2026, 3, 2)},
+      first{Out("COPIA-20260301-100000.ZPV"), At(2026, 3, 1)}, other{Out("OUTRO.ZPV"), 0};
+  const std::vector<TCase> cases = {
+      {{Out("COPIA.ZPV")}, {newest, second, first}},
+      // The same backup twice in the recent list is searched once.
+      {{Out("COPIA.ZPV"), Out("COPIA.ZPV")}, {newest, second, first}},
+      // A dated version given first: the others of its label after it.
+      {{Out("COPIA-20260302-100000.ZPV")}, {second, newest, first}},
+      {{Out("OUTRO.ZPV"), Out("COPIA.ZPV")}, {{Out("OUTRO.ZPV"), -1}, newest, second, first}},
+  };
+  for (const TCase& c : cases) {
+    std::vector<std::pair<std::string, int64_t>> searched;
+    for (const TSearchTarget& t : WithKeptVersions(c.recent, UtcCalendar())) {
+      // A file that is no backup is searched (and found not to be one) with its own time.
+      searched.emplace_back(t.volume, t.volume == other.first ? -1 : t.completed);
+    }
+    EXPECT_EQ(c.searched, searched) << c.recent.front();
+  }
 }
 
 TEST_F(HistoryRunTest, VolumeSetsAreKeptAndPrunedWhole) {
@@ -185,6 +264,93 @@ TEST_F(HistoryRunTest, ARenameFailureAnywhereInTheCommitLeavesEverythingAsItWas)
   EXPECT_GE(failures, 3);
   EXPECT_EQ("three", ContentOf(Out("COPIA.ZPV")));
   EXPECT_EQ("two", ContentOf(Out("COPIA-20260302-100000.ZPV")));
+}
+
+TEST_F(HistoryRunTest, AFaultAtAnyCallOfARunLeavesWholeSetsAndTheNextRunRecovers) {
+  recipe_.keep.last = 2;
+  for (int day = 1; day <= 3; ++day) {
+    ASSERT_EQ("", RunAt(At(2026, 3, day), "run " + std::to_string(day)));
+  }
+  const auto saved = Save();
+  // The calls of a good run, counted, so that each of them can be made to fail in turn.
+  TFaultPlan counting;
+  counting.log_writes = true;
+  ASSERT_EQ("", RunAt(At(2026, 3, 4), "run 4", counting));
+  const TFaultPlan counted = last_plan_;
+  std::vector<std::pair<std::string, TFaultPlan>> faults;
+  for (int64_t k = 0; k < counted.rename_count; ++k) {
+    faults.emplace_back("rename " + std::to_string(k), TFaultPlan{});
+    faults.back().second.renames_before_failure = k;
+  }
+  for (int64_t k = 0; k < counted.delete_count; ++k) {
+    faults.emplace_back("delete " + std::to_string(k), TFaultPlan{});
+    faults.back().second.deletes_before_failure = k;
+  }
+  for (int64_t k = 0; k < counted.open_count; ++k) {
+    faults.emplace_back("open " + std::to_string(k), TFaultPlan{});
+    faults.back().second.opens_before_failure = k;
+  }
+  int64_t written = 0;
+  for (size_t k = 0; k < counted.write_log.size(); ++k) {
+    faults.emplace_back("write " + std::to_string(k), TFaultPlan{});
+    faults.back().second.write_budget = written;
+    written += counted.write_log[k];
+  }
+  ASSERT_GE(counted.rename_count, 3);
+  ASSERT_GE(counted.delete_count, 1);  // the pruned set
+  int failed = 0;
+  for (const auto& [step, plan] : faults) {
+    PutBack(saved);
+    const std::string error = RunAt(At(2026, 3, 4), "run 4", plan);
+    if (!error.empty()) ++failed;
+    const std::vector<std::string> contents = Contents();
+    EXPECT_TRUE(WholeOldOrNew(contents)) << step << ": " << testing::PrintToString(contents);
+    // A run that failed has pruned nothing.
+    if (!error.empty()) {
+      EXPECT_EQ("run 2", contents.back()) << step << ": " << error;
+    }
+    ExpectTheNextRunRecovers(step);
+  }
+  EXPECT_GE(failed, static_cast<int>(faults.size()) / 2);
+}
+
+TEST_F(HistoryRunTest, AKillAtAnyStepOfARunLeavesWholeSetsAndTheNextRunRecovers) {
+  recipe_.keep.last = 2;
+  for (int day = 1; day <= 3; ++day) {
+    ASSERT_EQ("", RunAt(At(2026, 3, day), "run " + std::to_string(day)));
+  }
+  const auto saved = Save();
+  bool finished = false;
+  int killed = 0;
+  for (int64_t n = 0; n < 200 && !finished; ++n) {
+    PutBack(saved);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      TFaultPlan plan;
+      plan.steps_before_exit = n;
+      _exit(RunAt(At(2026, 3, 4), "run 4", plan).empty() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(child, waitpid(child, &status, 0));
+    ASSERT_TRUE(WIFEXITED(status));
+    const std::string step = "kill " + std::to_string(n);
+    finished = WEXITSTATUS(status) == 0;
+    if (!finished) {
+      ASSERT_EQ(kFaultExitCode, WEXITSTATUS(status)) << step;
+      ++killed;
+    }
+    // What the next run does first: the commit left half-way is finished or undone.
+    ResolveCommit(Out(), "COPIA");
+    const std::vector<std::string> contents = Contents();
+    EXPECT_TRUE(WholeOldOrNew(contents)) << step << ": " << testing::PrintToString(contents);
+    if (finished) {
+      EXPECT_EQ((std::vector<std::string>{"run 4", "run 3"}), contents);
+    }
+    ExpectTheNextRunRecovers(step);
+  }
+  EXPECT_TRUE(finished);
+  EXPECT_GE(killed, 5);
 }
 
 TEST_F(HistoryRunTest, AFailedOrIncompleteRunPrunesNothing) {

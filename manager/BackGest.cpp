@@ -17,6 +17,7 @@
 #include "editors/EdBackup.h"
 #include "manager/AppIcon.h"
 #include "manager/FFindFile.h"
+#include "manager/FVersions.h"
 #include "manager/ListEntry.h"
 #include "manager/NewDefinition.h"
 #include "manager/QtText.h"
@@ -198,8 +199,13 @@ void TFormBackupManager::CreateControls() {
   LMAdd = NewAction(ListMenu, "LMAdd", QStringLiteral("Adicionar definição"), 11);
   LMRem = NewAction(ListMenu, "LMRem", QStringLiteral("Remover definição"), 12);
   LMNew = NewAction(ListMenu, "LMNew", QStringLiteral("Nova definição..."), 13);
+  LMVers = NewAction(ListMenu, "LMVers", QStringLiteral("&Versões..."), 14);
+  // The list's own key for it: Ctrl+H ("Histórico"), with the list focused.
+  LMVers->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+  LMVers->setShortcutContext(Qt::WidgetShortcut);
+  BackList->addAction(LMVers);
   ListMenu->setDefaultAction(LMExec);
-  for (QAction* action : {LMExec, LMEdit, LMAdd, LMRem, LMNew}) {
+  for (QAction* action : {LMExec, LMEdit, LMAdd, LMRem, LMNew, LMVers}) {
     connect(action, &QAction::triggered, this, &TFormBackupManager::ListMenuClick);
   }
   BackList->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -347,6 +353,9 @@ void TFormBackupManager::Command(int tag) {
     case 13:
       NewDefinition();
       break;
+    case 14:
+      VersionsOfSelected();
+      break;
     default:
       break;
   }
@@ -357,6 +366,7 @@ void TFormBackupManager::ListMenuPopup() {
   LMExec->setEnabled(selected);
   LMEdit->setEnabled(selected);
   LMRem->setEnabled(selected);
+  LMVers->setEnabled(selected);
   LMAdd->setEnabled(true);
   LMNew->setEnabled(true);
 }
@@ -500,13 +510,38 @@ void TFormBackupManager::ButOutroClick() {
   OpenBackup(name, rmRestore);
 }
 
+void TFormBackupManager::VersionsOfSelected() {
+  const int index = SelectedRow(BackList);
+  const std::string name = SelectedFileName(BackList);
+  if (name.empty() || DefinitionIsGone(index, name)) return;
+  TFormVersions versions(this);
+  TVersionChoice chosen;
+  try {
+    if (!versions.ShowVersions(name, chosen)) return;
+  } catch (const std::exception& error) {
+    TMessageBox::ShowFileError(this, error, name);
+    return;
+  }
+  if (do_restore_ == nullptr) return;
+  try {
+    if (chosen.section >= 0) {
+      do_restore_->OpenBackupAt(chosen.volume, chosen.section, chosen.file);
+    } else {
+      do_restore_->OpenBackup(chosen.volume, rmRestore);
+    }
+  } catch (const std::exception& error) {
+    TMessageBox::ShowFileError(this, error, chosen.volume);
+  }
+}
+
 void TFormBackupManager::ButProcurarClick() {
   std::vector<std::string> volumes;
   for (int i = 0; i < RestList->count(); ++i)
     volumes.push_back(EntryFileName(EntryOf(RestList->item(i))));
   TFormFindFile find(this);
   TFoundFile chosen;
-  if (!find.FindIn(volumes, chosen) || do_restore_ == nullptr) return;
+  // The earlier versions that each recent backup's definition keeps are searched after it.
+  if (!find.FindIn(WithKeptVersions(volumes), chosen) || do_restore_ == nullptr) return;
   try {
     do_restore_->OpenBackupAt(chosen.volume, chosen.section_index, chosen.file_index);
   } catch (const std::exception& error) {

@@ -63,6 +63,7 @@ class TFormBackupManager : public QWidget {
   QAction* LMAdd;
   QAction* LMRem;
   QAction* LMNew;
+  QAction* LMVers;  // "&Versões..." (Ctrl+H on the definitions list): the definition's backups
   QFileDialog* OpenDialog1;
   QFileDialog* OpenDialog2;
   QFileDialog* NewDialog;  // the file of a new definition
@@ -95,6 +96,8 @@ class TFormBackupManager : public QWidget {
   void ExecuteSelected();
   void EditSelected();
   void RestoreSelected(int mode);
+  // The versions window of the selected definition; opens the version chosen there.
+  void VersionsOfSelected();
   void OpenBackup(const std::string& file_name, int mode);
   void AddDefinitions();
   void RemoveSelected();

@@ -5,6 +5,8 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
@@ -26,6 +28,7 @@
 #include "editors/EdBackup.h"
 #include "editors/fSeldir.h"
 #include "manager/FFindFile.h"
+#include "manager/FVersions.h"
 #include "manager/ListEntry.h"
 #include "manager/QtText.h"
 #include "manager/SettingsLocation.h"
@@ -415,6 +418,129 @@ class TestBackGest : public QObject {
     QCOMPARE(status, QStringLiteral("Procura interrompida: 0 de 3 cópias lidas. "
                                     "Nenhum ficheiro encontrado."));
     QVERIFY(open_after);
+  }
+
+  // A definition that keeps its last three backups, run three times through the window with
+  // saldos.txt changed, then deleted: "saldo 1", "saldo 2", none.
+  std::vector<std::string> ThreeRunsWithHistory() {
+    std::string text = test::ReadFile(definition_);
+    text.insert(text.find("[Info]\r\n") + 8, "KeepLast=3\r\n");
+    test::WriteFile(definition_, text);
+    manager_->show();
+    AddThroughDialog(definition_);
+    manager_->BackList->setCurrentRow(0);
+    for (const char* saldo : {"saldo 1", "saldo 2", ""}) {
+      if (*saldo != 0) {
+        test::WriteFile(*tmp_ / "dados/saldos.txt", saldo);
+      } else {
+        DeleteFile(*tmp_ / "dados/saldos.txt");
+      }
+      if (RunSelected() != QStringLiteral("Terminado")) return {};
+    }
+    std::vector<std::string> volumes = test::ListDir(*tmp_ / "copias");
+    std::erase_if(volumes, [](const std::string& name) { return name.find(".ZPV") == std::string::npos; });
+    std::sort(volumes.begin(), volumes.end());
+    return volumes;  // the two dated sets, oldest first, then CONTAS.ZPV
+  }
+
+  // Ctrl+H on the definitions list opens its versions, newest first; Down and Enter open the
+  // one below in the restore window, which says when that backup completed.
+  void VersionsWindowListsAndOpensAVersionFromTheKeyboard() {
+    const std::vector<std::string> volumes = ThreeRunsWithHistory();
+    QCOMPARE(volumes.size(), size_t{3});
+    QCOMPARE(volumes[2], std::string("CONTAS.ZPV"));
+    manager_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(manager_.get()));
+    manager_->BackList->setFocus();
+    QStringList rows, tips;
+    QString caption, opened_date, opened_caption, opened_title;
+    bool abrir_default = false;
+    WhenTopLevelShown<TFormVersions>([&](TFormVersions& versions) {
+      caption = versions.windowTitle();
+      for (int i = 0; i < versions.VersionList->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* row = versions.VersionList->topLevelItem(i);
+        rows << row->text(1) + " | " + row->text(3);
+        tips << row->toolTip(0);
+      }
+      abrir_default = versions.ButAbrir->isDefault();
+      test::SaveScreenshot(versions, "versions");
+      test::WhenShown(*do_restore_, [&]() {
+        opened_caption = do_restore_->windowTitle();
+        opened_date = do_restore_->findChild<QLabel*>("BDate")->text();
+        opened_title = do_restore_->findChild<QLabel*>("BTitle")->text();
+        do_restore_->reject();
+      });
+      QTest::keyClick(versions.VersionList, Qt::Key_Down);
+      QTest::keyClick(versions.VersionList, Qt::Key_Return);
+    });
+    QTest::keyClick(manager_->BackList, Qt::Key_H, Qt::ControlModifier);
+    QCOMPARE(caption, QStringLiteral("Versões de Contabilidade"));
+    QCOMPARE(rows, (QStringList{"1 | mais recente, últimas", "2 | últimas", "2 | últimas"}));
+    const std::string dir = *tmp_ / "copias/";
+    QCOMPARE(tips, (QStringList{ToQt(dir + volumes[2]), ToQt(dir + volumes[1]), ToQt(dir + volumes[0])}));
+    QVERIFY(abrir_default);
+    QCOMPARE(opened_caption, QStringLiteral("Reposição de seguranças"));
+    QCOMPARE(opened_title, QStringLiteral("Contabilidade (V.102)"));
+    // The local time in the dated name of the version opened.
+    const std::string t = volumes[1].substr(7, 15);  // "YYYYMMDD-HHMMSS" after "CONTAS-"
+    const double completed =
+        EncodeDateTime(std::stoi(t.substr(0, 4)), std::stoi(t.substr(4, 2)), std::stoi(t.substr(6, 2)),
+                       std::stoi(t.substr(9, 2)), std::stoi(t.substr(11, 2)), std::stoi(t.substr(13, 2)));
+    QCOMPARE(opened_date, ToQt("Cópia de " + FormatDatePattern("ddd, dd/mmm/yyyy, hh:mm:ss", completed)));
+  }
+
+  // A versions row that is not a whole archive is shown as such and cannot be opened.
+  void VersionsWindowShowsADamagedSetAsIncomplete() {
+    std::string text = test::ReadFile(definition_);
+    text.insert(text.find("[Info]\r\n") + 8, "KeepLast=3\r\n");
+    test::WriteFile(definition_, text);
+    manager_->show();
+    AddThroughDialog(definition_);
+    manager_->BackList->setCurrentRow(0);
+    QCOMPARE(RunSelected(), QStringLiteral("Terminado"));
+    test::WriteFile(*tmp_ / "copias/CONTAS-20200101-000000.ZPV", "lixo, não é uma cópia");
+    QStringList rows;
+    bool open_on_damaged = true;
+    QString info;
+    WhenTopLevelShown<TFormVersions>([&](TFormVersions& versions) {
+      for (int i = 0; i < versions.VersionList->topLevelItemCount(); ++i)
+        rows << versions.VersionList->topLevelItem(i)->text(3);
+      info = versions.LInfo->text();
+      QTreeWidgetItem* damaged = versions.VersionList->topLevelItem(1);
+      const QRect rect = versions.VersionList->visualItemRect(damaged);
+      QTest::mouseClick(versions.VersionList->viewport(), Qt::LeftButton, {}, rect.center());
+      QTest::mouseDClick(versions.VersionList->viewport(), Qt::LeftButton, {}, rect.center());
+      QTest::keyClick(versions.VersionList, Qt::Key_End);
+      open_on_damaged = !versions.isVisible() || versions.VersionList->currentItem() == damaged ||
+                        damaged->flags().testFlag(Qt::ItemIsEnabled);
+      versions.ButFechar->click();
+    });
+    manager_->LMVers->trigger();
+    QCOMPARE(rows, (QStringList{"mais recente, últimas", "incompleto: não é uma cópia"}));
+    QVERIFY(!open_on_damaged);
+    QCOMPARE(info, QStringLiteral("1 versão que pode ser aberta, 1 incompleta."));
+  }
+
+  // Procurar ficheiro searches the earlier versions too: a file deleted before the newest run is
+  // found in the two older versions, newest first, each with its version's date.
+  void FindFileListsTheVersionsThatHoldTheFileNewestFirst() {
+    const std::vector<std::string> volumes = ThreeRunsWithHistory();
+    QCOMPARE(volumes.size(), size_t{3});
+    manager_->PageControl1->setCurrentIndex(1);
+    QStringList found, dates;
+    WhenTopLevelShown<TFormFindFile>([&](TFormFindFile& find) {
+      find.EdMask->setText("saldos");
+      find.ButProcurar->click();
+      for (int i = 0; i < find.ResultList->topLevelItemCount(); ++i) {
+        found << find.ResultList->topLevelItem(i)->text(4);
+        dates << find.ResultList->topLevelItem(i)->text(5);
+      }
+      find.reject();
+    });
+    manager_->ButProcurar->click();
+    const std::string dir = *tmp_ / "copias/";
+    QCOMPARE(found, (QStringList{ToQt(dir + volumes[1]), ToQt(dir + volumes[0])}));
+    for (const QString& date : dates) QVERIFY2(kLastRun.match(date).hasMatch(), qPrintable(date));
   }
 
   void RestoreOfAMissingVolumeShowsTheErrorAndTheFile() {

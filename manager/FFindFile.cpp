@@ -62,7 +62,14 @@ TFormFindFile::TFormFindFile(QWidget* parent) : QDialog(parent) {
 }
 
 bool TFormFindFile::FindIn(const std::vector<std::string>& volumes, TFoundFile& chosen) {
-  volumes_ = volumes;
+  std::vector<TSearchTarget> targets;
+  for (const std::string& volume : volumes) targets.push_back({volume, CompletionTimeOf(volume)});
+  return FindIn(targets, chosen);
+}
+
+bool TFormFindFile::FindIn(const std::vector<TSearchTarget>& targets, TFoundFile& chosen) {
+  targets_ = targets;
+  const std::vector<TSearchTarget>& volumes = targets_;
   found_.clear();
   ResultList->clear();
   LStatus->setText(ToQt(CountText(static_cast<int64_t>(volumes.size()), T("cópia na lista."),
@@ -97,15 +104,15 @@ void TFormFindFile::ButProcurarClick() {
   ButParar->show();
   ButParar->setFocus();
   setCursor(Qt::WaitCursor);
-  const std::string of = " de " + IntToText(static_cast<int64_t>(volumes_.size())) + ": ";
-  for (const std::string& volume : volumes_) {
+  const std::string of = " de " + IntToText(static_cast<int64_t>(targets_.size())) + ": ";
+  for (const TSearchTarget& target : targets_) {
     LStatus->setText(ToQt("A ler a cópia " + IntToText(static_cast<int64_t>(searched + 1)) + of +
-                          ShownText(volume)));
+                          ShownText(target.volume)));
     // Paints the progress and takes "Parar" or Escape before the next catalogue is read.
     QCoreApplication::processEvents();
     if (stop_) break;
     try {
-      if (!FindInBackup(volume, mask, found_, TFindMatch::IgnoreAccents)) ++unread;
+      if (!FindInVersion(target, mask, found_, TFindMatch::IgnoreAccents)) ++unread;
     } catch (const std::exception&) {
       ++unread;  // a backup that is gone or damaged: counted below, the others still searched
     }
@@ -122,7 +129,8 @@ void TFormFindFile::ButProcurarClick() {
     rows << new QTreeWidgetItem(
         {ToQt(f.item.Name), ToQt(f.section), ToQt(GroupedSize(f.item.Size)),
          ToQt(FileTimeText(f.item.Time)), ToQt(f.volume),
-         ToQt(FormatDatePattern("dd mmm yyyy,hh:mm:ss", f.date))});
+         ToQt(f.completed != 0 ? CompletedDateText(f.completed)
+                               : FormatDatePattern("dd mmm yyyy,hh:mm:ss", f.date))});
     rows.back()->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
   }
   ResultList->addTopLevelItems(rows);
@@ -131,7 +139,7 @@ void TFormFindFile::ButProcurarClick() {
   }
   std::string status =
       stop_ ? "Procura interrompida: " + IntToText(static_cast<int64_t>(searched)) + " de " +
-                  CountText(static_cast<int64_t>(volumes_.size()), "cópia lida. ", "cópias lidas. ")
+                  CountText(static_cast<int64_t>(targets_.size()), "cópia lida. ", "cópias lidas. ")
             : std::string();
   status += found_.empty() ? "Nenhum ficheiro encontrado."
                            : CountText(static_cast<int64_t>(found_.size()), "ficheiro encontrado.",

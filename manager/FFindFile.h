@@ -1,7 +1,9 @@
-// TFormFindFile (namespace salvor): "Procurar ficheiro..." of the recent-backups tab. The user
-// types a name or a mask (case and accents do not count: "relatorio" finds "Relatório"), the
-// dialog searches every backup of the list (BackupFinder) and lists
-// each file found with its backup; "&Abrir" (or a double click) gives back the chosen match, which
+// TFormFindFile (namespace salvor): "Procurar ficheiro..." of the recent-backups tab and of the
+// versions window. The user types a name or a mask (case and accents do not count: "relatorio"
+// finds "Relatório"), the dialog searches every backup it is given (BackupFinder): the recent
+// list's, each followed by the earlier versions its definition keeps beside it, or one
+// definition's versions, newest first. It lists each file found with its backup and the date that
+// backup completed, so the user can pick the date to restore from; "&Abrir" (or a double click) gives back the chosen match, which
 // the main window opens in the restore window with the browser on it. The search runs on the
 // window's thread, one catalogue at a time, handling the window's events between two: the status
 // line tells which backup is being read, and "&Parar" (shown in place of "&Procurar" meanwhile)
@@ -12,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "history/DefinitionHistory.h"
 #include "restore/BackupFinder.h"
 
 class QLabel;
@@ -27,7 +30,11 @@ class TFormFindFile : public QDialog {
  public:
   explicit TFormFindFile(QWidget* parent = nullptr);
 
-  // Shows the dialog over the given first volumes. True when the user chose a match.
+  // Shows the dialog over the given backups, searched and listed in their order (a definition's
+  // versions newest first), each match with the date its backup completed. True when the user
+  // chose a match.
+  bool FindIn(const std::vector<TSearchTarget>& targets, TFoundFile& chosen);
+  // The same over first volumes, each dated by CompletionTimeOf.
   bool FindIn(const std::vector<std::string>& volumes, TFoundFile& chosen);
 
   QLineEdit* EdMask;
@@ -46,7 +53,7 @@ class TFormFindFile : public QDialog {
   void ButAbrirClick();
 
  private:
-  std::vector<std::string> volumes_;
+  std::vector<TSearchTarget> targets_;
   std::vector<TFoundFile> found_;
   bool searching_ = false;
   bool stop_ = false;

@@ -7,6 +7,7 @@ target_sources(salvor_windows PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/TEntryDelegate.h
   ${CMAKE_CURRENT_LIST_DIR}/TEntryDelegate.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FFindFile.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FVersions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScheduleLines.cpp
 )
 target_sources(salvor PRIVATE ${CMAKE_CURRENT_LIST_DIR}/main.cpp)

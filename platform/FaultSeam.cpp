@@ -49,6 +49,14 @@ void PlannedStep() {
   if (plan.steps_before_exit >= 0 && plan.steps_before_exit-- == 0) ::_exit(kFaultExitCode);
 }
 
+bool PlannedDeleteFailure() {
+  PlannedStep();
+  const std::lock_guard<std::mutex> hold(PlanMutex());
+  TFaultPlan& plan = FaultPlan();
+  ++plan.delete_count;
+  return plan.deletes_before_failure >= 0 && plan.deletes_before_failure-- == 0;
+}
+
 int PlannedRenameError() {
   PlannedStep();
   const std::lock_guard<std::mutex> hold(PlanMutex());

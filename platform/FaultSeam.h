@@ -33,6 +33,10 @@ struct TFaultPlan {
   int rename_errno = 5;  // EIO
   // Renames made since the plan was set (for sweeping renames_before_failure).
   int64_t rename_count = 0;
+  // Deletes still to pass before one fails as a refused unlink would (0: the next fails); -1:
+  // none. delete_count counts the deletes made since the plan was set.
+  int64_t deletes_before_failure = -1;
+  int64_t delete_count = 0;
   // Renames, directory syncs and deletes still to pass before the process ends at once with
   // _exit(kFaultExitCode), as a kill would end it; -1: never. Only for a forked child of a test.
   int64_t steps_before_exit = -1;
@@ -62,6 +66,8 @@ int64_t TakeWriteBudget(int64_t count);
 int PlannedRenameError();
 // Whether the plan has the read-back of name differ from what was written; counts it.
 bool PlannedReadBackDamage(const std::string& name);
+// True when the plan makes the next delete fail; counts the delete as a step.
+bool PlannedDeleteFailure();
 // A rename, directory sync or delete about to be made: ends the process when the plan says so.
 void PlannedStep();
 

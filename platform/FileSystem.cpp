@@ -137,7 +137,7 @@ void SyncAndDropCache(const std::string& name) {
 
 bool DeleteFile(const std::string& name) {
   std::string os_name;
-  PlannedStep();
+  if (PlannedDeleteFailure()) return false;
   return TryOsName(name, os_name) && ::unlink(os_name.c_str()) == 0;
 }
 

@@ -20,6 +20,7 @@ struct TFoundFile {
   int32_t section_index = 0;  // 0-based
   int32_t file_index = 0;     // 0-based, within the section
   TFileItem item;
+  int64_t completed = 0;  // when the backup completed, seconds since 1970 (0: not known)
 };
 
 // How a search compares the mask with the names: case ignored (as MaskChoosesFile does), or

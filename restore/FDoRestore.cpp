@@ -12,6 +12,7 @@
 
 #include "definitions/TMyBackup.h"
 #include "editors/fSeldir.h"
+#include "history/DefinitionHistory.h"
 #include "manager/QtText.h"
 #include "platform/Cp1252.h"
 #include "restore/CatalogueText.h"
@@ -35,6 +36,8 @@ TFormDoRestore::TFormDoRestore(TFormBackupBrowser& browser, TFormSelDir& picker,
   setWindowTitle(QStringLiteral("Reposição de seguranças"));
   BuildRunPanel(*this, 431, 304);
   ProgDesc->setText(QStringLiteral("Inactivo"));
+  BDate = Place<QLabel>(GroupBox1, "BDate", 413, 32, 0, BAuthor->height());
+  BDate->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
   ButGo = Place<QPushButton>(this, "ButGo", 4, 128, 75, 25);
   ButGo->setText(QStringLiteral("&Executar"));
@@ -82,6 +85,14 @@ void TFormDoRestore::OpenBackup(const std::string& file_name, TRestoreMode mode)
   }
   const TMyBackup& catalogue = engine_.Catalogue();
   SetFittedText(*BTitle, ToQt(TitleLine(catalogue.Title, engine_.Version())));
+  // The completion date takes the right of the author's line, as wide as it needs.
+  const int64_t completed = CompletionTimeOf(file_name);
+  const QString date =
+      completed == 0 ? QString() : ToQt(T("Cópia de ") + CompletedDateText(completed));
+  const int date_width = date.isEmpty() ? 0 : BDate->fontMetrics().horizontalAdvance(date) + 4;
+  BDate->setGeometry(413 - date_width, BDate->y(), date_width, BDate->height());
+  BDate->setText(date);
+  BAuthor->resize(405 - date_width - (date_width > 0 ? 8 : 0), BAuthor->height());
   SetFittedText(*BAuthor, ToQt(catalogue.Author));
   ClearRun();
   ShowStage("Inactivo");

@@ -1,7 +1,8 @@
 // TFormDoRestore (namespace salvor): the window in which the user sees an opened backup (title
 // and version, author, a row per section with its destination), restores or verifies it, follows
 // and cancels the run, sends the backup to another directory ("&Mudar destino", disabled during a
-// run) and opens the backup browser. It shows
+// run) and opens the backup browser. The information group also says when the backup completed
+// (the time in a kept version's dated name, the first volume's last write otherwise). It shows
 // what its TRestoreEngine reports and holds no restore logic. One instance serves the whole
 // program; what it shows stays until the next backup replaces it.
 #pragma once
@@ -13,6 +14,7 @@
 #include "restore/TRestoreView.h"
 #include "widgets/RunPanelView.h"
 
+class QLabel;
 class QPushButton;
 
 namespace salvor {
@@ -77,6 +79,7 @@ class TFormDoRestore : public QDialog, public TRunPanelView<TRestoreView> {
   QPushButton* DetButton;
   QPushButton* BitBtn1;
   QPushButton* ButSair;
+  QLabel* BDate;  // when the opened backup completed, on the author's line
 
   TFormBackupBrowser& browser_;
   TFormSelDir& picker_;

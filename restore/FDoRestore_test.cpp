@@ -15,6 +15,7 @@
 
 #include "backup/TBackupEngine.h"
 #include "editors/fSeldir.h"
+#include "history/RetentionRule.h"
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
 #include "restore/FBBrowser.h"
@@ -119,6 +120,33 @@ class TestDoRestore : public QObject {
     QCOMPARE(tabs, (QStringList{"ButGo", "ButVerFicheiros", "DetButton", "BitBtn1", "ButSair"}));
     QVERIFY(off_centre <= 2);
     QCOMPARE(form.size(), QSize(431, 304));
+  }
+
+  // The information line says when the opened backup completed: the time in a kept version's
+  // dated name, the first volume's last write for LABEL.ZPV.
+  void ShowsWhenTheBackupCompleted() {
+    InstallPortugueseNames();
+    SetFileUtcTime(archive_, SystemLocalSeconds({2026, 12, 7, 14, 5, 9}));
+    const std::string dated = *tmp_ / "dest/CONTAS-20260307-081500.ZPV";
+    test::WriteFile(dated, test::ReadFile(archive_));
+    const QList<QPair<std::string, QString>> cases = {
+        {archive_, QStringLiteral("Cópia de Seg, 07/Dez/2026, 14:05:09")},
+        {dated, QStringLiteral("Cópia de Sáb, 07/Mar/2026, 08:15:00")},
+    };
+    TFormBackupBrowser browser;
+    TFormSelDir picker;
+    TFormDoRestore form(browser, picker);
+    for (const auto& [volume, expected] : cases) {
+      QString shown, author;
+      test::WhenShown(form, [&]() {
+        shown = Label(form, "BDate");
+        author = Label(form, "BAuthor");
+        Button(form, "ButSair")->click();
+      });
+      form.OpenBackup(volume, rmRestore);
+      QCOMPARE(shown, expected);
+      QCOMPARE(author, QStringLiteral("Secretaria"));
+    }
   }
 
   void VerifyComparesWithTheDiskAndWritesNothing() {
