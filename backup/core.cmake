@@ -11,6 +11,7 @@ target_sources(salvor_core PRIVATE
   TArchiveWriter.cpp
   TBackupEngine.cpp
   TBackupEngineCheck.cpp
+  TBackupEngineRecovery.cpp
   TBackupEngineVolumes.cpp
   TBackupEngineHistory.cpp
   TCompressionJobs.cpp

@@ -26,6 +26,7 @@ int RunBackup(const std::vector<std::string>& args);
 int RunRestore(const std::vector<std::string>& args);
 int RunList(const std::vector<std::string>& args);
 int RunVerify(const std::vector<std::string>& args);
+int RunRepair(const std::vector<std::string>& args);
 int RunFind(const std::vector<std::string>& args);
 int RunVersions(const std::vector<std::string>& args);
 int RunPrune(const std::vector<std::string>& args);

@@ -112,6 +112,7 @@ void WriteDefinition(const std::string& file, const TDefinitionRecipe& recipe) {
   definition.VolSizes = recipe.vol_sizes;
   definition.Date = recipe.date;
   definition.Keep = recipe.keep;
+  definition.Recovery = recipe.recovery;
   for (const auto& s : recipe.sections) {
     TSecDefinition d;
     d.Path = s.path;

@@ -92,6 +92,7 @@ struct TDefinitionRecipe {
   int32_t hidden = 0;
   std::string skip_dirs;
   TKeepRule keep;  // no history unless set
+  int32_t recovery = 0;  // [Info] Recovery: no recovery file unless set
 };
 
 // Writes a definition file through the model's own Save.
