@@ -55,4 +55,14 @@ int RunRepair(const std::vector<std::string>& args) {
   }
 }
 
+void PrintRepairOutlook(const std::string& volume, bool on_error) {
+  const TRepairOutlook outlook = RepairOutlookOf(FromUtf8(volume), "salvor-cli repair " + volume);
+  if (outlook.line.empty()) return;
+  if (on_error) {
+    PrintError(ShownText(outlook.line));
+  } else {
+    PrintLine(ShownText(outlook.line));
+  }
+}
+
 }  // namespace salvor::cli

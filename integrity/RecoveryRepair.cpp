@@ -74,27 +74,27 @@ void MarkVolumes(TRepairScan& scan, const TStreamParts& parts, int64_t i) {
   }
 }
 
-// Refuses a recovery file that is another archive's: the header of volume 1 differs from the
-// identity it carries while the block that holds that header is intact.
-void CheckIdentity(const TRepairScan& scan, TStreamParts& parts, TRecoverySource& source) {
+// Refuses a recovery file that is another archive's. It belongs when the check file committed
+// with it carries the same identity; otherwise the header of volume 1 must agree with it (a
+// catalogue damaged since is damage to repair, and so is a header that cannot be read at all).
+void CheckIdentity(const TRepairScan& scan) {
+  const TArchiveIdentity& expected = scan.header.identity;
+  try {
+    if (ReadCheckFile(CheckFileName(scan.first_volume)).identity == expected) return;
+  } catch (const TSalvorError&) {
+    // No check file to go by.
+  }
   TArchiveIdentity found;
   try {
     found = ReadArchiveIdentity(scan.first_volume);
   } catch (const TSalvorError&) {
-    return;  // a header that cannot be read is damage to repair
-  }
-  TArchiveIdentity expected = scan.header.identity;
-  expected.catalogue = found.catalogue;  // a damaged catalogue is damage to repair
-  if (expected == found) return;
-  std::vector<char> block(static_cast<size_t>(scan.header.shape.block_size));
-  std::vector<char> stored(kDigestSize);
-  source.Read(scan.header.TableOffset(), stored.data(), stored.size());
-  if (!ReadBlock(parts, scan.header.shape, 0, block.data()) ||
-      DigestOf(block.data(), block.size()) != DigestAt(stored, 0)) {
     return;
   }
+  found.catalogue = expected.catalogue;
+  if (found == expected) return;
   throw TRecoveryFileError(T("O ficheiro de recuperação ") + ShownText(scan.recovery_name) +
-                           T(" não pertence a esta cópia."));
+                           T(" não pertence a esta cópia (ou o cabeçalho do volume 1 está "
+                             "danificado)."));
 }
 
 }  // namespace
@@ -126,7 +126,7 @@ TRepairScan ScanForRepair(const std::string& first_volume) {
     scan.volume_names.push_back(HardDiskVolumeName(first_volume, static_cast<int32_t>(v + 1)));
   }
   TStreamParts parts(scan.volume_names, header.volumes, false);
-  CheckIdentity(scan, parts, source);
+  CheckIdentity(scan);
   scan.damaged.assign(volumes, 0);
   scan.rewrite.assign(volumes, false);
   for (size_t v = 0; v < volumes; ++v) {
