@@ -15,10 +15,9 @@ TErasureCode::TErasureCode(int32_t data, int32_t parity)
   ec_init_tables(data, parity, matrix_.data() + data * data, tables_.data());
 }
 
-void TErasureCode::Fold(int32_t position, const uint8_t* block, int32_t len,
-                        uint8_t* const* parity) const {
-  ec_encode_data_update(len, data_, parity_, position, const_cast<uint8_t*>(tables_.data()),
-                        const_cast<uint8_t*>(block), const_cast<uint8_t**>(parity));
+void TErasureCode::Encode(const uint8_t* const* data, uint8_t* const* parity, int32_t len) const {
+  ec_encode_data(len, data_, parity_, const_cast<uint8_t*>(tables_.data()),
+                 const_cast<uint8_t**>(data), const_cast<uint8_t**>(parity));
 }
 
 bool TErasureCode::Rebuild(const std::vector<int32_t>& rows, uint8_t* const* sources,

@@ -1,6 +1,6 @@
 // The Reed-Solomon code of the recovery file over GF(2^8) (isa-l): a Cauchy generator matrix of
-// k data rows (the identity) and m parity rows, encoding one data block at a time into the
-// parity, and rebuilding lost data blocks from any k blocks of a stripe that are intact.
+// k data rows (the identity) and m parity rows, encoding the k data blocks of a stripe into its
+// m parity blocks, and rebuilding lost data blocks from any k blocks of a stripe that are intact.
 #pragma once
 
 #include <cstdint>
@@ -14,8 +14,8 @@ class TErasureCode {
 
   int32_t Data() const { return data_; }
   int32_t Parity() const { return parity_; }
-  // Adds data block `position` (0 to k - 1) of len bytes to the m parity blocks.
-  void Fold(int32_t position, const uint8_t* block, int32_t len, uint8_t* const* parity) const;
+  // The m parity blocks of len bytes of the k data blocks.
+  void Encode(const uint8_t* const* data, uint8_t* const* parity, int32_t len) const;
   // Rebuilds the data blocks at positions lost (0 to k - 1) from k intact blocks: rows[i] is the
   // row of sources[i] (0 to k - 1 data, k + p parity p). False when those rows cannot give them
   // (never for k distinct rows of this code).

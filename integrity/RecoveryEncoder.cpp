@@ -16,8 +16,8 @@ void WriteAt(TByteFile& out, int64_t offset, const void* bytes, size_t count) {
 
 }  // namespace
 
-int64_t RecoveryBandStripes(int32_t parity) {
-  return std::clamp<int64_t>(4096 / std::max(parity, 1), 1, 256);
+int64_t RecoveryBandStripes(int32_t data, int32_t parity) {
+  return std::clamp<int64_t>(4096 / std::max(data + parity, 1), 1, 256);
 }
 
 void WriteRecoveryFile(TStreamParts& parts, const TArchiveIdentity& identity, int32_t percent,
@@ -38,10 +38,14 @@ void WriteRecoveryFile(TStreamParts& parts, const TArchiveIdentity& identity, in
   table_hash.Update(head.data(), head.size());
   WriteAt(out, 0, head.data(), head.size());
 
-  const int64_t band = RecoveryBandStripes(m);
+  const int64_t band = RecoveryBandStripes(k, m);
   std::vector<uint8_t> run(static_cast<size_t>(band) * block);
+  // Stripe q of the band: its k data blocks from (q * k) * B, its m parity blocks from
+  // (q * m) * B.
+  std::vector<uint8_t> data(static_cast<size_t>(band * k) * block);
   std::vector<uint8_t> parity(static_cast<size_t>(band * m) * block);
-  std::vector<uint8_t*> outputs(static_cast<size_t>(band * m));
+  std::vector<uint8_t*> inputs(static_cast<size_t>(band * k)), outputs(static_cast<size_t>(band * m));
+  for (size_t i = 0; i < inputs.size(); ++i) inputs[i] = data.data() + i * block;
   for (size_t i = 0; i < outputs.size(); ++i) outputs[i] = parity.data() + i * block;
   std::vector<uint8_t> table(static_cast<size_t>(band) * row);
   const std::vector<uint8_t> zeros(block, 0);
@@ -50,7 +54,6 @@ void WriteRecoveryFile(TStreamParts& parts, const TArchiveIdentity& identity, in
   int64_t table_at = header.TableOffset(), parity_at = header.ParityOffset();
   for (int64_t first_stripe = 0; first_stripe < shape.stripes; first_stripe += band) {
     const int64_t stripes = std::min(band, shape.stripes - first_stripe);
-    std::fill(parity.begin(), parity.begin() + stripes * m * size, uint8_t{0});
     for (int32_t j = 0; j < k; ++j) {
       // Position j of the band's stripes: blocks first .. first + stripes - 1 of the stream.
       const int64_t first = j * shape.stripes + first_stripe;
@@ -60,13 +63,18 @@ void WriteRecoveryFile(TStreamParts& parts, const TArchiveIdentity& identity, in
                    static_cast<size_t>(real) * block);
       }
       for (int64_t q = 0; q < stripes; ++q) {
-        const uint8_t* data = run.data() + q * size;
-        const TDigest digest = q < real ? DigestOf(data, block) : zero_digest;
+        uint8_t* to = inputs[q * k + j];
+        if (q < real) {
+          std::memcpy(to, run.data() + q * size, block);
+        } else {
+          std::memset(to, 0, block);
+        }
+        const TDigest digest = q < real ? DigestOf(to, block) : zero_digest;
         std::memcpy(table.data() + q * row + j * sizeof(TDigest), digest.data(), digest.size());
-        if (q < real) code.Fold(j, data, size, outputs.data() + q * m);
       }
     }
     for (int64_t q = 0; q < stripes; ++q) {
+      code.Encode(inputs.data() + q * k, outputs.data() + q * m, size);
       for (int32_t p = 0; p < m; ++p) {
         const TDigest digest = DigestOf(outputs[q * m + p], block);
         std::memcpy(table.data() + q * row + (k + p) * sizeof(TDigest), digest.data(),

@@ -1,8 +1,8 @@
 // Writing the recovery file of an archive whose volumes are written: the stream is read once, a
 // band of stripes at a time (for each of the k positions of a stripe, the band's blocks lie one
-// after the other in the stream), each block folded into its stripe's parity as it is read. What
-// is held in memory is one band's parity blocks and one band's run of data, whatever the
-// archive's size (RecoveryBandStripes).
+// after the other in the stream), and each stripe of the band encoded once its k blocks are in.
+// What is held in memory is one band's data and parity blocks, whatever the archive's size
+// (RecoveryBandStripes).
 #pragma once
 
 #include <functional>
@@ -13,9 +13,9 @@
 
 namespace salvor {
 
-// Stripes of one band for m parity blocks per stripe: at most 4096 parity blocks (16 MiB) are
-// held, and at most 256 data blocks (1 MiB) are read at once.
-int64_t RecoveryBandStripes(int32_t parity);
+// Stripes of one band of stripes of k + m blocks: at most 4096 blocks (16 MiB) are held, and at
+// most 256 data blocks (1 MiB) are read at once.
+int64_t RecoveryBandStripes(int32_t data, int32_t parity);
 
 // Writes the recovery file of the stream that parts hold (read strictly) into out (open, empty),
 // for percent (1 to 100) and the archive's identity. step runs after every band (a window's

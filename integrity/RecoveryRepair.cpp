@@ -137,7 +137,7 @@ TRepairScan ScanForRepair(const std::string& first_volume) {
   const int32_t k = shape.data, m = shape.parity;
   const auto size = static_cast<size_t>(shape.block_size);
   const size_t row = static_cast<size_t>(k + m) * kDigestSize;
-  const int64_t band = RecoveryBandStripes(m);
+  const int64_t band = RecoveryBandStripes(k, m);
   std::vector<char> table(static_cast<size_t>(band) * row);
   std::vector<char> run(static_cast<size_t>(band) * size);
   std::vector<char> parity(static_cast<size_t>(band * m) * size);
