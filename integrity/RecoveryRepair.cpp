@@ -210,12 +210,15 @@ std::vector<std::string> RepairVolumes(const TRepairScan& scan) {
   std::vector<std::unique_ptr<TRebuilt>> rebuilt;
   std::vector<TRebuilt*> of_volume(parts.Count(), nullptr);
   const std::string label = BaseOf(NameOf(scan.first_volume));
+  // Every volume lies beside the first.
+  const std::string dir =
+      DirectoryOf(scan.first_volume).empty() ? "." : DirectoryOf(scan.first_volume);
   std::vector<char> buffer(1 << 20);
   for (size_t v = 0; v < parts.Count(); ++v) {
     if (!scan.rewrite[v]) continue;
     auto entry = std::make_unique<TRebuilt>();
     entry->volume = v;
-    TDestinationTemp temp = CreateDestinationTemp(DirectoryOf(scan.volume_names[v]), label);
+    TDestinationTemp temp = CreateDestinationTemp(dir, label);
     entry->temp = TTempFile(std::move(temp.name));
     entry->lock = std::move(temp.lock);
     entry->file.Open(entry->temp.Name(), TOpenMode::ReadWrite, TLinks::Refuse);
@@ -299,7 +302,7 @@ std::vector<std::string> RepairVolumes(const TRepairScan& scan) {
                       ")");
     }
   }
-  if (!rebuilt.empty()) SyncDirectory(DirectoryOf(scan.first_volume));
+  if (!rebuilt.empty()) SyncDirectory(dir);
   return lines;
 }
 

@@ -180,7 +180,7 @@ TEST_F(RecoveryRepairTest, ReportsARecoveryFileItCannotTrustChangingNothing) {
   }
 }
 
-TEST_F(RecoveryRepairTest, VerifySaysWhenARepairWouldHelp) {
+TEST_F(RecoveryRepairTest, VerifyAndRestoreSayWhenARepairWouldHelp) {
   struct Case {
     const char* what;
     int32_t percent;
@@ -198,10 +198,14 @@ TEST_F(RecoveryRepairTest, VerifySaysWhenARepairWouldHelp) {
     DamageBlocks(Out("COPIA.004"), {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16});
     const TRunResult r = RunCli({"verify", Out("COPIA.ZPV")});
     EXPECT_EQ(r.exit_code, 1);
+    const TRunResult restored = RunCli({"restore", Out("COPIA.ZPV"), "--into", Tmp() + "/r"});
+    EXPECT_EQ(restored.exit_code, 1);
     if (*c.says == '\0') {
       EXPECT_EQ(r.out.find("repar"), std::string::npos) << r.out;
+      EXPECT_EQ(restored.err.find("repar"), std::string::npos) << restored.err;
     } else {
       EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+      EXPECT_NE(restored.err.find(c.says), std::string::npos) << restored.err;
     }
   }
 }
