@@ -83,8 +83,8 @@ TEST_F(ShowCliTest, JsonHoldsEveryField) {
   std::set<std::string> keys;
   for (const auto& item : j.items()) keys.insert(item.key());
   EXPECT_EQ((std::set<std::string>{"file", "title", "author", "date", "notes", "label",
-                                   "destination", "options", "volsizes", "keep", "format",
-                                   "last_date", "modified", "definitions", "sections",
+                                   "destination", "options", "volsizes", "keep", "recovery",
+                                   "format", "last_date", "modified", "definitions", "sections",
                                    "total_files", "total_size"}),
             keys);
   EXPECT_EQ((Json{{"last", 3}, {"daily", 0}, {"weekly", 0}, {"monthly", 0}}), j["keep"]);
