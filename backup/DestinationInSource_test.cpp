@@ -76,6 +76,7 @@ TEST(ArchiveSetNamesTest, NamesOfTheLabelsOwnSet) {
   };
   const TCase cases[] = {
       {"COPIA.ZPV", true},         {"COPIA.002", true},        {"COPIA.999", true},
+      {"COPIA.ZPC", true},         {"COPIA.ZPR", true},        {"COPIA.zpr", false},
       {"COPIA.~ABC.TMP", true},    {"COPIA.~12345678.TMP", true},
       {"COPIA.~COMMIT.TMP", true}, {"COPIA.~OLD1.TMP", true}, {"COPIA.~OLD9999.TMP", true},
       {"COPIA.001", false},        {"COPIA.000", false},       {"COPIA.TXT", false},

@@ -15,6 +15,7 @@
 #include "backup/VolumeLayout.h"
 #include "definitions/Backunit.h"
 #include "definitions/WalkReport.h"
+#include "integrity/RecoveryFile.h"
 #include "platform/Cp1252.h"
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
@@ -410,7 +411,14 @@ void TBackupEngine::TImpl::CommitArchive() {
   // The old set: the volumes that the replaced archive counted and whatever holds a new name.
   // A file beyond the new volumes that the replaced archive did not count is not ours to touch.
   const auto written = static_cast<int32_t>(renames.size()) - 1;
-  std::vector<std::string> old_set{check_name};
+  // The recovery data goes with the check file; a run without it leaves none of an old set.
+  const std::string recovery_name = RecoveryFileName(VolumeName(1));
+  if (WriteRecoveryTemp()) {
+    CheckReplaceable(recovery_name);
+    TakeOverMode(files->recovery.Name(), recovery_name);
+    renames.insert(renames.begin() + 1, {files->recovery.Name(), recovery_name});
+  }
+  std::vector<std::string> old_set{check_name, recovery_name};
   for (int32_t k = 1; k <= std::max(written, replaced); ++k) old_set.push_back(VolumeName(k));
   const std::vector<TRename> kept = HistoryWanted() ? KeepCurrentSet(renames) : std::vector<TRename>{};
   // The new archive is read back under its names before the old set is deleted: a failure
@@ -419,6 +427,7 @@ void TBackupEngine::TImpl::CommitArchive() {
       .Run(renames, old_set, kept, [this, written] { ReadBack(written); });
   replaced_unkept = kept.empty();
   files->check.Release();
+  files->recovery.Release();
   if (!files->archive_name.empty()) files->data.Release();
   for (auto& volume : files->volumes) volume.temp.Release();
 }
@@ -430,6 +439,7 @@ std::string TBackupEngine::TImpl::KnownName(const std::string& name) const {
       if (name == volume.temp.Name()) return volume.final_name;
     }
     if (name == files->check.Name()) return CheckFileName(VolumeName(1));
+    if (name == files->recovery.Name()) return RecoveryFileName(VolumeName(1));
     if (name == files->data.Name() && !files->archive_name.empty()) return files->archive_name;
     // The nameless files in the temporary directory (the catalogue, the stream cut into volumes,
     // the jobs' stored copies) name that directory themselves, which the user can free or change.

@@ -35,6 +35,8 @@ struct TBackupRunFiles {
   std::vector<TVolumeFile> volumes;  // hard-disk volumes; diskette volumes are written in place
   TTempFile check;                   // the check file, under a temporary name in the destination
   TFileLock check_lock;              // marks check as a live run's
+  TTempFile recovery;                // the recovery file, under a temporary name there too
+  TFileLock recovery_lock;
   std::unique_ptr<TArchiveWriter> writer;
   std::unique_ptr<TCompressionJobs> jobs;  // compressing the files, ahead of the writer
   TByteFile volume;
@@ -165,6 +167,9 @@ struct TBackupEngine::TImpl {
   TCheckData FinishedCheck();
   void WriteCheckTemp();
   void WriteDisketteCheck();
+  // The recovery file (TBackupEngineRecovery.cpp), read from the written volumes under their
+  // temporary names into files->recovery; false (nothing written) when the definition wants none.
+  bool WriteRecoveryTemp();
   // The volume cutter: count bytes written at the current end of the volume being written.
   void HashVolume(const char* bytes, int64_t count);
   // The volume being written is whole.

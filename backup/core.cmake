@@ -12,6 +12,7 @@ target_sources(salvor_core PRIVATE
   TArchiveWriter.cpp
   TBackupEngine.cpp
   TBackupEngineCheck.cpp
+  TBackupEngineRecovery.cpp
   TBackupEngineVolumes.cpp
   TBackupEngineHistory.cpp
   TBackupEngineLinks.cpp

@@ -26,12 +26,18 @@ int RunBackup(const std::vector<std::string>& args);
 int RunRestore(const std::vector<std::string>& args);
 int RunList(const std::vector<std::string>& args);
 int RunVerify(const std::vector<std::string>& args);
+int RunRepair(const std::vector<std::string>& args);
 int RunFind(const std::vector<std::string>& args);
 int RunVersions(const std::vector<std::string>& args);
 int RunPrune(const std::vector<std::string>& args);
 int RunSchedule(const std::vector<std::string>& args);
 // The run that a schedule starts (backup DEFINITION --scheduled); the name as given (UTF-8).
 int RunScheduledBackup(const std::string& definition, bool allow_missing);
+
+// After a verify or a restore that found damage: the line that says whether the archive's
+// recovery file can repair it (with the repair command to run), on standard output or standard
+// error; nothing when it has no recovery file. volume: the first volume as the user gave it.
+void PrintRepairOutlook(const std::string& volume, bool on_error);
 
 // Prints "salvor-cli: " + the usage of the named command on standard error; returns kExitUsage.
 int UsageError(const char* command_name);

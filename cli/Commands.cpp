@@ -34,6 +34,11 @@ const std::vector<TCommand>& Commands() {
        "checksums of its volumes and files (--quick: the volumes only; --compare: and compares "
        "each file with the one on disk)",
        RunVerify},
+      {"repair", "FIRST_VOLUME",
+       "rebuilds the damaged blocks and missing volumes of a backup from its recovery file "
+       "(BASE.ZPR), each volume under a temporary name then renamed; refuses damage beyond what "
+       "the recovery data can rebuild, changing nothing",
+       RunRepair},
       {"schedule", "DEFINITION --daily HH:MM | --weekly DAY HH:MM | --monthly D HH:MM | --off | --list",
        "runs a definition by itself on a schedule (systemd user timer or crontab)", RunSchedule},
       {"codec", "compress|expand IN OUT", "runs a whole file through the LZSS codec", RunCodec},

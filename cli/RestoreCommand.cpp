@@ -8,7 +8,9 @@
 // does; --into puts each section in a folder of DIR named after the section's last component
 // (/home/ana/docs goes to DIR/docs, a section recorded below it below DIR/docs) and goes with
 // neither of the other two. Files at their destinations that are newer than their copies are kept (and counted)
-// unless --overwrite-newer is given. Progress and messages go to standard error. Exit codes:
+// unless --overwrite-newer is given. Progress and messages go to standard error; a restore that
+// fails on a damaged archive with a recovery file ends with the line saying whether `salvor-cli
+// repair` can repair it. Exit codes:
 // 0 "Terminado", 1 "Erro!" or an error (also when the masks choose no file), 2 wrong usage,
 // 3 "Cancelado".
 #include <unistd.h>
@@ -61,6 +63,7 @@ int RunRestore(const std::vector<std::string>& args) {
   view.SetCancel([&engine] { engine.RequestCancel(); });
   if (!engine.OpenArchive(FromUtf8(volume), rmRestore)) {
     PrintError(T("O ficheiro não é uma cópia de segurança Salvor."));
+    PrintRepairOutlook(volume, true);
     return kExitError;
   }
   for (const auto& warning : engine.LeftOutWarnings()) {
@@ -91,6 +94,7 @@ int RunRestore(const std::vector<std::string>& args) {
     case TRestoreStatus::Cancelled:
       return kExitCancelled;
     default:
+      PrintRepairOutlook(volume, true);
       return kExitError;
   }
 }

@@ -6,7 +6,8 @@
 // "ERRO: N problemas" ("1 ficheiro verificado", "1 problema" for one). With --compare each file
 // is also compared with the file on disk where a restore with the same --target / --first-section
 // would write it; the counts of identical, different and missing files and the first ten of each
-// kind that differs follow. Progress and diskette prompts use standard error. Exit codes: 0 no
+// kind that differs follow. When problems were found and a recovery file lies beside the archive, a
+// line says whether `salvor-cli repair` can repair them. Progress and diskette prompts use standard error. Exit codes: 0 no
 // problem (and, comparing, every file identical), 1 problems or files that differ or are missing, 2
 // wrong usage, 3 cancelled.
 #include <unistd.h>
@@ -94,6 +95,7 @@ int RunVerify(const std::vector<std::string>& args) {
                                         "ficheiros verificados")));
     return report.different + report.missing == 0 ? kExitOk : kExitError;
   }
+  PrintRepairOutlook(volume, false);
   PrintLine("ERRO: " +
             CountText(static_cast<int64_t>(report.problems.size()), "problema", "problemas"));
   return kExitError;

@@ -17,6 +17,7 @@
 #include "platform/Cp1252.h"
 #include "restore/CatalogueText.h"
 #include "restore/FBBrowser.h"
+#include "restore/RepairOffer.h"
 #include "routines/CountText.h"
 #include "routines/ShownText.h"
 #include "routines/Wrotinas.h"
@@ -55,11 +56,13 @@ TFormDoRestore::TFormDoRestore(TFormBackupBrowser& browser, TFormSelDir& picker,
   connect(DetButton, &QPushButton::clicked, this, &TFormDoRestore::DetButtonClick);
   connect(BitBtn1, &QPushButton::clicked, this, &TFormDoRestore::BitBtn1Click);
   connect(ButSair, &QPushButton::clicked, this, &QDialog::accept);
+  repair_ = new TRepairOffer(*this, *BitBtn1);
 }
 
 TFormDoRestore::~TFormDoRestore() = default;
 
 void TFormDoRestore::OpenBackup(const std::string& file_name, TRestoreMode mode) {
+  repair_->Withdraw();
   setWindowTitle(mode == rmVerify ? QStringLiteral("Verificação de Seguranças")
                                   : QStringLiteral("Reposição de seguranças"));
   bool recognised = false;
@@ -191,6 +194,7 @@ void TFormDoRestore::Run() {
   }
   ButSair->setEnabled(true);
   BitBtn1->setEnabled(true);
+  repair_->AfterRun(engine_.ArchiveFileName(), engine_.LastResult() == TRestoreStatus::Error);
   ButGo->setText(QStringLiteral("&Executar"));
   GroupProg->setTitle(QStringLiteral("Inactivo..."));
 }

@@ -1,8 +1,10 @@
 // TFormDoRestore (namespace salvor): the window in which the user sees an opened backup (title
 // and version, author, a row per section with its destination), restores or verifies it, follows
 // and cancels the run, sends the backup to another directory ("&Mudar destino", disabled during a
-// run) and opens the backup browser. The information group also says when the backup completed
-// (the time in a kept version's dated name, the first volume's last write otherwise). It shows
+// run) and opens the backup browser; after a run that found damage that the archive's recovery
+// data can repair it offers "&Reparar" (RepairOffer.h). The information group also says when the
+// backup completed (the time in a kept version's dated name, the first volume's last write
+// otherwise). It shows
 // what its TRestoreEngine reports and holds no restore logic. One instance serves the whole
 // program; what it shows stays until the next backup replaces it.
 #pragma once
@@ -21,6 +23,7 @@ namespace salvor {
 
 class TFormBackupBrowser;
 class TFormSelDir;
+class TRepairOffer;
 
 class TFormDoRestore : public QDialog, public TRunPanelView<TRestoreView> {
   Q_OBJECT
@@ -84,6 +87,7 @@ class TFormDoRestore : public QDialog, public TRunPanelView<TRestoreView> {
   TFormBackupBrowser& browser_;
   TFormSelDir& picker_;
   TRestoreEngine engine_;
+  TRepairOffer* repair_;  // "&Reparar", in the place of "&Mudar destino" when offered
 };
 
 }  // namespace salvor

@@ -514,6 +514,56 @@ class TestDoRestore : public QObject {
     }
   }
 
+  void VerificationOffersRepararWhenRecoveryDataCanRepair() {
+    struct Case {
+      const char* what;
+      int recovery;
+      bool offered;
+    };
+    const Case cases[] = {{"recovery data", 20, true}, {"none", 0, false}};
+    for (const Case& c : cases) {
+      TMessageBox::ClearAsked();
+      MakeBackup(c.recovery);
+      const std::string written = test::ReadFile(archive_);
+      std::string damaged = written;
+      for (size_t i = damaged.size() / 2; i < damaged.size() / 2 + 8; ++i) damaged[i] = ~damaged[i];
+      test::WriteFile(archive_, damaged);
+      TFormBackupBrowser browser;
+      TFormSelDir picker;
+      TFormDoRestore form(browser, picker);
+      bool before = true, offered = false, mudar = true, after = true;
+      QString tip;
+      test::WhenShown(form, [&]() {
+        before = Button(form, "RepairButton")->isVisible();
+        TMessageBox::SetNextAnswer(QMessageBox::Yes);  // verify
+        Button(form, "ButGo")->click();
+        offered = Button(form, "RepairButton")->isVisible();
+        mudar = Button(form, "BitBtn1")->isVisible();
+        tip = Button(form, "RepairButton")->toolTip();
+        if (offered) {
+          TMessageBox::SetNextAnswer(QMessageBox::Yes);  // repair
+          Button(form, "RepairButton")->click();
+          after = Button(form, "RepairButton")->isVisible();
+        }
+        Button(form, "ButSair")->click();
+      });
+      form.OpenBackup(archive_, rmVerify);
+      QVERIFY2(!before, c.what);
+      QVERIFY2(offered == c.offered, c.what);
+      QVERIFY2(mudar == !c.offered, c.what);
+      if (!c.offered) {
+        QCOMPARE(test::ReadFile(archive_), damaged);
+        continue;
+      }
+      QVERIFY2(tip.contains(QStringLiteral("podem reparar")), qPrintable(tip));
+      QVERIFY(!after);
+      QCOMPARE(TMessageBox::Asked().back().text,
+               QStringLiteral("Reparado o volume 1: %1 (1 bloco reconstruído)")
+                   .arg(QString::fromStdString(archive_)));
+      QVERIFY(test::ReadFile(archive_) == written);
+    }
+  }
+
   void NotAnArchiveIsRefusedWithoutShowing() {
     test::WriteFile(*tmp_ / "texto.ZPV", "isto não é uma cópia");
     TFormBackupBrowser browser;
@@ -581,10 +631,11 @@ class TestDoRestore : public QObject {
     if (tries < 500)
       QTimer::singleShot(10, [action, tries]() { WhenTargetShown(action, tries + 1); });
   }
-  void MakeBackup() {
+  void MakeBackup(int recovery = 0) {
     std::string text =
         "[Info]\r\nTitle=Contabilidade\r\nAuthor=Secretaria\r\nLabel=CONTAS\r\nDestination=" +
-        (*tmp_ / "dest") + "\r\nSections=3\r\nOptions=6\r\n";
+        (*tmp_ / "dest") + "\r\nSections=3\r\nOptions=6\r\nRecovery=" +
+        std::to_string(recovery) + "\r\n";
     int i = 0;
     for (const char* dir : {"src", "src/sub", "outro"}) {
       text += "[Section" + std::to_string(++i) + "]\r\nPath=" + (*tmp_ / dir) +

@@ -129,7 +129,7 @@ TEST_P(CrashConsistencyTest, KilledRunsKeepThePreviousArchiveAndTheNextRunCleans
 }
 
 INSTANTIATE_TEST_SUITE_P(Storage, CrashConsistencyTest,
-                         ::testing::Values(kSingleFile, kSmallVolumes),
+                         ::testing::Values(kSingleFile, kSmallVolumes, kRecoveredVolumes),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -147,7 +147,8 @@ TEST_P(BackupFaultTest, ArchiveThatCannotBePutIntoPlaceKeepsLastDate) {
   ExpectUntouched("rename refused: " + error);
 }
 
-INSTANTIATE_TEST_SUITE_P(Storage, BackupFaultTest, ::testing::Values(kSingleFile, kSmallVolumes),
+INSTANTIATE_TEST_SUITE_P(Storage, BackupFaultTest,
+                         ::testing::Values(kSingleFile, kSmallVolumes, kRecoveredVolumes),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A file that grew or shrank after the list was built is stored as it was read: the archive

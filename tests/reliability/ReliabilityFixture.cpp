@@ -52,6 +52,7 @@ TDefinitionRecipe TReliabilityTest::WriteRecipe(const TStorage& storage) {
   recipe.sections = {{Src(), "*.*", "", -1}};
   recipe.options = storage.options;
   recipe.vol_sizes = storage.vol_sizes;
+  recipe.recovery = storage.recovery;
   WriteDefinition(DefinitionFile(), recipe);
   return recipe;
 }

@@ -26,10 +26,13 @@ struct TStorage {
   const char* name;
   int32_t options;
   int32_t vol_sizes;
+  int32_t recovery = 0;  // [Info] Recovery
 };
 // A single file; fixed volumes of 1 KB on the hard disk.
 inline constexpr TStorage kSingleFile{"SingleFile", 6, 1440};
 inline constexpr TStorage kSmallVolumes{"SmallVolumes", 2 + 16, 1};
+// Those volumes with a recovery file beside them.
+inline constexpr TStorage kRecoveredVolumes{"RecoveredVolumes", 2 + 16, 1, 20};
 
 class TReliabilityTest : public TBackupTest {
  protected:

@@ -1,6 +1,6 @@
 // The commit of a new archive over an old one: a rename failing at any position, or the process
 // ending at any rename, directory sync or delete, leaves one whole archive; a failure leaves the
-// old one byte for byte, and what a killed run left is finished or undone by the next run or by
+// old one byte for byte (its recovery file with it), and what a killed run left is finished or undone by the next run or by
 // salvor-cli verify.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -11,6 +11,7 @@
 
 #include "platform/Errors.h"
 #include "platform/FaultSeam.h"
+#include "integrity/RecoveryRepair.h"
 #include "platform/FileSystem.h"
 #include "restore/TArchiveVerifier.h"
 #include "tests/reliability/ReliabilityFixture.h"
@@ -18,8 +19,8 @@
 namespace salvor::test {
 namespace {
 
-// Fixed volumes of 1 KB.
-constexpr TStorage kKilobyteVolumes{"KilobyteVolumes", 2 + 16, 1};
+// Fixed volumes of 1 KB, with a recovery file.
+constexpr TStorage kKilobyteVolumes{"KilobyteVolumes", 2 + 16, 1, 30};
 
 class VolumeCommitTest : public TReliabilityTest {
  protected:
@@ -37,6 +38,8 @@ class VolumeCommitTest : public TReliabilityTest {
     TRestoreRecorder view;
     TArchiveVerifier verifier(view);
     EXPECT_TRUE(verifier.Verify(Out("COPIA.ZPV")).problems.empty()) << context;
+    // The recovery file is the one of the volumes beside it.
+    EXPECT_TRUE(ScanForRepair(Out("COPIA.ZPV")).Intact()) << context;
     std::filesystem::remove_all(root_ / "alvo");
     ASSERT_EQ(Restore(Out("COPIA.ZPV"), root_ / "alvo"), "Terminado") << context;
     EXPECT_EQ(Describe(Snapshot(root_ / ("alvo" + Src()))), Describe(source)) << context;
@@ -48,7 +51,8 @@ TEST_F(VolumeCommitTest, RenameFailingAtEveryPositionLeavesTheOldArchive) {
   WriteRecipe(kKilobyteVolumes);
   ASSERT_EQ(Run(), "");
   const TSnapshot old_archive = Snapshot(Out());
-  ASSERT_EQ(old_archive.size(), 5u) << Describe(old_archive);  // four volumes, the check file
+  // Four volumes, the check file, the recovery file.
+  ASSERT_EQ(old_archive.size(), 6u) << Describe(old_archive);
   const TSnapshot old_source = Snapshot(Src());
   FourVolumeTree(2);
 
@@ -83,7 +87,7 @@ TEST_F(VolumeCommitTest, RenameFailingAtEveryPositionLeavesTheOldArchive) {
     EXPECT_NE(error, "") << context;
     const std::string name = NameOf(failed_file);
     EXPECT_TRUE(name == "COPIA.ZPV" || name == "COPIA.002" || name == "COPIA.003" ||
-                name == "COPIA.004" || name == "COPIA.ZPC")
+                name == "COPIA.004" || name == "COPIA.ZPC" || name == "COPIA.ZPR")
         << context << ": " << failed_file;
     EXPECT_EQ(view.stages.back(), "Erro!") << context;
     EXPECT_EQ(Describe(Snapshot(Out())), Describe(old_archive)) << context;
@@ -92,8 +96,8 @@ TEST_F(VolumeCommitTest, RenameFailingAtEveryPositionLeavesTheOldArchive) {
     ExpectWholeArchiveOf(old_source, context);
     FourVolumeTree(2);
   }
-  // The journal's, four put aside and four put into place.
-  EXPECT_GE(failed, 9);
+  // The journal's, five put aside and six put into place.
+  EXPECT_GE(failed, 12);
   ExpectWholeArchiveOf(Snapshot(Src()), "after the sweep");
 }
 
@@ -134,12 +138,12 @@ TEST_F(VolumeCommitTest, KilledAtEveryStepLeavesOneWholeArchive) {
       ExpectWholeArchiveOf(old_one ? old_source : new_source, context);
     }
     ASSERT_EQ(Run(), "") << context;
-    EXPECT_EQ(Snapshot(Out()).size(), 5u) << context << Describe(Snapshot(Out()));
+    EXPECT_EQ(Snapshot(Out()).size(), 6u) << context << Describe(Snapshot(Out()));
     ExpectWholeArchiveOf(new_source, context);
     Reinstate(Out(), old_archive);
     WriteFile(DefinitionFile(), definition);
   }
-  EXPECT_GE(killed, 12);
+  EXPECT_GE(killed, 14);
   EXPECT_GE(finished, 1) << "some kill falls after every new volume had its name";
 }
 

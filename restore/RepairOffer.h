@@ -1,0 +1,38 @@
+// The "Reparar" button of the restore and verification window: after a run that found damage in
+// an archive whose recovery file can repair it, it stands in place of another button of the
+// window (hidden meanwhile) with the recovery data's own line as its tooltip; a click asks, then
+// rebuilds the volumes and says which (or why nothing was changed). The repair logic is
+// integrity/RecoveryRepair.h; this only shows what it reports.
+#pragma once
+
+#include <QObject>
+#include <string>
+
+class QPushButton;
+class QWidget;
+
+namespace salvor {
+
+class TRepairOffer : public QObject {
+  Q_OBJECT
+
+ public:
+  // The button ("RepairButton") takes in_place_of's place in window when it is offered.
+  TRepairOffer(QWidget& window, QPushButton& in_place_of);
+
+  // After a run on first_volume: offered when the run failed and the recovery data can repair
+  // the archive; otherwise withdrawn.
+  void AfterRun(const std::string& first_volume, bool failed);
+  // Withdrawn (another archive is opened, or a run starts).
+  void Withdraw();
+
+ private:
+  void Repair();
+
+  QWidget& window_;
+  QPushButton& other_;
+  QPushButton* button_;
+  std::string first_volume_;
+};
+
+}  // namespace salvor
