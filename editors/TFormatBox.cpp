@@ -30,7 +30,7 @@ TFormatBox::TFormatBox(QWidget* parent) : QGroupBox(parent) {
   setFont(DialogFont(true));
   rbFormatAuto = NewChoice(
       this, "rbFormatAuto", QStringLiteral("C&ompatível"), "LFormatAuto",
-      QStringLiteral("Lido também pelo programa original: guarda só ficheiros e pastas."), 16);
+      QStringLiteral("Lido por qualquer programa deste formato: guarda só ficheiros e pastas."), 16);
   rbFormatFull = NewChoice(this, "rbFormatFull", QStringLiteral("Comple&to"), "LFormatFull",
                            QStringLiteral("Guarda ligações, permissões e qualquer nome; fotos e "
                                           "filmes ficam tal como estão."),
