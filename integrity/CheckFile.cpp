@@ -67,10 +67,7 @@ class TCursor {
 
 }  // namespace
 
-std::string EncodeCheckFile(const TCheckData& data) {
-  std::string out(kCheckFileMagic);
-  PutInt32(out, kCheckFileVersion);
-  const TArchiveIdentity& id = data.identity;
+void PutArchiveIdentity(std::string& out, const TArchiveIdentity& id) {
   PutInt32(out, id.version);
   std::string label = id.label;
   label.resize(8, '\0');
@@ -79,6 +76,12 @@ std::string EncodeCheckFile(const TCheckData& data) {
   PutInt64(out, id.cat_size);
   PutInt64(out, id.total_length);
   PutDigest(out, id.catalogue);
+}
+
+std::string EncodeCheckFile(const TCheckData& data) {
+  std::string out(kCheckFileMagic);
+  PutInt32(out, kCheckFileVersion);
+  PutArchiveIdentity(out, data.identity);
   PutInt32(out, static_cast<int32_t>(kCheckBlockSize));
   PutInt32(out, static_cast<int32_t>(data.volumes.size()));
   for (const TVolumeCheck& volume : data.volumes) {

@@ -68,6 +68,10 @@ TArchiveIdentity ReadArchiveIdentity(const std::string& first_volume);
 bool CheckBelongs(const TCheckData& data, const TArchiveIdentity& identity,
                   const std::string& check_file);
 
+// Appends identity as the check and recovery files hold it: version (Int32), the label's 8
+// bytes, volume count (Int32), CatSize and total length (Int64), the catalogue's digest.
+void PutArchiveIdentity(std::string& out, const TArchiveIdentity& identity);
+
 // BASE.ZPC beside first_volume (BASE: its name without ".ZPV").
 std::string CheckFileName(const std::string& first_volume);
 // The copy kept of a diskette set's check file: $XDG_STATE_HOME/salvor/BASE.ZPC, or

@@ -74,15 +74,7 @@ int64_t TRecoveryHeader::FileSize() const {
 std::string EncodeRecoveryHeader(const TRecoveryHeader& header) {
   std::string out(kRecoveryFileMagic);
   PutInt32(out, kRecoveryFileVersion);
-  const TArchiveIdentity& id = header.identity;
-  PutInt32(out, id.version);
-  std::string label = id.label;
-  label.resize(8, '\0');
-  out += label;
-  PutInt32(out, id.volume_count);
-  PutInt64(out, id.cat_size);
-  PutInt64(out, id.total_length);
-  out.append(reinterpret_cast<const char*>(id.catalogue.data()), id.catalogue.size());
+  PutArchiveIdentity(out, header.identity);
   PutInt32(out, header.shape.block_size);
   PutInt32(out, header.shape.data);
   PutInt32(out, header.shape.parity);
