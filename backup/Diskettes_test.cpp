@@ -1,6 +1,7 @@
 // Diskette volumes with drive A: as a directory, each diskette a directory of its own that is put
 // into the drive at its prompt: the prompts, cancelling at a prompt, clearing diskettes, the
-// free-space checks, the diskettes told apart by what they hold, and each diskette read back.
+// free-space checks, the diskettes told apart by what they hold, each diskette read back, and
+// the recovery diskette.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,6 +11,8 @@
 
 #include "platform/Cp1252.h"
 #include "platform/FaultSeam.h"
+#include "integrity/RecoveryEncoder.h"
+#include "integrity/RecoveryRepair.h"
 #include "platform/FileSystem.h"
 #include "restore/TArchiveVerifier.h"
 #include "restore/TRestoreEngine.h"
@@ -48,8 +51,34 @@ class DiskettesTest : public TBackupTest {
   void Swapping(TRecordingView& view) const {
     view.on_ask = [this](const std::string& text) { Insert(AskedFor(text)); };
   }
+  // The diskette a prompt asks for: its number, or 4 for the recovery diskette.
   static int AskedFor(const std::string& text) {
+    if (text == kRecoveryPrompt) return 4;
     return std::stoi(text.substr(text.find(T("nº ")) + T("nº ").size()));
+  }
+  static constexpr const char* kRecoveryPrompt = "Introduza a diskette de recuperação, por favor...";
+
+  // Diskettes 1 to 3 and the recovery diskette 4, empty, and diskette 1 in the drive.
+  void BlankDiskettes() const {
+    for (int k = 1; k <= 4; ++k) {
+      std::filesystem::remove_all(Disk(k));
+      std::filesystem::create_directories(Disk(k));
+    }
+    Insert(1);
+  }
+  // The set as the diskettes hold it, copied into one folder with the recovery diskette's files.
+  std::string CopiedSet(int leave_out) const {
+    const std::string folder = root_ / "copiadas";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    for (int k = 1; k <= 4; ++k) {
+      if (k == leave_out) continue;
+      for (const std::string& name : ListDir(Disk(k))) {
+        std::filesystem::copy_file(Disk(k, name), folder + "/" + name,
+                                   std::filesystem::copy_options::overwrite_existing);
+      }
+    }
+    return folder;
   }
 
   // About 11 KB of stream on diskettes of 4 KB volumes: three diskettes.
@@ -351,6 +380,165 @@ TEST_F(DiskettesTest, Diskette1ThatDoesNotReadBackWithItsCountEndsTheRunInError)
   EXPECT_NE(error.find(T("O volume 1 (") + Disk(1, "COPIA.ZPV") + ")"), std::string::npos)
       << error;
   EXPECT_EQ(LastDateText(DefinitionFile()), "");
+}
+
+TEST_F(DiskettesTest, TheRecoveryDisketteComesLastAndRebuildsALostDiskette) {
+  BlankDiskettes();
+  TDefinitionRecipe recipe = DisketteSpec();
+  recipe.recovery = 40;  // one diskette of three is 37% of the stream
+  TRecordingView view;
+  Swapping(view);
+  ASSERT_EQ(Backup(recipe, view), "");
+  EXPECT_EQ(view.prompts,
+            (std::vector<std::string>{Prompt("Introduza ", 1), Prompt("Introduza ", 2),
+                                      Prompt("Introduza ", 3), Prompt("Re-introduza ", 1),
+                                      kRecoveryPrompt}));
+  EXPECT_EQ(view.stages.back(), "Terminado");
+  EXPECT_TRUE(view.warnings.empty()) << view.warnings.front();
+  EXPECT_EQ(ListDir(Disk(4)), (std::vector<std::string>{"COPIA.ZPC", "COPIA.ZPR"}));
+  EXPECT_EQ(ReadFile(Disk(4, "COPIA.ZPC")), ReadFile(Disk(3, "COPIA.ZPC")));
+  EXPECT_EQ(ReadFile(Disk(4, "COPIA.ZPR")), ReadFile(State("salvor/COPIA.ZPR")));
+  EXPECT_TRUE(Leftovers().empty());
+
+  // The same bytes as the recovery file of the volumes as the diskettes hold them.
+  std::vector<std::string> names{Disk(1, "COPIA.ZPV"), Disk(2, "COPIA.002"), Disk(3, "COPIA.003")};
+  std::vector<int64_t> lengths;
+  for (const std::string& name : names) lengths.push_back(FileSizeOf(name));
+  TStreamParts parts(names, lengths, true);
+  const std::string expected = root_ / "expected.ZPR";
+  {
+    TByteFile out(expected, TOpenMode::Create);
+    WriteRecoveryFile(parts, ReadCheckFile(Disk(3, "COPIA.ZPC")).identity, 40, out);
+  }
+  EXPECT_EQ(ReadFile(Disk(4, "COPIA.ZPR")), ReadFile(expected));
+
+  // Each diskette lost in turn comes back byte for byte from the others and the recovery diskette.
+  for (int lost = 1; lost <= 3; ++lost) {
+    SCOPED_TRACE(lost);
+    const std::string folder = CopiedSet(lost);
+    const TRepairScan scan = ScanForRepair(folder + "/COPIA.ZPV");
+    ASSERT_TRUE(scan.Repairable());
+    EXPECT_EQ(RepairVolumes(scan).size(), 1u);
+    EXPECT_EQ(ReadFile(folder + "/" + NameOf(names[lost - 1])), ReadFile(names[lost - 1]));
+    // The set reads its volumes from drive A: (a diskette set): the folder is the drive.
+    ::setenv("SALVOR_DRIVE_A", folder.c_str(), 1);
+    TRestoreRecorder quiet;
+    const TVerifyReport report = TArchiveVerifier(quiet).Verify(folder + "/COPIA.ZPV");
+    EXPECT_TRUE(report.problems.empty()) << report.problems.front();
+    EXPECT_TRUE(report.checksums);
+  }
+}
+
+TEST_F(DiskettesTest, ARecoveryDisketteThatCannotTakeItIsAskedForAgain) {
+  const std::string bad = Disk(4, "COPIA.ZPR");
+  const struct {
+    const char* what;
+    bool leave_diskette_1;      // diskette 1 stays in the drive at the first recovery prompt
+    int64_t free_space;         // FreeSpace at the first recovery prompt (-1: real)
+    bool damaged_read_back;     // the recovery file reads back different once
+    std::string error;
+  } cases[] = {
+      {"a diskette of the set", true, -1, false,
+       T("Esta diskette tem o volume 1 desta cópia! Introduza outra diskette para os dados de "
+         "recuperação.")},
+      {"too little room", false, 1000, false,
+       T("Esta diskette não tem espaço livre suficiente para os dados de recuperação (")},
+      {"a read-back that differs", false, -1, true,
+       T("Os dados de recuperação (") + bad +
+           T(") não se lêem desta diskette iguais ao que foi gravado! Introduza outra diskette "
+             "de recuperação.")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    BlankDiskettes();
+    FaultPlan() = {};
+    if (c.damaged_read_back) {
+      FaultPlan().damage_read_back_matching = "COPIA.ZPR";
+      FaultPlan().damaged_read_backs = 1;
+    }
+    TDefinitionRecipe recipe = DisketteSpec();
+    recipe.recovery = 10;
+    TRecordingView view;
+    int recovery_prompts = 0;
+    view.on_ask = [&](const std::string& text) {
+      const int k = AskedFor(text);
+      if (k == 4 && ++recovery_prompts == 1) {
+        if (c.leave_diskette_1) return;
+        FaultPlan().free_space_override = c.free_space;
+      } else {
+        FaultPlan().free_space_override = -1;
+      }
+      Insert(k);
+    };
+    ASSERT_EQ(Backup(recipe, view), "");
+    EXPECT_EQ(recovery_prompts, 2);
+    ASSERT_EQ(view.errors.size(), 1u);
+    EXPECT_EQ(view.errors[0].substr(0, c.error.size()), c.error);
+    EXPECT_EQ(view.stages.back(), "Terminado");
+    EXPECT_EQ(ListDir(Disk(1)), std::vector<std::string>{"COPIA.ZPV"}) << "diskette 1 untouched";
+    EXPECT_EQ(ReadFile(Disk(4, "COPIA.ZPR")), ReadFile(State("salvor/COPIA.ZPR")));
+    const TRepairScan scan = ScanForRepair(CopiedSet(0) + "/COPIA.ZPV");
+    EXPECT_TRUE(scan.Intact());
+  }
+}
+
+TEST_F(DiskettesTest, GivingUpTheRecoveryDisketteKeepsTheSetAndTheStateCopy) {
+  BlankDiskettes();
+  TDefinitionRecipe recipe = DisketteSpec();
+  recipe.recovery = 10;
+  TRecordingView view;
+  Swapping(view);
+  view.diskette_answers = {true, true, true, true, false};  // Cancel at the recovery prompt
+  ASSERT_EQ(Backup(recipe, view), "");
+  EXPECT_EQ(view.prompts.back(), kRecoveryPrompt);
+  EXPECT_EQ(view.stages.back(), "Terminado");
+  EXPECT_EQ(view.warnings, std::vector<std::string>{
+                               T("sem diskette de recuperação: os dados de recuperação ficam só "
+                                 "em ") + State("salvor/COPIA.ZPR")});
+  EXPECT_TRUE(ListDir(Disk(4)).empty());
+  EXPECT_NE(LastDateText(DefinitionFile()), "");
+  const std::string folder = CopiedSet(2);
+  std::filesystem::copy_file(State("salvor/COPIA.ZPR"), folder + "/COPIA.ZPR");
+  const TRepairScan scan = ScanForRepair(folder + "/COPIA.ZPV");
+  EXPECT_FALSE(scan.Intact());
+  EXPECT_TRUE(scan.Repairable()) << "the state copy rebuilds a lost diskette";
+}
+
+TEST_F(DiskettesTest, ACheckFileThatDoesNotReadBackIsNotLeftOnTheLastDiskette) {
+  FaultPlan().damage_read_back_matching = "COPIA.ZPC";
+  FaultPlan().damaged_read_backs = 1;
+  TRecordingView view;
+  Swapping(view);
+  ASSERT_EQ(Backup(DisketteSpec(), view), "");
+  EXPECT_EQ(view.stages.back(), "Terminado");
+  EXPECT_EQ(ListDir(Disk(3)), std::vector<std::string>{"COPIA.003"});
+  EXPECT_EQ(view.warnings,
+            std::vector<std::string>{T("o ficheiro de verificação ") + Disk(3, "COPIA.ZPC") +
+                                     T(" não se lê da diskette igual ao que foi gravado e foi "
+                                       "apagado; fica a cópia em ") +
+                                     State("salvor/COPIA.ZPC")});
+  // The copy in the state folder still checks the set.
+  TRestoreRecorder verify_view;
+  verify_view.on_diskette = [this](int32_t k) { Insert(k); };
+  const TVerifyReport report = TArchiveVerifier(verify_view).Verify(Disk(1, "COPIA.ZPV"));
+  EXPECT_TRUE(report.problems.empty()) << report.problems.front();
+  EXPECT_TRUE(report.checksums);
+}
+
+TEST_F(DiskettesTest, VolumesInDriveAWithoutDisketteSwapsAreReadBack) {
+  TDefinitionRecipe recipe = DisketteSpec(2 + 16);  // volumes on whatever medium the drive holds
+  // Only the read-back opens volume 1 under its name: it fails as an unreadable medium would.
+  FaultPlan().fail_open_matching = "COPIA.ZPV";
+  FaultPlan().open_errno = 5;  // EIO
+  const std::string error = Backup(recipe);
+  FaultPlan() = {};
+  EXPECT_EQ(error.rfind(T("A cópia gravada não se leu de volta (") + Disk(1, "COPIA.ZPV") + "): ", 0),
+            0u)
+      << error;
+  EXPECT_FALSE(Exists(Disk(1, "COPIA.ZPV"))) << "the commit is undone";
+  EXPECT_EQ(Backup(recipe), "");
+  EXPECT_EQ(ListDir(Disk(1)),
+            (std::vector<std::string>{"COPIA.002", "COPIA.003", "COPIA.ZPC", "COPIA.ZPV"}));
 }
 
 }  // namespace

@@ -4,36 +4,16 @@
 
 #include "backup/ArchiveFormat.h"
 #include "backup/DestinationTemp.h"
+#include "backup/ReplacingWrites.h"
 #include "backup/TBackupEngineImpl.h"
 #include "definitions/TMyBackup.h"
+#include "integrity/MediumReadBack.h"
+#include "platform/Cp1252.h"
 #include "platform/FileSystem.h"
 #include "platform/TempFile.h"
 #include "routines/Wrotinas.h"
 
 namespace salvor {
-
-namespace {
-
-// Writes bytes into name (created), synced and closed.
-void WriteWhole(const std::string& name, const std::string& bytes) {
-  TByteFile file(name, TOpenMode::Create, TLinks::Refuse);
-  for (size_t at = 0; at < bytes.size(); at += static_cast<size_t>(kCopyChunk)) {
-    const size_t n = std::min(bytes.size() - at, static_cast<size_t>(kCopyChunk));
-    file.Write(bytes.data() + at, static_cast<int32_t>(n));
-  }
-  file.Sync();
-  file.Close();
-}
-
-// Puts bytes into name under a temporary name in its directory, then renames it over name.
-void WriteReplacing(const std::string& name, const std::string& bytes) {
-  TTempFile temp(CreateTempFile(DirectoryOf(name), "salvor"));
-  WriteWhole(temp.Name(), bytes);
-  RenameFile(temp.Name(), name);
-  temp.Release();
-}
-
-}  // namespace
 
 TCheckData TBackupEngine::TImpl::FinishedCheck() {
   TCheckData data = check;
@@ -56,20 +36,40 @@ void TBackupEngine::TImpl::WriteCheckTemp() {
   TDestinationTemp temp = CreateDestinationTemp(DestinationDirectory(), definition->Label);
   files->check = TTempFile(std::move(temp.name));
   files->check_lock = std::move(temp.lock);
-  WriteWhole(files->check.Name(), EncodeCheckFile(FinishedCheck()));
+  WriteWholeFile(files->check.Name(), EncodeCheckFile(FinishedCheck()));
 }
 
 void TBackupEngine::TImpl::WriteDisketteCheck() {
   const std::string bytes = EncodeCheckFile(FinishedCheck());
-  WriteReplacing(CheckFileName(VolumeName(1)), bytes);
+  const std::string name = CheckFileName(VolumeName(1));
+  const std::string copy = StateCheckFileName(VolumeName(1));
+  WriteFileReplacing(name, bytes);
   // The copy in the state folder: the last diskette may be lost or not at hand. Failing to keep
   // it leaves the one on the diskette.
+  bool kept = false;
   try {
-    const std::string copy = StateCheckFileName(VolumeName(1));
     MakePath(DirectoryOf(copy));
-    WriteReplacing(copy, bytes);
+    WriteFileReplacing(copy, bytes);
+    kept = true;
   } catch (const TSalvorError&) {
   }
+  if (!CheckFileReadsBack(name, bytes)) {
+    view.AddWarning(T("o ficheiro de verificação ") + name +
+                    T(" não se lê da diskette igual ao que foi gravado e foi apagado") +
+                    (kept ? T("; fica a cópia em ") + copy : std::string()));
+  }
+}
+
+bool TBackupEngine::TImpl::CheckFileReadsBack(const std::string& name,
+                                              const std::string& bytes) {
+  bool same = false;
+  try {
+    same = ReadBackDigest(name, TReadBackDigest::Plain) == DigestOf(bytes.data(), bytes.size());
+  } catch (const TFileError&) {
+  }
+  // A check file that does not read back would have a sound archive reported damaged.
+  if (!same) DeleteFile(name);
+  return same;
 }
 
 void TBackupEngine::TImpl::HashVolume(const char* bytes, int64_t count) {

@@ -65,8 +65,8 @@ std::vector<TRename> TBackupEngine::TImpl::KeepCurrentSet(const std::vector<TRen
 
 void TBackupEngine::TImpl::ReadBack(int32_t count) {
   // Diskette volumes are read back by the volume cutter, each before the next diskette is asked
-  // for.
-  if (cutter.diskettes || IsDisketteDestination(*definition)) return;
+  // for; a single file in drive A: is read back here.
+  if (cutter.diskettes) return;
   const std::string first = VolumeName(1);
   TQuietRestoreView quiet;
   TVerifyReport report;

@@ -167,9 +167,20 @@ struct TBackupEngine::TImpl {
   TCheckData FinishedCheck();
   void WriteCheckTemp();
   void WriteDisketteCheck();
+  // Reads the check file name (on a diskette) back against the bytes written: false, the file
+  // deleted, when it differs or cannot be read.
+  bool CheckFileReadsBack(const std::string& name, const std::string& bytes);
   // The recovery file (TBackupEngineRecovery.cpp), read from the written volumes under their
   // temporary names into files->recovery; false (nothing written) when the definition wants none.
   bool WriteRecoveryTemp();
+  // For a diskette set whose definition wants recovery data, once volume 1 has its count: the
+  // recovery file, encoded from the stream as the diskettes hold it, goes with a copy of the check
+  // file onto a diskette of its own ("diskette de recuperação"), each read back; a copy is kept in
+  // the state folder.
+  void WriteRecoveryDiskette();
+  // Asks for the recovery diskette until one in the drive can take needed bytes; false when the
+  // user gives it up.
+  bool AskRecoveryDiskette(int64_t needed);
   // The volume cutter: count bytes written at the current end of the volume being written.
   void HashVolume(const char* bytes, int64_t count);
   // The volume being written is whole.

@@ -1,10 +1,19 @@
-// The recovery file of a run of TBackupEngine: once the volumes are written (under their
-// temporary names) and before the commit, they are read once and BASE.ZPR is written beside
-// them under a temporary name, to be committed with the set.
+// The recovery file of a run of TBackupEngine. On a hard disk: once the volumes are written
+// (under their temporary names) and before the commit, they are read once and BASE.ZPR is
+// written beside them under a temporary name, to be committed with the set. On diskettes: once
+// the set is whole, the recovery file is encoded from the stream into a temporary file and
+// copied onto a diskette of its own, with a copy of the check file.
 #include "backup/DestinationTemp.h"
+#include "backup/ReplacingWrites.h"
 #include "backup/TBackupEngineImpl.h"
 #include "definitions/TMyBackup.h"
+#include "integrity/MediumReadBack.h"
+#include "platform/Cp1252.h"
 #include "integrity/RecoveryEncoder.h"
+#include "platform/DirSearch.h"
+#include "platform/FileSystem.h"
+#include "routines/TRunMeter.h"
+#include "routines/Wrotinas.h"
 
 namespace salvor {
 
@@ -31,6 +40,111 @@ bool TBackupEngine::TImpl::WriteRecoveryTemp() {
   file.Sync();
   file.Close();
   return true;
+}
+
+void TBackupEngine::TImpl::WriteRecoveryDiskette() {
+  if (definition->Recovery <= 0 || !Running()) return;
+  view.SetStage(T("Dados de Recuperação..."));
+  const TCheckData written = FinishedCheck();
+  std::vector<int64_t> lengths;
+  for (const TVolumeCheck& volume : written.volumes) lengths.push_back(volume.length);
+  // The stream file holds the volumes one after the other, volume 1's count among them.
+  TByteFile& data = files->writer->DataFile();
+  const TReadAt read = [&data](int64_t offset, char* bytes, size_t count) {
+    data.Seek(offset);
+    data.ReadExact(bytes, static_cast<int32_t>(count));
+  };
+  TTempFile encoded(CreateTempFile(SystemTempDirectory(), "salvor"));
+  {
+    TByteFile file(encoded.Name(), TOpenMode::Create, TLinks::Refuse);
+    WriteRecoveryFile(read, lengths, written.identity, definition->Recovery, file,
+                      [this] { view.ProcessEvents(); });
+    file.Sync();
+    file.Close();
+  }
+  if (!Running()) return;
+  const std::string check_bytes = EncodeCheckFile(written);
+
+  // The copy in the state folder stands when the recovery diskette is lost, or given up.
+  const std::string copy = StateRecoveryFileName(VolumeName(1));
+  bool kept = false;
+  try {
+    MakePath(DirectoryOf(copy));
+    CopyFileReplacing(encoded.Name(), copy);
+    kept = true;
+  } catch (const TSalvorError&) {
+  }
+
+  const int64_t needed = FileSizeOf(encoded.Name()) + static_cast<int64_t>(check_bytes.size());
+  for (;;) {
+    if (!AskRecoveryDiskette(needed)) {
+      view.AddWarning(T("sem diskette de recuperação: ") +
+                      (kept ? T("os dados de recuperação ficam só em ") + copy
+                            : T("os dados de recuperação não foram guardados")));
+      return;
+    }
+    // Named once the diskette is in: drive A: is wherever the system has it now.
+    const std::string name = RecoveryFileName(VolumeName(1));
+    const std::string check = CheckFileName(VolumeName(1));
+    std::string problem;
+    try {
+      const TDigest digest = CopyFileReplacing(encoded.Name(), name);
+      if (ReadBackDigest(name, TReadBackDigest::Plain) != digest) {
+        problem = T(" não se lêem desta diskette iguais ao que foi gravado!");
+      }
+    } catch (const TFileError& error) {
+      problem = T(" não ficaram nesta diskette: ") + error.what() + "!";
+    }
+    if (problem.empty()) {
+      // The check file too: with the diskettes' files in one folder, repair and verify have all.
+      try {
+        WriteFileReplacing(check, check_bytes);
+        CheckFileReadsBack(check, check_bytes);
+      } catch (const TFileError&) {
+        DeleteFile(check);  // the one on the last diskette stands
+      }
+      return;
+    }
+    DeleteFile(name);  // what does not read back is never taken for the recovery data
+    view.ShowError(T("Os dados de recuperação (") + name + ")" + problem +
+                   T(" Introduza outra diskette de recuperação."));
+  }
+}
+
+bool TBackupEngine::TImpl::AskRecoveryDiskette(int64_t needed) {
+  const std::string drive = DriveADirectory();
+  for (;;) {
+    if (!view.AskDiskette(T("Introduza a diskette de recuperação, por favor..."))) {
+      if (view.ConfirmCancel()) return false;
+      continue;
+    }
+    // Never a diskette of the set: the recovery data is there for the day one of them is lost.
+    if (const int32_t held = VolumeOfThisRunInDrive()) {
+      view.ShowError(T("Esta diskette tem o volume ") + IntToText(held) +
+                     T(" desta cópia! Introduza outra diskette para os dados de recuperação."));
+      continue;
+    }
+    if (view.FormatWanted()) {
+      for (const auto& entry : FindEntries(JoinPath(drive, "*.*"), false)) {
+        DeleteFile(JoinPath(drive, entry.Name));
+      }
+    }
+    const std::string recovery = RecoveryFileName(VolumeName(1));
+    const std::string check = CheckFileName(VolumeName(1));
+    if (IsSymbolicLink(recovery) || IsSymbolicLink(check)) {
+      view.ShowError(T("Nesta diskette, ") + (IsSymbolicLink(recovery) ? recovery : check) +
+                     T(" é uma ligação simbólica e não é substituída: retire-a ou introduza "
+                       "outra diskette."));
+      continue;
+    }
+    if (FreeSpace(drive) < needed) {
+      view.ShowError(T("Esta diskette não tem espaço livre suficiente para os dados de "
+                       "recuperação (") +
+                     MegabytesText(needed) + ")!");
+      continue;
+    }
+    return true;
+  }
 }
 
 }  // namespace salvor

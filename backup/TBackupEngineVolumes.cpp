@@ -104,7 +104,13 @@ void TBackupEngine::TImpl::CutVolumes() {
   first.Write(count.data(), static_cast<int32_t>(count.size()));
   first.Sync();
   first.Close();
-  if (cutter.diskettes) CheckVolumeOneReadsBack();
+  if (!cutter.diskettes) return;
+  // The stream file then holds what the diskettes hold: a diskette of the set is recognised by
+  // it, volume 1 too, and the recovery data is encoded from it.
+  data.Seek(kVolumeCountOffset);
+  data.Write(count.data(), static_cast<int32_t>(count.size()));
+  CheckVolumeOneReadsBack();
+  WriteRecoveryDiskette();
 }
 
 bool TBackupEngine::TImpl::DisketteReadsBack() {

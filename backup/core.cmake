@@ -8,6 +8,7 @@ target_sources(salvor_core PRIVATE
   FileCompressor.cpp
   FormatLimitSeam.cpp
   LinkEntries.cpp
+  ReplacingWrites.cpp
   SetCommit.cpp
   TArchiveWriter.cpp
   TBackupEngine.cpp

@@ -22,11 +22,23 @@ int64_t RecoveryBandStripes(int32_t data, int32_t parity) {
 
 void WriteRecoveryFile(TStreamParts& parts, const TArchiveIdentity& identity, int32_t percent,
                        TByteFile& out, const std::function<void()>& step) {
+  std::vector<int64_t> volumes;
+  for (size_t v = 0; v < parts.Count(); ++v) volumes.push_back(parts.VolumeLength(v));
+  const TReadAt read = [&parts](int64_t offset, char* bytes, size_t count) {
+    parts.Read(offset, bytes, count);
+  };
+  WriteRecoveryFile(read, volumes, identity, percent, out, step);
+}
+
+void WriteRecoveryFile(const TReadAt& read, const std::vector<int64_t>& volumes,
+                       const TArchiveIdentity& identity, int32_t percent, TByteFile& out,
+                       const std::function<void()>& step) {
   TRecoveryHeader header;
   header.identity = identity;
   header.percent = percent;
-  for (size_t v = 0; v < parts.Count(); ++v) header.volumes.push_back(parts.VolumeLength(v));
-  header.shape = RecoveryShapeFor(parts.Length(), percent);
+  header.volumes = volumes;
+  const int64_t length = header.StreamLength();
+  header.shape = RecoveryShapeFor(length, percent);
   const TRecoveryShape& shape = header.shape;
   const int32_t k = shape.data, m = shape.parity, size = shape.block_size;
   const auto block = static_cast<size_t>(size);
@@ -59,8 +71,11 @@ void WriteRecoveryFile(TStreamParts& parts, const TArchiveIdentity& identity, in
       const int64_t first = j * shape.stripes + first_stripe;
       const int64_t real = std::clamp<int64_t>(shape.blocks - first, 0, stripes);
       if (real > 0) {
-        parts.Read(first * size, reinterpret_cast<char*>(run.data()),
-                   static_cast<size_t>(real) * block);
+        // The last block of the stream is padded with zeros.
+        const int64_t at = first * size;
+        const int64_t count = std::min<int64_t>(real * size, length - at);
+        read(at, reinterpret_cast<char*>(run.data()), static_cast<size_t>(count));
+        std::memset(run.data() + count, 0, static_cast<size_t>(real) * block - static_cast<size_t>(count));
       }
       for (int64_t q = 0; q < stripes; ++q) {
         uint8_t* to = inputs[q * k + j];

@@ -23,4 +23,10 @@ int64_t RecoveryBandStripes(int32_t data, int32_t parity);
 void WriteRecoveryFile(TStreamParts& parts, const TArchiveIdentity& identity, int32_t percent,
                        TByteFile& out, const std::function<void()>& step = {});
 
+// The same for a stream that read gives (count bytes at offset, all within the stream), of the
+// volumes whose lengths are given (volume 1 first; they add up to the stream's length).
+void WriteRecoveryFile(const TReadAt& read, const std::vector<int64_t>& volumes,
+                       const TArchiveIdentity& identity, int32_t percent, TByteFile& out,
+                       const std::function<void()>& step = {});
+
 }  // namespace salvor

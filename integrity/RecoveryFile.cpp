@@ -176,4 +176,10 @@ std::string RecoveryFileName(const std::string& first_volume) {
   return name;
 }
 
+std::string StateRecoveryFileName(const std::string& first_volume) {
+  std::string name = StateCheckFileName(first_volume);
+  name.back() = 'R';
+  return name;
+}
+
 }  // namespace salvor

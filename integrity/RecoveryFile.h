@@ -77,5 +77,7 @@ void CheckRecoveryTable(const TRecoveryHeader& header, const TReadAt& read,
 
 // BASE.ZPR beside first_volume.
 std::string RecoveryFileName(const std::string& first_volume);
+// The copy of a diskette set's recovery file in the user's state folder, beside the check file's.
+std::string StateRecoveryFileName(const std::string& first_volume);
 
 }  // namespace salvor

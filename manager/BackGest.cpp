@@ -29,6 +29,7 @@
 #include "platform/IniFile.h"
 #include "platform/Utf8.h"
 #include "restore/FDoRestore.h"
+#include "restore/RepairOffer.h"
 #include "restore/TRestoreEngine.h"
 #include "routines/Wrotinas.h"
 #include "widgets/DialogKit.h"
@@ -491,10 +492,16 @@ void TFormBackupManager::RestoreSelected(int mode) {
 
 void TFormBackupManager::OpenBackup(const std::string& file_name, int mode) {
   if (do_restore_ == nullptr) return;
-  try {
-    do_restore_->OpenBackup(file_name, static_cast<TRestoreMode>(mode));
-  } catch (const std::exception& error) {
-    TMessageBox::ShowFileError(this, error, file_name);
+  // A backup that cannot be opened may be one that its recovery data repairs: then it is
+  // opened again, once.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    try {
+      do_restore_->OpenBackup(file_name, static_cast<TRestoreMode>(mode));
+      return;
+    } catch (const std::exception& error) {
+      TMessageBox::ShowFileError(this, error, file_name);
+    }
+    if (attempt > 0 || !OfferRepairOfUnopened(this, file_name)) return;
   }
 }
 

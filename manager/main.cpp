@@ -23,6 +23,7 @@
 #include "platform/FileSystem.h"
 #include "restore/FBBrowser.h"
 #include "restore/FDoRestore.h"
+#include "restore/RepairOffer.h"
 #include "routines/Wrotinas.h"
 #include "widgets/MessageBoxes.h"
 
@@ -117,7 +118,14 @@ int main(int argc, char** argv) {
     }
   } catch (const std::exception& error) {
     salvor::TMessageBox::ShowFileError(nullptr, error, name);
-    return 1;
+    // A backup that its recovery data repairs is opened once repaired.
+    if (start == TStart::Backup || !salvor::OfferRepairOfUnopened(nullptr, name)) return 1;
+    try {
+      do_restore.OpenBackup(name, salvor::rmRestore);
+    } catch (const std::exception& again) {
+      salvor::TMessageBox::ShowFileError(nullptr, again, name);
+      return 1;
+    }
   }
   return 0;
 }

@@ -77,6 +77,9 @@ void TFormDoRestore::OpenBackup(const std::string& file_name, TRestoreMode mode)
     TMessageBox::Show(parentWidget(), TBoxKind::Error,
                       QStringLiteral("O ficheiro não é uma cópia de segurança Salvor."),
                       {QMessageBox::Ok});
+    // A volume 1 whose header was damaged may be one that its recovery data rebuilds; once
+    // rebuilt it is intact, so this is offered once.
+    if (OfferRepairOfUnopened(parentWidget(), file_name)) OpenBackup(file_name, mode);
     return;
   }
   if (const auto warnings = engine_.LeftOutWarnings(); !warnings.empty()) {

@@ -20,6 +20,7 @@
 #include "platform/FileSystem.h"
 #include "restore/FBBrowser.h"
 #include "restore/FRestoreTarget.h"
+#include "restore/RepairOffer.h"
 #include "restore/TQuietRestoreView.h"
 #include "restore/TRestoreEngine.h"
 #include "routines/Wrotinas.h"
@@ -561,6 +562,59 @@ class TestDoRestore : public QObject {
                QStringLiteral("Reparado o volume 1: %1 (1 bloco reconstruído)")
                    .arg(QString::fromStdString(archive_)));
       QVERIFY(test::ReadFile(archive_) == written);
+    }
+  }
+
+  void AnArchiveThatCannotBeOpenedIsOfferedItsRepair() {
+    // Recovery=100 rebuilds even the whole single file.
+    struct Case {
+      const char* what;
+      bool deleted;  // the archive is gone (else its header is damaged)
+      int recovery;
+      bool repaired;
+    };
+    const Case cases[] = {{"damaged header", false, 20, true},
+                          {"deleted", true, 100, true},
+                          {"damaged header, no recovery data", false, 0, false}};
+    for (const Case& c : cases) {
+      TMessageBox::ClearAsked();
+      MakeBackup(c.recovery);
+      const std::string written = test::ReadFile(archive_);
+      if (c.deleted) {
+        std::remove(archive_.c_str());
+      } else {
+        std::string damaged = written;
+        for (size_t i = 0; i < 4; ++i) damaged[i] = ~damaged[i];
+        test::WriteFile(archive_, damaged);
+      }
+      bool repaired = false, shown = false;
+      if (c.deleted) {
+        // Opening a missing archive throws to the window that asked, which then offers it.
+        TMessageBox::SetNextAnswer(QMessageBox::Yes);
+        repaired = OfferRepairOfUnopened(nullptr, archive_);
+      } else {
+        TFormBackupBrowser browser;
+        TFormSelDir picker;
+        TFormDoRestore form(browser, picker);
+        test::WhenShown(form, [&]() {
+          shown = true;
+          form.close();
+        });
+        TMessageBox::SetNextAnswer(QMessageBox::Ok);   // not an archive
+        TMessageBox::SetNextAnswer(QMessageBox::Yes);  // repair
+        form.OpenBackup(archive_, rmRestore);
+        repaired = shown;
+      }
+      QVERIFY2(repaired == c.repaired, c.what);
+      if (!c.repaired) {
+        QCOMPARE(Asked(),
+                 QStringList{QStringLiteral("O ficheiro não é uma cópia de segurança Salvor.")});
+        continue;
+      }
+      QVERIFY2(test::ReadFile(archive_) == written, c.what);
+      const QStringList asked = Asked();
+      QVERIFY2(asked.filter(QStringLiteral("Reparar agora?")).size() == 1, c.what);
+      QVERIFY2(asked.filter(QStringLiteral("volume 1")).size() == 1, qPrintable(asked.join('|')));
     }
   }
 

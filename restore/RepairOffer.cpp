@@ -36,6 +36,26 @@ void TRepairOffer::Withdraw() {
   other_.show();
 }
 
+namespace {
+
+// Rebuilds first_volume's damaged volumes and says which; true when some were rebuilt.
+bool RepairShowingLines(QWidget* parent, const std::string& first_volume) {
+  try {
+    std::string text;
+    for (const std::string& line : RepairVolumes(ScanForRepair(first_volume))) {
+      text += (text.empty() ? "" : "\n") + line;
+    }
+    TMessageBox::Show(parent, TBoxKind::Information,
+                      text.empty() ? std::string("Nada a reparar.") : text, {QMessageBox::Ok});
+    return !text.empty();
+  } catch (const std::exception& error) {
+    TMessageBox::ShowException(parent, error);
+    return false;
+  }
+}
+
+}  // namespace
+
 void TRepairOffer::Repair() {
   if (TMessageBox::Show(&window_, TBoxKind::Confirmation,
                         "Reconstruir os volumes danificados de " + ShownText(first_volume_) +
@@ -43,17 +63,19 @@ void TRepairOffer::Repair() {
                         {QMessageBox::Yes, QMessageBox::No}) != QMessageBox::Yes) {
     return;
   }
-  try {
-    std::string text;
-    for (const std::string& line : RepairVolumes(ScanForRepair(first_volume_))) {
-      text += (text.empty() ? "" : "\n") + line;
-    }
-    Withdraw();
-    TMessageBox::Show(&window_, TBoxKind::Information,
-                      text.empty() ? std::string("Nada a reparar.") : text, {QMessageBox::Ok});
-  } catch (const std::exception& error) {
-    TMessageBox::ShowException(&window_, error);
+  if (RepairShowingLines(&window_, first_volume_)) Withdraw();
+}
+
+bool OfferRepairOfUnopened(QWidget* parent, const std::string& first_volume) {
+  if (!RepairOutlookOf(first_volume, "Reparar").repairable) return false;
+  if (TMessageBox::Show(parent, TBoxKind::Confirmation,
+                        "Os dados de recuperação podem reconstruir os volumes danificados ou em "
+                        "falta de " +
+                            ShownText(first_volume) + ". Reparar agora?",
+                        {QMessageBox::Yes, QMessageBox::No}) != QMessageBox::Yes) {
+    return false;
   }
+  return RepairShowingLines(parent, first_volume);
 }
 
 }  // namespace salvor

@@ -35,4 +35,9 @@ class TRepairOffer : public QObject {
   std::string first_volume_;
 };
 
+// After first_volume could not be opened (volume 1 missing, or its catalogue damaged): when its
+// recovery data can repair the archive, asks whether to, and repairs it. True when volumes were
+// rebuilt (the caller opens the archive again).
+bool OfferRepairOfUnopened(QWidget* parent, const std::string& first_volume);
+
 }  // namespace salvor

@@ -1,0 +1,20 @@
+// Files that the backup engine writes whole beside an archive (the check file, the recovery
+// file, and their copies on a diskette and in the state folder): each is written under a
+// temporary name in its directory, synced, and renamed over its name, so that what is there
+// is always a whole file.
+#pragma once
+
+#include <string>
+
+#include "integrity/Checksum.h"
+
+namespace salvor {
+
+// Writes bytes into name (created), synced and closed.
+void WriteWholeFile(const std::string& name, const std::string& bytes);
+// Puts bytes into name under a temporary name in its directory, then renames it over name.
+void WriteFileReplacing(const std::string& name, const std::string& bytes);
+// Copies the file from into name the same way; returns the digest of the bytes copied.
+TDigest CopyFileReplacing(const std::string& from, const std::string& name);
+
+}  // namespace salvor
