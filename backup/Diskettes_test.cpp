@@ -437,6 +437,7 @@ TEST_F(DiskettesTest, ARecoveryDisketteThatCannotTakeItIsAskedForAgain) {
     int64_t free_space;         // FreeSpace at the first recovery prompt (-1: real)
     bool damaged_read_back;     // the recovery file reads back different once
     std::string error;
+    bool refused_write = false;  // files cannot be made on the first recovery diskette
   } cases[] = {
       {"a diskette of the set", true, -1, false,
        T("Esta diskette tem o volume 1 desta cópia! Introduza outra diskette para os dados de "
@@ -447,6 +448,8 @@ TEST_F(DiskettesTest, ARecoveryDisketteThatCannotTakeItIsAskedForAgain) {
        T("Os dados de recuperação (") + bad +
            T(") não se lêem desta diskette iguais ao que foi gravado! Introduza outra diskette "
              "de recuperação.")},
+      {"a write that fails", false, -1, false,
+       T("Os dados de recuperação (") + bad + T(") não ficaram nesta diskette: "), true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -465,8 +468,13 @@ TEST_F(DiskettesTest, ARecoveryDisketteThatCannotTakeItIsAskedForAgain) {
       if (k == 4 && ++recovery_prompts == 1) {
         if (c.leave_diskette_1) return;
         FaultPlan().free_space_override = c.free_space;
+        if (c.refused_write) {
+          FaultPlan().fail_open_matching = "diskette4";
+          FaultPlan().fail_creates_only = true;
+        }
       } else {
         FaultPlan().free_space_override = -1;
+        FaultPlan().fail_open_matching.clear();
       }
       Insert(k);
     };

@@ -61,7 +61,16 @@ int RunRestore(const std::vector<std::string>& args) {
   TTerminalRestoreView view(::isatty(STDERR_FILENO) == 1);
   TRestoreEngine engine(view);
   view.SetCancel([&engine] { engine.RequestCancel(); });
-  if (!engine.OpenArchive(FromUtf8(volume), rmRestore)) {
+  bool recognised = false;
+  try {
+    recognised = engine.OpenArchive(FromUtf8(volume), rmRestore);
+  } catch (const std::exception& error) {
+    // Volume 1 missing or unreadable: the recovery data may bring it back.
+    const int code = ReportException(error);
+    PrintRepairOutlook(volume, true);
+    return code;
+  }
+  if (!recognised) {
     PrintError(T("O ficheiro não é uma cópia de segurança Salvor."));
     PrintRepairOutlook(volume, true);
     return kExitError;

@@ -185,17 +185,23 @@ TEST_F(RecoveryRepairTest, VerifyAndRestoreSayWhenARepairWouldHelp) {
     const char* what;
     int32_t percent;
     const char* says;  // "": no line about a repair
+    bool volume_1_gone = false;  // volume 1 deleted (else volume 4 damaged)
   };
   const Case cases[] = {
       {"enough recovery data", 15, "podem reparar esta cópia: salvor-cli repair"},
       {"too little", 1, "não chegam para reparar"},
       {"none", 0, ""},
+      {"volume 1 deleted", 15, "podem reparar esta cópia: salvor-cli repair", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     for (const std::string& name : ListDir(Out())) std::remove(Out(name).c_str());
     BackUp(100, c.percent);
-    DamageBlocks(Out("COPIA.004"), {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16});
+    if (c.volume_1_gone) {
+      std::remove(Out("COPIA.ZPV").c_str());
+    } else {
+      DamageBlocks(Out("COPIA.004"), {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16});
+    }
     const TRunResult r = RunCli({"verify", Out("COPIA.ZPV")});
     EXPECT_EQ(r.exit_code, 1);
     const TRunResult restored = RunCli({"restore", Out("COPIA.ZPV"), "--into", Tmp() + "/r"});
