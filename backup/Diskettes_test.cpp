@@ -512,6 +512,34 @@ TEST_F(DiskettesTest, GivingUpTheRecoveryDisketteKeepsTheSetAndTheStateCopy) {
   EXPECT_TRUE(scan.Repairable()) << "the state copy rebuilds a lost diskette";
 }
 
+TEST_F(DiskettesTest, RecoveryDataThatCannotBeEncodedLeavesTheWholeSet) {
+  BlankDiskettes();
+  TDefinitionRecipe recipe = DisketteSpec();
+  recipe.recovery = 10;
+  TRecordingView view;
+  view.on_ask = [this](const std::string& text) {
+    // From the last prompt for the set on, nothing can be created in the temporary directory.
+    if (text == Prompt("Re-introduza ", 1)) {
+      FaultPlan().fail_open_matching = Tmp();
+      FaultPlan().fail_creates_only = true;
+    }
+    Insert(AskedFor(text));
+  };
+  ASSERT_EQ(Backup(recipe, view), "");
+  FaultPlan() = {};
+  EXPECT_EQ(view.stages.back(), "Terminado");
+  EXPECT_EQ(view.prompts.back(), Prompt("Re-introduza ", 1)) << "no recovery diskette asked for";
+  ASSERT_EQ(view.warnings.size(), 1u);
+  EXPECT_EQ(view.warnings[0].rfind(T("os dados de recuperação não foram gravados: "), 0), 0u)
+      << view.warnings[0];
+  EXPECT_FALSE(Exists(State("salvor/COPIA.ZPR")));
+  EXPECT_TRUE(Leftovers().empty());
+  TRestoreRecorder verify_view;
+  verify_view.on_diskette = [this](int32_t k) { Insert(k); };
+  const TVerifyReport report = TArchiveVerifier(verify_view).Verify(Disk(1, "COPIA.ZPV"));
+  EXPECT_TRUE(report.problems.empty()) << report.problems.front();
+}
+
 TEST_F(DiskettesTest, ACheckFileThatDoesNotReadBackIsNotLeftOnTheLastDiskette) {
   FaultPlan().damage_read_back_matching = "COPIA.ZPC";
   FaultPlan().damaged_read_backs = 1;

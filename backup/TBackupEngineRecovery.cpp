@@ -54,13 +54,19 @@ void TBackupEngine::TImpl::WriteRecoveryDiskette() {
     data.Seek(offset);
     data.ReadExact(bytes, static_cast<int32_t>(count));
   };
-  TTempFile encoded(CreateTempFile(SystemTempDirectory(), "salvor"));
-  {
+  TTempFile encoded;
+  try {
+    encoded = TTempFile(CreateTempFile(SystemTempDirectory(), "salvor"));
     TByteFile file(encoded.Name(), TOpenMode::Create, TLinks::Refuse);
     WriteRecoveryFile(read, lengths, written.identity, definition->Recovery, file,
                       [this] { view.ProcessEvents(); });
     file.Sync();
     file.Close();
+  } catch (const TFileError& error) {
+    // The set on the diskettes is whole: it stands without its recovery data.
+    view.AddWarning(T("os dados de recuperação não foram gravados: ") + error.what() + " (" +
+                    KnownName(error.FileName()) + ")");
+    return;
   }
   if (!Running()) return;
   const std::string check_bytes = EncodeCheckFile(written);
