@@ -5,7 +5,6 @@
 
 #include "backup/ArchiveFormat.h"
 #include "platform/FileSystem.h"
-#include "platform/TByteFile.h"
 #include "platform/TempFile.h"
 #include "routines/Wrotinas.h"
 
@@ -28,11 +27,11 @@ void WriteFileReplacing(const std::string& name, const std::string& bytes) {
   temp.Release();
 }
 
-TDigest CopyFileReplacing(const std::string& from, const std::string& name) {
+TDigest CopyFileReplacing(TByteFile& source, const std::string& name) {
   TTempFile temp(CreateTempFile(DirectoryOf(name), "salvor"));
   TStreamHash hash;
   {
-    TByteFile source(from, TOpenMode::Read);
+    source.Seek(0);
     TByteFile copy(temp.Name(), TOpenMode::Create, TLinks::Refuse);
     std::vector<char> buffer(static_cast<size_t>(kCopyChunk));
     while (const int32_t n = source.Read(buffer.data(), kCopyChunk)) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "integrity/Checksum.h"
+#include "platform/TByteFile.h"
 
 namespace salvor {
 
@@ -14,7 +15,8 @@ namespace salvor {
 void WriteWholeFile(const std::string& name, const std::string& bytes);
 // Puts bytes into name under a temporary name in its directory, then renames it over name.
 void WriteFileReplacing(const std::string& name, const std::string& bytes);
-// Copies the file from into name the same way; returns the digest of the bytes copied.
-TDigest CopyFileReplacing(const std::string& from, const std::string& name);
+// Copies the whole of from (an open file, read from its start) into name the same way; returns
+// the digest of the bytes copied.
+TDigest CopyFileReplacing(TByteFile& from, const std::string& name);
 
 }  // namespace salvor

@@ -1,8 +1,8 @@
 // The recovery file of a run of TBackupEngine. On a hard disk: once the volumes are written
 // (under their temporary names) and before the commit, they are read once and BASE.ZPR is
 // written beside them under a temporary name, to be committed with the set. On diskettes: once
-// the set is whole, the recovery file is encoded from the stream into a temporary file and
-// copied onto a diskette of its own, with a copy of the check file.
+// the set is whole, the recovery file is encoded from the stream into a nameless temporary
+// file and copied onto a diskette of its own, with a copy of the check file.
 #include "backup/DestinationTemp.h"
 #include "backup/ReplacingWrites.h"
 #include "backup/TBackupEngineImpl.h"
@@ -54,14 +54,12 @@ void TBackupEngine::TImpl::WriteRecoveryDiskette() {
     data.Seek(offset);
     data.ReadExact(bytes, static_cast<int32_t>(count));
   };
-  TTempFile encoded;
+  // Without a name: a killed run leaves nothing of it.
+  TByteFile encoded;
   try {
-    encoded = TTempFile(CreateTempFile(SystemTempDirectory(), "salvor"));
-    TByteFile file(encoded.Name(), TOpenMode::Create, TLinks::Refuse);
-    WriteRecoveryFile(read, lengths, written.identity, definition->Recovery, file,
+    encoded = OpenNamelessTempFile();
+    WriteRecoveryFile(read, lengths, written.identity, definition->Recovery, encoded,
                       [this] { view.ProcessEvents(); });
-    file.Sync();
-    file.Close();
   } catch (const TFileError& error) {
     // The set on the diskettes is whole: it stands without its recovery data.
     view.AddWarning(T("os dados de recuperação não foram gravados: ") + error.what() + " (" +
@@ -76,12 +74,12 @@ void TBackupEngine::TImpl::WriteRecoveryDiskette() {
   bool kept = false;
   try {
     MakePath(DirectoryOf(copy));
-    CopyFileReplacing(encoded.Name(), copy);
+    CopyFileReplacing(encoded, copy);
     kept = true;
   } catch (const TSalvorError&) {
   }
 
-  const int64_t needed = FileSizeOf(encoded.Name()) + static_cast<int64_t>(check_bytes.size());
+  const int64_t needed = encoded.Size() + static_cast<int64_t>(check_bytes.size());
   for (;;) {
     if (!AskRecoveryDiskette(needed)) {
       view.AddWarning(T("sem diskette de recuperação: ") +
@@ -94,7 +92,7 @@ void TBackupEngine::TImpl::WriteRecoveryDiskette() {
     const std::string check = CheckFileName(VolumeName(1));
     std::string problem;
     try {
-      const TDigest digest = CopyFileReplacing(encoded.Name(), name);
+      const TDigest digest = CopyFileReplacing(encoded, name);
       if (ReadBackDigest(name, TReadBackDigest::Plain) != digest) {
         problem = T(" não se lêem desta diskette iguais ao que foi gravado!");
       }
