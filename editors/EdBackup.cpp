@@ -509,6 +509,7 @@ void TFormEditarBackups::ShowSpace() {
   GHistory->SetDiskettes(ForDiskettes());
   GHistory->ShowSpace(kept_space_, sources, space_problem_);
   GRecovery->ShowBase(kept_space_.newest_archive, sources);
+  GRecovery->SetDiskettes(ForDiskettes());
 }
 
 void TFormEditarBackups::KeepChange() {

@@ -807,6 +807,7 @@ class TestEdBackup : public QObject {
 
   // Diskettes keep one set (the user's own rotation): the box says so and cannot be changed,
   // whether the definition was made so or the medium is chosen in the window; its keys stay.
+  // Their recovery data goes on a diskette of its own, as the percentage's tip says.
   void DisketteDefinitionsKeepOneSetAndDisableHistory() {
     struct TCase {
       std::string keys;
@@ -824,17 +825,20 @@ class TestEdBackup : public QObject {
       const std::string file = Definition(c.keys);
       TFormEditarBackups editor;
       bool enabled = !c.enabled;
-      QString line;
+      QString line, recovery_tip;
       test::WhenShown(editor, [&]() {
         if (c.click) (editor.*c.click)->click();
         enabled = editor.GHistory->isEnabled() && editor.GHistory->SpKeepLast->isEnabled();
         line = editor.GHistory->LKeptSpace->text();
+        recovery_tip = editor.GRecovery->SpRecovery->toolTip();
         AnswerNextBox(std::make_shared<TBoxWatch>(), QMessageBox::Yes);
         editor.close();
       });
       editor.EditDefinition(file);
       QCOMPARE(enabled, c.enabled);
       QCOMPARE(line.contains(Q("uma só cópia")), !c.enabled);
+      // Recovery data on diskettes goes on a diskette of its own.
+      QCOMPARE(recovery_tip.contains(Q("diskette de recuperação")), !c.enabled);
       if (c.keys.find("KeepLast") != std::string::npos) {
         QCOMPARE(TIniFile(file).ReadString("Info", "KeepLast", ""), std::string("3"));
       }

@@ -23,9 +23,7 @@ TRecoveryBox::TRecoveryBox(QWidget* parent) : QGroupBox(parent) {
   SpRecovery->setRange(0, 100);
   SpRecovery->setSuffix(QStringLiteral(" %"));
   SpRecovery->setSpecialValueText(QStringLiteral("nenhuns"));
-  SpRecovery->setToolTip(
-      QStringLiteral("Dados escritos ao lado de cada cópia que reconstroem volumes danificados "
-                     "ou perdidos, até esta parte da cópia (0 = nenhuns)"));
+  SetDiskettes(false);
   label->setBuddy(SpRecovery);
   LRecoveryCost = Place<QLabel>(this, "LRecoveryCost", 8, 44, 304, 30);
   LRecoveryCost->setWordWrap(true);
@@ -51,6 +49,16 @@ void TRecoveryBox::ShowBase(int64_t last_archive_bytes, int64_t sources_bytes) {
   last_archive_bytes_ = last_archive_bytes;
   sources_bytes_ = sources_bytes;
   UpdateCost();
+}
+
+void TRecoveryBox::SetDiskettes(bool diskettes) {
+  const QString what =
+      QStringLiteral("Dados que reconstroem volumes danificados ou perdidos, até esta parte da "
+                     "cópia (0 = nenhuns)");
+  SpRecovery->setToolTip(
+      what + (diskettes ? QStringLiteral(": em diskettes, gravados numa diskette de recuperação "
+                                         "pedida no fim")
+                        : QStringLiteral(": escritos ao lado de cada cópia")));
 }
 
 void TRecoveryBox::UpdateCost() {

@@ -23,6 +23,8 @@ class TRecoveryBox : public QGroupBox {
   // What the cost is measured on: the last archive's volumes (0 when there is none yet) and the
   // sources' total.
   void ShowBase(int64_t last_archive_bytes, int64_t sources_bytes);
+  // For a diskette definition the tool tip says where the data goes: a diskette of its own.
+  void SetDiskettes(bool diskettes);
 
   QSpinBox* SpRecovery;
   QLabel* LRecoveryCost;
