@@ -412,6 +412,15 @@ TEST_F(DiskettesTest, TheRecoveryDisketteComesLastAndRebuildsALostDiskette) {
   }
   EXPECT_EQ(ReadFile(Disk(4, "COPIA.ZPR")), ReadFile(expected));
 
+  // Verify and restore, reading the set from the drive, say how to repair it.
+  Insert(1);
+  const TRepairOutlook outlook = RepairOutlookOf(Disk(1, "COPIA.ZPV"), "salvor-cli repair");
+  EXPECT_FALSE(outlook.repairable);
+  EXPECT_NE(outlook.line.find(T("copie os ficheiros de todas as diskettes e os dela para uma "
+                                "pasta e repare-a aí com salvor-cli repair PASTA/COPIA.ZPV")),
+            std::string::npos)
+      << outlook.line;
+
   // Each diskette lost in turn comes back byte for byte from the others and the recovery diskette.
   for (int lost = 1; lost <= 3; ++lost) {
     SCOPED_TRACE(lost);

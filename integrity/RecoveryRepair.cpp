@@ -309,7 +309,21 @@ std::vector<std::string> RepairVolumes(const TRepairScan& scan) {
 TRepairOutlook RepairOutlookOf(const std::string& first_volume,
                                const std::string& repair_command) {
   TRepairOutlook outlook;
-  if (!FileExists(RecoveryFileName(first_volume))) return outlook;
+  if (!FileExists(RecoveryFileName(first_volume))) {
+    // A diskette set's recovery data is on a diskette of its own (its copy in the state folder):
+    // the set is repaired once its diskettes are copied into one folder.
+    const std::string copy = StateRecoveryFileName(first_volume);
+    if (DirectoryOf(first_volume) == DriveADirectory() && FileExists(copy)) {
+      outlook.present = true;
+      outlook.line = T("Os dados de recuperação desta cópia estão na diskette de recuperação (e "
+                       "em ") +
+                     copy +
+                     T("): copie os ficheiros de todas as diskettes e os dela para uma pasta e "
+                       "repare-a aí com salvor-cli repair PASTA/") +
+                     NameOf(first_volume);
+    }
+    return outlook;
+  }
   outlook.present = true;
   try {
     const TRepairScan scan = ScanForRepair(first_volume);
