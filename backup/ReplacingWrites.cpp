@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "backup/ArchiveFormat.h"
+#include "platform/Errors.h"
 #include "platform/FileSystem.h"
 #include "platform/TempFile.h"
 #include "routines/Wrotinas.h"
@@ -44,6 +45,16 @@ TDigest CopyFileReplacing(TByteFile& source, const std::string& name) {
   RenameFile(temp.Name(), name);
   temp.Release();
   return hash.Digest();
+}
+
+bool WriteSpareCopy(const std::string& name, const std::function<void()>& write) {
+  try {
+    MakePath(DirectoryOf(name));
+    write();
+    return true;
+  } catch (const TSalvorError&) {
+    return false;
+  }
 }
 
 }  // namespace salvor

@@ -4,6 +4,7 @@
 // is always a whole file.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "integrity/Checksum.h"
@@ -18,5 +19,8 @@ void WriteFileReplacing(const std::string& name, const std::string& bytes);
 // Copies the whole of from (an open file, read from its start) into name the same way; returns
 // the digest of the bytes copied.
 TDigest CopyFileReplacing(TByteFile& from, const std::string& name);
+// A copy the run can do without (in the state folder): makes name's folder and runs write;
+// false, nothing thrown, when either fails.
+bool WriteSpareCopy(const std::string& name, const std::function<void()>& write);
 
 }  // namespace salvor

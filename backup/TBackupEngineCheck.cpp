@@ -46,13 +46,7 @@ void TBackupEngine::TImpl::WriteDisketteCheck() {
   WriteFileReplacing(name, bytes);
   // The copy in the state folder: the last diskette may be lost or not at hand. Failing to keep
   // it leaves the one on the diskette.
-  bool kept = false;
-  try {
-    MakePath(DirectoryOf(copy));
-    WriteFileReplacing(copy, bytes);
-    kept = true;
-  } catch (const TSalvorError&) {
-  }
+  const bool kept = WriteSpareCopy(copy, [&bytes, &copy] { WriteFileReplacing(copy, bytes); });
   if (!CheckFileReadsBack(name, bytes)) {
     view.AddWarning(T("o ficheiro de verificação ") + name +
                     T(" não se lê da diskette igual ao que foi gravado e foi apagado") +

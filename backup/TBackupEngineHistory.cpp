@@ -65,7 +65,7 @@ std::vector<TRename> TBackupEngine::TImpl::KeepCurrentSet(const std::vector<TRen
 
 void TBackupEngine::TImpl::ReadBack(int32_t count) {
   // Diskette volumes are read back by the volume cutter, each before the next diskette is asked
-  // for; a single file in drive A: is read back here.
+  // for; volumes written in drive A: without diskette prompts are read back here.
   if (cutter.diskettes) return;
   const std::string first = VolumeName(1);
   TQuietRestoreView quiet;

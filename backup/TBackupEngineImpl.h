@@ -197,6 +197,9 @@ struct TBackupEngine::TImpl {
   bool DisketteReadsBack();
   // Reads volume 1 back once its count is in place; throws naming it when it differs.
   void CheckVolumeOneReadsBack() const;
+  // A new diskette in drive A:, before files named names are written there: cleared when
+  // "Formatar disquetes" is checked; false (said) when one of the names is a symbolic link.
+  bool PrepareDiskette(const std::vector<std::string>& names);
   // The number of the volume of this run that the diskette in drive A: holds, or 0.
   int32_t VolumeOfThisRunInDrive() const;
   std::string DestinationDirectory() const;

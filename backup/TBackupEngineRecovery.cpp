@@ -8,9 +8,8 @@
 #include "backup/TBackupEngineImpl.h"
 #include "definitions/TMyBackup.h"
 #include "integrity/MediumReadBack.h"
-#include "platform/Cp1252.h"
 #include "integrity/RecoveryEncoder.h"
-#include "platform/DirSearch.h"
+#include "platform/Cp1252.h"
 #include "platform/FileSystem.h"
 #include "routines/TRunMeter.h"
 #include "routines/Wrotinas.h"
@@ -71,13 +70,7 @@ void TBackupEngine::TImpl::WriteRecoveryDiskette() {
 
   // The copy in the state folder stands when the recovery diskette is lost, or given up.
   const std::string copy = StateRecoveryFileName(VolumeName(1));
-  bool kept = false;
-  try {
-    MakePath(DirectoryOf(copy));
-    CopyFileReplacing(encoded, copy);
-    kept = true;
-  } catch (const TSalvorError&) {
-  }
+  const bool kept = WriteSpareCopy(copy, [&encoded, &copy] { CopyFileReplacing(encoded, copy); });
 
   const int64_t needed = encoded.Size() + static_cast<int64_t>(check_bytes.size());
   for (;;) {
@@ -116,7 +109,6 @@ void TBackupEngine::TImpl::WriteRecoveryDiskette() {
 }
 
 bool TBackupEngine::TImpl::AskRecoveryDiskette(int64_t needed) {
-  const std::string drive = DriveADirectory();
   for (;;) {
     if (!view.AskDiskette(T("Introduza a diskette de recuperação, por favor..."))) {
       if (view.ConfirmCancel()) return false;
@@ -128,20 +120,10 @@ bool TBackupEngine::TImpl::AskRecoveryDiskette(int64_t needed) {
                      T(" desta cópia! Introduza outra diskette para os dados de recuperação."));
       continue;
     }
-    if (view.FormatWanted()) {
-      for (const auto& entry : FindEntries(JoinPath(drive, "*.*"), false)) {
-        DeleteFile(JoinPath(drive, entry.Name));
-      }
-    }
-    const std::string recovery = RecoveryFileName(VolumeName(1));
-    const std::string check = CheckFileName(VolumeName(1));
-    if (IsSymbolicLink(recovery) || IsSymbolicLink(check)) {
-      view.ShowError(T("Nesta diskette, ") + (IsSymbolicLink(recovery) ? recovery : check) +
-                     T(" é uma ligação simbólica e não é substituída: retire-a ou introduza "
-                       "outra diskette."));
+    if (!PrepareDiskette({RecoveryFileName(VolumeName(1)), CheckFileName(VolumeName(1))})) {
       continue;
     }
-    if (FreeSpace(drive) < needed) {
+    if (FreeSpace(DriveADirectory()) < needed) {
       view.ShowError(T("Esta diskette não tem espaço livre suficiente para os dados de "
                        "recuperação (") +
                      MegabytesText(needed) + ")!");

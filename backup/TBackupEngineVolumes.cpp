@@ -189,18 +189,7 @@ bool TBackupEngine::TImpl::AskForDiskette(int32_t k, bool is_new) {
       }
     }
     if (is_new) {
-      if (view.FormatWanted()) {
-        for (const auto& entry : FindEntries(JoinPath(drive, "*.*"), false)) {
-          DeleteFile(JoinPath(drive, entry.Name));
-        }
-      }
-      // A link with the volume's name would have the volume written wherever it points.
-      if (IsSymbolicLink(VolumeName(k))) {
-        view.ShowError(T("Nesta diskette, ") + VolumeName(k) +
-                       T(" é uma ligação simbólica e não é substituída: retire-a ou introduza "
-                         "outra diskette."));
-        continue;
-      }
+      if (!PrepareDiskette({VolumeName(k)})) continue;
       const int64_t free = std::min<int64_t>(FreeSpace(drive), INT32_MAX);
       // Diskette 1 must hold the whole catalogue: a backup is opened from it alone.
       if (free < kMinDisketteFree || (k == 1 && free < stream.catalogue_size)) {
@@ -222,6 +211,24 @@ bool TBackupEngine::TImpl::AskForDiskette(int32_t k, bool is_new) {
     cutter.name = VolumeName(k);
     return true;
   }
+}
+
+bool TBackupEngine::TImpl::PrepareDiskette(const std::vector<std::string>& names) {
+  if (view.FormatWanted()) {
+    const std::string drive = DriveADirectory();
+    for (const auto& entry : FindEntries(JoinPath(drive, "*.*"), false)) {
+      DeleteFile(JoinPath(drive, entry.Name));
+    }
+  }
+  // A link with the name of a file to write would have it written wherever it points.
+  for (const std::string& name : names) {
+    if (!IsSymbolicLink(name)) continue;
+    view.ShowError(T("Nesta diskette, ") + name +
+                   T(" é uma ligação simbólica e não é substituída: retire-a ou introduza "
+                     "outra diskette."));
+    return false;
+  }
+  return true;
 }
 
 int32_t TBackupEngine::TImpl::VolumeOfThisRunInDrive() const {

@@ -75,7 +75,8 @@ void WriteRecoveryFile(const TReadAt& read, const std::vector<int64_t>& volumes,
         const int64_t at = first * size;
         const int64_t count = std::min<int64_t>(real * size, length - at);
         read(at, reinterpret_cast<char*>(run.data()), static_cast<size_t>(count));
-        std::memset(run.data() + count, 0, static_cast<size_t>(real) * block - static_cast<size_t>(count));
+        std::memset(run.data() + count, 0,
+                    static_cast<size_t>(real) * block - static_cast<size_t>(count));
       }
       for (int64_t q = 0; q < stripes; ++q) {
         uint8_t* to = inputs[q * k + j];
