@@ -287,14 +287,8 @@ class TestDoBackup : public QObject {
   void MissingSectionDirectoryIsAskedAboutAndNaoWritesNothing() {
     std::filesystem::rename(*tmp_ / "src/b", *tmp_ / "src/b-renomeada");
     TFormDoBackup form;
-    std::string name = definition_;
     QString stage;
-    test::WhenShown(form, [&]() {
-      Button(form, "ButGo")->click();
-      stage = Label(form, "ProgDesc");
-      Button(form, "ButSair")->click();
-    });
-    QVERIFY(!form.Execute(name));
+    QVERIFY(!RunAndLeave(form, stage));
     QCOMPARE(TMessageBox::Asked().size(), size_t(1));
     const TMessageBox::TRecord& asked = TMessageBox::Asked()[0];
     QVERIFY(asked.kind == TBoxKind::Warning);
@@ -307,12 +301,7 @@ class TestDoBackup : public QObject {
     QVERIFY(!test::Exists(*tmp_ / "dest"));
 
     TMessageBox::SetNextAnswer(QMessageBox::Yes);
-    test::WhenShown(form, [&]() {
-      Button(form, "ButGo")->click();
-      stage = Label(form, "ProgDesc");
-      Button(form, "ButSair")->click();
-    });
-    QVERIFY(form.Execute(name));
+    QVERIFY(RunAndLeave(form, stage));
     QCOMPARE(stage, QStringLiteral("Terminado"));
   }
 
@@ -321,14 +310,8 @@ class TestDoBackup : public QObject {
     test::WriteFile(*tmp_ / "src/a/f\xE9rias.txt", "f");
     test::WriteFile(*tmp_ / "src/b/\xFF.doc", "s");
     TFormDoBackup form;
-    std::string name = definition_;
     QString stage;
-    test::WhenShown(form, [&]() {
-      Button(form, "ButGo")->click();
-      stage = Label(form, "ProgDesc");
-      Button(form, "ButSair")->click();
-    });
-    QVERIFY(form.Execute(name));
+    QVERIFY(RunAndLeave(form, stage));
     QCOMPARE(stage, QStringLiteral("Terminado"));
     QCOMPARE(TMessageBox::Asked().size(), size_t(1));
     const TMessageBox::TRecord& box = TMessageBox::Asked()[0];
@@ -378,14 +361,8 @@ class TestDoBackup : public QObject {
     test::WriteFile(*tmp_ / "src/b/.local/share/mail.db", "correio");
     WriteDefinition(*tmp_ / "dest", "-1");
     TFormDoBackup form;
-    std::string name = definition_;
     QString stage;
-    test::WhenShown(form, [&]() {
-      Button(form, "ButGo")->click();
-      stage = Label(form, "ProgDesc");
-      Button(form, "ButSair")->click();
-    });
-    QVERIFY(form.Execute(name));
+    QVERIFY(RunAndLeave(form, stage));
     QCOMPARE(stage, QStringLiteral("Terminado"));
     QCOMPARE(TMessageBox::Asked().size(), size_t(1));
     const TMessageBox::TRecord& box = TMessageBox::Asked()[0];
@@ -539,6 +516,17 @@ class TestDoBackup : public QObject {
     auto* button = form.findChild<QPushButton*>(QString::fromLatin1(name));
     if (!button) qFatal("no button %s", name);
     return button;
+  }
+  // Opens the definition in form, runs it once and leaves the window; stage: where the run
+  // ended. What Execute returned (true for a completed run).
+  bool RunAndLeave(TFormDoBackup& form, QString& stage) {
+    std::string name = definition_;
+    test::WhenShown(form, [&]() {
+      Button(form, "ButGo")->click();
+      stage = Label(form, "ProgDesc");
+      Button(form, "ButSair")->click();
+    });
+    return form.Execute(name);
   }
   static QStringList Asked() {
     QStringList texts;

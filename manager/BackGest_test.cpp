@@ -423,12 +423,7 @@ class TestBackGest : public QObject {
   // A definition that keeps its last three backups, run three times through the window with
   // saldos.txt changed, then deleted: "saldo 1", "saldo 2", none.
   std::vector<std::string> ThreeRunsWithHistory() {
-    std::string text = test::ReadFile(definition_);
-    text.insert(text.find("[Info]\r\n") + 8, "KeepLast=3\r\n");
-    test::WriteFile(definition_, text);
-    manager_->show();
-    AddThroughDialog(definition_);
-    manager_->BackList->setCurrentRow(0);
+    ListDefinitionKeepingThree();
     for (const char* saldo : {"saldo 1", "saldo 2", ""}) {
       if (*saldo != 0) {
         test::WriteFile(*tmp_ / "dados/saldos.txt", saldo);
@@ -491,12 +486,7 @@ class TestBackGest : public QObject {
 
   // A versions row that is not a whole archive is shown as such and cannot be opened.
   void VersionsWindowShowsADamagedSetAsIncomplete() {
-    std::string text = test::ReadFile(definition_);
-    text.insert(text.find("[Info]\r\n") + 8, "KeepLast=3\r\n");
-    test::WriteFile(definition_, text);
-    manager_->show();
-    AddThroughDialog(definition_);
-    manager_->BackList->setCurrentRow(0);
+    ListDefinitionKeepingThree();
     QCOMPARE(RunSelected(), QStringLiteral("Terminado"));
     test::WriteFile(*tmp_ / "copias/CONTAS-20200101-000000.ZPV", "lixo, não é uma cópia");
     QStringList rows;
@@ -688,6 +678,16 @@ class TestBackGest : public QObject {
   }
 
  private:
+  // The definition, made to keep its last three backups, added to the window's list and selected.
+  void ListDefinitionKeepingThree() {
+    std::string text = test::ReadFile(definition_);
+    text.insert(text.find("[Info]\r\n") + 8, "KeepLast=3\r\n");
+    test::WriteFile(definition_, text);
+    manager_->show();
+    AddThroughDialog(definition_);
+    manager_->BackList->setCurrentRow(0);
+  }
+
   std::string Settings() const { return SettingsFileIn(settings_dir_); }
 
   // Runs action on the first visible top-level W once one is up (a dialog made on the stack).
