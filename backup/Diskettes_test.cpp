@@ -9,10 +9,10 @@
 #include <map>
 #include <random>
 
-#include "platform/Cp1252.h"
-#include "platform/FaultSeam.h"
 #include "integrity/RecoveryEncoder.h"
 #include "integrity/RecoveryRepair.h"
+#include "platform/Cp1252.h"
+#include "platform/FaultSeam.h"
 #include "platform/FileSystem.h"
 #include "restore/TArchiveVerifier.h"
 #include "restore/TRestoreEngine.h"
@@ -56,7 +56,8 @@ class DiskettesTest : public TBackupTest {
     if (text == kRecoveryPrompt) return 4;
     return std::stoi(text.substr(text.find(T("nº ")) + T("nº ").size()));
   }
-  static constexpr const char* kRecoveryPrompt = "Introduza a diskette de recuperação, por favor...";
+  static constexpr const char* kRecoveryPrompt =
+      "Introduza a diskette de recuperação, por favor...";
 
   // Diskettes 1 to 3 and the recovery diskette 4, empty, and diskette 1 in the drive.
   void BlankDiskettes() const {
@@ -377,8 +378,7 @@ TEST_F(DiskettesTest, Diskette1ThatDoesNotReadBackWithItsCountEndsTheRunInError)
   Swapping(view);
   const std::string error = Backup(DisketteSpec(), view);
   EXPECT_EQ(view.stages.back(), "Erro!");
-  EXPECT_NE(error.find(T("O volume 1 (") + Disk(1, "COPIA.ZPV") + ")"), std::string::npos)
-      << error;
+  EXPECT_NE(error.find(T("O volume 1 (") + Disk(1, "COPIA.ZPV") + ")"), std::string::npos) << error;
   EXPECT_EQ(LastDateText(DefinitionFile()), "");
 }
 
@@ -442,9 +442,9 @@ TEST_F(DiskettesTest, ARecoveryDisketteThatCannotTakeItIsAskedForAgain) {
   const std::string bad = Disk(4, "COPIA.ZPR");
   const struct {
     const char* what;
-    bool leave_diskette_1;      // diskette 1 stays in the drive at the first recovery prompt
-    int64_t free_space;         // FreeSpace at the first recovery prompt (-1: real)
-    bool damaged_read_back;     // the recovery file reads back different once
+    bool leave_diskette_1;   // diskette 1 stays in the drive at the first recovery prompt
+    int64_t free_space;      // FreeSpace at the first recovery prompt (-1: real)
+    bool damaged_read_back;  // the recovery file reads back different once
     std::string error;
     bool refused_write = false;  // files cannot be made on the first recovery diskette
   } cases[] = {
@@ -491,6 +491,14 @@ TEST_F(DiskettesTest, ARecoveryDisketteThatCannotTakeItIsAskedForAgain) {
     EXPECT_EQ(recovery_prompts, 2);
     ASSERT_EQ(view.errors.size(), 1u);
     EXPECT_EQ(view.errors[0].substr(0, c.error.size()), c.error);
+    if (c.free_space >= 0) {  // the way out is said, with where the data stays
+      const std::string end = T("Introduza uma diskette com mais espaço, ou cancele: os dados de "
+                                "recuperação ficam em ") +
+                              State("salvor/COPIA.ZPR") + ".";
+      EXPECT_EQ(view.errors[0].substr(view.errors[0].size() -
+                                      std::min(end.size(), view.errors[0].size())),
+                end);
+    }
     EXPECT_EQ(view.stages.back(), "Terminado");
     EXPECT_EQ(ListDir(Disk(1)), std::vector<std::string>{"COPIA.ZPV"}) << "diskette 1 untouched";
     EXPECT_EQ(ReadFile(Disk(4, "COPIA.ZPR")), ReadFile(State("salvor/COPIA.ZPR")));
@@ -511,7 +519,8 @@ TEST_F(DiskettesTest, GivingUpTheRecoveryDisketteKeepsTheSetAndTheStateCopy) {
   EXPECT_EQ(view.stages.back(), "Terminado");
   EXPECT_EQ(view.warnings, std::vector<std::string>{
                                T("sem diskette de recuperação: os dados de recuperação ficam só "
-                                 "em ") + State("salvor/COPIA.ZPR")});
+                                 "em ") +
+                               State("salvor/COPIA.ZPR")});
   EXPECT_TRUE(ListDir(Disk(4)).empty());
   EXPECT_NE(LastDateText(DefinitionFile()), "");
   const std::string folder = CopiedSet(2);
@@ -577,8 +586,8 @@ TEST_F(DiskettesTest, VolumesInDriveAWithoutDisketteSwapsAreReadBack) {
   FaultPlan().open_errno = 5;  // EIO
   const std::string error = Backup(recipe);
   FaultPlan() = {};
-  EXPECT_EQ(error.rfind(T("A cópia gravada não se leu de volta (") + Disk(1, "COPIA.ZPV") + "): ", 0),
-            0u)
+  EXPECT_EQ(
+      error.rfind(T("A cópia gravada não se leu de volta (") + Disk(1, "COPIA.ZPV") + "): ", 0), 0u)
       << error;
   EXPECT_FALSE(Exists(Disk(1, "COPIA.ZPV"))) << "the commit is undone";
   EXPECT_EQ(Backup(recipe), "");

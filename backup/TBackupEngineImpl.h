@@ -179,8 +179,8 @@ struct TBackupEngine::TImpl {
   // the state folder.
   void WriteRecoveryDiskette();
   // Asks for the recovery diskette until one in the drive can take needed bytes; false when the
-  // user gives it up.
-  bool AskRecoveryDiskette(int64_t needed);
+  // user gives it up. kept_in: the state folder's copy ("" when none could be kept).
+  bool AskRecoveryDiskette(int64_t needed, const std::string& kept_in);
   // The volume cutter: count bytes written at the current end of the volume being written.
   void HashVolume(const char* bytes, int64_t count);
   // The volume being written is whole.

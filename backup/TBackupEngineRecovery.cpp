@@ -74,7 +74,7 @@ void TBackupEngine::TImpl::WriteRecoveryDiskette() {
 
   const int64_t needed = encoded.Size() + static_cast<int64_t>(check_bytes.size());
   for (;;) {
-    if (!AskRecoveryDiskette(needed)) {
+    if (!AskRecoveryDiskette(needed, kept ? copy : std::string())) {
       view.AddWarning(T("sem diskette de recuperação: ") +
                       (kept ? T("os dados de recuperação ficam só em ") + copy
                             : T("os dados de recuperação não foram guardados")));
@@ -108,7 +108,7 @@ void TBackupEngine::TImpl::WriteRecoveryDiskette() {
   }
 }
 
-bool TBackupEngine::TImpl::AskRecoveryDiskette(int64_t needed) {
+bool TBackupEngine::TImpl::AskRecoveryDiskette(int64_t needed, const std::string& kept_in) {
   for (;;) {
     if (!view.AskDiskette(T("Introduza a diskette de recuperação, por favor..."))) {
       if (view.ConfirmCancel()) return false;
@@ -124,9 +124,14 @@ bool TBackupEngine::TImpl::AskRecoveryDiskette(int64_t needed) {
       continue;
     }
     if (FreeSpace(DriveADirectory()) < needed) {
+      // The recovery data of a large set may be more than a diskette holds: the way out is said.
       view.ShowError(T("Esta diskette não tem espaço livre suficiente para os dados de "
                        "recuperação (") +
-                     MegabytesText(needed) + ")!");
+                     MegabytesText(needed) +
+                     T(")! Introduza uma diskette com mais espaço, ou "
+                       "cancele: ") +
+                     (kept_in.empty() ? T("a cópia fica sem dados de recuperação.")
+                                      : T("os dados de recuperação ficam em ") + kept_in + "."));
       continue;
     }
     return true;
