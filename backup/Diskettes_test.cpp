@@ -558,25 +558,47 @@ TEST_F(DiskettesTest, RecoveryDataThatCannotBeEncodedLeavesTheWholeSet) {
   EXPECT_TRUE(report.problems.empty()) << report.problems.front();
 }
 
-TEST_F(DiskettesTest, ACheckFileThatDoesNotReadBackIsNotLeftOnTheLastDiskette) {
-  FaultPlan().damage_read_back_matching = "COPIA.ZPC";
-  FaultPlan().damaged_read_backs = 1;
-  TRecordingView view;
-  Swapping(view);
-  ASSERT_EQ(Backup(DisketteSpec(), view), "");
-  EXPECT_EQ(view.stages.back(), "Terminado");
-  EXPECT_EQ(ListDir(Disk(3)), std::vector<std::string>{"COPIA.003"});
-  EXPECT_EQ(view.warnings,
-            std::vector<std::string>{T("o ficheiro de verificação ") + Disk(3, "COPIA.ZPC") +
-                                     T(" não se lê da diskette igual ao que foi gravado e foi "
-                                       "apagado; fica a cópia em ") +
-                                     State("salvor/COPIA.ZPC")});
-  // The copy in the state folder still checks the set.
-  TRestoreRecorder verify_view;
-  verify_view.on_diskette = [this](int32_t k) { Insert(k); };
-  const TVerifyReport report = TArchiveVerifier(verify_view).Verify(Disk(1, "COPIA.ZPV"));
-  EXPECT_TRUE(report.problems.empty()) << report.problems.front();
-  EXPECT_TRUE(report.checksums);
+TEST_F(DiskettesTest, ACheckFileThatFailsOnTheLastDisketteIsNotLeftThere) {
+  const struct {
+    const char* what;
+    bool damaged_read_back;  // else it cannot be written on the diskette
+    std::string problem;
+  } cases[] = {
+      {"a read-back that differs", true,
+       T(" não se lê da diskette igual ao que foi gravado e foi apagado")},
+      {"a write that fails", false, T(" não ficou na diskette (")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    BlankDiskettes();
+    FaultPlan() = {};
+    if (c.damaged_read_back) {
+      FaultPlan().damage_read_back_matching = "COPIA.ZPC";
+      FaultPlan().damaged_read_backs = 1;
+    } else {
+      // The temporary file the check file is written to on the last diskette cannot be made.
+      FaultPlan().fail_open_matching = Disk(3, "sal");
+      FaultPlan().fail_creates_only = true;
+    }
+    TRecordingView view;
+    Swapping(view);
+    ASSERT_EQ(Backup(DisketteSpec(), view), "");
+    FaultPlan() = {};
+    EXPECT_EQ(view.stages.back(), "Terminado");
+    EXPECT_EQ(ListDir(Disk(3)), std::vector<std::string>{"COPIA.003"});
+    ASSERT_EQ(view.warnings.size(), 1u);
+    const std::string& warning = view.warnings[0];
+    const std::string start = T("o ficheiro de verificação ") + Disk(3, "COPIA.ZPC") + c.problem;
+    const std::string end = T("; fica a cópia em ") + State("salvor/COPIA.ZPC");
+    EXPECT_EQ(warning.substr(0, start.size()), start) << warning;
+    EXPECT_EQ(warning.substr(warning.size() - std::min(end.size(), warning.size())), end);
+    // The copy in the state folder still checks the set.
+    TRestoreRecorder verify_view;
+    verify_view.on_diskette = [this](int32_t k) { Insert(k); };
+    const TVerifyReport report = TArchiveVerifier(verify_view).Verify(Disk(1, "COPIA.ZPV"));
+    EXPECT_TRUE(report.problems.empty()) << report.problems.front();
+    EXPECT_TRUE(report.checksums);
+  }
 }
 
 TEST_F(DiskettesTest, VolumesInDriveAWithoutDisketteSwapsAreReadBack) {

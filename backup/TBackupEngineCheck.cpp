@@ -43,13 +43,22 @@ void TBackupEngine::TImpl::WriteDisketteCheck() {
   const std::string bytes = EncodeCheckFile(FinishedCheck());
   const std::string name = CheckFileName(VolumeName(1));
   const std::string copy = StateCheckFileName(VolumeName(1));
-  WriteFileReplacing(name, bytes);
-  // The copy in the state folder: the last diskette may be lost or not at hand. Failing to keep
-  // it leaves the one on the diskette.
+  // The copy in the state folder: the last diskette may be lost or not at hand.
   const bool kept = WriteSpareCopy(copy, [&bytes, &copy] { WriteFileReplacing(copy, bytes); });
-  if (!CheckFileReadsBack(name, bytes)) {
-    view.AddWarning(T("o ficheiro de verificação ") + name +
-                    T(" não se lê da diskette igual ao que foi gravado e foi apagado") +
+  // The set on the diskettes is whole without it: a check file that cannot be written there, or
+  // does not read back, is not left on the diskette, and the run goes on.
+  std::string problem;
+  try {
+    WriteFileReplacing(name, bytes);
+    if (!CheckFileReadsBack(name, bytes)) {
+      problem = T(" não se lê da diskette igual ao que foi gravado e foi apagado");
+    }
+  } catch (const TFileError& error) {
+    DeleteFile(name);
+    problem = T(" não ficou na diskette (") + error.what() + ")";
+  }
+  if (!problem.empty()) {
+    view.AddWarning(T("o ficheiro de verificação ") + name + problem +
                     (kept ? T("; fica a cópia em ") + copy : std::string()));
   }
 }
