@@ -286,6 +286,11 @@ std::vector<std::string> RepairVolumes(const TRepairScan& scan) {
   for (auto& entry : rebuilt) {
     entry->file.Sync();
     entry->file.Close();
+    // The set's date (shown, and naming a kept backup) is its volume 1's time: a rebuilt volume
+    // keeps its own, and a missing one takes the recovery file's, written with the set.
+    const size_t v = entry->volume;
+    SetFileUtcTime(entry->temp.Name(), FileUtcTime(scan.missing[v] ? scan.recovery_name
+                                                                   : scan.volume_names[v]));
   }
   std::vector<std::string> lines;
   for (auto& entry : rebuilt) {

@@ -10,6 +10,7 @@
 
 #include "integrity/RecoveryFile.h"
 #include "integrity/RecoveryRepair.h"
+#include "platform/FileSystem.h"
 #include "tests/support/BackupTestSupport.h"
 
 namespace salvor::test {
@@ -81,6 +82,27 @@ TEST_F(RecoveryRepairTest, RebuildsADeletedVolumeOutOfTenByteForByte) {
   ASSERT_EQ(restored.exit_code, 0) << restored.err;
   for (const char* name : {"ruido.bin", "texto.txt"}) {
     EXPECT_EQ(ReadFile(Tmp() + "/de-volta/src/" + name), ReadFile(Src(name))) << name;
+  }
+}
+
+TEST_F(RecoveryRepairTest, ARebuiltVolumeKeepsTheSetsTime) {
+  BackUp(100, 15);
+  constexpr int64_t kBackupTime = 1700000000;  // 2023-11-14: long before the repair
+  for (const std::string& name : ListDir(Out())) SetFileUtcTime(Out(name), kBackupTime);
+  const struct {
+    const char* what;
+    bool deleted;  // else damaged in place
+  } cases[] = {{"volume 1 deleted", true}, {"volume 1 damaged", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.deleted) {
+      std::remove(Out("COPIA.ZPV").c_str());
+    } else {
+      DamageBlocks(Out("COPIA.ZPV"), {3});
+      SetFileUtcTime(Out("COPIA.ZPV"), kBackupTime);
+    }
+    ASSERT_EQ(RepairVolumes(ScanForRepair(Out("COPIA.ZPV"))).size(), 1u);
+    EXPECT_EQ(FileUtcTime(Out("COPIA.ZPV")), kBackupTime);
   }
 }
 
