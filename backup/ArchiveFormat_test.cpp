@@ -1,13 +1,13 @@
 // The archive stream as written: helpers, then whole archives parsed back field by field and
 // checked against the formulas of the format.
-#include "backup/ArchiveFormat.h"
+#include "archive/ArchiveFormat.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <random>
 
-#include "backup/ArchiveText.h"
+#include "archive/ArchiveText.h"
 #include "platform/Cp1252.h"
 #include "platform/DirSearch.h"
 #include "platform/Errors.h"

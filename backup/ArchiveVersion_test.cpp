@@ -1,7 +1,7 @@
 // The choice between archive versions 102 and 103, made before a run writes anything, and what
 // each choice writes: a backup that version 102 holds is written byte for byte as before; one
 // that it does not hold is written as 103 and restores whole.
-#include "backup/ArchiveVersion.h"
+#include "archive/ArchiveVersion.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -11,8 +11,8 @@
 #include <functional>
 #include <limits>
 
-#include "backup/ArchiveFormat.h"
-#include "backup/FormatLimitSeam.h"
+#include "archive/ArchiveFormat.h"
+#include "archive/FormatLimitSeam.h"
 #include "backup/TBackupEngineImpl.h"
 #include "platform/Cp1252.h"
 #include "platform/DosTime.h"

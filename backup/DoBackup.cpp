@@ -9,12 +9,12 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-#include "backup/ArchiveFormat.h"
-#include "backup/ArchiveVersion.h"
-#include "backup/BackupChecks.h"
+#include "archive/ArchiveFormat.h"
+#include "archive/ArchiveVersion.h"
+#include "archive/BackupChecks.h"
 #include "definitions/TMyBackup.h"
 #include "definitions/WalkReport.h"
-#include "manager/QtText.h"
+#include "widgets/QtText.h"
 #include "routines/ShownText.h"
 #include "routines/TRunMeter.h"
 #include "routines/Wrotinas.h"

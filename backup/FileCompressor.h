@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "backup/TStoredCopy.h"
+#include "archive/TStoredCopy.h"
 #include "compression/TLzssCodec.h"
 #include "integrity/Checksum.h"
 

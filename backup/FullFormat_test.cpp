@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "backup/ArchiveFormat.h"
+#include "archive/ArchiveFormat.h"
 #include "platform/IniFile.h"
 #include "restore/TArchiveVerifier.h"
 #include "restore/TRestoreEngine.h"

@@ -11,7 +11,7 @@
 #include <random>
 #include <string>
 
-#include "backup/ArchiveFormat.h"
+#include "archive/ArchiveFormat.h"
 #include "platform/IniFile.h"
 #include "restore/TArchiveVerifier.h"
 #include "restore/TRestoreEngine.h"

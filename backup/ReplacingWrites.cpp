@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "backup/ArchiveFormat.h"
+#include "archive/ArchiveFormat.h"
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
 #include "platform/TempFile.h"

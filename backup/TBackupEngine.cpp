@@ -5,14 +5,14 @@
 #include <limits>
 #include <thread>
 
-#include "backup/ArchiveFormat.h"
-#include "backup/ArchiveText.h"
-#include "backup/ArchiveVersion.h"
-#include "backup/BackupChecks.h"
-#include "backup/DestinationTemp.h"
-#include "backup/SetCommit.h"
+#include "archive/ArchiveFormat.h"
+#include "archive/ArchiveText.h"
+#include "archive/ArchiveVersion.h"
+#include "archive/BackupChecks.h"
+#include "archive/DestinationTemp.h"
+#include "archive/SetCommit.h"
 #include "backup/TBackupEngineImpl.h"
-#include "backup/VolumeLayout.h"
+#include "archive/VolumeLayout.h"
 #include "definitions/Backunit.h"
 #include "definitions/WalkReport.h"
 #include "integrity/RecoveryFile.h"

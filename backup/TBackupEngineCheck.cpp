@@ -2,8 +2,8 @@
 // (the writer's, the cutter's and the compression jobs'), put into BASE.ZPC beside the archive.
 #include <algorithm>
 
-#include "backup/ArchiveFormat.h"
-#include "backup/DestinationTemp.h"
+#include "archive/ArchiveFormat.h"
+#include "archive/DestinationTemp.h"
 #include "backup/ReplacingWrites.h"
 #include "backup/TBackupEngineImpl.h"
 #include "definitions/TMyBackup.h"

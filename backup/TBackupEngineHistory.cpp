@@ -3,7 +3,7 @@
 // names.
 #include <ctime>
 
-#include "backup/BackupChecks.h"
+#include "archive/BackupChecks.h"
 #include "backup/TBackupEngineImpl.h"
 #include "history/ArchiveVersions.h"
 #include "history/HistoryNames.h"

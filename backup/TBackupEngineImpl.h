@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "backup/SetCommit.h"
-#include "backup/TArchiveWriter.h"
+#include "archive/SetCommit.h"
+#include "archive/TArchiveWriter.h"
 #include "backup/TBackupEngine.h"
 #include "backup/TCompressionJobs.h"
 #include "integrity/CheckFile.h"

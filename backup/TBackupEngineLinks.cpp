@@ -5,9 +5,9 @@
 #include <cerrno>
 #include <vector>
 
-#include "backup/ArchiveFormat.h"
-#include "backup/ArchiveText.h"
-#include "backup/LinkEntries.h"
+#include "archive/ArchiveFormat.h"
+#include "archive/ArchiveText.h"
+#include "archive/LinkEntries.h"
 #include "backup/TBackupEngineImpl.h"
 #include "definitions/LinkScan.h"
 #include "definitions/TMyBackup.h"

@@ -3,7 +3,7 @@
 // written beside them under a temporary name, to be committed with the set. On diskettes: once
 // the set is whole, the recovery file is encoded from the stream into a nameless temporary
 // file and copied onto a diskette of its own, with a copy of the check file.
-#include "backup/DestinationTemp.h"
+#include "archive/DestinationTemp.h"
 #include "backup/ReplacingWrites.h"
 #include "backup/TBackupEngineImpl.h"
 #include "definitions/TMyBackup.h"

@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "backup/ArchiveFormat.h"
-#include "backup/BackupChecks.h"
-#include "backup/DestinationTemp.h"
+#include "archive/ArchiveFormat.h"
+#include "archive/BackupChecks.h"
+#include "archive/DestinationTemp.h"
 #include "backup/TBackupEngineImpl.h"
-#include "backup/VolumeLayout.h"
+#include "archive/VolumeLayout.h"
 #include "definitions/TMyBackup.h"
 #include "integrity/MediumReadBack.h"
 #include "platform/Cp1252.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "backup/ArchiveVersion.h"
+#include "archive/ArchiveVersion.h"
 
 namespace salvor {
 

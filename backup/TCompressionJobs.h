@@ -32,7 +32,7 @@
 #include <vector>
 
 #include "backup/FileCompressor.h"
-#include "backup/TStoredCopy.h"
+#include "archive/TStoredCopy.h"
 #include "compression/TLzssCodec.h"
 #include "platform/OpenFileLimit.h"
 

@@ -1,16 +1,7 @@
 # The archive stream, the backup engine and the volume cutter (salvor_core), and their tests.
 target_sources(salvor_core PRIVATE
-  ArchiveFormat.cpp
-  ArchiveText.cpp
-  ArchiveVersion.cpp
-  BackupChecks.cpp
-  DestinationTemp.cpp
   FileCompressor.cpp
-  FormatLimitSeam.cpp
-  LinkEntries.cpp
   ReplacingWrites.cpp
-  SetCommit.cpp
-  TArchiveWriter.cpp
   TBackupEngine.cpp
   TBackupEngineCheck.cpp
   TBackupEngineRecovery.cpp
@@ -18,8 +9,6 @@ target_sources(salvor_core PRIVATE
   TBackupEngineHistory.cpp
   TBackupEngineLinks.cpp
   TCompressionJobs.cpp
-  TStoredCopy.cpp
-  VolumeLayout.cpp
 )
 
 salvor_add_gtest(backup_test
@@ -34,12 +23,14 @@ salvor_add_gtest(backup_test
   FullTree_test.cpp
   FullLinks_test.cpp
   Diskettes_test.cpp
-  DestinationTemp_test.cpp
   BuildStopped_test.cpp
   ParallelBackup_test.cpp
-  TStoredCopy_test.cpp
   DestinationInSource_test.cpp
 )
+
+# A definition's history run by the engine: kept sets, and the room they take.
+salvor_add_gtest(history_run_test HistoryRun_test.cpp)
+salvor_add_gtest(kept_space_test KeptSpace_test.cpp)
 
 # Drives the salvor-cli executable, which must be built first.
 salvor_add_gtest(backup_cli_test BackupCli_test.cpp ExtendedCli_test.cpp StoppedRunCli_test.cpp

@@ -12,8 +12,8 @@
 
 #include "bench/BenchSupport.h"
 #include "definitions/TMyBackup.h"
-#include "restore/CatalogueReader.h"
-#include "restore/TArchiveReader.h"
+#include "archive/CatalogueReader.h"
+#include "archive/TArchiveReader.h"
 #include "tests/support/ManySections.h"
 
 namespace fs = std::filesystem;

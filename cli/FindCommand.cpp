@@ -15,7 +15,7 @@
 #include "definitions/TMyBackup.h"
 #include "cli/Terminal.h"
 #include "platform/Cp1252.h"
-#include "restore/BackupFinder.h"
+#include "archive/BackupFinder.h"
 #include "restore/CatalogueText.h"
 #include "routines/ShownText.h"
 #include "routines/Wrotinas.h"

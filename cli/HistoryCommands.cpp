@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "backup/BackupChecks.h"
+#include "archive/BackupChecks.h"
 #include "cli/Command.h"
 #include "cli/HistoryOfDefinition.h"
 #include "cli/Terminal.h"

@@ -6,16 +6,16 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "backup/ArchiveFormat.h"
-#include "backup/LinkEntries.h"
+#include "archive/ArchiveFormat.h"
+#include "archive/LinkEntries.h"
 #include "cli/Command.h"
 #include "cli/Terminal.h"
 #include "platform/Cp1252.h"
 #include "platform/Utf8.h"
-#include "restore/CatalogueReader.h"
+#include "archive/CatalogueReader.h"
 #include "restore/CatalogueText.h"
-#include "restore/LinkTargets.h"
-#include "restore/TArchiveReader.h"
+#include "archive/LinkTargets.h"
+#include "archive/TArchiveReader.h"
 #include "routines/CountText.h"
 #include "routines/ShownText.h"
 #include "routines/Wrotinas.h"

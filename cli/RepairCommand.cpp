@@ -5,7 +5,7 @@
 // rebuild, and a recovery file that is missing, damaged or another archive's, are refused on
 // standard error with nothing changed. Exit codes: 0 repaired or nothing to repair, 1 refused or
 // an error, 2 wrong usage.
-#include "backup/SetCommit.h"
+#include "archive/SetCommit.h"
 #include "cli/Command.h"
 #include "cli/Terminal.h"
 #include "integrity/RecoveryRepair.h"

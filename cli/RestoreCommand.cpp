@@ -23,7 +23,7 @@
 #include "cli/Terminal.h"
 #include "cli/TerminalPrompt.h"
 #include "platform/Cp1252.h"
-#include "restore/EntrySelection.h"
+#include "archive/EntrySelection.h"
 #include "restore/TRestoreEngine.h"
 #include "routines/ShownText.h"
 

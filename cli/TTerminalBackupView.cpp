@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <functional>
 
-#include "backup/ArchiveFormat.h"
+#include "archive/ArchiveFormat.h"
 #include "backup/TBackupEngine.h"
 #include "cli/Terminal.h"
 #include "definitions/TMyBackup.h"

@@ -12,7 +12,7 @@
 // wrong usage, 3 cancelled.
 #include <unistd.h>
 
-#include "backup/SetCommit.h"
+#include "archive/SetCommit.h"
 #include "cli/Command.h"
 #include "cli/RestoreDestinations.h"
 #include "cli/TTerminalRestoreView.h"

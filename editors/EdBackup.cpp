@@ -16,7 +16,7 @@
 #include <QValidator>
 #include <exception>
 
-#include "backup/BackupChecks.h"
+#include "archive/BackupChecks.h"
 #include "editors/SectionListEditor.h"
 #include "editors/TFormatBox.h"
 #include "editors/THistoryBox.h"
@@ -25,7 +25,7 @@
 #include "editors/fSeldir.h"
 #include "manager/ListEntry.h"
 #include "manager/NewDefinition.h"
-#include "manager/QtText.h"
+#include "widgets/QtText.h"
 #include "platform/Cp1252.h"
 #include "platform/FileSystem.h"
 #include "platform/IniFile.h"

@@ -26,7 +26,7 @@
 #include "editors/THistoryBox.h"
 #include "editors/TRecoveryBox.h"
 #include "history/KeptSpace.h"
-#include "manager/QtText.h"
+#include "widgets/QtText.h"
 #include "platform/Cp1252.h"
 #include "platform/IniFile.h"
 #include "platform/UserAccount.h"

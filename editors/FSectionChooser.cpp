@@ -5,7 +5,7 @@
 #include <QPushButton>
 
 #include "definitions/TSecDefinitionList.h"
-#include "manager/QtText.h"
+#include "widgets/QtText.h"
 #include "platform/Utf8.h"
 #include "routines/Wrotinas.h"
 #include "widgets/DialogKit.h"

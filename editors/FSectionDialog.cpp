@@ -10,7 +10,7 @@
 
 #include "definitions/SectionEdit.h"
 #include "editors/fSeldir.h"
-#include "manager/QtText.h"
+#include "widgets/QtText.h"
 #include "platform/Cp1252.h"
 #include "platform/FileSystem.h"
 #include "routines/Wrotinas.h"

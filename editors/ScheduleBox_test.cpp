@@ -14,7 +14,7 @@
 
 #include "editors/EdBackup.h"
 #include "editors/TScheduleBox.h"
-#include "manager/QtText.h"
+#include "widgets/QtText.h"
 #include "routines/Wrotinas.h"
 #include "schedule/TScheduler.h"
 #include "tests/support/ScheduleTestSupport.h"

@@ -9,7 +9,7 @@
 #include "definitions/TMyBackup.h"
 #include "editors/FSectionChooser.h"
 #include "editors/FSectionDialog.h"
-#include "manager/QtText.h"
+#include "widgets/QtText.h"
 #include "platform/Utf8.h"
 #include "widgets/DialogKit.h"
 #include "widgets/MessageBoxes.h"

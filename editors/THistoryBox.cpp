@@ -5,7 +5,7 @@
 #include <QSpinBox>
 #include <algorithm>
 
-#include "manager/QtText.h"
+#include "widgets/QtText.h"
 #include "platform/Utf8.h"
 #include "routines/CountText.h"
 #include "widgets/DialogKit.h"

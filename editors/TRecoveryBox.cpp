@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "history/KeptSpace.h"
-#include "manager/QtText.h"
+#include "widgets/QtText.h"
 #include "platform/Utf8.h"
 #include "routines/Wrotinas.h"
 #include "widgets/DialogKit.h"

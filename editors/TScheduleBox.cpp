@@ -6,7 +6,7 @@
 #include <QTimeEdit>
 #include <ctime>
 
-#include "manager/QtText.h"
+#include "widgets/QtText.h"
 #include "schedule/ScheduleDefinition.h"
 #include "schedule/ScheduleStatus.h"
 #include "widgets/DialogKit.h"

@@ -9,7 +9,7 @@
 #include <QStyledItemDelegate>
 #include <algorithm>
 
-#include "manager/QtText.h"
+#include "widgets/QtText.h"
 #include "platform/Cp1252.h"
 #include "platform/DirSearch.h"
 #include "platform/FileSystem.h"

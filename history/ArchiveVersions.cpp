@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <map>
 
-#include "backup/ArchiveFormat.h"
+#include "archive/ArchiveFormat.h"
 #include "history/HistoryNames.h"
 #include "platform/DirSearch.h"
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
 #include "platform/Utf8.h"
-#include "restore/CatalogueReader.h"
+#include "archive/CatalogueReader.h"
 #include "routines/Wrotinas.h"
 
 namespace salvor {

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "backup/BackupChecks.h"
+#include "archive/BackupChecks.h"
 #include "definitions/TMyBackup.h"
 #include "history/HistoryNames.h"
 #include "platform/Errors.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "history/Prune.h"
-#include "restore/BackupFinder.h"
+#include "archive/BackupFinder.h"
 
 namespace salvor {
 

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <map>
 
-#include "backup/DestinationTemp.h"
-#include "backup/SetCommit.h"
+#include "archive/DestinationTemp.h"
+#include "archive/SetCommit.h"
 #include "platform/Errors.h"
 #include "platform/FaultSeam.h"
 #include "platform/FileSystem.h"

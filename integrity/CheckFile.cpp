@@ -4,13 +4,13 @@
 #include <cstring>
 #include <vector>
 
-#include "backup/ArchiveFormat.h"
-#include "backup/TArchiveWriter.h"
+#include "archive/ArchiveFormat.h"
+#include "archive/TArchiveWriter.h"
 #include "platform/Utf8.h"
 #include "platform/FileSystem.h"
 #include "platform/TByteFile.h"
-#include "restore/CatalogueReader.h"
-#include "restore/TArchiveReader.h"
+#include "archive/CatalogueReader.h"
+#include "archive/TArchiveReader.h"
 #include "routines/ShownText.h"
 
 namespace salvor {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "backup/ArchiveFormat.h"
+#include "archive/ArchiveFormat.h"
 #include "platform/Utf8.h"
 #include "tests/support/TestSupport.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "backup/ArchiveFormat.h"
+#include "archive/ArchiveFormat.h"
 #include "platform/Utf8.h"
 #include "routines/ShownText.h"
 

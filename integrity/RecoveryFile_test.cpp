@@ -5,7 +5,7 @@
 #include <random>
 #include <string>
 
-#include "backup/ArchiveFormat.h"
+#include "archive/ArchiveFormat.h"
 #include "integrity/RecoveryEncoder.h"
 #include "integrity/RecoveryFile.h"
 #include "tests/support/TestSupport.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <memory>
 
-#include "backup/DestinationTemp.h"
+#include "archive/DestinationTemp.h"
 #include "history/HistoryNames.h"
 #include "integrity/ErasureCode.h"
 #include "integrity/RecoveryEncoder.h"
@@ -13,7 +13,7 @@
 #include "platform/TByteFile.h"
 #include "platform/TempFile.h"
 #include "platform/Utf8.h"
-#include "restore/VolumeJoiner.h"
+#include "archive/VolumeJoiner.h"
 #include "routines/CountText.h"
 #include "routines/ShownText.h"
 #include "routines/Wrotinas.h"

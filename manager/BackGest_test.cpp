@@ -30,7 +30,7 @@
 #include "manager/FFindFile.h"
 #include "manager/FVersions.h"
 #include "manager/ListEntry.h"
-#include "manager/QtText.h"
+#include "widgets/QtText.h"
 #include "manager/SettingsLocation.h"
 #include "platform/Cp1252.h"
 #include "platform/FileSystem.h"

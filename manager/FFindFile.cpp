@@ -8,7 +8,7 @@
 #include <QTreeWidget>
 #include <exception>
 
-#include "manager/QtText.h"
+#include "widgets/QtText.h"
 #include "platform/Cp1252.h"
 #include "restore/CatalogueText.h"
 #include "routines/CountText.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "history/DefinitionHistory.h"
-#include "restore/BackupFinder.h"
+#include "archive/BackupFinder.h"
 
 class QLabel;
 class QLineEdit;

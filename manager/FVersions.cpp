@@ -7,7 +7,7 @@
 
 #include "definitions/TMyBackup.h"
 #include "manager/FFindFile.h"
-#include "manager/QtText.h"
+#include "widgets/QtText.h"
 #include "platform/Utf8.h"
 #include "restore/CatalogueText.h"
 #include "routines/CountText.h"

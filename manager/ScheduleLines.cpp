@@ -4,7 +4,7 @@
 #include <ctime>
 
 #include "manager/ListEntry.h"
-#include "manager/QtText.h"
+#include "widgets/QtText.h"
 #include "manager/TEntryDelegate.h"
 #include "schedule/ScheduleStatus.h"
 

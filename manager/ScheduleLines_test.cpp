@@ -9,7 +9,7 @@
 #include <ctime>
 
 #include "manager/ListEntry.h"
-#include "manager/QtText.h"
+#include "widgets/QtText.h"
 #include "manager/TEntryDelegate.h"
 #include "platform/Cp1252.h"
 #include "routines/Wrotinas.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "manager/ListEntry.h"
-#include "manager/QtText.h"
+#include "widgets/QtText.h"
 
 namespace salvor {
 

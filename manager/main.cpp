@@ -23,7 +23,7 @@
 #include "platform/FileSystem.h"
 #include "restore/FBBrowser.h"
 #include "restore/FDoRestore.h"
-#include "restore/RepairOffer.h"
+#include "widgets/RepairOffer.h"
 #include "routines/Wrotinas.h"
 #include "widgets/MessageBoxes.h"
 

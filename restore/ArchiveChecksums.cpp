@@ -2,7 +2,7 @@
 
 #include "platform/FileSystem.h"
 #include "platform/Utf8.h"
-#include "restore/VolumeJoiner.h"
+#include "archive/VolumeJoiner.h"
 #include "routines/ShownText.h"
 #include "routines/Wrotinas.h"
 

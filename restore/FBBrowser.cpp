@@ -10,7 +10,7 @@
 #include <iterator>
 
 #include "definitions/TMyBackup.h"
-#include "manager/QtText.h"
+#include "widgets/QtText.h"
 #include "platform/DirSearch.h"
 #include "restore/CatalogueText.h"
 #include "restore/FRestoreTarget.h"

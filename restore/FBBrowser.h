@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "restore/EntrySelection.h"
+#include "archive/EntrySelection.h"
 
 class QLabel;
 class QLineEdit;

@@ -20,7 +20,7 @@
 #include "platform/FileSystem.h"
 #include "restore/FBBrowser.h"
 #include "restore/FRestoreTarget.h"
-#include "restore/RepairOffer.h"
+#include "widgets/RepairOffer.h"
 #include "restore/TQuietRestoreView.h"
 #include "restore/TRestoreEngine.h"
 #include "routines/Wrotinas.h"

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "manager/QtText.h"
+#include "widgets/QtText.h"
 #include "platform/FileSystem.h"
 #include "routines/CountText.h"
 #include "widgets/DialogKit.h"

@@ -3,7 +3,7 @@
 
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
-#include "restore/RestorePaths.h"
+#include "archive/RestorePaths.h"
 
 namespace salvor {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "definitions/TMyBackup.h"
-#include "restore/EntrySelection.h"
+#include "archive/EntrySelection.h"
 
 namespace salvor {
 

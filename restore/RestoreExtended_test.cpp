@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <limits>
 
-#include "backup/ArchiveFormat.h"
+#include "archive/ArchiveFormat.h"
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
 #include "restore/TArchiveVerifier.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "backup/ArchiveFormat.h"
+#include "archive/ArchiveFormat.h"
 #include "platform/FileSystem.h"
 #include "restore/TArchiveVerifier.h"
 #include "restore/TRestoreEngine.h"

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <functional>
 
-#include "backup/ArchiveFormat.h"
-#include "backup/LinkEntries.h"
+#include "archive/ArchiveFormat.h"
+#include "archive/LinkEntries.h"
 #include "platform/FileSystem.h"
 #include "restore/TRestoreEngine.h"
 #include "tests/support/RestoreTestFixture.h"

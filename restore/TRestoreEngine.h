@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "definitions/TMyBackup.h"
-#include "restore/EntrySelection.h"
-#include "restore/LinkTargets.h"
+#include "archive/EntrySelection.h"
+#include "archive/LinkTargets.h"
 #include "restore/TRestoreView.h"
 
 namespace salvor {

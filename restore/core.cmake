@@ -1,27 +1,15 @@
 target_sources(salvor_core PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/TArchiveReader.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/CatalogueReader.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/RestorePaths.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CatalogueText.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/VolumeJoiner.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ArchiveLength.cpp
   ${CMAKE_CURRENT_LIST_DIR}/NewerFiles.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FileComparison.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AtomicExpand.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/TEntryReader.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/LinkEntryReader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LinkRestore.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/LinkTargets.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/EntrySelection.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/BackupFinder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TRestoreEngine.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TArchiveVerifier.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ArchiveChecksums.cpp
 )
 
 salvor_add_gtest(restore_core_test
-  ${CMAKE_CURRENT_LIST_DIR}/RestorePaths_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/EntrySelection_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CatalogueText_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TRestoreEngine_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RestoreHostile_test.cpp
@@ -36,5 +24,3 @@ salvor_add_gtest(restore_core_test
   ${CMAKE_CURRENT_LIST_DIR}/VerifyChecksums_test.cpp
 )
 
-# Its own executable: it replaces the global operator new to count what the reader allocates.
-salvor_add_gtest(catalogue_memory_test ${CMAKE_CURRENT_LIST_DIR}/CatalogueMemory_test.cpp)

@@ -4,7 +4,7 @@
 #include <deque>
 
 #include "definitions/TSecDefinitionList.h"
-#include "manager/QtText.h"
+#include "widgets/QtText.h"
 #include "platform/ErrorExplanation.h"
 #include "platform/Errors.h"
 

@@ -9,7 +9,7 @@
 
 #include "definitions/TBackupSection.h"
 #include "definitions/TMyBackup.h"
-#include "manager/QtText.h"
+#include "widgets/QtText.h"
 #include "routines/ShownText.h"
 #include "routines/Wrotinas.h"
 #include "widgets/DialogKit.h"

@@ -3,7 +3,7 @@
 #include <QListWidget>
 #include <QPainter>
 
-#include "manager/QtText.h"
+#include "widgets/QtText.h"
 #include "routines/ShownText.h"
 #include "routines/Wrotinas.h"
 #include "widgets/Glyphs.h"

@@ -15,7 +15,7 @@
 #include <random>
 #include <thread>
 
-#include "backup/DestinationTemp.h"
+#include "archive/DestinationTemp.h"
 #include "tests/reliability/ReliabilityFixture.h"
 
 extern char** environ;

@@ -11,7 +11,7 @@
 #include <random>
 #include <set>
 
-#include "backup/ArchiveFormat.h"
+#include "archive/ArchiveFormat.h"
 #include "platform/Cp1252.h"
 #include "platform/FileSystem.h"
 #include "tests/reliability/ReliabilityFixture.h"

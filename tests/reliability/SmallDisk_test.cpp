@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <random>
 
-#include "backup/ArchiveFormat.h"
+#include "archive/ArchiveFormat.h"
 #include "platform/FileSystem.h"
 #include "restore/TArchiveVerifier.h"
 #include "tests/reliability/ReliabilityFixture.h"

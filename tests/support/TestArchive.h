@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "backup/ArchiveFormat.h"
+#include "archive/ArchiveFormat.h"
 #include "compression/LZSS32.h"
 #include "platform/Cp1252.h"
 #include "restore/TRestoreView.h"

@@ -1,0 +1,157 @@
+// The choice between archive versions 102 and 103.
+#include "archive/ArchiveVersion.h"
+
+#include "archive/ArchiveFormat.h"
+#include "archive/ArchiveText.h"
+#include "archive/FormatLimitSeam.h"
+#include "definitions/TMyBackup.h"
+#include "platform/Cp1252.h"
+#include "platform/FileSystem.h"
+#include "archive/RestorePaths.h"
+#include "routines/CountText.h"
+#include "routines/Wrotinas.h"
+
+namespace salvor {
+
+int64_t WorstStoredSize(int64_t size) { return size <= 0 ? 0 : size + size / 8 + 1; }
+
+namespace {
+
+// Stored length of a text in version 102; -1 when version 102 cannot hold it.
+int64_t Stored102Length(const std::string& text, std::string& stored) {
+  if (!TryToArchiveText(kArchiveVersion102, text, stored)) return -1;
+  return static_cast<int64_t>(stored.size());
+}
+
+// The reason why text, shown as shown, needs version 103; "" when version 102 holds it.
+std::string TextReason(const std::string& text, const std::string& shown, std::string& stored) {
+  const int64_t length = Stored102Length(text, stored);
+  if (length < 0) return shown + T(" tem caracteres que o formato 102 não guarda");
+  if (length > kMaxShortString) return shown + T(" tem mais de 255 bytes");
+  return "";
+}
+
+// Group and others may read nothing of it (such as 0600); -1 is a mode that is not known.
+bool IsPrivateFile(int32_t mode) { return mode >= 0 && (mode & 044) == 0; }
+
+}  // namespace
+
+TArchiveChoice ChooseArchiveVersion(const TMyBackup& definition) {
+  if (definition.Format == "full") {
+    return {kArchiveVersion104, T("formato completo (Format=full)"), TVersionReason::Full};
+  }
+  // Most reasons are texts version 102 cannot hold; the size and private files say so.
+  TArchiveChoice choice{kArchiveVersion103, "", TVersionReason::Text};
+  std::string stored;
+  if (Stored102Length(definition.Label, stored) < 0) {
+    choice.reason = T("a etiqueta tem caracteres que o formato 102 não guarda");
+    return choice;
+  }
+  // Catalogue and entries as version 102 would write them, every file at its worst: the fixed
+  // header and the two magics first.
+  int64_t length = 16 + 12 + 8 + 12 + 16;
+  // Files that group and others may not read: a 102 restore would give them a new file's bits.
+  int64_t private_files = 0;
+  std::string first_private;
+  const struct {
+    const std::string& text;
+    const char* what;
+  } header_texts[] = {
+      {definition.Title, "o título"}, {definition.Author, "o autor"}, {definition.Notes, "as notas"}};
+  for (const auto& field : header_texts) {
+    choice.reason = TextReason(field.text, T(field.what), stored);
+    if (!choice.reason.empty()) return choice;
+    length += 1 + static_cast<int64_t>(stored.size());
+  }
+  for (const auto& section : definition.Sections) {
+    const std::string& path = section->Path;
+    for (const std::string& mask : {section->IncludeText(), section->ExcludeText()}) {
+      choice.reason = TextReason(mask, T("as máscaras da secção ") + path, stored);
+      if (!choice.reason.empty()) return choice;
+      length += 1 + static_cast<int64_t>(stored.size());
+    }
+    choice.reason = TextReason(path, T("o caminho ") + path, stored);
+    if (!choice.reason.empty()) return choice;
+    if (IsWindowsPath(path)) {
+      choice.reason = T("o caminho ") + path + T(" tem \"\\\" ou começa por uma unidade");
+      return choice;
+    }
+    length += 1 + static_cast<int64_t>(stored.size()) + 8;
+    for (int32_t j = 0; j < section->FileCount; ++j) {
+      const TFileItem item = section->GetFile(j);
+      if (IsPrivateFile(item.Mode)) {
+        if (private_files++ == 0) first_private = JoinPath(path, item.Name);
+      }
+      choice.reason = TextReason(item.Name, T("o nome ") + JoinPath(path, item.Name), stored);
+      if (!choice.reason.empty()) return choice;
+      if (!IsSafeEntryName(item.Name)) {
+        choice.reason = T("o nome ") + JoinPath(path, item.Name) +
+                        T(" tem \"\\\" ou começa por uma unidade");
+        return choice;
+      }
+      // The name twice (record and entry head), the record's and the entry head's fixed bytes.
+      const int64_t name = 1 + static_cast<int64_t>(stored.size());
+      length += kFileRecordFixed + kEntryHeadFixed - 1 + 2 * name + WorstStoredSize(item.Size);
+    }
+  }
+  const int64_t limit = Max102StreamLength();
+  if (length > limit) {
+    choice.reason = T("a cópia pode passar ") + FormatValue(IntToText(limit), 10002) +
+                    T(" bytes, o maior tamanho do formato 102");
+    choice.kind = TVersionReason::Size;
+    return choice;
+  }
+  if (private_files > 0) {
+    choice.reason = T("ficheiros privados, ") + GroupedCount(private_files) +
+                    T(" (") + first_private +
+                    (private_files > 1 ? T(", …") : std::string()) +
+                    T("), que o formato 102 restauraria legíveis por outros");
+    choice.kind = TVersionReason::PrivateFiles;
+    return choice;
+  }
+  return {kArchiveVersion102, "", TVersionReason::None};
+}
+
+std::string ModesNotKeptNotice(const TMyBackup& definition, int32_t version) {
+  int64_t executables = 0;
+  if (!IsExtendedVersion(version)) {
+    for (const auto& section : definition.Sections) {
+      for (int32_t j = 0; j < section->FileCount; ++j) {
+        const int32_t mode = section->GetFile(j).Mode;
+        if (mode >= 0 && (mode & 0111) != 0) ++executables;
+      }
+    }
+  }
+  // Only the full format keeps the directories' bits.
+  const int64_t folders = version == kArchiveVersion104 ? 0 : definition.PrivateFolders;
+  if (executables == 0 && folders == 0) return std::string();
+  std::string what;
+  if (executables > 0) {
+    what = CountText(executables, "ficheiro executável", "ficheiros executáveis");
+  }
+  if (folders > 0) {
+    what += (what.empty() ? "" : " e ") + CountText(folders, "pasta privada", "pastas privadas");
+  }
+  return T("o formato ") + IntToText(version) + T(" não guarda as permissões de ") + what +
+         T("; o formato completo (Format=full) guarda-as");
+}
+
+std::string PlainArchiveVersionNote(const TArchiveChoice& choice) {
+  switch (choice.kind) {
+    case TVersionReason::None:
+      return std::string();
+    case TVersionReason::Full:
+      return T("Formato completo: guarda as permissões e os ficheiros que não comprimem como "
+               "estão");
+    case TVersionReason::PrivateFiles:
+      return T("Formato alargado: há ficheiros privados, cujas permissões o formato clássico não "
+               "guarda");
+    case TVersionReason::Size:
+      return T("Formato alargado: a cópia pode ser maior do que o formato clássico guarda");
+    case TVersionReason::Text:
+      break;
+  }
+  return T("Formato alargado: há nomes que o formato clássico não guarda");
+}
+
+}  // namespace salvor

@@ -1,0 +1,162 @@
+#include "archive/BackupChecks.h"
+
+#include <cstdint>
+
+#include "archive/ArchiveFormat.h"
+#include "archive/ArchiveText.h"
+#include "archive/VolumeLayout.h"
+#include "definitions/TMyBackup.h"
+#include "platform/Cp1252.h"
+#include "platform/Errors.h"
+#include "platform/FileSystem.h"
+#include "platform/TByteFile.h"
+#include "routines/Wrotinas.h"
+
+namespace salvor {
+
+namespace {
+
+// The largest VolSizes whose capacity in bytes (x 1024) is still a 32-bit size.
+constexpr int32_t kMaxVolSizes = INT32_MAX / 1024;
+
+bool AllowedInFileName(unsigned char c) {
+  if (c < 0x20 || c == 0x7F) return false;
+  switch (c) {
+    case '/':
+    case '\\':
+    case ':':
+    case '*':
+    case '?':
+    case '"':
+    case '<':
+    case '>':
+    case '|':
+      return false;
+    default:
+      return true;
+  }
+}
+
+}  // namespace
+
+bool IsDisketteDestination(const TMyBackup& definition) { return definition.Destination == "A:"; }
+
+bool VolumesWanted(const TMyBackup& definition) { return VolumeLayoutOf(definition.Options).cut; }
+
+bool DisketteVolumes(const TMyBackup& definition) {
+  const TVolumeLayout layout = VolumeLayoutOf(definition.Options);
+  return layout.cut && layout.diskettes;
+}
+
+bool UsesVolumeSize(const TMyBackup& definition) {
+  return VolumesWanted(definition) &&
+         (!DisketteVolumes(definition) || HasFlags(definition.Options, kOptFixedVolumes));
+}
+
+void CheckDefinitionUsable(const TMyBackup& definition) {
+  const std::string& label = definition.Label;
+  if (label.empty()) {
+    throw TRefusedError(
+        T("A definição não tem etiqueta (Label): os volumes da cópia não têm nome."));
+  }
+  for (unsigned char c : label) {
+    if (!AllowedInFileName(c)) {
+      throw TRefusedError(T("A etiqueta \"") + label +
+                          T("\" tem um carácter que não pode estar num nome de ficheiro."));
+    }
+  }
+  if (label == "." || label == "..") {
+    throw TRefusedError(T("A etiqueta \"") + label + T("\" não serve de nome de ficheiro."));
+  }
+  if (IsDisketteDestination(definition) && !VolumesWanted(definition)) {
+    throw TRefusedError(
+        T("Uma cópia para disquetes (A:) tem de ser dividida em volumes: escolha volumes de "
+          "tamanho fixo ou pelo espaço livre."));
+  }
+  CheckLayoutAgrees(definition);
+  if (!DisketteVolumes(definition) && definition.Destination.empty()) {
+    throw TRefusedError(T("A definição não tem destino (Destination) para a cópia."));
+  }
+  if (UsesVolumeSize(definition) &&
+      (definition.VolSizes <= 0 || definition.VolSizes > kMaxVolSizes)) {
+    throw TRefusedError(T("O tamanho dos volumes (") + IntToText(definition.VolSizes) +
+                        T(" KB) não é válido: tem de estar entre 1 e ") + IntToText(kMaxVolSizes) +
+                        " KB.");
+  }
+  constexpr auto kLongest = static_cast<size_t>(kMaxLongName);
+  for (const auto& section : definition.Sections) {
+    if (section->Path.size() > kLongest) {
+      throw TRefusedError(T("O caminho da secção tem mais de 4095 bytes: ") + section->Path);
+    }
+    for (int32_t j = 0; j < section->FileCount; ++j) {
+      const std::string name = section->GetFile(j).Name;
+      if (name.size() > kLongest) {
+        throw TRefusedError(T("O nome do ficheiro tem mais de 4095 bytes: ") + section->Path +
+                            "/" + name);
+      }
+    }
+  }
+}
+
+std::vector<std::string> MissingSectionDirectories(const TMyBackup& definition) {
+  std::vector<std::string> missing;
+  for (const auto& section : definition.Sections) {
+    if (!DirectoryReadable(section->Path)) missing.push_back(section->Path);
+  }
+  return missing;
+}
+
+std::string MissingSectionsText(const std::vector<std::string>& paths) {
+  std::string text = paths.size() == 1
+                         ? T("A pasta desta secção não existe ou não pode ser lida:\n")
+                         : T("As pastas destas secções não existem ou não podem ser lidas:\n");
+  for (const std::string& path : paths) text += "\n" + (path.empty() ? T("(caminho vazio)") : path);
+  text += T("\n\nUma cópia feita agora fica sem os ficheiros delas e substitui a cópia anterior."
+            "\nQuer mesmo fazer a cópia sem elas?");
+  return text;
+}
+
+void CheckCatalogueFits(int64_t capacity, int64_t cat_size) {
+  if (capacity >= cat_size) return;
+  throw TRefusedError(T("O catálogo da cópia (") + IntToText(cat_size) +
+                      T(" bytes) não cabe no primeiro volume (") + IntToText(capacity) +
+                      T(" bytes): escolha volumes maiores."));
+}
+
+int32_t ArchiveVolumeCount(const std::string& first_volume) {
+  if (IsSymbolicLink(first_volume) || !FileExists(first_volume)) return 0;
+  TByteFile file(first_volume, TOpenMode::Read);
+  std::string head(static_cast<size_t>(kVolumeCountOffset + 4), '\0');
+  if (file.Read(head.data(), static_cast<int32_t>(head.size())) !=
+      static_cast<int32_t>(head.size())) {
+    return 0;
+  }
+  if (head.compare(0, kArchiveSignature.size(), kArchiveSignature) != 0) return 0;
+  const int32_t count = RawTextToInt(head.substr(static_cast<size_t>(kVolumeCountOffset), 4));
+  return count >= 1 && count <= kMaxVolumes ? count : 0;
+}
+
+void CheckReplaceable(const std::string& name) {
+  if (!PathExists(name) || IsSymbolicLink(name)) return;  // a link itself is replaced, not followed
+  if (DirectoryExists(name)) {
+    throw TRefusedError(T("Há uma pasta com o nome de um volume da cópia: ") + name +
+                        T(". Mude-a de sítio ou mude a etiqueta (Label) da definição."));
+  }
+  if (!FileExists(name)) {
+    throw TRefusedError(T("Há um objecto que não é um ficheiro com o nome de um volume da cópia: ") +
+                        name + T(". Mude-o de sítio ou mude a etiqueta (Label) da definição."));
+  }
+  if (!FileWritable(name)) {
+    throw TRefusedError(T("O ficheiro ") + name +
+                        T(" está protegido contra escrita e não pode ser substituído pela nova "
+                          "cópia. Retire a protecção ou mude a etiqueta (Label) da definição."));
+  }
+}
+
+void CheckVolumeNumber(int64_t volume_number) {
+  if (volume_number > kMaxVolumes) {
+    throw TRefusedError(T("A cópia precisa de mais de 999 volumes: escolha volumes maiores."));
+  }
+}
+
+}  // namespace salvor

@@ -1,0 +1,179 @@
+// Header and catalogue of an archive stream.
+#include "archive/CatalogueReader.h"
+
+#include <algorithm>
+
+#include "archive/ArchiveFormat.h"
+#include "archive/ArchiveText.h"
+#include "platform/Cp1252.h"
+#include "platform/FileSystem.h"
+#include "platform/Utf8.h"
+
+namespace salvor {
+
+namespace {
+
+// Smallest section record: three empty texts and two Int32.
+int64_t MinSectionRecord(int32_t version) { return (IsExtendedVersion(version) ? 6 : 3) + 8; }
+// Smallest file record: the fixed part and an empty name.
+int64_t MinFileRecord(int32_t version) {
+  return IsExtendedVersion(version) ? kFileRecordFixed103 + 2 : kFileRecordFixed + 1;
+}
+
+// The signature followed by four decimal digits: anything else only begins like an archive.
+bool IsArchiveMagic(const std::string& magic) {
+  if (magic.size() != kArchiveMagic.size()) return false;
+  if (magic.compare(0, kArchiveSignature.size(), kArchiveSignature) != 0) return false;
+  return std::all_of(magic.begin() + static_cast<std::ptrdiff_t>(kArchiveSignature.size()),
+                     magic.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+int32_t VersionOfMagic(const std::string& magic) {
+  int32_t version = 0;
+  for (size_t i = kArchiveSignature.size(); i < magic.size(); ++i) {
+    version = version * 10 + (magic[i] - '0');
+  }
+  return version;
+}
+
+// Magic, label, volume count, CatSize and total length: a shorter file is not an archive.
+int64_t FixedHeaderBytes(int32_t version) {
+  return IsExtendedVersion(version) ? kTotalLengthOffset103 + 8 : kTotalLengthOffset + 4;
+}
+
+std::string ReadText(TArchiveReader& in, int32_t version) {
+  return FromArchiveText(version, in.ReadTextField(version));
+}
+
+// A 64-bit size or offset; a negative one is a damaged catalogue.
+int64_t ReadSize64(TArchiveReader& in) {
+  const int64_t value = in.ReadInt64();
+  if (value < 0) in.ThrowBeyondEnd();
+  return value;
+}
+
+// A count read from the data: negative or larger than the bytes behind it can hold ends here.
+void CheckCount(const TArchiveReader& in, int32_t count, int64_t min_record) {
+  if (count < 0 || static_cast<int64_t>(count) * min_record > in.Remaining()) in.ThrowBeyondEnd();
+}
+
+// False when the record's name is not UTF-8 and the version (103) does not keep such names;
+// raw_name then holds its stored bytes.
+bool ReadFileRecord103(TArchiveReader& in, int32_t version, TFileItem& item,
+                       std::string& raw_name) {
+  item.Volume = in.ReadInt32();
+  item.InfoPos = ReadSize64(in);
+  item.DataPos = ReadSize64(in);
+  item.Size = ReadSize64(in);
+  item.Time = in.ReadInt32();
+  item.Attr = in.ReadInt32();
+  item.StoredSize = ReadSize64(in);
+  item.Compressed = in.ReadByte();
+  const uint16_t mode = in.ReadUInt16();
+  item.Mode = mode == kModeUnknown ? -1 : mode & kPermissionBits;
+  item.UtcTime = in.ReadInt64();
+  raw_name = in.ReadTextField(kArchiveVersion103);
+  if (version != kArchiveVersion104 && !IsValidUtf8(raw_name)) return false;
+  item.Name = std::move(raw_name);
+  return true;
+}
+
+void ReadFileRecord(TArchiveReader& in, int32_t version, int32_t section_index,
+                    TBackupSection& section, TArchiveHeader& header,
+                    std::vector<int64_t>* record_offsets) {
+  const int64_t offset = in.Position();
+  TFileItem item;
+  if (IsExtendedVersion(version)) {
+    std::string raw_name;
+    if (!ReadFileRecord103(in, version, item, raw_name)) {
+      header.left_out.push_back(
+          {section_index, section.FileCount, JoinPath(section.Path, EscapedUtf8(raw_name))});
+      return;
+    }
+    if (record_offsets) record_offsets->push_back(offset);
+    section.PutFile(-1, item);
+    return;
+  }
+  if (record_offsets) record_offsets->push_back(offset);
+  item.Volume = in.ReadInt32();
+  item.InfoPos = in.ReadInt32();
+  item.DataPos = in.ReadInt32();
+  item.Size = in.ReadInt32();
+  item.Time = in.ReadInt32();
+  item.Attr = in.ReadInt32();
+  item.StoredSize = in.ReadInt32();
+  item.Compressed = in.ReadByte();
+  item.Name = ReadText(in, version);
+  section.PutFile(-1, item);
+}
+
+}  // namespace
+
+std::string LeftOutText(const TLeftOutRecord& entry) {
+  return T("nome que não é UTF-8, deixado de fora: ") + entry.shown;
+}
+
+bool ReadArchiveHeader(TArchiveReader& in, TArchiveHeader& header) {
+  in.Seek(0);
+  header.left_out.clear();
+  std::string magic(static_cast<size_t>(std::min<int64_t>(in.Size(), kArchiveMagic.size())), '\0');
+  in.Read(magic.data(), static_cast<int64_t>(magic.size()));
+  if (!IsArchiveMagic(magic) || in.Size() < FixedHeaderBytes(VersionOfMagic(magic))) {
+    header.catalogue_end = in.Position();
+    return false;
+  }
+  header.magic = magic;
+  header.version = VersionOfMagic(magic);
+  header.label_field.assign(kLabelBytes, '\0');
+  in.Read(header.label_field.data(), kLabelBytes);
+  header.volume_count = in.ReadInt32();
+  if (IsExtendedVersion(header.version)) {
+    header.cat_size = ReadSize64(in);
+    header.total_length = ReadSize64(in);
+  } else {
+    header.cat_size = in.ReadInt32();
+    header.total_length = in.ReadInt32();
+  }
+  return true;
+}
+
+bool ReadCatalogue(TArchiveReader& in, TMyBackup& catalogue, TArchiveHeader& header,
+                   std::vector<int64_t>* record_offsets) {
+  if (!ReadArchiveHeader(in, header)) return false;
+  const int32_t v = IsExtendedVersion(header.version) ? kArchiveVersion103 : kArchiveVersion102;
+  // Version 104 keeps names and section paths as the file system's bytes.
+  const int32_t names = header.version == kArchiveVersion104 ? kArchiveVersion104 : v;
+  catalogue.SetLabel(LabelOfField(v, header.label_field));
+
+  catalogue.SetTitle(ReadText(in, v));
+  catalogue.SetAuthor(ReadText(in, v));
+  catalogue.SetDate(in.ReadDouble());
+  catalogue.SetNotes(ReadText(in, v));
+  catalogue.SetOptions(in.ReadInt32());
+  catalogue.SetVolSizes(in.ReadInt32());
+
+  const int32_t section_count = in.ReadInt32();
+  CheckCount(in, section_count,
+             MinSectionRecord(v) + (header.version == kArchiveVersion104 ? kSectionStamp104 : 0));
+  for (int32_t i = 0; i < section_count; ++i) {
+    TBackupSection& section = *catalogue.Section(catalogue.NewSection());
+    section.SetPath(FromArchiveName(names, in.ReadTextField(v)));
+    section.SetIncludeText(ReadText(in, v));
+    section.SetExcludeText(ReadText(in, v));
+    section.ParentIndex = in.ReadInt32();
+    const int32_t file_count = in.ReadInt32();
+    if (header.version == kArchiveVersion104) {
+      const uint16_t mode = in.ReadUInt16();
+      const int64_t utc_time = in.ReadInt64();
+      section.SetDirStamp(mode == kModeUnknown ? -1 : mode & kPermissionBits, utc_time);
+    }
+    CheckCount(in, file_count, MinFileRecord(v));
+    for (int32_t j = 0; j < file_count; ++j) {
+      ReadFileRecord(in, names, i, section, header, record_offsets);
+    }
+  }
+  header.catalogue_end = in.Position();
+  return true;
+}
+
+}  // namespace salvor

@@ -1,0 +1,203 @@
+#include "archive/TArchiveWriter.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "archive/ArchiveFormat.h"
+#include "archive/ArchiveText.h"
+#include "archive/TStoredCopy.h"
+#include "definitions/TBackupSection.h"
+#include "definitions/TMyBackup.h"
+#include "platform/Errors.h"
+
+namespace salvor {
+
+void HashWithoutVolumeCount(TStreamHash& hash, int64_t at, const char* bytes, int64_t count) {
+  constexpr int64_t kFrom = kVolumeCountOffset, kTo = kVolumeCountOffset + 4;
+  const int64_t end = at + count;
+  if (at < kFrom) hash.Update(bytes, static_cast<size_t>(std::min(end, kFrom) - at));
+  if (end > kTo) {
+    const int64_t from = std::max(at, kTo);
+    hash.Update(bytes + (from - at), static_cast<size_t>(end - from));
+  }
+}
+
+TArchiveWriter::TAppender::TAppender(TByteFile file, TVolumeHash* hash)
+    : file_(std::move(file)), hash_(hash) {
+  pending_.reserve(static_cast<size_t>(kCopyChunk));
+}
+
+void TArchiveWriter::TAppender::Append(const void* bytes, size_t count) {
+  const auto* p = static_cast<const char*>(bytes);
+  if (hash_ != nullptr) hash_->Write(Position(), bytes, count);
+  while (count > 0) {
+    const size_t room = static_cast<size_t>(kCopyChunk) - pending_.size();
+    const size_t n = std::min(room, count);
+    pending_.append(p, n);
+    p += n;
+    count -= n;
+    if (pending_.size() == static_cast<size_t>(kCopyChunk)) Flush();
+  }
+}
+
+void TArchiveWriter::TAppender::Flush() {
+  if (pending_.empty()) return;
+  file_.Write(pending_.data(), static_cast<int32_t>(pending_.size()));
+  written_ += static_cast<int64_t>(pending_.size());
+  pending_.clear();
+}
+
+void TArchiveWriter::TAppender::Reposition(int64_t position) {
+  Flush();
+  file_.Seek(position);
+  written_ = position;
+}
+
+TArchiveWriter::TArchiveWriter(const std::string& catalogue_file, const std::string& data_file)
+    : TArchiveWriter(TByteFile(catalogue_file, TOpenMode::Create),
+                     TByteFile(data_file, TOpenMode::Create)) {}
+
+TArchiveWriter::TArchiveWriter(TByteFile catalogue_file, TByteFile data_file)
+    : catalogue_(std::move(catalogue_file)),
+      data_(std::move(data_file), &stream_hash_),
+      copy_buffer_(kCopyChunk) {}
+
+void TArchiveWriter::Begin(const TMyBackup& definition, int64_t cat_size, int32_t version) {
+  cat_size_ = cat_size;
+  version_ = version;
+  catalogue_.Append(CatalogueHeader(definition, version, 1, cat_size, 0));
+  data_.Reposition(cat_size);
+  const std::string_view magic = ArchiveMagic(version);
+  data_.Append(magic.data(), magic.size());
+}
+
+void TArchiveWriter::AddSection(const TBackupSection& section) {
+  scratch_.clear();
+  PutTextField(scratch_, version_, ToArchiveName(version_, section.Path));
+  PutTextField(scratch_, version_, ToArchiveText(version_, section.IncludeText()));
+  PutTextField(scratch_, version_, ToArchiveText(version_, section.ExcludeText()));
+  PutInt32(scratch_, section.ParentIndex);
+  PutInt32(scratch_, section.FileCount);
+  if (version_ == kArchiveVersion104) {
+    PutUInt16(scratch_, section.DirMode() < 0
+                            ? kModeUnknown
+                            : static_cast<uint16_t>(section.DirMode() & kPermissionBits));
+    PutInt64(scratch_, section.DirUtcTime());
+  }
+  catalogue_.Append(scratch_);
+}
+
+void TArchiveWriter::AddEntryHead(const TFileItem& item) {
+  scratch_.clear();
+  PutTextField(scratch_, version_, ToArchiveName(version_, item.Name));
+  scratch_.push_back(static_cast<char>(item.Compressed));
+  if (IsExtendedVersion(version_)) {
+    PutInt64(scratch_, item.StoredSize);
+  } else {
+    PutInt32(scratch_, static_cast<int32_t>(item.StoredSize));
+  }
+  data_.Append(scratch_);
+  entry_hash_.Reset();
+  entry_hash_.Update(scratch_.data(), scratch_.size());
+}
+
+void TArchiveWriter::AddEntry(const TFileItem& item, TStoredCopy& stored) {
+  AddEntryHead(item);
+  if (stored.Size() != item.StoredSize) {
+    throw TSalvorError("The stored copy of " + item.Name + " is " + std::to_string(stored.Size()) +
+                       " bytes long instead of " + std::to_string(item.StoredSize));
+  }
+  stored.ForEachChunk([this](const char* bytes, size_t count) {
+    data_.Append(bytes, count);
+    entry_hash_.Update(bytes, count);
+  });
+  last_entry_ = entry_hash_.Digest();
+}
+
+void TArchiveWriter::AddFileRecord(const TFileItem& item) {
+  scratch_.clear();
+  if (IsExtendedVersion(version_)) {
+    PutInt32(scratch_, item.Volume);
+    PutInt64(scratch_, item.InfoPos);
+    PutInt64(scratch_, item.DataPos);
+    PutInt64(scratch_, item.Size);
+    PutInt32(scratch_, item.Time);
+    PutInt32(scratch_, item.Attr);
+    PutInt64(scratch_, item.StoredSize);
+    scratch_.push_back(static_cast<char>(item.Compressed));
+    PutUInt16(scratch_, item.Mode < 0 ? kModeUnknown : static_cast<uint16_t>(item.Mode & kPermissionBits));
+    PutInt64(scratch_, item.UtcTime);
+  } else {
+    // The engine has checked that every value fits in 32 bits.
+    PutInt32(scratch_, item.Volume);
+    PutInt32(scratch_, static_cast<int32_t>(item.InfoPos));
+    PutInt32(scratch_, static_cast<int32_t>(item.DataPos));
+    PutInt32(scratch_, static_cast<int32_t>(item.Size));
+    PutInt32(scratch_, item.Time);
+    PutInt32(scratch_, item.Attr);
+    PutInt32(scratch_, static_cast<int32_t>(item.StoredSize));
+    scratch_.push_back(static_cast<char>(item.Compressed));
+  }
+  PutTextField(scratch_, version_, ToArchiveName(version_, item.Name));
+  catalogue_.Append(scratch_);
+}
+
+void TArchiveWriter::Finish(int64_t total_length) {
+  if (catalogue_.Position() != cat_size_) {
+    throw TSalvorError("The catalogue is " + std::to_string(catalogue_.Position()) +
+                       " bytes long instead of " + std::to_string(cat_size_));
+  }
+  const std::string_view magic = ArchiveMagic(version_);
+  data_.Append(magic.data(), magic.size());
+  data_.Flush();
+  if (data_.Position() != total_length) {
+    throw TSalvorError("The archive stream is " + std::to_string(data_.Position()) +
+                       " bytes long instead of " + std::to_string(total_length));
+  }
+
+  catalogue_.Flush();
+  TByteFile& catalogue = catalogue_.File();
+  std::string total;
+  if (IsExtendedVersion(version_)) {
+    PutInt64(total, total_length);
+  } else {
+    PutInt32(total, static_cast<int32_t>(total_length));
+  }
+  catalogue.Seek(TotalLengthOffset(version_));
+  catalogue.Write(total.data(), static_cast<int32_t>(total.size()));
+
+  catalogue.Seek(0);
+  TByteFile& data = data_.File();
+  data.Seek(0);
+  int64_t rest = cat_size_;
+  int64_t at = 0;
+  TStreamHash catalogue_hash;
+  while (rest > 0) {
+    const auto chunk = static_cast<int32_t>(std::min<int64_t>(rest, kCopyChunk));
+    catalogue.ReadExact(copy_buffer_.data(), chunk);
+    data.Write(copy_buffer_.data(), chunk);
+    stream_hash_.Write(at, copy_buffer_.data(), static_cast<size_t>(chunk));
+    HashWithoutVolumeCount(catalogue_hash, at, copy_buffer_.data(), chunk);
+    if (at == 0) label_bytes_.assign(copy_buffer_.data() + 8, 8);
+    at += chunk;
+    rest -= chunk;
+  }
+  catalogue_digest_ = catalogue_hash.Digest();
+  stream_digest_ = stream_hash_.Finish(total_length);
+  data_.Reposition(total_length);
+}
+
+TByteFile& TArchiveWriter::DataFile() {
+  data_.Flush();
+  return data_.File();
+}
+
+void TArchiveWriter::Close() {
+  data_.Flush();
+  catalogue_.Flush();
+  if (data_.File().IsOpen()) data_.File().Close();
+  if (catalogue_.File().IsOpen()) catalogue_.File().Close();
+}
+
+}  // namespace salvor

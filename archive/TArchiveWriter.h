@@ -1,0 +1,108 @@
+// Writer of one archive stream. The catalogue goes into its own file and the data part into the
+// data file from offset CatSize on; Finish() closes the stream and copies the catalogue over the
+// start of the data file, so the stream is written in one pass. Small writes are gathered in
+// memory and reach the files in blocks of at most 65536 bytes. Throws TFileError on any failure
+// of the file system; the caller owns (and deletes) named files. The records follow the version
+// given to Begin() (102 or 103).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "archive/ArchiveFormat.h"
+#include "definitions/TFileItem.h"
+#include "integrity/Checksum.h"
+#include "platform/TByteFile.h"
+
+namespace salvor {
+
+class TMyBackup;
+class TBackupSection;
+class TStoredCopy;
+
+// Feeds hash the bytes of a catalogue lying at stream offset at, but for the volume count
+// (offsets 16..19): the part of the catalogue that identifies an archive.
+void HashWithoutVolumeCount(TStreamHash& hash, int64_t at, const char* bytes, int64_t count);
+
+class TArchiveWriter {
+ public:
+  // Opens both files, created or emptied.
+  TArchiveWriter(const std::string& catalogue_file, const std::string& data_file);
+  // Takes both files, open for reading and writing and empty (nameless files among them).
+  TArchiveWriter(TByteFile catalogue_file, TByteFile data_file);
+  TArchiveWriter(const TArchiveWriter&) = delete;
+  TArchiveWriter& operator=(const TArchiveWriter&) = delete;
+
+  // Writes the catalogue header (volume count 1, total length 0) and the opening magic at
+  // stream offset cat_size, in the given archive version.
+  void Begin(const TMyBackup& definition, int64_t cat_size,
+             int32_t version = kArchiveVersion102);
+  // Appends a section record to the catalogue.
+  void AddSection(const TBackupSection& section);
+  // Appends the entry of one file: its head from item (Name, Compressed, StoredSize), then the
+  // bytes of stored, which must be item.StoredSize bytes long.
+  void AddEntry(const TFileItem& item, TStoredCopy& stored);
+  // Appends the file record of item to the catalogue.
+  void AddFileRecord(const TFileItem& item);
+
+  // Current length of the catalogue / current offset in the stream.
+  int64_t CataloguePosition() const { return catalogue_.Position(); }
+  int64_t DataPosition() const { return data_.Position(); }
+
+  // Writes the closing magic, stores total_length at offset 24 of the catalogue and copies the
+  // catalogue over the first cat_size bytes of the data file. Throws when the catalogue did not
+  // come out at the size computed up front.
+  void Finish(int64_t total_length);
+
+  // Digests of what was written, for the check file. LastEntryDigest: the entry that AddEntry
+  // appended last (head and stored bytes). After Finish: StreamDigest, the whole stream as one
+  // volume (TVolumeHash); CatalogueDigest, the catalogue but its volume count (offsets 16..19);
+  // LabelBytes, the header's 8 label bytes.
+  const TDigest& LastEntryDigest() const { return last_entry_; }
+  const TDigest& StreamDigest() const { return stream_digest_; }
+  const TDigest& CatalogueDigest() const { return catalogue_digest_; }
+  const std::string& LabelBytes() const { return label_bytes_; }
+
+  // The data file, every byte written (for the volume cutter and the final sync).
+  TByteFile& DataFile();
+  // Closes both files (errors of a delayed write are thrown).
+  void Close();
+
+ private:
+  // A file written at its end through a block of memory.
+  class TAppender {
+   public:
+    // hash, when given, sees every byte appended at its offset.
+    explicit TAppender(TByteFile file, TVolumeHash* hash = nullptr);
+    void Append(const void* bytes, size_t count);
+    void Append(const std::string& bytes) { Append(bytes.data(), bytes.size()); }
+    void Flush();
+    int64_t Position() const { return written_ + static_cast<int64_t>(pending_.size()); }
+    TByteFile& File() { return file_; }
+    void Reposition(int64_t position);
+
+   private:
+    TByteFile file_;
+    TVolumeHash* hash_;
+    std::string pending_;
+    int64_t written_ = 0;
+  };
+
+  void AddEntryHead(const TFileItem& item);
+
+  TVolumeHash stream_hash_;  // declared before data_, which points to it
+  TAppender catalogue_;
+  TAppender data_;
+  TStreamHash entry_hash_;
+  TDigest last_entry_{};
+  TDigest stream_digest_{};
+  TDigest catalogue_digest_{};
+  std::string label_bytes_;
+  int64_t cat_size_ = 0;
+  int32_t version_ = kArchiveVersion102;
+  std::vector<char> copy_buffer_;
+  std::string scratch_;
+};
+
+}  // namespace salvor

@@ -1,0 +1,91 @@
+// Locating and joining volumes.
+#include "archive/VolumeJoiner.h"
+
+#include <algorithm>
+
+#include "archive/ArchiveFormat.h"
+#include "archive/VolumeLayout.h"
+#include "definitions/TMyBackup.h"
+#include "platform/Cp1252.h"
+#include "platform/Errors.h"
+#include "platform/FileSystem.h"
+#include "routines/Wrotinas.h"
+
+namespace salvor {
+
+namespace {
+
+// Asks for diskette k until its volume is in drive A:; false when the user cancels. A symbolic
+// link with the volume's name is not the volume: it is said so and the diskette asked for again.
+bool AskForDiskette(const std::string& label, int32_t k, TRestoreView& view, std::string& name) {
+  for (;;) {
+    if (view.AskDiskette(k)) {
+      name = DisketteVolumeName(label, k);
+      if (IsSymbolicLink(name)) {
+        view.ShowError(T("Nesta diskette, ") + name +
+                       T(" é uma ligação simbólica e não o volume ") + IntToText(k) +
+                       T(": não é lido."));
+      } else if (FileExists(name)) {
+        return true;
+      }
+    } else if (view.ConfirmCancel()) {
+      return false;
+    }
+  }
+}
+
+}  // namespace
+
+std::string HardDiskVolumeName(const std::string& first_volume, int32_t k) {
+  if (k == 1) return first_volume;
+  const std::string base =
+      first_volume.substr(0, first_volume.size() - std::min<size_t>(4, first_volume.size()));
+  return base + "." + VolumeExtension(k);
+}
+
+std::string DisketteVolumeName(const std::string& label, int32_t k) {
+  return VolumeFileName(DriveADirectory(), label, k);
+}
+
+std::string MissingVolumeText(int32_t k) {
+  return "O volume " + IntToText(k) + T(" não foi encontrado!");
+}
+
+TFileError NamedForTheUser(const TFileError& error, const std::string& first_volume,
+                           const std::string& joined_name) {
+  if (joined_name.empty() || error.FileName() != joined_name) return error;
+  if (error.Code() == kErrReadBeyondEnd) return TFileError(error.Code(), first_volume);
+  std::string dir = SystemTempDirectory();
+  if (dir.size() > 1 && dir.back() == kPathSeparator) dir.pop_back();
+  return TFileError(error.Code(), dir);
+}
+
+TJoinResult JoinVolumes(const std::string& first_volume, const TMyBackup& catalogue, int32_t count,
+                        TRestoreView& view, TByteFile& joined, std::vector<uint8_t>& buffer,
+                        const std::function<bool()>& running) {
+  const bool diskettes = VolumeLayoutOf(catalogue.Options).diskettes;
+  for (int32_t k = 1; k <= count; ++k) {
+    std::string name;
+    if (diskettes) {
+      if (!AskForDiskette(catalogue.Label, k, view, name)) return {TJoinResult::Cancelled, k};
+    } else {
+      name = HardDiskVolumeName(first_volume, k);
+      if (!FileExists(name)) return {TJoinResult::Missing, k};
+    }
+    if (!running()) return {TJoinResult::Cancelled, k};
+    TByteFile volume(name, TOpenMode::Read, diskettes ? TLinks::Refuse : TLinks::Follow);
+    int64_t rest = volume.Size();
+    while (rest > 0) {
+      const int32_t chunk =
+          static_cast<int32_t>(std::min<int64_t>(rest, static_cast<int64_t>(buffer.size())));
+      volume.ReadExact(buffer.data(), chunk);
+      joined.Write(buffer.data(), chunk);
+      rest -= chunk;
+      view.ProcessEvents();
+      if (!running()) return {TJoinResult::Cancelled, k};
+    }
+  }
+  return {TJoinResult::Joined, 0};
+}
+
+}  // namespace salvor
