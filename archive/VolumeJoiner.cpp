@@ -17,7 +17,8 @@ namespace {
 
 // Asks for diskette k until its volume is in drive A:; false when the user cancels. A symbolic
 // link with the volume's name is not the volume: it is said so and the diskette asked for again.
-bool AskForDiskette(const std::string& label, int32_t k, TRestoreView& view, std::string& name) {
+bool AskForDiskette(const std::string& label, int32_t k, TVolumePrompt& view,
+                    std::string& name) {
   for (;;) {
     if (view.AskDiskette(k)) {
       name = DisketteVolumeName(label, k);
@@ -61,7 +62,7 @@ TFileError NamedForTheUser(const TFileError& error, const std::string& first_vol
 }
 
 TJoinResult JoinVolumes(const std::string& first_volume, const TMyBackup& catalogue, int32_t count,
-                        TRestoreView& view, TByteFile& joined, std::vector<uint8_t>& buffer,
+                        TVolumePrompt& view, TByteFile& joined, std::vector<uint8_t>& buffer,
                         const std::function<bool()>& running) {
   const bool diskettes = VolumeLayoutOf(catalogue.Options).diskettes;
   for (int32_t k = 1; k <= count; ++k) {

@@ -10,7 +10,7 @@
 
 #include "platform/Errors.h"
 #include "platform/TByteFile.h"
-#include "restore/TRestoreView.h"
+#include "archive/TVolumePrompt.h"
 
 namespace salvor {
 
@@ -42,7 +42,7 @@ struct TJoinResult {
 // running() asked then and between volumes: false ends with Cancelled. Throws the file system's
 // error when a volume that exists cannot be read.
 TJoinResult JoinVolumes(const std::string& first_volume, const TMyBackup& catalogue, int32_t count,
-                        TRestoreView& view, TByteFile& joined, std::vector<uint8_t>& buffer,
+                        TVolumePrompt& view, TByteFile& joined, std::vector<uint8_t>& buffer,
                         const std::function<bool()>& running);
 
 }  // namespace salvor

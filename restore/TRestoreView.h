@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "archive/TVolumePrompt.h"
+
 namespace salvor {
 
-class TRestoreView {
+// AskDiskette, ConfirmCancel, ShowError and ProcessEvents come from TVolumePrompt.
+class TRestoreView : public TVolumePrompt {
  public:
-  virtual ~TRestoreView() = default;
 
   virtual void SetStage(const std::string& text) = 0;
   // Name of the file being restored; "" clears it.
@@ -24,13 +26,6 @@ class TRestoreView {
   // Section i (1-based): 0 waiting, 1 in progress, 2 done, 3 cancelled.
   virtual void SetSectionState(int32_t i, int32_t state) = 0;
   virtual void SetSectionDone(int32_t i, int32_t count) = 0;
-  // Information box "Introduza a diskette nº " + k + ", por favor..." with OK / Cancel; true for OK.
-  virtual bool AskDiskette(int32_t k) = 0;
-  // Confirmation box "Quer mesmo cancelar ?" with Yes / No; true for Yes.
-  virtual bool ConfirmCancel() = 0;
-  // Error box with the text and a single Cancel button.
-  virtual void ShowError(const std::string& text) = 0;
-  virtual void ProcessEvents() = 0;
   virtual bool DetailsShown() = 0;
 
   // Added with the run's time: the rate and time left while a run goes
