@@ -11,6 +11,7 @@
 #include "archive/BackupChecks.h"
 #include "archive/DestinationTemp.h"
 #include "archive/SetCommit.h"
+#include "archive/SetManifest.h"
 #include "backup/TBackupEngineImpl.h"
 #include "archive/VolumeLayout.h"
 #include "definitions/Backunit.h"
@@ -181,6 +182,9 @@ void TBackupEngine::TImpl::RunSteps() {
   for (const std::string& warning : definition->BuildWarnings) view.AddWarning(warning);
   for (const std::string& warning : definition->LeftOut) view.AddWarning(warning);
   CheckDefinitionUsable(*definition);
+  // The Id its sets carry, given once, before anything of the run is written: the sets that the
+  // definition made before it has one are still its own by their label.
+  if (HistoryWanted()) GiveDefinitionId();
   CheckHistoryListable();
   const TArchiveChoice choice = ChooseArchiveVersion(*definition);
   CheckDisketteLabelStored(*definition, choice.version);
@@ -387,6 +391,7 @@ void TBackupEngine::TImpl::CommitArchive() {
   std::vector<TRename> renames;
   // The check file first: volume 1, which a reader opens first, is put in place last.
   WriteCheckTemp();
+  const TArchiveIdentity identity = FinishedCheck().identity;
   const std::string check_name = CheckFileName(VolumeName(1));
   CheckReplaceable(check_name);
   TakeOverMode(files->check.Name(), check_name);
@@ -418,9 +423,18 @@ void TBackupEngine::TImpl::CommitArchive() {
     TakeOverMode(files->recovery.Name(), recovery_name);
     renames.insert(renames.begin() + 1, {files->recovery.Name(), recovery_name});
   }
-  std::vector<std::string> old_set{check_name, recovery_name};
+  const bool recovery = renames.size() > static_cast<size_t>(written) + 1;
+  // The manifest: who made the set, when, and its files (docs/archive-format.md).
+  const int64_t completed = RunClock();
+  const std::string manifest_name = ManifestNameOf(VolumeName(1));
+  WriteManifestTemp(completed, written, recovery, identity);
+  CheckReplaceable(manifest_name);
+  TakeOverMode(files->manifest.Name(), manifest_name);
+  renames.insert(renames.begin() + 1, {files->manifest.Name(), manifest_name});
+  std::vector<std::string> old_set{check_name, recovery_name, manifest_name};
   for (int32_t k = 1; k <= std::max(written, replaced); ++k) old_set.push_back(VolumeName(k));
-  const std::vector<TRename> kept = HistoryWanted() ? KeepCurrentSet(renames) : std::vector<TRename>{};
+  const std::vector<TRename> kept =
+      HistoryWanted() ? KeepCurrentSet(renames, completed) : std::vector<TRename>{};
   // The new archive is read back under its names before the old set is deleted: a failure
   // undoes the commit.
   TSetCommit(DestinationDirectory(), definition->Label)
@@ -428,6 +442,7 @@ void TBackupEngine::TImpl::CommitArchive() {
   replaced_unkept = kept.empty();
   files->check.Release();
   files->recovery.Release();
+  files->manifest.Release();
   if (!files->archive_name.empty()) files->data.Release();
   for (auto& volume : files->volumes) volume.temp.Release();
 }
@@ -440,6 +455,7 @@ std::string TBackupEngine::TImpl::KnownName(const std::string& name) const {
     }
     if (name == files->check.Name()) return CheckFileName(VolumeName(1));
     if (name == files->recovery.Name()) return RecoveryFileName(VolumeName(1));
+    if (name == files->manifest.Name()) return ManifestNameOf(VolumeName(1));
     if (name == files->data.Name() && !files->archive_name.empty()) return files->archive_name;
     // The nameless files in the temporary directory (the catalogue, the stream cut into volumes,
     // the jobs' stored copies) name that directory themselves, which the user can free or change.

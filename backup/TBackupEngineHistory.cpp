@@ -4,12 +4,16 @@
 #include <ctime>
 
 #include "archive/BackupChecks.h"
+#include "archive/DestinationTemp.h"
+#include "archive/SetManifest.h"
+#include "backup/ReplacingWrites.h"
 #include "backup/TBackupEngineImpl.h"
 #include "history/ArchiveVersions.h"
 #include "history/HistoryNames.h"
 #include "history/Prune.h"
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
+#include "platform/IniFile.h"
 #include "platform/Utf8.h"
 #include "restore/TArchiveVerifier.h"
 #include "restore/TQuietRestoreView.h"
@@ -19,13 +23,14 @@ namespace salvor {
 
 namespace {
 
-// A dated base for a set completed at `completed` that no file of dir holds yet: the second is
-// moved on while one does (two runs within one second).
+// A dated base for a set completed at `completed` that no file of dir has yet (whatever its
+// extension): the second is moved on while one does (two runs within one second, or two moments
+// that the end of summer time gives the same local name).
 std::string FreeDatedBase(const std::string& dir, const std::string& label, int64_t completed,
                           const TCalendar& calendar) {
   for (int64_t step = 0; step < 3600; ++step) {
     const std::string base = DatedBase(label, calendar.to_local(completed + step));
-    if (SetFilesOf(dir, base).empty()) return base;
+    if (!BaseNameTaken(dir, base)) return base;
   }
   throw TFileError(kErrAccessDenied, JoinPath(dir, DatedBase(label, calendar.to_local(completed))));
 }
@@ -37,30 +42,82 @@ bool TBackupEngine::TImpl::HistoryWanted() const {
          !HasFlags(definition->Options, kOptDiskettes);
 }
 
+TSetOwner TBackupEngine::TImpl::Owner() const {
+  return TSetOwner{definition->Label, definition->Id};
+}
+
+int64_t TBackupEngine::TImpl::RunClock() const {
+  return clock ? clock() : static_cast<int64_t>(std::time(nullptr));
+}
+
+void TBackupEngine::TImpl::GiveDefinitionId() {
+  if (!definition->Id.empty()) return;
+  const std::string id = NewRandomId();
+  TIniFile ini = [this] {
+    try {
+      return TIniFile(definition_file);
+    } catch (const TFileError&) {
+      throw TIniWriteError(definition_file);
+    }
+  }();
+  ini.WriteString("Info", "Id", id);
+  ini.Commit();
+  definition->Id = id;
+}
+
 void TBackupEngine::TImpl::CheckHistoryListable() const {
   if (!HistoryWanted()) return;
   const std::string dir = DestinationDirectory();
-  if (DirectoryExists(dir) && !DirectoryReadable(dir)) {
+  if (!DirectoryExists(dir)) return;
+  if (!DirectoryReadable(dir)) {
     throw TRefusedError(T("Não é possível ler a pasta de destino ") + dir +
                         T(": as cópias anteriores não podem ser guardadas nem apagadas."));
   }
+  if (LookAtSet(dir, definition->Label, Owner(), calendar).foreign) {
+    throw TRefusedError(T("A cópia ") + JoinPath(dir, definition->Label + ".ZPV") +
+                        T(" é de outra definição com a mesma etiqueta (diz o seu manifesto): "
+                          "não é substituída nem renomeada. Mude a etiqueta ou o destino."));
+  }
 }
 
-std::vector<TRename> TBackupEngine::TImpl::KeepCurrentSet(const std::vector<TRename>& renames) {
-  const int64_t now = clock ? clock() : static_cast<int64_t>(std::time(nullptr));
-  // The new set carries its completion time: it dates the set when the next run keeps it.
-  for (const TRename& rename : renames) SetFileUtcTime(rename.from, now);
+std::vector<TRename> TBackupEngine::TImpl::KeepCurrentSet(const std::vector<TRename>& renames,
+                                                          int64_t completed) {
+  // The new set carries its completion time: a reader without manifests dates it by it.
+  for (const TRename& rename : renames) SetFileUtcTime(rename.from, completed);
   const std::string dir = DestinationDirectory(), label = definition->Label;
-  const std::vector<std::string> current = SetFilesOf(dir, label);
-  if (current.empty() || NameOf(current.front()) != label + ".ZPV") return {};
+  const TSetLook current = LookAtSet(dir, label, Owner(), calendar);
+  if (current.foreign) {
+    throw TRefusedError(T("A cópia ") + JoinPath(dir, label + ".ZPV") +
+                        T(" é de outra definição com a mesma etiqueta (diz o seu manifesto): "
+                          "não é substituída nem renomeada. Mude a etiqueta ou o destino."));
+  }
+  const std::vector<std::string>& files = current.version.files;
+  if (!current.present || files.empty() || files.front() != current.version.first_volume) return {};
   // A set that is not a whole archive of the definition is kept too, under a dated name, and
-  // never pruned (the prune names it): it may be the user's only copy of something.
-  const std::string dated = FreeDatedBase(dir, label, FileUtcTime(current.front()), calendar);
+  // never pruned (the prune names it): it may be the user's only copy of something. Its files are
+  // the ones its manifest names, or the archive's own: nothing else of its name moves.
+  const std::string dated = FreeDatedBase(dir, label, current.version.completed, calendar);
   std::vector<TRename> kept;
-  for (const std::string& file : current) {
+  for (const std::string& file : files) {
     kept.push_back({file, JoinPath(dir, dated + "." + ExtensionOf(NameOf(file)))});
   }
   return kept;
+}
+
+void TBackupEngine::TImpl::WriteManifestTemp(int64_t completed, int32_t volume_count,
+                                             bool recovery, const TArchiveIdentity& identity) {
+  TSetManifest manifest;
+  manifest.set_id = NewRandomId();
+  manifest.definition_id = definition->Id;
+  manifest.completed = completed;
+  manifest.label = definition->Label;
+  manifest.extensions = SetExtensions(volume_count, true, recovery);
+  manifest.stream_length = identity.total_length;
+  manifest.catalogue = identity.catalogue;
+  TDestinationTemp temp = CreateDestinationTemp(DestinationDirectory(), definition->Label);
+  files->manifest = TTempFile(std::move(temp.name));
+  files->manifest_lock = std::move(temp.lock);
+  WriteWholeFile(files->manifest.Name(), EncodeSetManifest(manifest));
 }
 
 void TBackupEngine::TImpl::ReadBack(int32_t count) {

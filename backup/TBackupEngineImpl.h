@@ -11,6 +11,7 @@
 #include "archive/TArchiveWriter.h"
 #include "backup/TBackupEngine.h"
 #include "backup/TCompressionJobs.h"
+#include "history/ArchiveVersions.h"
 #include "integrity/CheckFile.h"
 #include "platform/FileLock.h"
 #include "platform/TByteFile.h"
@@ -37,6 +38,8 @@ struct TBackupRunFiles {
   TFileLock check_lock;              // marks check as a live run's
   TTempFile recovery;                // the recovery file, under a temporary name there too
   TFileLock recovery_lock;
+  TTempFile manifest;                // the set's manifest, under a temporary name there too
+  TFileLock manifest_lock;
   std::unique_ptr<TArchiveWriter> writer;
   std::unique_ptr<TCompressionJobs> jobs;  // compressing the files, ahead of the writer
   TByteFile volume;
@@ -145,10 +148,22 @@ struct TBackupEngine::TImpl {
   // History (TBackupEngineHistory.cpp). True when the definition keeps earlier backups: a keep
   // rule on a hard-disk destination (a diskette definition keeps one set).
   bool HistoryWanted() const;
-  // Refuses, before anything is written, a destination whose sets cannot be listed.
+  // Refuses, before anything is written, a destination whose sets cannot be listed, or whose
+  // LABEL.ZPV is another definition's (its manifest says so).
   void CheckHistoryListable() const;
+  // Gives the definition file its Id ([Info] Id) when it has none yet.
+  void GiveDefinitionId();
+  // The run's clock: the completion time of its set (the wall clock unless a test set one).
+  int64_t RunClock() const;
+  // Whose sets the run lists: the definition's label and Id.
+  TSetOwner Owner() const;
+  // Writes the set's manifest under a temporary name in the destination (files->manifest):
+  // volume_count volumes, with or without a recovery file, completed at completed, bound to the
+  // archive of identity.
+  void WriteManifestTemp(int64_t completed, int32_t volume_count, bool recovery,
+                         const TArchiveIdentity& identity);
   // Dates the new files and gives the renames that keep the current set under its dated name.
-  std::vector<TRename> KeepCurrentSet(const std::vector<TRename>& renames);
+  std::vector<TRename> KeepCurrentSet(const std::vector<TRename>& renames, int64_t completed);
   // Reads the archive of count volumes back from the medium (each synced and dropped from the
   // cache first); throws naming the first volume when it fails.
   void ReadBack(int32_t count);

@@ -23,6 +23,7 @@ void TMyBackup::Clear() {
   Format = "auto";
   Keep = {};
   Recovery = 0;
+  Id.clear();
   Modified = false;
 }
 

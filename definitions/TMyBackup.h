@@ -66,6 +66,10 @@ class TMyBackup {
   // several, each with the earlier item that holds the contents.
   THardLinks HardLinks;
   double LastDate = 0;
+  // [Info] Id: 32 lowercase hexadecimal digits given at the first run that keeps earlier backups,
+  // and kept; every set a run writes names it in its manifest. "" when the file has none (or one
+  // not of that form).
+  std::string Id;
   // The earlier backups kept beside the newest one; read as 0 when negative or not a number.
   TKeepRule Keep;
   // Recovery data written beside every archive, as a percentage of the archive's length
@@ -107,5 +111,8 @@ class TMyBackup {
   void Scan(TBackupSection& section, int32_t recurse, const struct TWalkRules& walk,
             class TSectionIndex& index);
 };
+
+// True for a definition's Id as [Info] Id holds it: 32 lowercase hexadecimal digits.
+bool IsDefinitionId(const std::string& text);
 
 }  // namespace salvor

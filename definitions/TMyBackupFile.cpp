@@ -61,6 +61,12 @@ int32_t SectionGroupBound(const TIniFile& ini) {
 
 }  // namespace
 
+bool IsDefinitionId(const std::string& text) {
+  return text.size() == 32 && std::all_of(text.begin(), text.end(), [](char c) {
+           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+         });
+}
+
 void TMyBackup::Load(const std::string& file_name) {
   if (!FileExists(file_name)) {
     Modified = false;
@@ -88,6 +94,8 @@ void TMyBackup::Load(const std::string& file_name) {
     *KeepField(Keep, i) = std::max(ini.ReadInteger(kInfo, kKeepKeys[i], 0), 0);
   }
   Recovery = std::clamp(ini.ReadInteger(kInfo, "Recovery", 0), 0, 100);
+  Id = LowerAscii(ini.ReadString(kInfo, "Id", ""));
+  if (!IsDefinitionId(Id)) Id.clear();
   int32_t count = ini.ReadInteger(kInfo, "Sections", 0);
   if (count > 0) count = std::min(count, SectionGroupBound(ini));
   for (int32_t i = 1; i <= count; ++i) {
@@ -132,6 +140,8 @@ void TMyBackup::Save(const std::string& file_name) {
     if (value > 0 || ini.HasKey(kInfo, kKeepKeys[i])) ini.WriteInteger(kInfo, kKeepKeys[i], value);
   }
   if (Recovery > 0 || ini.HasKey(kInfo, "Recovery")) ini.WriteInteger(kInfo, "Recovery", Recovery);
+  // Given by a run, never by the editor: a file keeps what it has.
+  if (!Id.empty()) ini.WriteString(kInfo, "Id", Id);
   for (int32_t i = 0; i < Definitions.Count(); ++i) {
     TSecDefinition definition;
     Definitions.Get(i, definition);

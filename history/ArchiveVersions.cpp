@@ -1,16 +1,18 @@
-// Listing a definition's backups in a destination from their headers and catalogues.
+// Listing a definition's backups in a destination from their manifests, headers and catalogues.
 #include "history/ArchiveVersions.h"
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "archive/ArchiveFormat.h"
+#include "archive/CatalogueReader.h"
+#include "archive/SetManifest.h"
 #include "history/HistoryNames.h"
 #include "platform/DirSearch.h"
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
 #include "platform/Utf8.h"
-#include "archive/CatalogueReader.h"
 #include "routines/Wrotinas.h"
 
 namespace salvor {
@@ -25,19 +27,10 @@ bool IsVolumeExtension(const std::string& extension) {
   return extension >= "002";
 }
 
-// A file that goes with an archive under its base name (three capitals or digits, not a volume
-// number), such as a check file.
-bool IsCompanionExtension(const std::string& extension) {
-  if (extension.size() != 3 || extension == "ZPV" || extension == "TMP") return false;
-  bool letter = false;
-  for (const char c : extension) {
-    if (c >= 'A' && c <= 'Z') {
-      letter = true;
-    } else if (c < '0' || c > '9') {
-      return false;
-    }
-  }
-  return letter;
+// The files an archive made without a manifest has of its own beside its volumes: nothing else
+// of that base name (a user's LABEL.TXT) is ever taken for part of it.
+bool IsArchiveCompanion(const std::string& extension) {
+  return extension == "ZPC" || extension == "ZPR" || extension == kManifestExtension;
 }
 
 std::string VolumeOf(const std::string& base, int32_t k) {
@@ -47,39 +40,23 @@ std::string VolumeOf(const std::string& base, int32_t k) {
   return base + "." + number;
 }
 
-// The files present under one base name, by extension.
-struct TFound {
-  bool first = false;
-  std::vector<std::string> volumes;     // extensions 002 ..., sorted
-  std::vector<std::string> companions;  // extensions
-};
-
-}  // namespace
-
-std::vector<std::string> SetFilesOf(const std::string& dir, const std::string& base_name) {
-  TFound found;
-  for (const TSearchEntry& entry : FindEntries(JoinPath(dir, base_name + ".*"), false)) {
-    if (BaseOf(entry.Name) != base_name) continue;
-    const std::string extension = ExtensionOf(entry.Name);
-    if (extension == "ZPV") {
-      found.first = true;
-    } else if (IsVolumeExtension(extension)) {
-      found.volumes.push_back(extension);
-    } else if (IsCompanionExtension(extension)) {
-      found.companions.push_back(extension);
-    }
-  }
-  const std::string base = JoinPath(dir, base_name);
-  std::vector<std::string> files;
-  if (found.first) files.push_back(base + ".ZPV");
-  std::sort(found.volumes.begin(), found.volumes.end());
-  for (const auto& extension : found.volumes) files.push_back(base + "." + extension);
-  std::sort(found.companions.begin(), found.companions.end());
-  for (const auto& extension : found.companions) files.push_back(base + "." + extension);
-  return files;
+bool Owns(const TSetOwner& owner, const TSetManifest& manifest) {
+  if (manifest.label != owner.label) return false;
+  return owner.definition_id.empty() || manifest.definition_id.empty() ||
+         manifest.definition_id == owner.definition_id;
 }
 
-void InspectVersion(TArchiveVersion& version, const std::string& label) {
+bool SameCivilTime(const TCivilTime& a, const TCivilTime& b) {
+  return a.year == b.year && a.month == b.month && a.day == b.day && a.hour == b.hour &&
+         a.minute == b.minute && a.second == b.second;
+}
+
+// Reads one set's header and catalogue: fills whole, problem and file_count. manifest_volumes:
+// the count of volumes the manifest names (0 for a set without one). legacy_mark: for a dated
+// set without a manifest whose label the header cannot hold whole, whether its first volume
+// still has the time its dated name gives (the mark of the run that kept it).
+void InspectVersion(TArchiveVersion& version, const std::string& label, int32_t manifest_volumes,
+                    bool legacy_mark) {
   version.whole = false;
   version.file_count = 0;
   try {
@@ -90,8 +67,18 @@ void InspectVersion(TArchiveVersion& version, const std::string& label) {
       version.problem = T("não é uma cópia");
       return;
     }
-    if (catalogue.Label != StoredLabel(header.version, label).label) {
+    const TStoredLabel stored = StoredLabel(header.version, label);
+    if (catalogue.Label != stored.label) {
       version.problem = T("cópia de outra definição (etiqueta ") + catalogue.Label + ")";
+      return;
+    }
+    if (!version.manifest && !version.newest && !stored.whole && !legacy_mark) {
+      version.problem = T("cópia sem manifesto cuja etiqueta não se lê inteira (") +
+                        catalogue.Label + T("): pode ser de outra definição");
+      return;
+    }
+    if (version.manifest && manifest_volumes != header.volume_count) {
+      version.problem = T("o manifesto não conta os volumes da cópia");
       return;
     }
     for (const auto& section : catalogue.Sections) version.file_count += section->FileCount;
@@ -120,50 +107,113 @@ void InspectVersion(TArchiveVersion& version, const std::string& label) {
   }
 }
 
-std::vector<TArchiveVersion> ListVersions(const std::string& dir, const std::string& label,
-                                          const TCalendar& calendar) {
-  std::map<std::string, TFound> bases;  // by base name
-  for (const TSearchEntry& entry : FindEntries(JoinPath(dir, "*"), false)) {
-    const std::string base = BaseOf(entry.Name), extension = ExtensionOf(entry.Name);
-    if (base != label && !DatedBaseTime(base, label)) continue;
-    TFound& found = bases[base];
-    if (extension == "ZPV") {
-      found.first = true;
-    } else if (IsVolumeExtension(extension)) {
-      found.volumes.push_back(extension);
-    } else if (IsCompanionExtension(extension)) {
-      found.companions.push_back(extension);
-    }
+// The extensions present under each base name of dir that keep may name.
+template <typename Keep>
+std::map<std::string, std::set<std::string>> ExtensionsByBase(const std::string& dir,
+                                                              const std::string& pattern,
+                                                              Keep keep) {
+  std::map<std::string, std::set<std::string>> bases;
+  for (const TSearchEntry& entry : FindEntries(JoinPath(dir, pattern), false)) {
+    const std::string base = BaseOf(entry.Name);
+    if (keep(base)) bases[base].insert(ExtensionOf(entry.Name));
   }
-  std::vector<TArchiveVersion> versions;
-  for (auto& [base, found] : bases) {
-    if (!found.first && found.volumes.empty()) continue;  // companions alone are no set
-    TArchiveVersion version;
-    version.base = JoinPath(dir, base);
-    version.first_volume = version.base + ".ZPV";
-    version.newest = base == label;
-    if (found.first) version.files.push_back(version.first_volume);
-    std::sort(found.volumes.begin(), found.volumes.end());
-    for (const auto& extension : found.volumes) version.files.push_back(version.base + "." + extension);
-    for (const auto& extension : found.companions) {
-      version.files.push_back(version.base + "." + extension);
+  return bases;
+}
+
+TSetLook Look(const std::string& dir, const std::string& base_name,
+              const std::set<std::string>& extensions, const TSetOwner& owner,
+              const TCalendar& calendar) {
+  TSetLook look;
+  const bool has_first = extensions.count("ZPV") > 0;
+  const bool has_volume = std::any_of(extensions.begin(), extensions.end(), IsVolumeExtension);
+  if (!has_first && !has_volume) return look;  // companions alone are no set
+  look.present = true;
+  TArchiveVersion& version = look.version;
+  version.base = JoinPath(dir, base_name);
+  version.first_volume = version.base + ".ZPV";
+  version.newest = base_name == owner.label;
+  const auto dated = DatedBaseTime(base_name, owner.label);
+  auto exists = [](const std::string& file) { return FileExists(file) || IsSymbolicLink(file); };
+
+  TManifestRead read;
+  if (has_first) read = ReadSetManifest(version.first_volume);
+  int32_t manifest_volumes = 0;
+  if (read.state == TManifestState::Good) {
+    if (!Owns(owner, read.manifest)) {
+      look.foreign = true;
+      return look;
     }
-    for (const auto& file : version.files) version.bytes += FileSizeOf(file);
+    version.manifest = true;
+    version.set_id = read.manifest.set_id;
+    version.completed = read.manifest.completed;
+    for (const std::string& extension : read.manifest.extensions) {
+      if (extension == "ZPV" || IsVolumeExtension(extension)) ++manifest_volumes;
+      const std::string file = version.base + "." + extension;
+      if (exists(file)) version.files.push_back(file);
+    }
+  } else {
+    // Made before manifests (or with one that does not read): the archive's own files alone.
+    if (has_first) version.files.push_back(version.first_volume);
+    for (const std::string& extension : extensions) {  // sorted: 002, 003 ..., then the letters
+      if (IsVolumeExtension(extension)) version.files.push_back(version.base + "." + extension);
+    }
+    for (const std::string& extension : extensions) {
+      if (IsArchiveCompanion(extension)) version.files.push_back(version.base + "." + extension);
+    }
     if (version.newest) {
-      version.completed = found.first ? FileUtcTime(version.first_volume) : 0;
-    } else {
-      version.completed = calendar.from_local(*DatedBaseTime(base, label));
+      version.completed = has_first ? FileUtcTime(version.first_volume) : 0;
+    } else if (dated) {
+      version.completed = calendar.from_local(*dated);
     }
-    if (found.first) {
-      InspectVersion(version, label);
-    } else {
-      version.problem = T("falta o primeiro volume");
-    }
-    versions.push_back(std::move(version));
   }
+  for (const auto& file : version.files) version.bytes += FileSizeOf(file);
+  if (!has_first) {
+    version.problem = T("falta o primeiro volume");
+  } else if (read.state == TManifestState::Bad) {
+    version.problem = read.problem;
+  } else {
+    bool legacy_mark = false;
+    if (!version.manifest && dated) {
+      legacy_mark = SameCivilTime(calendar.to_local(FileUtcTime(version.first_volume)), *dated);
+    }
+    InspectVersion(version, owner.label, manifest_volumes, legacy_mark);
+  }
+  return look;
+}
+
+}  // namespace
+
+bool BaseNameTaken(const std::string& dir, const std::string& base_name) {
+  for (const TSearchEntry& entry : FindEntries(JoinPath(dir, base_name + ".*"), false)) {
+    if (BaseOf(entry.Name) == base_name) return true;
+  }
+  return false;
+}
+
+TSetLook LookAtSet(const std::string& dir, const std::string& base_name, const TSetOwner& owner,
+                   const TCalendar& calendar) {
+  const auto bases = ExtensionsByBase(dir, base_name + ".*", [&](const std::string& base) {
+    return base == base_name;
+  });
+  const auto found = bases.find(base_name);
+  if (found == bases.end()) return {};
+  return Look(dir, base_name, found->second, owner, calendar);
+}
+
+std::vector<TArchiveVersion> ListVersions(const std::string& dir, const TSetOwner& owner,
+                                          const TCalendar& calendar) {
+  const auto bases = ExtensionsByBase(dir, "*", [&](const std::string& base) {
+    return base == owner.label || DatedBaseTime(base, owner.label).has_value();
+  });
+  std::vector<TArchiveVersion> versions;
+  for (const auto& [base, extensions] : bases) {
+    TSetLook look = Look(dir, base, extensions, owner, calendar);
+    if (look.present && !look.foreign) versions.push_back(std::move(look.version));
+  }
+  // By the recorded time only: a dated name is local time and may repeat or go back.
   std::stable_sort(versions.begin(), versions.end(), [](const auto& a, const auto& b) {
-    if (a.newest != b.newest) return a.newest;
-    return a.completed > b.completed;
+    if (a.completed != b.completed) return a.completed > b.completed;
+    return a.newest && !b.newest;
   });
   return versions;
 }

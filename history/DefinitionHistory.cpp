@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "archive/BackupChecks.h"
+#include "archive/SetManifest.h"
 #include "definitions/TMyBackup.h"
 #include "history/HistoryNames.h"
 #include "platform/Errors.h"
@@ -37,11 +38,13 @@ TPrunePlan PlanOfDefinition(const std::string& definition_file, TMyBackup& defin
   if (IsDisketteDestination(definition)) {
     throw TRefusedError(T("Uma definição em disquetes guarda uma só cópia."));
   }
-  return PlanPrune(MapDrivePath(definition.Destination), definition.Label, definition.Keep,
-                   calendar);
+  return PlanPrune(MapDrivePath(definition.Destination), TSetOwner{definition.Label, definition.Id},
+                   definition.Keep, calendar);
 }
 
 int64_t CompletionTimeOf(const std::string& first_volume, const TCalendar& calendar) {
+  const TManifestRead read = ReadSetManifest(first_volume);
+  if (read.state == TManifestState::Good) return read.manifest.completed;
   const std::string name = NameOf(first_volume);
   const std::string label = LabelOfName(name);
   if (!label.empty()) {
@@ -72,11 +75,15 @@ std::vector<TSearchTarget> WithKeptVersions(const std::vector<std::string>& firs
   for (const std::string& volume : first_volumes) {
     if (listed(volume)) continue;
     targets.push_back({volume, CompletionTimeOf(volume, calendar)});
-    const std::string label = LabelOfName(NameOf(volume));
-    if (label.empty()) continue;
+    // Its manifest says whose it is; a set without one is taken by its name's label.
+    const TManifestRead read = ReadSetManifest(volume);
+    const TSetOwner owner = read.state == TManifestState::Good
+                                ? TSetOwner{read.manifest.label, read.manifest.definition_id}
+                                : TSetOwner{LabelOfName(NameOf(volume)), std::string()};
+    if (owner.label.empty()) continue;
     std::vector<TArchiveVersion> versions;
     try {
-      versions = ListVersions(DirectoryOf(volume), label, calendar);
+      versions = ListVersions(DirectoryOf(volume), owner, calendar);
     } catch (const TSalvorError&) {
       continue;  // a directory that cannot be listed: the volume given is still searched
     }

@@ -25,9 +25,9 @@ struct TSearchTarget {
   int64_t completed = 0;
 };
 
-// When the backup of a first volume completed: the time in a dated name
-// (LABEL-YYYYMMDD-HHMMSS.ZPV), otherwise the file's last write (the commit sets it to the
-// completion time); 0 for a file that is not there.
+// When the backup of a first volume completed: its manifest's time; for a set without one, the
+// time in a dated name (LABEL-YYYYMMDD-HHMMSS.ZPV), otherwise the file's last write (the commit
+// sets it to the completion time); 0 for a file that is not there.
 int64_t CompletionTimeOf(const std::string& first_volume, const TCalendar& calendar = {});
 
 // The whole versions among versions, in their order (newest first as ListVersions gives them).

@@ -2,6 +2,7 @@
 #include "history/Prune.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/FileSystem.h"
 #include "platform/Utf8.h"
@@ -12,17 +13,33 @@ std::string LeftAloneText(const TArchiveVersion& version) {
   return T("deixado como está (incompleto): ") + version.first_volume + ": " + version.problem;
 }
 
-TPrunePlan PlanPrune(const std::string& dir, const std::string& label, const TKeepRule& rule,
+std::string LaterThanNewestText(const TArchiveVersion& newest, const TArchiveVersion& later,
+                                const TCalendar& calendar) {
+  auto when = [&calendar](int64_t seconds) {
+    const TCivilTime t = calendar.to_local(seconds);
+    char text[40];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day,
+                  t.hour, t.minute, t.second);
+    return std::string(text);
+  };
+  return T("a cópia mais recente ") + newest.first_volume + " (" + when(newest.completed) +
+         T(") é anterior a ") + later.first_volume + " (" + when(later.completed) +
+         T("): o relógio deste computador está atrasado; nenhuma cópia anterior foi apagada");
+}
+
+TPrunePlan PlanPrune(const std::string& dir, const TSetOwner& owner, const TKeepRule& rule,
                      const TCalendar& calendar) {
   TPrunePlan plan;
-  plan.versions = ListVersions(dir, label, calendar);
+  plan.versions = ListVersions(dir, owner, calendar);
   plan.kept_by.assign(plan.versions.size(), 0);
   std::vector<size_t> whole;
   std::vector<int64_t> times;
   int64_t latest = 0;
   for (const auto& version : plan.versions) latest = std::max(latest, version.completed);
+  const TArchiveVersion* newest = nullptr;
   for (size_t i = 0; i < plan.versions.size(); ++i) {
     const TArchiveVersion& version = plan.versions[i];
+    if (version.newest) newest = &version;
     if (!version.whole) {
       plan.warnings.push_back(LeftAloneText(version));
       continue;
@@ -32,11 +49,24 @@ TPrunePlan PlanPrune(const std::string& dir, const std::string& label, const TKe
     times.push_back(version.newest ? latest + 1 : version.completed);
   }
   const std::vector<uint32_t> kept = ApplyKeepRule(times, rule, calendar.to_local);
-  const bool newest_whole = !plan.versions.empty() && plan.versions.front().newest &&
-                            plan.versions.front().whole;
+  const bool newest_whole = newest != nullptr && newest->whole;
+  // A whole set recorded after the newest one: the clock that dated the newest was behind. The
+  // rule would count the newest as older than sets it replaced; nothing is deleted until the
+  // clock has passed them.
+  const TArchiveVersion* later = nullptr;
+  for (const size_t i : whole) {
+    const TArchiveVersion& version = plan.versions[i];
+    if (newest_whole && !version.newest && version.completed > newest->completed &&
+        (later == nullptr || version.completed > later->completed)) {
+      later = &version;
+    }
+  }
+  if (later != nullptr) {
+    plan.warnings.push_back(LaterThanNewestText(*newest, *later, calendar));
+  }
   for (size_t k = 0; k < whole.size(); ++k) {
     plan.kept_by[whole[k]] = kept[k];
-    if (kept[k] == 0 && newest_whole && !plan.versions[whole[k]].newest) {
+    if (kept[k] == 0 && newest_whole && later == nullptr && !plan.versions[whole[k]].newest) {
       plan.doomed.push_back(whole[k]);
     }
   }
