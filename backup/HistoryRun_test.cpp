@@ -65,14 +65,15 @@ class HistoryRunTest : public test::TBackupTest {
     for (const auto& name : test::ListDir(Out())) files[name] = test::ReadFile(Out(name));
     return files;
   }
-  // The archive files of out/, sorted; each check file there must sit beside its own archive,
-  // and is left out of the list.
+  // The archive files of out/, sorted; each check file and manifest there must sit beside its
+  // own archive, and is left out of the list.
   std::vector<std::string> Names() {
     std::vector<std::string> all = test::ListDir(Out());
     std::sort(all.begin(), all.end());
     std::vector<std::string> names;
     for (const std::string& name : all) {
-      if (name.size() > 4 && name.substr(name.size() - 4) == ".ZPC") {
+      const std::string extension = name.size() > 4 ? name.substr(name.size() - 4) : "";
+      if (extension == ".ZPC" || extension == ".ZPM") {
         const std::string first = name.substr(0, name.size() - 4) + ".ZPV";
         EXPECT_TRUE(std::binary_search(all.begin(), all.end(), first)) << name << " without its archive";
       } else {
@@ -199,9 +200,10 @@ TEST_F(HistoryRunTest, VolumeSetsAreKeptAndPrunedWhole) {
   const std::vector<TArchiveVersion> versions = ListVersions(Out(), "COPIA", UtcCalendar());
   ASSERT_EQ(2u, versions.size());
   EXPECT_TRUE(versions[1].whole) << versions[1].problem;
-  // Its two volumes and the check file beside them.
+  // Its two volumes, the check file and the manifest beside them.
   EXPECT_EQ((std::vector<std::string>{Out("COPIA-20260402-100000.ZPV"), Out("COPIA-20260402-100000.002"),
-                                      Out("COPIA-20260402-100000.ZPC")}),
+                                      Out("COPIA-20260402-100000.ZPC"),
+                                      Out("COPIA-20260402-100000.ZPM")}),
             versions[1].files);
 }
 
@@ -213,7 +215,7 @@ TEST_F(HistoryRunTest, APruneKilledAtAnyStepLeavesOnlyWholeArchives) {
   for (int i = 0; i < 1500; ++i) noise += static_cast<char>((seed = seed * 1103515245 + 12345) >> 24);
   for (int day = 1; day <= 3; ++day) ASSERT_EQ("", RunAt(At(2026, 4, day), noise + "run"));
   const std::map<std::string, std::string> sets = Snapshot();
-  ASSERT_EQ(9u, sets.size());  // three sets of two volumes and a check file
+  ASSERT_EQ(12u, sets.size());  // three sets of two volumes, a check file and a manifest
   for (int64_t n = 0; n < 10; ++n) {
     std::filesystem::remove_all(Out());
     for (const auto& [name, bytes] : sets) test::WriteFile(Out(name), bytes);

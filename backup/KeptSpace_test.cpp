@@ -37,7 +37,7 @@ class KeptSpaceTest : public test::TBackupTest {
   test::TDefinitionRecipe recipe_ = [this] {
     test::TDefinitionRecipe r = Recipe();
     r.keep.last = 3;
-    r.options = 2 | 16;  // fixed volumes of 1 KB: each set has two volumes and a check file
+    r.options = 2 | 16;  // fixed volumes of 1 KB: each set has two volumes, a check file and a manifest
     r.vol_sizes = 1;
     return r;
   }();
@@ -59,8 +59,9 @@ TEST_F(KeptSpaceTest, CountsTheWholeSetsOfTheDefinitionOnly) {
   ASSERT_TRUE(FileExists(Out(older + ".002")));
   ASSERT_TRUE(FileExists(Out("COPIA.ZPC")));
   const int64_t newest_archive = Size("COPIA.ZPV") + Size("COPIA.002");
-  const int64_t newest = newest_archive + Size("COPIA.ZPC");
-  const int64_t older_bytes = Size(older + ".ZPV") + Size(older + ".002") + Size(older + ".ZPC");
+  const int64_t newest = newest_archive + Size("COPIA.ZPC") + Size("COPIA.ZPM");
+  const int64_t older_bytes = Size(older + ".ZPV") + Size(older + ".002") + Size(older + ".ZPC") +
+                              Size(older + ".ZPM");
   EXPECT_EQ(2, space.sets);
   EXPECT_EQ(newest + older_bytes, space.bytes);
   EXPECT_EQ(newest, space.newest_bytes);
