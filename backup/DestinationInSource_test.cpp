@@ -84,6 +84,10 @@ TEST(ArchiveSetNamesTest, NamesOfTheLabelsOwnSet) {
       {"COPIA.~abc.TMP", false},   {"COPIA.~123456789.TMP", false},
       {"COPIA.~.TMP", false},      {"COPIA.~OLD.TMP", false},  {"COPIA.~OLD12345.TMP", false},
       {"COPIA.~COMMIT.TMPX", false}, {"COPIA", false},         {"COPIA.", false},
+      // The manifest, and every file of a kept set; never a user's file of a dated name.
+      {"COPIA.ZPM", true},         {"COPIA-20260301-100000.ZPM", true},
+      {"COPIA-20260301-100000.ZPC", true}, {"COPIA-20260301-100000.ZPR", true},
+      {"COPIA-20260301-100000.TXT", false},
   };
   for (const TCase& c : cases) EXPECT_EQ(IsArchiveSetName(c.name, "COPIA"), c.own) << c.name;
 }

@@ -112,7 +112,8 @@ TEST_F(FileModesTest, AnArchivePutIntoPlaceTakesTheBitsOfTheOneItReplaces) {
     int volumes = 0;
     for (const auto& entry : std::filesystem::directory_iterator(Out())) {
       EXPECT_EQ(ModeOf(entry.path().string()), c.expected) << entry.path();
-      if (entry.path().extension() != ".ZPC") ++volumes;  // the check file beside them
+      // The check file and the manifest beside them.
+      if (entry.path().extension() != ".ZPC" && entry.path().extension() != ".ZPM") ++volumes;
     }
     EXPECT_EQ(volumes > 1, c.options == kOptionsFixed);
   }

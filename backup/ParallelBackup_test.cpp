@@ -14,6 +14,7 @@
 #include "platform/Cp1252.h"
 #include "platform/Errors.h"
 #include "platform/FaultSeam.h"
+#include "archive/SetManifest.h"
 #include "tests/support/BackupTestSupport.h"
 
 namespace salvor::test {
@@ -64,9 +65,20 @@ class ParallelBackupTest : public TBackupTest {
     return recipe;
   }
   // Every file of out/, name -> bytes.
+  // Every file of out/ with its bytes; the manifest without its random set id.
   std::map<std::string, std::string> Output() const {
     std::map<std::string, std::string> out;
-    for (const auto& name : ListDir(Out())) out[name] = ReadFile(Out(name));
+    for (const auto& name : ListDir(Out())) {
+      out[name] = ReadFile(Out(name));
+      if (name.size() > 4 && name.substr(name.size() - 4) == ".ZPM") {
+        const auto manifest = DecodeSetManifest(out[name]);
+        EXPECT_TRUE(manifest.has_value()) << name;
+        if (!manifest) continue;
+        TSetManifest same = *manifest;
+        same.set_id.assign(32, '0');
+        out[name] = EncodeSetManifest(same);
+      }
+    }
     return out;
   }
   void OldArchive() { WriteFile(Out("COPIA.ZPV"), "the previous archive"); }

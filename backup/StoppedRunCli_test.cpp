@@ -120,7 +120,7 @@ TEST_F(StoppedRunCliTest, SigtermInsideALargeFileEndsTheRunSoonAfter) {
     EXPECT_EQ(WEXITSTATUS(status), 3) << jobs << " jobs: " << child.text;
     EXPECT_NE(child.text.find("Cancelado"), std::string::npos) << child.text;
     EXPECT_TRUE(ReadFile(Out("COPIA.ZPV")) == previous) << jobs << " jobs";
-    EXPECT_EQ(ListDir(Out()), (std::vector<std::string>{"COPIA.ZPC", "COPIA.ZPV"}))
+    EXPECT_EQ(ListDir(Out()), (std::vector<std::string>{"COPIA.ZPC", "COPIA.ZPM", "COPIA.ZPV"}))
         << jobs << " jobs";
     EXPECT_TRUE(Leftovers().empty()) << jobs << " jobs";
   }

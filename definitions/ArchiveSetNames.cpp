@@ -26,8 +26,8 @@ bool IsArchiveSetName(const std::string& file_name, const std::string& label) {
     return false;
   }
   const std::string rest = file_name.substr(label.size() + 1);
-  // The first volume, the check file, the recovery file.
-  if (rest == "ZPV" || rest == "ZPC" || rest == "ZPR") return true;
+  // The first volume, the check file, the recovery file, the manifest.
+  if (rest == "ZPV" || rest == "ZPC" || rest == "ZPR" || rest == "ZPM") return true;
   if (rest.size() == 3 && AllOf(rest, IsDigit)) return rest >= "002";
   const std::string tail = ".TMP";
   if (rest.size() <= 1 + tail.size() || rest[0] != '~' ||

@@ -12,11 +12,12 @@
 namespace salvor {
 namespace {
 
-// The archive files of a folder, sorted, without the check files beside them.
+// The archive files of a folder, sorted, without the check files and manifests beside them.
 std::vector<std::string> ArchiveNames(const std::string& dir) {
   std::vector<std::string> names;
   for (const std::string& name : test::ListDir(dir)) {
-    if (name.size() <= 4 || name.substr(name.size() - 4) != ".ZPC") names.push_back(name);
+    const std::string extension = name.size() > 4 ? name.substr(name.size() - 4) : "";
+    if (extension != ".ZPC" && extension != ".ZPM") names.push_back(name);
   }
   std::sort(names.begin(), names.end());
   return names;

@@ -55,7 +55,9 @@ std::optional<TCivilTime> DatedBaseTime(const std::string& base, const std::stri
 bool IsDatedSetName(const std::string& file_name, const std::string& label) {
   if (!DatedBaseTime(BaseOf(file_name), label)) return false;
   const std::string extension = ExtensionOf(file_name);
-  if (extension == "ZPV") return true;
+  if (extension == "ZPV" || extension == "ZPC" || extension == "ZPR" || extension == "ZPM") {
+    return true;
+  }
   int number = 0;
   return extension.size() == 3 && Digits(extension, 0, 3, number) && number >= 2;
 }

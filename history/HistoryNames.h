@@ -17,7 +17,8 @@ std::string DatedBase(const std::string& label, const TCivilTime& t);
 // base is not one (another label, a date that no calendar has).
 std::optional<TCivilTime> DatedBaseTime(const std::string& base, const std::string& label);
 
-// True when file_name (without directory) is a dated first volume or volume of label.
+// True when file_name (without directory) is a dated first volume, volume, check, recovery or
+// manifest file of label.
 bool IsDatedSetName(const std::string& file_name, const std::string& label);
 
 // A file name's base and extension at its last ".": "A-1.002" gives "A-1" and "002".

@@ -30,8 +30,9 @@ TKeptSpace KeptSpaceOf(const std::string& dir, const std::string& label,
   if (dir.empty() || label.empty()) return space;
   for (const TArchiveVersion& version : ListVersions(dir, label, calendar)) {
     if (!version.whole) continue;
-    // Newest first: the first whole set is the newest one.
-    if (space.sets == 0) {
+    // LABEL.ZPV when it is whole, else the first whole set (by time, newest first).
+    if (version.newest || space.sets == 0) {
+      space.newest_archive = 0;
       space.newest_bytes = version.bytes;
       for (const std::string& file : version.files) {
         if (IsVolumeFile(file)) space.newest_archive += FileSizeOf(file);

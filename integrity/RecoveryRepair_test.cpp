@@ -124,7 +124,8 @@ TEST_F(RecoveryRepairTest, RepairsScatteredDamagedBlocksByteForByte) {
     BackUp(c.vol_sizes, c.percent);
     const auto written = Files();
     for (const auto& [name, bytes] : written) {
-      if (name == "COPIA.ZPR" || name == "COPIA.ZPC") continue;
+      // The volumes only: the recovery file does not cover the set's other files.
+      if (name == "COPIA.ZPR" || name == "COPIA.ZPC" || name == "COPIA.ZPM") continue;
       const auto blocks = static_cast<int64_t>((bytes.size() + 4095) / 4096);
       DamageBlocks(Out(name), Scattered(blocks, std::max<int64_t>(1, blocks * c.damaged), ++seed));
     }
