@@ -65,7 +65,8 @@ class ParallelBackupTest : public TBackupTest {
     return recipe;
   }
   // Every file of out/, name -> bytes.
-  // Every file of out/ with its bytes; the manifest without its random set id.
+  // Every file of out/ with its bytes; the manifest without its random set id and the second
+  // its run completed.
   std::map<std::string, std::string> Output() const {
     std::map<std::string, std::string> out;
     for (const auto& name : ListDir(Out())) {
@@ -76,6 +77,7 @@ class ParallelBackupTest : public TBackupTest {
         if (!manifest) continue;
         TSetManifest same = *manifest;
         same.set_id.assign(32, '0');
+        same.completed = 0;
         out[name] = EncodeSetManifest(same);
       }
     }

@@ -333,6 +333,26 @@ TEST_F(SetIdentityTest, ASetOfAnotherDefinitionWithTheSameLabelIsNeitherRenamedN
   EXPECT_NE(std::string::npos, error.find("outra definição")) << error;
   EXPECT_EQ("ours", ContentOf(Out("COPIA.ZPV")));
   EXPECT_EQ((std::vector<std::string>{"ours"}), Contents());
+
+  // The other definition's set under a dated name of the label: ours never list or prune it.
+  std::filesystem::remove_all(Out());
+  test::WriteFile(Src("a.txt"), "theirs");
+  ASSERT_EQ("", RunFile(other));
+  for (const char* extension : {"ZPV", "ZPC", "ZPM"}) {
+    RenameFile(Out(std::string("COPIA.") + extension),
+               Out(std::string("COPIA-20250101-000000.") + extension));
+  }
+  const std::map<std::string, std::string> theirs = Snapshot();
+  for (int day = 1; day <= 3; ++day) ASSERT_EQ("", RunAt(At(2026, 3, day), "ours"));
+  for (const auto& [name, bytes] : theirs) {
+    ASSERT_TRUE(test::Exists(Out(name))) << name;
+    EXPECT_EQ(bytes, test::ReadFile(Out(name))) << name;
+  }
+  TMyBackup definition;
+  const TPrunePlan plan = PlanOfDefinition(DefinitionFile(), definition, UtcCalendar());
+  ASSERT_EQ(1u, plan.versions.size());
+  EXPECT_TRUE(plan.versions[0].newest);
+  EXPECT_TRUE(plan.warnings.empty()) << plan.warnings.front();
 }
 
 }  // namespace

@@ -152,7 +152,7 @@ void TBackupEngine::TImpl::Prune() {
     return;
   }
   const TPrunePlan plan =
-      PlanPrune(DestinationDirectory(), definition->Label, definition->Keep, calendar);
+      PlanPrune(DestinationDirectory(), Owner(), definition->Keep, calendar);
   for (const std::string& warning : plan.warnings) view.AddWarning(warning);
   for (const std::string& warning : CarryOutPrune(plan)) view.AddWarning(warning);
 }

@@ -57,5 +57,39 @@ TEST(KeepKeysTest, SaveKeepsTheKeysAndWritesNoneForAFileWithout) {
   }
 }
 
+TEST(KeepKeysTest, TheIdIsReadInItsOneFormAndKeptBySave) {
+  const std::string id = "0123456789abcdef0123456789abcdef";
+  struct TCase {
+    std::string lines;
+    std::string expected;
+  } cases[] = {
+      {"", ""},
+      {"Id=" + id + "\r\n", id},
+      {"Id=0123456789ABCDEF0123456789ABCDEF\r\n", id},  // read as lower-case
+      {"Id=0123\r\n", ""},
+      {"Id=" + id + "0\r\n", ""},
+      {"Id=0123456789abcdef0123456789abcdeg\r\n", ""},
+      {"Id= " + id + "\r\n", id},  // the INI rules trim the value
+  };
+  for (const TCase& c : cases) {
+    test::TTempDir dir;
+    const std::string path = WriteDefinition(dir, c.lines);
+    TMyBackup b;
+    b.Load(path);
+    EXPECT_EQ(c.expected, b.Id) << c.lines;
+    b.Save(path);
+    TMyBackup again;
+    again.Load(path);
+    EXPECT_EQ(c.expected, again.Id) << c.lines;
+  }
+  // A file without the key gets none from Save.
+  test::TTempDir dir;
+  const std::string plain = WriteDefinition(dir, "KeepLast=2\r\n");
+  TMyBackup b;
+  b.Load(plain);
+  b.Save(plain);
+  EXPECT_FALSE(TIniFile(plain).HasKey("Info", "Id"));
+}
+
 }  // namespace
 }  // namespace salvor

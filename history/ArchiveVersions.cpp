@@ -161,12 +161,18 @@ TSetLook Look(const std::string& dir, const std::string& base_name,
       if (IsArchiveCompanion(extension)) version.files.push_back(version.base + "." + extension);
     }
     if (version.newest) {
-      version.completed = has_first ? FileUtcTime(version.first_volume) : 0;
+      try {
+        version.completed = has_first ? FileUtcTime(version.first_volume) : 0;
+      } catch (const TSalvorError&) {
+        version.completed = 0;
+      }
     } else if (dated) {
       version.completed = calendar.from_local(*dated);
     }
   }
-  for (const auto& file : version.files) version.bytes += FileSizeOf(file);
+  for (const auto& file : version.files) {
+    if (FileExists(file)) version.bytes += FileSizeOf(file);
+  }
   if (!has_first) {
     version.problem = T("falta o primeiro volume");
   } else if (read.state == TManifestState::Bad) {
@@ -174,7 +180,11 @@ TSetLook Look(const std::string& dir, const std::string& base_name,
   } else {
     bool legacy_mark = false;
     if (!version.manifest && dated) {
-      legacy_mark = SameCivilTime(calendar.to_local(FileUtcTime(version.first_volume)), *dated);
+      try {
+        legacy_mark = SameCivilTime(calendar.to_local(FileUtcTime(version.first_volume)), *dated);
+      } catch (const TSalvorError&) {
+        legacy_mark = false;  // InspectVersion says why the first volume does not read
+      }
     }
     InspectVersion(version, owner.label, manifest_volumes, legacy_mark);
   }

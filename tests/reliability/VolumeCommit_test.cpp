@@ -51,8 +51,8 @@ TEST_F(VolumeCommitTest, RenameFailingAtEveryPositionLeavesTheOldArchive) {
   WriteRecipe(kKilobyteVolumes);
   ASSERT_EQ(Run(), "");
   const TSnapshot old_archive = Snapshot(Out());
-  // Four volumes, the check file, the recovery file.
-  ASSERT_EQ(old_archive.size(), 6u) << Describe(old_archive);
+  // Four volumes, the check file, the recovery file, the manifest.
+  ASSERT_EQ(old_archive.size(), 7u) << Describe(old_archive);
   const TSnapshot old_source = Snapshot(Src());
   FourVolumeTree(2);
 
@@ -87,7 +87,8 @@ TEST_F(VolumeCommitTest, RenameFailingAtEveryPositionLeavesTheOldArchive) {
     EXPECT_NE(error, "") << context;
     const std::string name = NameOf(failed_file);
     EXPECT_TRUE(name == "COPIA.ZPV" || name == "COPIA.002" || name == "COPIA.003" ||
-                name == "COPIA.004" || name == "COPIA.ZPC" || name == "COPIA.ZPR")
+                name == "COPIA.004" || name == "COPIA.ZPC" || name == "COPIA.ZPR" ||
+                name == "COPIA.ZPM")
         << context << ": " << failed_file;
     EXPECT_EQ(view.stages.back(), "Erro!") << context;
     EXPECT_EQ(Describe(Snapshot(Out())), Describe(old_archive)) << context;
@@ -96,8 +97,8 @@ TEST_F(VolumeCommitTest, RenameFailingAtEveryPositionLeavesTheOldArchive) {
     ExpectWholeArchiveOf(old_source, context);
     FourVolumeTree(2);
   }
-  // The journal's, five put aside and six put into place.
-  EXPECT_GE(failed, 12);
+  // The journal's, seven put aside and seven put into place (at least).
+  EXPECT_GE(failed, 14);
   ExpectWholeArchiveOf(Snapshot(Src()), "after the sweep");
 }
 
@@ -138,7 +139,7 @@ TEST_F(VolumeCommitTest, KilledAtEveryStepLeavesOneWholeArchive) {
       ExpectWholeArchiveOf(old_one ? old_source : new_source, context);
     }
     ASSERT_EQ(Run(), "") << context;
-    EXPECT_EQ(Snapshot(Out()).size(), 6u) << context << Describe(Snapshot(Out()));
+    EXPECT_EQ(Snapshot(Out()).size(), 7u) << context << Describe(Snapshot(Out()));
     ExpectWholeArchiveOf(new_source, context);
     Reinstate(Out(), old_archive);
     WriteFile(DefinitionFile(), definition);
