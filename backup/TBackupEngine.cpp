@@ -160,6 +160,14 @@ const TMyBackup* TBackupEngine::Definition() const { return impl_->definition.ge
 void TBackupEngine::TImpl::PrepareList() {
   if (!definition) return;
   definition->Load(definition_file);
+  // A second run of the label in the destination is refused before anything is touched there:
+  // what the first one is writing (its temporaries, its commit's journal) is not a killed run's.
+  if (Running()) {
+    run_lock.reset();
+    read_back.clear();
+    run_lock = std::make_unique<TDestinationLock>(DestinationDirectory(), definition->Label,
+                                                  definition_file);
+  }
   if (Running() && !IsDisketteDestination(*definition)) {
     // What a killed run of this label left goes before the list is built: a commit it left
     // half-way is finished or undone, its temporaries deleted.
@@ -451,6 +459,7 @@ std::string TBackupEngine::TImpl::KnownName(const std::string& name) const {
 
 void TBackupEngine::TImpl::Cleanup(bool failed) noexcept {
   files.reset();
+  run_lock.reset();  // the commit and the prune are done, or the run ended before them
   try {
     view.SetRunning(false);
     view.SetRateText("");
