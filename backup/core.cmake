@@ -29,7 +29,7 @@ salvor_add_gtest(backup_test
 )
 
 # A definition's history run by the engine: kept sets, and the room they take.
-salvor_add_gtest(history_run_test HistoryRun_test.cpp)
+salvor_add_gtest(history_run_test HistoryRun_test.cpp PruneRun_test.cpp)
 salvor_add_gtest(kept_space_test KeptSpace_test.cpp)
 
 # Drives the salvor-cli executable, which must be built first.
