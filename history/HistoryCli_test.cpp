@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <sstream>
+#include <unistd.h>
 
+#include "archive/DestinationLock.h"
 #include "tests/support/BackupTestSupport.h"
 
 namespace salvor {
@@ -111,6 +113,71 @@ TEST_F(HistoryCliTest, PruneAppliesTheRuleAndDryRunOnlyTellsWhatItWouldDelete) {
   test::WriteDefinition(DefinitionFile(), recipe_);
   EXPECT_EQ(1, test::RunCli({"prune", DefinitionFile()}).exit_code);
   EXPECT_EQ(2, test::RunCli({"versions"}).exit_code);
+}
+
+// One bit of the stored data of COPIA.ZPV's only entry flipped: its structure still reads, its
+// volume digest no longer agrees with the check file.
+void FlipABitOfTheData(const std::string& first_volume) {
+  std::string bytes = test::ReadFile(first_volume);
+  const std::string stored = test::ParseArchive(bytes).entries.at(0).bytes;
+  const size_t at = bytes.find(stored);
+  ASSERT_NE(std::string::npos, at);
+  bytes[at + stored.size() / 2] ^= 0x04;
+  test::WriteFile(first_volume, bytes);
+}
+
+TEST_F(HistoryCliTest, PruneWithADamagedNewestDeletesNothingAndSaysWhichSetIsDamaged) {
+  test::WriteFile(Src("a.txt"), "o texto que se guarda em cada uma das tres copias, tres vezes");
+  for (int i = 0; i < 3; ++i) BackupNow();
+  recipe_.keep.last = 1;
+  test::WriteDefinition(DefinitionFile(), recipe_);
+  FlipABitOfTheData(Out("COPIA.ZPV"));
+  ASSERT_EQ(1, test::RunCli({"verify", Out("COPIA.ZPV"), "--quick"}).exit_code);
+  const std::vector<std::string> before = test::ListDir(Out());
+
+  for (const bool dry_run : {true, false}) {
+    const test::TRunResult pruned =
+        dry_run ? test::RunCli({"prune", DefinitionFile(), "--dry-run"})
+                : test::RunCli({"prune", DefinitionFile()});
+    EXPECT_EQ(1, pruned.exit_code) << dry_run;
+    EXPECT_EQ("", pruned.out) << dry_run;
+    EXPECT_NE(std::string::npos,
+              pruned.err.find("A cópia mais recente, " + Out("COPIA.ZPV") + ", está danificada"))
+        << pruned.err;
+    EXPECT_NE(std::string::npos, pruned.err.find("todas foram mantidas")) << pruned.err;
+    EXPECT_EQ(before, test::ListDir(Out())) << dry_run;
+  }
+
+  // A newest without a check file (made before check files) is judged by its structure.
+  std::filesystem::remove(Out("COPIA.ZPC"));
+  const test::TRunResult pruned = test::RunCli({"prune", DefinitionFile()});
+  EXPECT_EQ(0, pruned.exit_code) << pruned.err;
+  EXPECT_EQ(2, std::count(pruned.out.begin(), pruned.out.end(), '\n')) << pruned.out;
+  EXPECT_EQ(0u, pruned.out.rfind("apagado: " + Out("COPIA-"), 0)) << pruned.out;
+  EXPECT_EQ(std::vector<std::string>{"COPIA.ZPV"}, ArchiveNames(Out()));
+}
+
+TEST_F(HistoryCliTest, BackupAndPruneAreRefusedWhileARunHoldsTheDestination) {
+  test::WriteFile(Src("a.txt"), "x");
+  BackupNow();
+  BackupNow();
+  recipe_.keep.last = 1;
+  test::WriteDefinition(DefinitionFile(), recipe_);
+  const std::vector<std::string> before = test::ListDir(Out());
+  {
+    const TDestinationLock running(Out(), "COPIA", DefinitionFile());
+    const std::string named = "Esta definição já está a ser executada (processo " +
+                              std::to_string(::getpid()) + ", " + DefinitionFile() + ", desde ";
+    for (const std::string command : {"backup", "prune"}) {
+      const test::TRunResult refused = test::RunCli({command, DefinitionFile()});
+      EXPECT_EQ(1, refused.exit_code) << command;
+      EXPECT_NE(std::string::npos, refused.err.find(named)) << command << ": " << refused.err;
+      EXPECT_EQ(before, test::ListDir(Out())) << command;
+    }
+  }
+  const test::TRunResult pruned = test::RunCli({"prune", DefinitionFile()});
+  EXPECT_EQ(0, pruned.exit_code) << pruned.err;
+  EXPECT_EQ(std::vector<std::string>{"COPIA.ZPV"}, ArchiveNames(Out()));
 }
 
 }  // namespace
