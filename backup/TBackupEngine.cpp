@@ -162,8 +162,7 @@ void TBackupEngine::TImpl::PrepareList() {
   definition->Load(definition_file);
   // A second run of the label in the destination is refused before anything is touched there:
   // what the first one is writing (its temporaries, its commit's journal) is not a killed run's.
-  if (Running()) {
-    run_lock.reset();
+  if (Running() && !run_lock) {
     read_back.clear();
     run_lock = std::make_unique<TDestinationLock>(DestinationDirectory(), definition->Label,
                                                   definition_file);

@@ -102,7 +102,9 @@ int RunPrune(const std::vector<std::string>& args) {
     lock = std::make_unique<TDestinationLock>(MapDrivePath(loaded.Destination), loaded.Label,
                                               file);
     // What an earlier prune could not delete, under the label's temporary names.
-    if (!dry_run) RemoveLeftovers(MapDrivePath(loaded.Destination), loaded.Label);
+    if (!dry_run && !IsDisketteDestination(loaded)) {
+      RemoveLeftovers(MapDrivePath(loaded.Destination), loaded.Label);
+    }
   }
   TMyBackup definition;
   TPrunePlan plan = PlanOfDefinition(file, definition);
