@@ -62,7 +62,9 @@ TEST_F(PruneRunTest, ADeletionThatFailsAtAnyCallLeavesEverySetWholeOrGone) {
   recipe_.vol_sizes = 1;
   std::string noise;
   uint32_t seed = 7;
-  for (int i = 0; i < 1500; ++i) noise += static_cast<char>((seed = seed * 1103515245 + 12345) >> 24);
+  for (int i = 0; i < 1500; ++i) {
+    noise += static_cast<char>((seed = seed * 1103515245 + 12345) >> 24);
+  }
   for (int day = 1; day <= 3; ++day) ASSERT_EQ("", RunOn(day, noise + std::to_string(day)));
   const std::map<std::string, std::string> sets = Snapshot();
   ASSERT_EQ(9u, sets.size());
@@ -122,8 +124,8 @@ TEST_F(PruneRunTest, ADeletionThatFailsAtAnyCallLeavesEverySetWholeOrGone) {
       // The fault, when it fell in the deletion, is named with the file it hit.
       if (deleted.size() < 2 && fault.before != &TFaultPlan::opens_before_failure) {
         ASSERT_FALSE(failures.empty()) << step;
-        EXPECT_EQ(0u, failures[0].rfind(std::string("não foi possível apagar ") + Out("COPIA-"), 0))
-            << step << ": " << failures[0];
+        const std::string named = std::string("não foi possível apagar ") + Out("COPIA-");
+        EXPECT_EQ(0u, failures[0].rfind(named, 0)) << step << ": " << failures[0];
       }
       // What a failed deletion left under temporary names goes with the next run's clean-up.
       RemoveLeftovers(Out(), "COPIA");
@@ -184,10 +186,10 @@ TEST_F(PruneRunTest, ALockHeldByAnotherProcessRefusesTheRunUntilThatProcessIsKil
   ASSERT_EQ('y', ok);
 
   const std::string refused = RunOn(2, "two");
-  EXPECT_EQ(0u, refused.rfind("Outra definição com a mesma etiqueta e o mesmo destino está a ser "
-                              "executada (processo " + std::to_string(child) + ", /outra/def.zdf, desde ",
-                              0))
-      << refused;
+  const std::string named = "Outra definição com a mesma etiqueta e o mesmo destino está a ser "
+                            "executada (processo " + std::to_string(child) +
+                            ", /outra/def.zdf, desde ";
+  EXPECT_EQ(0u, refused.rfind(named, 0)) << refused;
   EXPECT_EQ(before, Snapshot());
 
   ASSERT_EQ(0, ::kill(child, SIGKILL));

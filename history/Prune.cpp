@@ -80,7 +80,9 @@ std::vector<std::string> LeavingOrder(const TArchiveVersion& version) {
 std::string ReasonOf(const TSalvorError& error) {
   std::string text = error.what();
   if (const auto* file_error = dynamic_cast<const TFileError*>(&error)) {
-    if (file_error->OsError() != 0) text += std::string(" (") + std::strerror(file_error->OsError()) + ")";
+    if (file_error->OsError() != 0) {
+      text += std::string(" (") + std::strerror(file_error->OsError()) + ")";
+    }
   }
   return text;
 }
