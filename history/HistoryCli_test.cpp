@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <sstream>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include "archive/DestinationLock.h"
@@ -178,6 +181,53 @@ TEST_F(HistoryCliTest, BackupAndPruneAreRefusedWhileARunHoldsTheDestination) {
   const test::TRunResult pruned = test::RunCli({"prune", DefinitionFile()});
   EXPECT_EQ(0, pruned.exit_code) << pruned.err;
   EXPECT_EQ(std::vector<std::string>{"COPIA.ZPV"}, ArchiveNames(Out()));
+}
+
+// Sets or clears the immutable flag of a file (root, on a file system that has it); false when
+// it cannot.
+bool SetImmutable(const std::string& name, bool on) {
+  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+  done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  ::close(fd);
+  return done;
+}
+
+TEST_F(HistoryCliTest, ASetWhoseFirstVolumeCannotBeDeletedStaysWholeAndOnlyDeletedSetsAreNamed) {
+  recipe_.options = 2 | 16;
+  recipe_.vol_sizes = 1;
+  std::string noise;
+  uint32_t seed = 5;
+  for (int i = 0; i < 1500; ++i) {
+    noise += static_cast<char>((seed = seed * 1103515245 + 12345) >> 24);
+  }
+  test::WriteFile(Src("a.txt"), noise);
+  for (int i = 0; i < 3; ++i) BackupNow();
+  recipe_.keep.last = 1;
+  test::WriteDefinition(DefinitionFile(), recipe_);
+  const test::TRunResult listed = test::RunCli({"versions", DefinitionFile(), "--json"});
+  const std::vector<nlohmann::json> versions = JsonLines(listed.out);
+  ASSERT_EQ(3u, versions.size()) << listed.out;
+  const std::string stuck = versions[2]["first_volume"], other = versions[1]["first_volume"];
+  ASSERT_TRUE(test::Exists(stuck.substr(0, stuck.size() - 3) + "002"));
+  if (!SetImmutable(stuck, true)) GTEST_SKIP() << "no immutable files here";
+  const test::TRunResult pruned = test::RunCli({"prune", DefinitionFile()});
+  SetImmutable(stuck, false);
+
+  EXPECT_EQ(1, pruned.exit_code);
+  EXPECT_EQ("apagado: " + other + "\n", pruned.out);
+  EXPECT_EQ(0u, pruned.err.find("não foi possível apagar " + stuck + ": ")) << pruned.err;
+  EXPECT_NE(std::string::npos, pruned.err.find("Operation not permitted")) << pruned.err;
+  // The set that could not be deleted is still whole, its volume .002 and check file with it.
+  const std::vector<nlohmann::json> after =
+      JsonLines(test::RunCli({"versions", DefinitionFile(), "--json"}).out);
+  ASSERT_EQ(2u, after.size());
+  EXPECT_EQ(stuck, after[1]["first_volume"]);
+  EXPECT_FALSE(after[1].contains("problem")) << after[1];
+  EXPECT_TRUE(test::TempFilesIn(Out()).empty());
 }
 
 }  // namespace
