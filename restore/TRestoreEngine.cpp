@@ -1,10 +1,13 @@
 // The restore engine: catalogue loading, volume joining and the walk over a run's entries.
 #include "restore/TRestoreEngine.h"
 
+#include <algorithm>
 #include <exception>
+#include <limits>
 
 #include "archive/ArchiveFormat.h"
 #include "archive/ArchiveLength.h"
+#include "archive/EntryHead.h"
 #include "archive/LinkEntries.h"
 #include "archive/VolumeJoiner.h"
 #include "archive/VolumeLayout.h"
@@ -134,6 +137,8 @@ void TRestoreEngine::TImpl::Run() {
   compared_line.clear();
   earlier.Clear();
   pending_links.clear();
+  written_at.clear();
+  missing_volumes.clear();
   outside_links = 0;
   status = TRestoreStatus::Running;
   picked_read = written = restored_files = 0;
@@ -166,7 +171,7 @@ void TRestoreEngine::TImpl::Run() {
   joined_name.clear();
   ready = TSafeDirectory();
   ready_directory.clear();
-  if (!failed.empty()) {
+  if (!failed.empty() || !missing_volumes.empty()) {
     view.ShowError(FailedText());
     if (Running()) status = TRestoreStatus::Error;
   }
@@ -196,6 +201,8 @@ void TRestoreEngine::TImpl::Run() {
       break;
     case TRestoreStatus::Cancelled:
       view.SetStage("Cancelado");
+      // A restore cancelled after it wrote files says how many, and where.
+      if (mode == rmRestore && restored_files > 0) view.ShowReport(CancelledText());
       break;
     default:
       view.SetStage("Erro!");
@@ -275,16 +282,18 @@ void TRestoreEngine::TImpl::JoinAndRestore() {
     joined_file = TTempFile(CreateTempFile("", "SLV"));
     joined_name = joined_file.Name();
     TByteFile joined(joined_file.Name(), TOpenMode::Create);
-    const TJoinResult result = JoinVolumes(archive_name, *catalogue, header.volume_count, view,
-                                           joined, buffer, [this] { return Running(); });
+    // A missing hard-disk volume takes only the files whose bytes lie in it.
+    TJoinResult result = JoinVolumes(archive_name, *catalogue, header.volume_count, view, joined,
+                                     buffer, [this] { return Running(); }, true);
     joined.Close();
     if (result.outcome == TJoinResult::Missing) {
-      view.ShowError(MissingVolumeText(result.volume));
+      view.ShowError(MissingVolumeText(result.volume, result.name));
       status = TRestoreStatus::Error;
     } else if (result.outcome == TJoinResult::Cancelled && Running()) {
       status = TRestoreStatus::Cancelled;
     }
     if (!Running()) return;
+    missing_volumes = std::move(result.missing);
     stream_name = joined_file.Name();
   }
   TArchiveReader stream(stream_name);
@@ -326,7 +335,7 @@ void TRestoreEngine::TImpl::RestoreSections(TArchiveReader& stream) {
     if (chosen) view.SetSectionState(i, kDone);
   }
   if (header.version == kArchiveVersion104) {
-    CreateLinks();
+    CreateLinks(stream, entries);
     StampDirectories();
   }
 }
@@ -344,7 +353,8 @@ void TRestoreEngine::TImpl::SkipLeftOut(TArchiveReader& stream, TEntryReader& en
   while (next < left_out.size() && left_out[next].section == section &&
          left_out[next].before == before) {
     Position(stream);
-    entries.Skip();
+    // With volumes missing, the next entry is found by its DataPos: this one is not read.
+    if (missing_volumes.empty()) entries.Skip();
     ++entry_number;  // the check file counts every entry of the stream
     if (picks.empty()) failed.push_back({left_out[next].shown, T("nome inválido")});
     ++next;
@@ -357,6 +367,7 @@ void TRestoreEngine::TImpl::RestoreFile(int32_t section, int32_t index, const TF
   const size_t number = entry_number++;
   view.SetStage("Copiando");
   Position(stream);
+  if (!missing_volumes.empty() && PassMissing(section, index, item, stream, picked)) return;
   const int64_t entry_start = stream.Position();
   const TEntryHead head = entries.ReadHead();
   const bool link = IsLinkEntry(header.version, item.Compressed) ||
@@ -403,6 +414,7 @@ void TRestoreEngine::TImpl::RestoreFile(int32_t section, int32_t index, const TF
                    checks.Content(number, section - 1, item.Name));
         written = AddForDisplay(written, item.Size);  // checked: the file holds Size bytes
         earlier.MarkWritten(entry_start);
+        written_at[JoinPath(dir, name)] = entry_start;
       }
     } catch (const std::exception& e) {
       if (entries.StreamFailed()) throw;
@@ -414,9 +426,73 @@ void TRestoreEngine::TImpl::RestoreFile(int32_t section, int32_t index, const TF
   view.SetTotalProgress(Percent(stream_position, header.total_length));
 }
 
+int64_t TRestoreEngine::TImpl::EntryEnd(int64_t data_pos, const TFileItem& item) const {
+  constexpr int64_t kLast = std::numeric_limits<int64_t>::max();
+  int64_t head = 0;
+  try {
+    head = EntryHeadLength(header.version, item);
+  } catch (const std::exception&) {
+    return kLast;  // a name its own version cannot hold: no entry of it reads
+  }
+  if (data_pos < 0 || item.StoredSize < 0 || item.StoredSize > kLast - head ||
+      data_pos > kLast - head - item.StoredSize) {
+    return kLast;
+  }
+  return data_pos + head + item.StoredSize;
+}
+
+bool TRestoreEngine::TImpl::PassMissing(int32_t section, int32_t index, const TFileItem& item,
+                                        TArchiveReader& stream, bool picked) {
+  const TMissingVolume* volume =
+      MissingVolumeIn(missing_volumes, item.DataPos, EntryEnd(item.DataPos, item));
+  if (volume == nullptr) {
+    stream.Seek(item.DataPos);
+    return false;
+  }
+  // A hard link to it finds it among the earlier entries, and says where it is.
+  if (header.version == kArchiveVersion104 && !IsLinkEntry(header.version, item.Compressed)) {
+    earlier.Add(item.DataPos, section - 1, index);
+  }
+  if (picked) {
+    const std::string& dir = catalogue->Section(section - 1)->Path;
+    failed.push_back({JoinPath(dir.empty() ? std::string("/") : dir, item.Name),
+                      MissingPartText(*volume)});
+  }
+  return true;
+}
+
+std::string TRestoreEngine::TImpl::CancelledText() const {
+  // The destination folders of the sections this run wrote into; "" restores in place.
+  std::vector<std::string> places;
+  for (size_t i = 0; i < opened_sections.size() && i < roots.size(); ++i) {
+    if (!opened_sections[i]) continue;
+    const std::string place =
+        roots[i].empty() ? T("nos seus lugares") : "em " + ShownText(roots[i]);
+    if (std::find(places.begin(), places.end(), place) == places.end()) places.push_back(place);
+  }
+  std::string where;
+  for (size_t i = 0; i < places.size(); ++i) {
+    where += (i == 0 ? " " : i + 1 == places.size() ? " e " : ", ") + places[i];
+  }
+  return T("Cancelado: ") +
+         CountText(restored_files, "ficheiro já tinha sido reposto",
+                   "ficheiros já tinham sido repostos") +
+         where + ".";
+}
+
 std::string TRestoreEngine::TImpl::FailedText() const {
   const size_t n = failed.size();
-  std::string text =
+  std::string text;
+  if (!missing_volumes.empty()) {
+    for (const TMissingVolume& volume : missing_volumes) {
+      text += MissingVolumeText(volume.volume, volume.name) + "\n";
+    }
+    text += CountText(restored_files, "ficheiro dos outros volumes foi reposto.",
+                      "ficheiros dos outros volumes foram repostos.");
+    if (n == 0) return text;
+    text += "\n";
+  }
+  text +=
       T("Não foi possível repor ") + CountText(static_cast<int64_t>(n), "ficheiro:", "ficheiros:");
   for (size_t i = 0; i < n && i < kFailedShown; ++i) {
     text += "\n" + ShownText(failed[i].name) + " (" + failed[i].reason + ")";

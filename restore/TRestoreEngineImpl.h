@@ -12,6 +12,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "archive/ArchiveFormat.h"
@@ -21,6 +22,7 @@
 #include "archive/RestorePaths.h"
 #include "archive/TArchiveReader.h"
 #include "archive/TEntryReader.h"
+#include "archive/VolumeJoiner.h"
 #include "integrity/Checksum.h"
 #include "platform/SafeDirectory.h"
 #include "restore/ArchiveChecksums.h"
@@ -100,6 +102,13 @@ struct TRestoreEngine::TImpl {
   // written, and how many of those made point outside the restored tree.
   TEarlierEntries earlier;
   std::vector<TPendingLink> pending_links;
+  // Per path written by this run (section directory and name): the DataPos of the content entry
+  // its file holds, -1 for a link or a copy made under it. A hard link is made only to a file
+  // that still holds the entry it names.
+  std::unordered_map<std::string, int64_t> written_at;
+  // The hard-disk volumes of this run's set that were not there: the entries whose bytes lie in
+  // them are counted as not restored, the others restored.
+  std::vector<TMissingVolume> missing_volumes;
   int64_t outside_links = 0;
 
   bool Running() const { return status == TRestoreStatus::Running; }
@@ -132,14 +141,31 @@ struct TRestoreEngine::TImpl {
                    int32_t before);
   void RestoreFile(int32_t section, int32_t index, const TFileItem& item, TArchiveReader& stream,
                    TEntryReader& entries, bool picked);
+  // With volumes missing, each entry is found at its catalogue DataPos (the catalogue lies whole
+  // in volume 1); one whose bytes lie partly in a missing volume is read past, counted as not
+  // restored when chosen. True when the entry was so passed; else the stream is at its head.
+  bool PassMissing(int32_t section, int32_t index, const TFileItem& item, TArchiveReader& stream,
+                   bool picked);
+  // The bytes [from, to) of the stream's entry at data_pos whose record is item (to saturates).
+  int64_t EntryEnd(int64_t data_pos, const TFileItem& item) const;
+  // The report of a restore cancelled after it restored files: how many, and where.
+  std::string CancelledText() const;
   // A link entry (full format) of the 1-based section, chosen: checked, and kept for
   // CreateLinks; a hard link whose file this run did not restore gets a copy of that file now.
   // Throws the reason why it cannot be restored.
   void TakeLink(int32_t section, const TFileItem& item, TArchiveReader& stream,
                 TEntryReader& entries, const TEntryHead& head, const std::string& dir,
                 const TDigest* expected);
-  // Makes the links that TakeLink kept, once every file of the run is written.
-  void CreateLinks();
+  // Makes the links that TakeLink kept, once every file of the run is written; a hard link whose
+  // file no longer holds the entry it names gets a copy of that entry (read from stream).
+  void CreateLinks(TArchiveReader& stream, TEntryReader& entries);
+  // True when the file that the hard link link names still holds the entry it was written from.
+  bool StillHolds(const TPendingLink& link) const;
+  // Writes name in the directory dir of the 0-based section as a copy of the content entry at
+  // reference (file source_file of source_section), in place of a hard link to it.
+  void CopyLinkedFile(int32_t section, const std::string& dir, const std::string& name,
+                      int64_t reference, int32_t source_section, int32_t source_file,
+                      TArchiveReader& stream, TEntryReader& entries);
   // Creates the directory of a section without files (version 103 records them for this).
   void RestoreEmptySection(int32_t section);
   // Expands the entry into its file; expected: the content digest it must give, when recorded

@@ -28,6 +28,7 @@ void TRestoreEngine::TImpl::TakeLink(int32_t section, const TFileItem& item,
   pending.section = section - 1;
   pending.dir = dir;
   pending.name = head.name;
+  written_at[JoinPath(dir, head.name)] = -1;  // a link or a copy, never an entry's own file
   if (link.kind == kSymbolicLink) {
     pending.target = link.target;
     pending.utc_time = item.UtcTime;
@@ -36,27 +37,46 @@ void TRestoreEngine::TImpl::TakeLink(int32_t section, const TFileItem& item,
   }
   const TEarlierEntries::TPlace place = earlier.Referred(link.reference);
   const TBackupSection& source = *catalogue->Section(place.section);
-  const TFileItem content = source.GetFile(place.file);
   if (place.written) {
     pending.symbolic = false;
     pending.source_section = place.section;
+    pending.source_file = place.file;
     pending.source_dir = source.Path.empty() ? std::string("/") : std::string(source.Path);
-    pending.source_name = content.Name;
+    pending.source_name = source.GetFile(place.file).Name;
+    pending.source_entry = link.reference;
     pending_links.push_back(std::move(pending));
     return;
   }
   // The file was not restored under its first name by this run: this name gets a copy of it.
-  stream.Seek(link.reference);
+  CopyLinkedFile(section - 1, dir, head.name, link.reference, place.section, place.file, stream,
+                 entries);
+}
+
+void TRestoreEngine::TImpl::CopyLinkedFile(int32_t section, const std::string& dir,
+                                           const std::string& name, int64_t reference,
+                                           int32_t source_section, int32_t source_file,
+                                           TArchiveReader& stream, TEntryReader& entries) {
+  const TFileItem content = catalogue->Section(source_section)->GetFile(source_file);
+  if (const TMissingVolume* volume =
+          MissingVolumeIn(missing_volumes, reference, EntryEnd(reference, content))) {
+    throw TSalvorError(T("o ficheiro que partilha ") + MissingPartText(*volume));
+  }
+  stream.Seek(reference);
   const TEntryHead source_head = entries.ReadHead();
   if (source_head.name != content.Name || !SafeName(content.Name)) {
     throw TLinkEntryError(T("a ligação não refere um ficheiro anterior deste arquivo"));
   }
-  WriteEntry(OpenSectionDirectory(section - 1, dir), head.name, content, stream, entries,
-             source_head, nullptr);
+  WriteEntry(OpenSectionDirectory(section, dir), name, content, stream, entries, source_head,
+             nullptr);
   written = AddForDisplay(written, content.Size);
 }
 
-void TRestoreEngine::TImpl::CreateLinks() {
+bool TRestoreEngine::TImpl::StillHolds(const TPendingLink& link) const {
+  const auto it = written_at.find(JoinPath(link.source_dir, link.source_name));
+  return it != written_at.end() && it->second == link.source_entry;
+}
+
+void TRestoreEngine::TImpl::CreateLinks(TArchiveReader& stream, TEntryReader& entries) {
   if (pending_links.empty() || !Running()) return;
   // The restored tree: the directories of the sections, where they were placed.
   std::vector<std::string> tree;
@@ -94,10 +114,17 @@ void TRestoreEngine::TImpl::CreateLinks() {
         dir.SetEntryTime(link.name, link.utc_time);
         made.push_back(path);
         if (LinkPointsOutside(link.dir, link.target, tree)) ++outside_links;
-      } else {
+        ++restored_files;
+      } else if (StillHolds(link)) {
         dir.MakeHardLink(source, link.source_name, link.name);
+        ++restored_files;
+      } else {
+        // Its file's name now holds something else (a later entry of the same name, in a hostile
+        // archive): the link's name gets a copy of the entry it names instead (WriteEntry counts
+        // it).
+        CopyLinkedFile(link.section, link.dir, link.name, link.source_entry, link.source_section,
+                       link.source_file, stream, entries);
       }
-      ++restored_files;
     } catch (const std::exception& e) {
       failed.push_back({path, ReasonText(e)});
     }
