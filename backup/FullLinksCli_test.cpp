@@ -81,7 +81,8 @@ TEST_F(FullLinksCliTest, LinksWhoseNamesAreNotUtf8BackUpAndRestore) {
   const TRunResult restore = RunCli({"restore", Out("COPIA.ZPV"), "--target", target});
   ASSERT_EQ(restore.exit_code, 0) << restore.err;
   EXPECT_EQ(std::filesystem::read_symlink(target + Src("liga\xE7\xE3o")).string(), "nome\xE9.txt");
-  EXPECT_TRUE(std::filesystem::equivalent(target + Src("nome\xE9.txt"), target + Src("dura\xE7\xE3o")));
+  EXPECT_TRUE(
+      std::filesystem::equivalent(target + Src("nome\xE9.txt"), target + Src("dura\xE7\xE3o")));
   EXPECT_EQ(ReadFile(target + Src("dura\xE7\xE3o")), "alfa");
 }
 

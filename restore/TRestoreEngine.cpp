@@ -138,6 +138,7 @@ void TRestoreEngine::TImpl::Run() {
   earlier.Clear();
   pending_links.clear();
   written_at.clear();
+  hard_links = false;
   missing_volumes.clear();
   outside_links = 0;
   status = TRestoreStatus::Running;
@@ -147,7 +148,10 @@ void TRestoreEngine::TImpl::Run() {
     const TBackupSection& section = *catalogue->Section(s);
     for (int32_t f = 0; f < section.FileCount && f < static_cast<int32_t>(section.Files.size());
          ++f) {
-      if (IsPicked(picks, s, f)) to_read = AddForDisplay(to_read, section.GetFile(f).StoredSize);
+      const TFileItem item = section.GetFile(f);
+      if (IsPicked(picks, s, f)) to_read = AddForDisplay(to_read, item.StoredSize);
+      hard_links = hard_links || (header.version == kArchiveVersion104 &&
+                                  item.Compressed == kHardLink);
     }
   }
   meter.Start(to_read);
@@ -414,7 +418,7 @@ void TRestoreEngine::TImpl::RestoreFile(int32_t section, int32_t index, const TF
                    checks.Content(number, section - 1, item.Name));
         written = AddForDisplay(written, item.Size);  // checked: the file holds Size bytes
         earlier.MarkWritten(entry_start);
-        written_at[JoinPath(dir, name)] = entry_start;
+        if (hard_links) written_at[JoinPath(dir, name)] = entry_start;
       }
     } catch (const std::exception& e) {
       if (entries.StreamFailed()) throw;

@@ -104,7 +104,8 @@ struct TRestoreEngine::TImpl {
   std::vector<TPendingLink> pending_links;
   // Per path written by this run (section directory and name): the DataPos of the content entry
   // its file holds, -1 for a link or a copy made under it. A hard link is made only to a file
-  // that still holds the entry it names.
+  // that still holds the entry it names. Kept only when the catalogue has hard links.
+  bool hard_links = false;
   std::unordered_map<std::string, int64_t> written_at;
   // The hard-disk volumes of this run's set that were not there: the entries whose bytes lie in
   // them are counted as not restored, the others restored.

@@ -28,7 +28,7 @@ void TRestoreEngine::TImpl::TakeLink(int32_t section, const TFileItem& item,
   pending.section = section - 1;
   pending.dir = dir;
   pending.name = head.name;
-  written_at[JoinPath(dir, head.name)] = -1;  // a link or a copy, never an entry's own file
+  if (hard_links) written_at[JoinPath(dir, head.name)] = -1;  // never an entry's own file
   if (link.kind == kSymbolicLink) {
     pending.target = link.target;
     pending.utc_time = item.UtcTime;
