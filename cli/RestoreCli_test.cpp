@@ -330,10 +330,9 @@ TEST_F(RestoreCliTest, InterruptDuringARunStopsAfterTheCurrentFile) {
   EXPECT_FALSE(Exists(At("out/s3/zeros")));
   // It says how many files were restored already, and where.
   const int restored = Exists(At("out/s1/zeros")) + Exists(At("out/s2/zeros"));
-  const std::string said = T("Cancelado: ") +
-                           CountText(restored, "ficheiro já tinha sido reposto",
-                                     "ficheiros já tinham sido repostos") +
-                           T(" nos seus lugares.");
+  const std::string said = T(restored == 1 ? "Antes de cancelar, já tinha sido reposto "
+                                           : "Antes de cancelar, já tinham sido repostos ") +
+                           CountText(restored, "ficheiro", "ficheiros") + T(" nos seus lugares.");
   EXPECT_EQ(text.find(said) != std::string::npos, restored > 0) << text;
 }
 

@@ -426,8 +426,8 @@ class TestDoRestore : public QObject {
     // The report says how many files were restored before the cancel, and where.
     QCOMPARE(Asked(), (QStringList{QStringLiteral("Quer mesmo Fazer o Restore ?"),
                                    QStringLiteral("Quer mesmo interromper ?"),
-                                   QStringLiteral("Cancelado: 1 ficheiro já tinha sido reposto "
-                                                  "nos seus lugares.")}));
+                                   QStringLiteral("Antes de cancelar, já tinha sido reposto 1 "
+                                                  "ficheiro nos seus lugares.")}));
     QVERIFY(TMessageBox::Asked()[2].kind == TBoxKind::Information);
     // The file being expanded (the first in catalogue order) is finished; nothing after it.
     QCOMPARE(test::ReadFile(*tmp_ / "src/dois.txt"), files_.at("src/dois.txt"));

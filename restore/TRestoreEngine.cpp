@@ -478,10 +478,9 @@ std::string TRestoreEngine::TImpl::CancelledText() const {
   for (size_t i = 0; i < places.size(); ++i) {
     where += (i == 0 ? " " : i + 1 == places.size() ? " e " : ", ") + places[i];
   }
-  return T("Cancelado: ") +
-         CountText(restored_files, "ficheiro já tinha sido reposto",
-                   "ficheiros já tinham sido repostos") +
-         where + ".";
+  return T(restored_files == 1 ? "Antes de cancelar, já tinha sido reposto "
+                                : "Antes de cancelar, já tinham sido repostos ") +
+         CountText(restored_files, "ficheiro", "ficheiros") + where + ".";
 }
 
 std::string TRestoreEngine::TImpl::FailedText() const {

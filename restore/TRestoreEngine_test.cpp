@@ -148,8 +148,8 @@ TEST_F(RestoreRunTest, ACancelledRestoreSaysHowManyFilesWereRestoredAndWhere) {
     engine_.Execute();
     EXPECT_EQ(view_.FinalStage(), "Cancelado");
     EXPECT_EQ(view_.reports,
-              std::vector<std::string>{T("Cancelado: 2 ficheiros já tinham sido repostos ") +
-                                       c.place + "."});
+              std::vector<std::string>{
+                  T("Antes de cancelar, já tinham sido repostos 2 ficheiros ") + c.place + "."});
   }
 }
 
