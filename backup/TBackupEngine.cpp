@@ -10,6 +10,7 @@
 #include "archive/ArchiveVersion.h"
 #include "archive/BackupChecks.h"
 #include "archive/DestinationTemp.h"
+#include "archive/EntryHead.h"
 #include "archive/SetCommit.h"
 #include "backup/TBackupEngineImpl.h"
 #include "archive/VolumeLayout.h"
@@ -336,11 +337,10 @@ void TBackupEngine::TImpl::StoreFile(const TBackupSection& section, int32_t inde
   const int32_t v = stream.version;
   item.Size = AddStreamSize(0, file->length, v);
   item.StoredSize = AddStreamSize(0, file->stored.Size(), v);
-  const int64_t head =
-      TextFieldSize(v, ToArchiveName(v, item.Name)) + EntryHeadFixed(v);
+  item.Compressed = file->raw ? kStoredRaw : item.StoredSize != item.Size ? 1 : 0;
+  const int64_t head = EntryHeadLength(v, item);
   stream.total = AddStreamSize(stream.total, AddStreamSize(head, item.StoredSize, v), v);
   AddStreamSize(stream.total, stream.catalogue_size + 16, v);  // the whole must fit too
-  item.Compressed = file->raw ? kStoredRaw : item.StoredSize != item.Size ? 1 : 0;
   item.InfoPos = AddStreamSize(0, files->writer->CataloguePosition(), v);
   item.DataPos = AddStreamSize(0, files->writer->DataPosition(), v);
 
