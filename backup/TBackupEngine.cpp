@@ -12,6 +12,7 @@
 #include "archive/DestinationTemp.h"
 #include "archive/EntryHead.h"
 #include "archive/SetCommit.h"
+#include "backup/DestinationPlace.h"
 #include "backup/TBackupEngineImpl.h"
 #include "archive/VolumeLayout.h"
 #include "definitions/Backunit.h"
@@ -189,6 +190,9 @@ void TBackupEngine::TImpl::RunSteps() {
   for (const std::string& warning : definition->BuildWarnings) view.AddWarning(warning);
   for (const std::string& warning : definition->LeftOut) view.AddWarning(warning);
   CheckDefinitionUsable(*definition);
+  if (!IsDisketteDestination(*definition)) {
+    CheckDestinationAvailable(DestinationDirectory(), CompletedBefore(definition_file));
+  }
   CheckHistoryListable();
   const TArchiveChoice choice = ChooseArchiveVersion(*definition);
   CheckDisketteLabelStored(*definition, choice.version);
@@ -269,6 +273,7 @@ void TBackupEngine::TImpl::RunSteps() {
   TIniPendingCommit last_date = ini.PrepareCommit();
   CommitArchive();
   last_date.Finish();
+  if (!IsDisketteDestination(*definition)) RememberDestination(DestinationDirectory());
   definition->LastDate = now;
   if (HistoryWanted() && Running()) Prune();
   status = TBackupStatus::Done;
