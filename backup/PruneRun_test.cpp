@@ -67,7 +67,7 @@ TEST_F(PruneRunTest, ADeletionThatFailsAtAnyCallLeavesEverySetWholeOrGone) {
   }
   for (int day = 1; day <= 3; ++day) ASSERT_EQ("", RunOn(day, noise + std::to_string(day)));
   const std::map<std::string, std::string> sets = Snapshot();
-  ASSERT_EQ(9u, sets.size());
+  ASSERT_EQ(12u, sets.size());  // three sets of two volumes, a check file and a manifest
   const TKeepRule keep_newest{1, 0, 0, 0};
 
   // The calls a deletion without faults makes.
