@@ -9,12 +9,13 @@
 namespace salvor {
 
 TArchiveChecksums TArchiveChecksums::Find(const std::string& first_volume) {
+  TFoundCheckFile found = FindCheckFile(first_volume);
   TArchiveChecksums checks;
-  checks.present = FindCheckFile(first_volume, checks.data, checks.why, &checks.catalogue_agrees);
-  if (checks.present) {
-    checks.file = FileExists(CheckFileName(first_volume)) ? CheckFileName(first_volume)
-                                                          : StateCheckFileName(first_volume);
-  }
+  checks.present = found.present;
+  checks.why = std::move(found.why);
+  checks.data = std::move(found.data);
+  checks.file = std::move(found.file);
+  checks.catalogue_agrees = found.catalogue_agrees;
   return checks;
 }
 

@@ -18,7 +18,8 @@ struct TArchiveChecksums {
   std::string file;      // where it was found
   bool catalogue_agrees = true;  // the catalogue's digest is the recorded one
 
-  // Looks for the check file of first_volume (beside it, then in the state folder).
+  // Looks for the check file of first_volume (beside it, then for a diskette set in the state
+  // folder), matched to the archive by its identity (FindCheckFile).
   static TArchiveChecksums Find(const std::string& first_volume);
 
   // The content digest recorded for entry number index (0-based, in catalogue order) of
