@@ -51,14 +51,20 @@ void MarkVolumes(TRepairScan& scan, const TStreamParts& parts, int64_t i) {
   }
 }
 
-// Marks every volume that data block i of a stripe beyond repair touches.
+// Marks the volumes that data block i of a stripe beyond repair lost: of those it touches, the
+// ones missing or cut short when there are such (a block astride an intact volume and a missing
+// one lost only the missing one's part), else all of them.
 void MarkBeyond(TRepairScan& scan, const TStreamParts& parts, int64_t i) {
   const int64_t size = scan.header.shape.block_size;
   const int64_t start = i * size, end = std::min(start + size, parts.Length());
   if (start >= end) return;
+  std::vector<size_t> touched, short_ones;
   for (size_t v = parts.VolumeAt(start); v < parts.Count() && parts.VolumeStart(v) < end; ++v) {
-    if (parts.VolumeLength(v) > 0) scan.beyond_volumes[v] = true;
+    if (parts.VolumeLength(v) == 0) continue;
+    touched.push_back(v);
+    if (!parts.Whole(v)) short_ones.push_back(v);
   }
+  for (const size_t v : short_ones.empty() ? touched : short_ones) scan.beyond_volumes[v] = true;
 }
 
 // The permission bits a rebuilt volume v gets: those of the volume it replaces, else of a sibling
@@ -186,7 +192,8 @@ std::string BeyondRepairText(const TRepairScan& scan) {
   return T("Os dados de recuperação (") + IntToText(scan.header.percent) + T(" %) de ") +
          ShownText(scan.first_volume) + T(" não chegam para ") + what + ": " +
          (scan.damaged_blocks == 1 ? T("perdeu-se ") : T("perderam-se ")) +
-         CountText(scan.damaged_blocks, "bloco", "blocos") + T(" de 4 KiB e faltam ") +
+         CountText(scan.damaged_blocks, "bloco", "blocos") +
+         (scan.beyond_blocks == 1 ? T(" de 4 KiB e falta ") : T(" de 4 KiB e faltam ")) +
          CountText(scan.beyond_blocks, "bloco", "blocos") +
          T(" além dos que se podem reconstruir. Nada foi alterado.");
 }
