@@ -665,5 +665,26 @@ TEST_F(DiskettesTest, EachDisketteSetOfALabelFindsItsOwnStateCopy) {
   }
 }
 
+TEST_F(DiskettesTest, AStateCopyThatMightBeTheSetsOwnIsNamedNotUsed) {
+  // The check file only in the state folder, and a byte of the title in diskette 1's catalogue
+  // changed: the copy cannot be told from another set's of the same length.
+  BlankDiskettes();
+  TRecordingView view;
+  Swapping(view);
+  ASSERT_EQ(Backup(DisketteSpec(), view), "");
+  std::remove(Disk(3, "COPIA.ZPC").c_str());
+  std::string volume = ReadFile(Disk(1, "COPIA.ZPV"));
+  volume[30] = static_cast<char>(volume[30] ^ 0x01);
+  WriteFile(Disk(1, "COPIA.ZPV"), volume);
+  Insert(1);
+  TRestoreRecorder verify_view;
+  verify_view.on_diskette = [this](int32_t k) { Insert(k); };
+  const TVerifyReport report = TArchiveVerifier(verify_view).Verify(Disk(1, "COPIA.ZPV"));
+  EXPECT_FALSE(report.checksums);
+  EXPECT_NE(report.structure_only.find(StateCopy("ZPC") + T(" tem o comprimento desta cópia")),
+            std::string::npos)
+      << report.structure_only;
+}
+
 }  // namespace
 }  // namespace salvor::test

@@ -10,6 +10,7 @@
 
 #include "integrity/RecoveryRepair.h"
 #include "platform/FileSystem.h"
+#include "platform/Utf8.h"
 #include "routines/CountText.h"
 #include "tests/support/BackupTestSupport.h"
 

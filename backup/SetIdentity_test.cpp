@@ -11,6 +11,7 @@
 
 #include "integrity/ArchiveIdentity.h"
 #include "platform/FileSystem.h"
+#include "platform/Utf8.h"
 #include "tests/support/BackupTestSupport.h"
 
 namespace salvor::test {

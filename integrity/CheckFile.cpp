@@ -188,8 +188,10 @@ TFoundCheckFile FindCheckFile(const std::string& first_volume) {
   if (FileExists(beside)) {
     try {
       TCheckData data = ReadCheckFile(beside);
+      // The recovery file is read only when the archive does not settle it.
       TArchiveIdentity recovery;
-      const bool other = ReadRecoveryIdentity(RecoveryFileName(first_volume), recovery);
+      const bool same = archive && *archive == data.identity;
+      const bool other = !same && ReadRecoveryIdentity(RecoveryFileName(first_volume), recovery);
       const TIdentityMatch match = MatchIdentity(data.identity, archive ? &*archive : nullptr,
                                                  other ? &recovery : nullptr);
       if (match != TIdentityMatch::kForeign) {
@@ -221,6 +223,19 @@ TFoundCheckFile FindCheckFile(const std::string& first_volume) {
     } catch (const TSalvorError& error) {
       // This set's own copy that cannot be read is said; another set's is none of its business.
       if (name == tagged && found.why.empty()) found.why = error.what();
+    }
+  }
+  for (const std::string& name : StateCopiesOf(first_volume, "ZPC")) {
+    try {
+      TArchiveIdentity header = ReadCheckFile(name).identity;
+      header.catalogue = archive->catalogue;
+      if (header != *archive) continue;
+      found.note = T("o ficheiro de verificação ") + ShownText(name) +
+                   T(" tem o comprimento desta cópia mas é de outra com a mesma etiqueta, ou o "
+                     "catálogo do volume 1 foi danificado desde então");
+      break;
+    } catch (const TSalvorError&) {
+      // Not readable: says nothing of this set.
     }
   }
   return found;

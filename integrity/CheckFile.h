@@ -61,6 +61,10 @@ struct TFoundCheckFile {
   std::string file;               // where it was found
   bool catalogue_agrees = true;   // false: volume 1's identity changed since (MatchIdentity)
   std::string why;                // without one: why the one there was not used ("" none there)
+  // Without one, for a diskette set: a copy in the state folder of another set of the label
+  // with the same header (a set of the same length, or this one if volume 1's catalogue was
+  // damaged since), said beside the structure-only line; not a problem in itself.
+  std::string note;
 };
 
 // The check file of first_volume: the one beside it once MatchIdentity takes it (with the

@@ -50,8 +50,11 @@ std::string UntaggedStateCopyName(const std::string& first_volume, std::string_v
   return JoinPath(StateFolder(), SetBaseName(first_volume) + "." + std::string(extension));
 }
 
-void PruneStateCopies(const std::string& first_volume, std::string_view extension,
-                      const std::string& just_written) {
+namespace {
+
+// The search entries of the tagged copies with extension of first_volume's base.
+std::vector<TSearchEntry> TaggedCopies(const std::string& first_volume,
+                                       std::string_view extension) {
   const std::string base = SetBaseName(first_volume) + "-";
   const std::string end = "." + std::string(extension);
   std::vector<TSearchEntry> copies;
@@ -65,8 +68,25 @@ void PruneStateCopies(const std::string& first_volume, std::string_view extensio
       copies.push_back(std::move(entry));
     }
   } catch (const std::exception&) {
-    return;
+    copies.clear();
   }
+  return copies;
+}
+
+}  // namespace
+
+std::vector<std::string> StateCopiesOf(const std::string& first_volume,
+                                       std::string_view extension) {
+  std::vector<std::string> names;
+  for (const TSearchEntry& entry : TaggedCopies(first_volume, extension)) {
+    names.push_back(JoinPath(StateFolder(), entry.Name));
+  }
+  return names;
+}
+
+void PruneStateCopies(const std::string& first_volume, std::string_view extension,
+                      const std::string& just_written) {
+  std::vector<TSearchEntry> copies = TaggedCopies(first_volume, extension);
   if (copies.size() <= static_cast<size_t>(kStateCopiesKept)) return;
   const std::string first = NameOf(just_written);
   std::sort(copies.begin(), copies.end(), [&first](const TSearchEntry& a, const TSearchEntry& b) {

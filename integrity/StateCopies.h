@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "integrity/ArchiveIdentity.h"
 
@@ -26,6 +27,11 @@ std::string StateCopyName(const std::string& first_volume, const TArchiveIdentit
 // BASE.EXT in the state folder: where copies were kept before they were named by identity. Read
 // (once its identity matches), never written.
 std::string UntaggedStateCopyName(const std::string& first_volume, std::string_view extension);
+
+// The tagged copies with extension of first_volume's base in the state folder (full names, in
+// name order); none when the folder cannot be listed.
+std::vector<std::string> StateCopiesOf(const std::string& first_volume,
+                                       std::string_view extension);
 
 // Deletes the tagged copies with extension of first_volume's base beyond the newest
 // kStateCopiesKept (by last write; just_written, the copy a run has just made, first of all).

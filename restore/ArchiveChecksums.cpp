@@ -16,6 +16,7 @@ TArchiveChecksums TArchiveChecksums::Find(const std::string& first_volume) {
   checks.data = std::move(found.data);
   checks.file = std::move(found.file);
   checks.catalogue_agrees = found.catalogue_agrees;
+  checks.note = std::move(found.note);
   return checks;
 }
 
@@ -68,8 +69,9 @@ std::string CatalogueMismatchText(const std::string& first_volume, const std::st
          ShownText(check_file);
 }
 
-std::string StructureOnlyText() {
-  return T("Sem ficheiro de verificação: só a estrutura pôde ser verificada.");
+std::string StructureOnlyText(const std::string& note) {
+  return T("Sem ficheiro de verificação: só a estrutura pôde ser verificada") +
+         (note.empty() ? "." : " (" + note + ").");
 }
 
 }  // namespace salvor

@@ -475,7 +475,7 @@ TVerifyReport TArchiveVerifier::VerifyArchive(const std::string& first_volume,
       report.volumes_checked = static_cast<int32_t>(checks.data.volumes.size());
       if (quick) return report;
     } else {
-      report.structure_only = StructureOnlyText();
+      report.structure_only = StructureOnlyText(checks.note);
       // A check file that is there but cannot be trusted is a problem in itself.
       if (!checks.why.empty()) report.problems.push_back(checks.why);
     }
