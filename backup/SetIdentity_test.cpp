@@ -34,7 +34,7 @@ class SetIdentityTest : public TBackupTest {
     WriteFile(Src("dados.bin"), noise);
     SetFileUtcTime(Src("dados.bin"), 1700086400);
     ASSERT_EQ(Backup(Spec()), "");
-    newest_ = Files();
+    for (const std::string& name : ListDir(Out())) newest_[name] = ReadFile(Out(name));
     ASSERT_EQ(newest_.at("COPIA.ZPV").size(), older_.at("COPIA.ZPV").size());
     ASSERT_NE(newest_.at("COPIA.ZPV"), older_.at("COPIA.ZPV"));
   }
@@ -46,13 +46,18 @@ class SetIdentityTest : public TBackupTest {
     return recipe;
   }
 
-  std::map<std::string, std::string> Files() const {
+  // Every file of out/ with the digest of its bytes.
+  std::map<std::string, std::string> Digests() const {
     std::map<std::string, std::string> files;
-    for (const std::string& name : ListDir(Out())) files[name] = ReadFile(Out(name));
+    for (const std::string& name : ListDir(Out())) {
+      const std::string bytes = ReadFile(Out(name));
+      files[name] = DigestHex(DigestOf(bytes.data(), bytes.size()));
+    }
     return files;
   }
 
-  // out/ as the newest backup left it, then name of the older set (or none when "").
+  // out/ as the newest backup left it, with from_older's files of the older set over it, and
+  // without its check file when asked.
   void Lay(const std::map<std::string, std::string>& from_older, bool without_check = false) {
     for (const std::string& name : ListDir(Out())) std::remove(Out(name).c_str());
     for (const auto& [name, bytes] : newest_) WriteFile(Out(name), bytes);
@@ -90,7 +95,7 @@ TEST_F(SetIdentityTest, ARecoveryFileIsUsedOnlyWhenItIsTheSetsOwn) {
       volume[40] = static_cast<char>(volume[40] ^ 0x20);
       WriteFile(Out("COPIA.ZPV"), volume);
     }
-    const auto before = Files();
+    const auto before = Digests();
     const TRunResult r = RunCli({"repair", Out("COPIA.ZPV")});
     EXPECT_EQ(r.exit_code, c.exit_code) << r.out << r.err;
     EXPECT_NE((r.out + r.err).find(c.says), std::string::npos) << r.out << r.err;
@@ -98,7 +103,7 @@ TEST_F(SetIdentityTest, ARecoveryFileIsUsedOnlyWhenItIsTheSetsOwn) {
       EXPECT_EQ(ReadFile(Out("COPIA.ZPV")), newest_.at("COPIA.ZPV"));
     } else {
       EXPECT_NE(r.err.find(Out("COPIA.ZPR")), std::string::npos) << r.err;
-      EXPECT_EQ(Files(), before) << "nothing written";
+      EXPECT_EQ(Digests(), before) << "nothing written";
     }
   }
 }

@@ -42,9 +42,10 @@ if(TARGET backup_cli_test)
   find_package(nlohmann_json REQUIRED)
   target_link_libraries(backup_cli_test PRIVATE nlohmann_json::nlohmann_json)
 endif()
-# Check and recovery files matched to their set, and the recovery file as verify and repair see
-# it; drives the salvor-cli executable, which must be built first.
-salvor_add_gtest(recovery_cli_test SetIdentity_test.cpp RecoveryData_test.cpp)
+# The check and recovery files of real backups: written, matched to their set, verified and used
+# by repair; drives the salvor-cli executable, which must be built first.
+salvor_add_gtest(recovery_cli_test CheckFileBackup_test.cpp RecoveryRepair_test.cpp
+  SetIdentity_test.cpp RecoveryData_test.cpp)
 if(TARGET recovery_cli_test)
   add_dependencies(recovery_cli_test salvor-cli)
 endif()

@@ -20,6 +20,7 @@
 #include "cli/TTerminalRestoreView.h"
 #include "cli/Terminal.h"
 #include "cli/TerminalPrompt.h"
+#include "integrity/RecoveryRepair.h"
 #include "platform/Cp1252.h"
 #include "platform/FileSystem.h"
 #include "restore/TArchiveVerifier.h"
@@ -97,9 +98,13 @@ int RunVerify(const std::vector<std::string>& args) {
                                         "ficheiros verificados")));
     return report.different + report.missing == 0 ? kExitOk : kExitError;
   }
-  // What a repair can do is said of damage to the archive, not of its recovery file's alone.
+  // What a repair can do is said of damage to the archive, not of its recovery file's alone, and
+  // a recovery file already said to be unusable is not said so twice.
   if (report.problems.size() > (report.recovery_problem.empty() ? 0u : 1u)) {
-    PrintRepairOutlook(volume, false);
+    const TRepairOutlook outlook = RepairOutlookOf(first, "salvor-cli repair " + volume);
+    if (!outlook.line.empty() && report.recovery_problem.rfind(outlook.line, 0) != 0) {
+      PrintLine(ShownText(outlook.line));
+    }
   }
   PrintLine("ERRO: " +
             CountText(static_cast<int64_t>(report.problems.size()), "problema", "problemas"));
