@@ -188,7 +188,7 @@ std::string BeyondRepairText(const TRepairScan& scan) {
     if (scan.beyond_volumes[v]) volumes.push_back(v);
   }
   const std::string what =
-      volumes.empty() ? T("esta cópia") : T("reconstruir ") + VolumesText(scan, volumes);
+      volumes.empty() ? T("reparar esta cópia") : T("reconstruir ") + VolumesText(scan, volumes);
   return T("Os dados de recuperação (") + IntToText(scan.header.percent) + T(" %) de ") +
          ShownText(scan.first_volume) + T(" não chegam para ") + what + ": " +
          (scan.damaged_blocks == 1 ? T("perdeu-se ") : T("perderam-se ")) +
@@ -334,7 +334,7 @@ TRepairOutlook RepairOutlookOf(const std::string& first_volume,
     if (DirectoryOf(first_volume) == DriveADirectory()) {
       try {
         // Only the copy of this very set, found by the identity read from its first diskette.
-        TArchiveIdentity identity = ReadArchiveIdentity(first_volume);
+        const TArchiveIdentity identity = ReadArchiveIdentity(first_volume);
         copy = StateRecoveryFileName(first_volume, identity);
         TArchiveIdentity recorded;
         if (!ReadRecoveryIdentity(copy, recorded) || recorded != identity) copy.clear();
