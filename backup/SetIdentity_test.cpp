@@ -78,8 +78,9 @@ TEST_F(SetIdentityTest, ARecoveryFileIsUsedOnlyWhenItIsTheSetsOwn) {
     const char* says;
   } cases[] = {
       {"another set's, the set's check file beside", true, false, false, 1,
-       "não pertence a esta cópia"},
-      {"another set's, no check file", true, true, false, 1, "não pertence a esta cópia"},
+       "não pertence a esta cópia (o volume 1 e o outro ficheiro da cópia concordam entre si"},
+      {"another set's, no check file", true, true, false, 1,
+       "não pertence a esta cópia, ou o início do volume 1 está danificado"},
       {"its own, the catalogue damaged, the check file vouching", false, false, true, 0,
        "Reparado o volume 1"},
       {"its own, the catalogue damaged, nothing to vouch", false, true, true, 1,

@@ -103,9 +103,13 @@ TIdentityMatch MatchIdentity(const TArchiveIdentity& recorded, const TArchiveIde
   return TIdentityMatch::kForeign;
 }
 
-std::string NotThisSetText(const std::string& what) {
-  return what + T(" não pertence a esta cópia (ou o início do volume 1 está danificado, e sem o "
-                  "outro ficheiro da cópia não se pode saber qual): não foi usado.");
+std::string NotThisSetText(const std::string& what, bool certain) {
+  if (certain) {
+    return what + T(" não pertence a esta cópia (o volume 1 e o outro ficheiro da cópia "
+                    "concordam entre si, não com ele): não foi usado.");
+  }
+  return what + T(" não pertence a esta cópia, ou o início do volume 1 está danificado (nenhum "
+                  "outro ficheiro da cópia diz qual dos dois): não foi usado.");
 }
 
 }  // namespace salvor

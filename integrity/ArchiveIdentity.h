@@ -58,7 +58,9 @@ TIdentityMatch MatchIdentity(const TArchiveIdentity& recorded, const TArchiveIde
                              const TArchiveIdentity* other);
 
 // The refusal of a file that MatchIdentity found foreign: what names the file ("O ficheiro de
-// verificação X"), and what follows says why it is not used.
-std::string NotThisSetText(const std::string& what);
+// verificação X"), and what follows says why it is not used. certain: volume 1 and the set's
+// other file agree with each other (so the file is surely another set's); otherwise damage to
+// volume 1's head cannot be ruled out.
+std::string NotThisSetText(const std::string& what, bool certain);
 
 }  // namespace salvor

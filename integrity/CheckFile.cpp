@@ -201,7 +201,8 @@ TFoundCheckFile FindCheckFile(const std::string& first_volume) {
         found.catalogue_agrees = match == TIdentityMatch::kSame;
         return found;
       }
-      found.why = NotThisSetText(T("O ficheiro de verificação ") + ShownText(beside));
+      found.why = NotThisSetText(T("O ficheiro de verificação ") + ShownText(beside),
+                                 archive && other && *archive == recovery);
     } catch (const TSalvorError& error) {
       found.why = error.what();
     }

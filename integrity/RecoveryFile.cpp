@@ -215,7 +215,8 @@ TIdentityMatch MatchRecoveryFile(const TRecoveryHeader& header, const std::strin
   const TIdentityMatch match = MatchIdentity(header.identity, archive ? &*archive : nullptr,
                                              check ? &*check : nullptr);
   if (match == TIdentityMatch::kForeign) {
-    throw TRecoveryFileError(NotThisSetText(T("O ficheiro de recuperação ") + ShownText(name)));
+    throw TRecoveryFileError(NotThisSetText(T("O ficheiro de recuperação ") + ShownText(name),
+                                            archive && check && *archive == *check));
   }
   return match;
 }
