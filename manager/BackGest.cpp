@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTabWidget>
+#include <QTimer>
 #include <exception>
 
 #include "backup/DoBackup.h"
@@ -209,6 +210,21 @@ void TFormBackupManager::CreateControls() {
   for (QAction* action : {LMExec, LMEdit, LMAdd, LMRem, LMNew, LMVers}) {
     connect(action, &QAction::triggered, this, &TFormBackupManager::ListMenuClick);
   }
+  RestMenu = new QMenu(this);
+  RestMenu->setObjectName(QStringLiteral("RestMenu"));
+  RMRest = NewAction(RestMenu, "RMRest", QStringLiteral("&Repôr"), 3);
+  RMVerif = NewAction(RestMenu, "RMVerif", QStringLiteral("&Verificar"), 4);
+  RestMenu->setDefaultAction(RMRest);
+  for (QAction* action : {RMRest, RMVerif}) {
+    connect(action, &QAction::triggered, this, &TFormBackupManager::ListMenuClick);
+  }
+  RestList->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(RestList, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+    const bool selected = SelectedRow(RestList) >= 0;
+    RMRest->setEnabled(selected);
+    RMVerif->setEnabled(selected);
+    RestMenu->popup(RestList->viewport()->mapToGlobal(pos));
+  });
   BackList->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(BackList, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
     ListMenuPopup();
@@ -260,6 +276,17 @@ void TFormBackupManager::SetWindows(TFormDoBackup* do_backup, TFormDoRestore* do
   do_backup_ = do_backup;
   do_restore_ = do_restore;
   editor_ = editor;
+  // Closed during a run: once the run's window has closed and its caller is done with it.
+  for (QDialog* run : {static_cast<QDialog*>(do_backup), static_cast<QDialog*>(do_restore)}) {
+    if (run == nullptr) continue;
+    connect(run, &QDialog::finished, this, [this] {
+      if (!close_after_run_) return;
+      QTimer::singleShot(0, this, [this] {
+        close_after_run_ = false;
+        close();
+      });
+    });
+  }
 }
 
 void TFormBackupManager::showEvent(QShowEvent* event) {
@@ -271,6 +298,13 @@ void TFormBackupManager::showEvent(QShowEvent* event) {
 }
 
 void TFormBackupManager::closeEvent(QCloseEvent* event) {
+  const bool backup_running = do_backup_ != nullptr && do_backup_->Busy();
+  if (backup_running || (do_restore_ != nullptr && do_restore_->Busy())) {
+    event->ignore();
+    close_after_run_ =
+        backup_running ? do_backup_->AskToInterrupt() : do_restore_->AskToInterrupt();
+    return;
+  }
   FormHide();
   shown_ = false;
   event->accept();
@@ -344,6 +378,9 @@ void TFormBackupManager::Command(int tag) {
       break;
     case 3:
       RestoreSelected(rmRestore);
+      break;
+    case 4:
+      CheckSelected();
       break;
     case 11:
       AddDefinitions();
@@ -488,6 +525,16 @@ void TFormBackupManager::UpdateCommands() {
 void TFormBackupManager::RestoreSelected(int mode) {
   const std::string name = SelectedFileName(RestList);
   if (!name.empty()) OpenBackup(name, mode);
+}
+
+void TFormBackupManager::CheckSelected() {
+  const std::string name = SelectedFileName(RestList);
+  if (name.empty() || do_restore_ == nullptr) return;
+  try {
+    do_restore_->OpenBackupChecking(name);
+  } catch (const std::exception& error) {
+    TMessageBox::ShowFileError(this, error, name);
+  }
 }
 
 void TFormBackupManager::OpenBackup(const std::string& file_name, int mode) {

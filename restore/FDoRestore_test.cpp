@@ -118,7 +118,8 @@ class TestDoRestore : public QObject {
     QCOMPARE(group, QStringLiteral("Progresso"));
     QCOMPARE(rows, (QStringList{Row("0    0    2", "src"), Row("0    0    1", "src/sub"),
                                 Row("0    0    2", "outro")}));
-    QCOMPARE(tabs, (QStringList{"ButGo", "ButVerFicheiros", "DetButton", "BitBtn1", "ButSair"}));
+    QCOMPARE(tabs, (QStringList{"ButGo", "ButVerificar", "ButVerFicheiros", "DetButton", "BitBtn1",
+                                "ButSair"}));
     QVERIFY(off_centre <= 2);
     QCOMPARE(form.size(), QSize(431, 304));
   }
@@ -537,6 +538,8 @@ class TestDoRestore : public QObject {
       test::WhenShown(form, [&]() {
         before = Button(form, "RepairButton")->isVisible();
         TMessageBox::SetNextAnswer(QMessageBox::Yes);  // verify
+        TMessageBox::SetNextAnswer(QMessageBox::Ok);   // the comparison's counts
+        TMessageBox::SetNextAnswer(QMessageBox::No);   // the damage box's own offer: Fechar
         Button(form, "ButGo")->click();
         offered = Button(form, "RepairButton")->isVisible();
         mudar = Button(form, "BitBtn1")->isVisible();
@@ -562,6 +565,169 @@ class TestDoRestore : public QObject {
                QStringLiteral("Reparado o volume 1: %1 (1 bloco reconstruído)")
                    .arg(QString::fromStdString(archive_)));
       QVERIFY(test::ReadFile(archive_) == written);
+    }
+  }
+
+  // "&Verificar" checks the archive against its check file as `salvor-cli verify` does and
+  // ends in one box: OK, or what is damaged first with what the recovery data can do, and
+  // "&Reparar" in the box when it can mend it. After a repair the window shows the repaired
+  // archive, and a second check is OK.
+  void VerificarChecksAndOffersTheRepairInItsBox() {
+    struct Case {
+      const char* what;
+      int recovery;   // Recovery= of the definition
+      int damaged;    // bytes spoilt in the middle of the archive
+      QString has;    // in the box at the end of the check
+      bool offered;   // "&Reparar" in the box
+    };
+    const Case cases[] = {
+        {"intact", 20, 0, QStringLiteral("OK: 5 ficheiros verificados"), false},
+        {"repairable", 20, 8, QStringLiteral("podem reparar"), true},
+        {"beyond repair", 5, 60000, QStringLiteral("não chegam para"), false},
+        {"no recovery data", 0, 8, QStringLiteral("não tem dados de recuperação"), false},
+    };
+    for (const Case& c : cases) {
+      TMessageBox::ClearAsked();
+      MakeBackup(c.recovery);
+      const std::string written = test::ReadFile(archive_);
+      std::string damaged = written;
+      const size_t count = std::min(static_cast<size_t>(c.damaged), damaged.size() / 2);
+      const size_t from = damaged.size() / 2 - count / 2;
+      for (size_t i = from; i < from + count; ++i) damaged[i] = ~damaged[i];
+      test::WriteFile(archive_, damaged);
+      TFormBackupBrowser browser;
+      TFormSelDir picker;
+      TFormDoRestore form(browser, picker);
+      QString stage, stage_after, summary;
+      bool button_after = true;
+      std::vector<TMessageBox::TRecord> first, second;
+      test::WhenShown(form, [&]() {
+        TMessageBox::SetNextAnswer(c.offered ? QMessageBox::Yes : QMessageBox::Ok);
+        Button(form, "ButVerificar")->click();
+        stage = Label(form, "ProgDesc");
+        first = TMessageBox::Asked();
+        if (c.offered) {
+          stage_after = Label(form, "ProgDesc");
+          QTextDocument tip;
+          tip.setHtml(form.findChild<QProgressBar*>("PTotal")->toolTip());
+          summary = tip.toPlainText();
+          button_after = Button(form, "RepairButton")->isVisible();
+          TMessageBox::ClearAsked();
+          Button(form, "ButVerificar")->click();
+          second = TMessageBox::Asked();
+          stage = Label(form, "ProgDesc");
+        }
+        Button(form, "ButSair")->click();
+      });
+      form.OpenBackup(archive_, rmRestore);
+      QVERIFY2(!first.empty(), c.what);
+      const TMessageBox::TRecord& box = first.front();
+      QVERIFY2(box.text.contains(c.has), qPrintable(box.text));
+      QVERIFY2((box.labels.value(0) == QStringLiteral("&Reparar")) == c.offered, c.what);
+      if (c.damaged == 0) {
+        QCOMPARE(box.text, c.has);
+        QVERIFY(box.kind == TBoxKind::Information);
+        QCOMPARE(stage, QStringLiteral("Terminado"));
+        continue;
+      }
+      // The damaged volume is named first, before the problems and the recovery data's line.
+      QVERIFY2(box.text.startsWith(QStringLiteral("A verificação encontrou ")), qPrintable(box.text));
+      const qsizetype volumes = box.text.indexOf(QStringLiteral("Volumes danificados:\n  ") +
+                                                 QString::fromStdString(archive_));
+      QVERIFY2(volumes > 0 && volumes < box.text.indexOf(c.has), qPrintable(box.text));
+      QVERIFY(box.kind == TBoxKind::Error);
+      if (!c.offered) {
+        QCOMPARE(box.buttons, std::vector<TMessageBox::TButton>{QMessageBox::Ok});
+        QCOMPARE(stage, QStringLiteral("Erro!"));
+        QCOMPARE(test::ReadFile(archive_), damaged);
+        continue;
+      }
+      QCOMPARE(first.back().text, QStringLiteral("Reparado o volume 1: %1 (1 bloco reconstruído)")
+                                      .arg(QString::fromStdString(archive_)));
+      QVERIFY(test::ReadFile(archive_) == written);
+      QCOMPARE(stage_after, QStringLiteral("Reparado"));
+      QVERIFY2(summary.contains(QStringLiteral("Reparado o volume 1")), qPrintable(summary));
+      QVERIFY(!button_after);
+      QCOMPARE(second.size(), size_t(1));
+      QCOMPARE(second[0].text, QStringLiteral("OK: 5 ficheiros verificados"));
+      QCOMPARE(stage, QStringLiteral("Terminado"));
+    }
+  }
+
+  // A restore that meets damage its recovery data can mend ends in one box that says so, with
+  // "&Reparar"; after the repair the window shows "Reparado", not "Erro!".
+  void RestoreThatMeetsDamageOffersTheRepair() {
+    MakeBackup(20);
+    const std::string written = test::ReadFile(archive_);
+    FlipInside("um.txt");
+    TFormBackupBrowser browser;
+    TFormSelDir picker;
+    TFormDoRestore form(browser, picker);
+    QString stage;
+    TMessageBox::SetNextAnswer(QMessageBox::Yes);  // Quer mesmo Fazer o Restore ?
+    TMessageBox::SetNextAnswer(QMessageBox::Yes);  // Reparar
+    test::WhenShown(form, [&]() {
+      Button(form, "ButGo")->click();
+      stage = Label(form, "ProgDesc");
+      Button(form, "ButSair")->click();
+    });
+    form.OpenBackup(archive_, rmRestore);
+    const auto& asked = TMessageBox::Asked();
+    QCOMPARE(asked.size(), size_t(3));
+    QVERIFY(asked[1].kind == TBoxKind::Error);
+    QVERIFY2(asked[1].text.contains(
+                 QStringLiteral("A cópia está danificada, mas os dados de recuperação podem "
+                                "repará-la.")),
+             qPrintable(asked[1].text));
+    QCOMPARE(asked[1].labels.value(0), QStringLiteral("&Reparar"));
+    QVERIFY2(asked[2].text.startsWith(QStringLiteral("Reparado o volume 1")),
+             qPrintable(asked[2].text));
+    QCOMPARE(stage, QStringLiteral("Reparado"));
+    QVERIFY(test::ReadFile(archive_) == written);
+  }
+
+  // Closing the window during a run (its frame's button or Alt+F4, and Escape) asks as the run
+  // button does: Não, the run goes on; Sim, it is cancelled and the window closes.
+  void ClosingDuringARunAsks() {
+    const struct {
+      const char* what;
+      bool escape;
+      QMessageBox::StandardButton answer;
+      QString stage;
+      bool closed;
+    } cases[] = {
+        {"close, Não", false, QMessageBox::No, QStringLiteral("Terminado"), false},
+        {"close, Sim", false, QMessageBox::Yes, QStringLiteral("Cancelado"), true},
+        {"Escape, Sim", true, QMessageBox::Yes, QStringLiteral("Cancelado"), true},
+    };
+    for (const auto& c : cases) {
+      TMessageBox::ClearAsked();
+      Spoil();
+      TFormBackupBrowser browser;
+      TFormSelDir picker;
+      TFormDoRestore form(browser, picker);
+      QString stage;
+      bool shown_after = false;
+      TMessageBox::SetNextAnswer(QMessageBox::Yes);  // Quer mesmo Fazer o Restore ?
+      TMessageBox::SetNextAnswer(c.answer);          // Quer mesmo interromper ?
+      test::WhenShown(form, [&]() {
+        QTimer::singleShot(0, [&]() {
+          if (c.escape) {
+            QTest::keyClick(&form, Qt::Key_Escape);
+          } else {
+            form.close();
+          }
+        });
+        Button(form, "ButGo")->click();
+        stage = Label(form, "ProgDesc");
+        shown_after = form.isVisible();
+        if (shown_after) Button(form, "ButSair")->click();
+      });
+      form.OpenBackup(archive_, rmRestore);
+      QVERIFY2(stage == c.stage, c.what);
+      QVERIFY2(shown_after == !c.closed, c.what);
+      QCOMPARE(Asked(), (QStringList{QStringLiteral("Quer mesmo Fazer o Restore ?"),
+                                     QStringLiteral("Quer mesmo interromper ?")}));
     }
   }
 
