@@ -54,6 +54,9 @@ TFormDoBackup::TFormDoBackup(QWidget* parent) : QDialog(parent), engine_(*this) 
   connect(ButGo, &QPushButton::clicked, this, &TFormDoBackup::ButGoClick);
   connect(DetButton, &QPushButton::clicked, this, &TFormDoBackup::DetButtonClick);
   connect(ButSair, &QPushButton::clicked, this, &QDialog::accept);
+  // Modal to its parent only (it has none): the main window stays reachable for its own close
+  // button during a run, and keeps its contents disabled meanwhile.
+  setWindowModality(Qt::WindowModal);
 }
 
 TFormDoBackup::~TFormDoBackup() = default;

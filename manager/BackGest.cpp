@@ -115,6 +115,19 @@ QGroupBox* NewGroup(QWidget* parent, const char* name, const QString& title) {
   return group;
 }
 
+// The main window's contents disabled while a run window is open over it (the run windows do
+// not block it, so that its close button can still ask to interrupt the run).
+class TContentsOff {
+ public:
+  explicit TContentsOff(QWidget& contents) : contents_(contents) { contents_.setEnabled(false); }
+  ~TContentsOff() { contents_.setEnabled(true); }
+  TContentsOff(const TContentsOff&) = delete;
+  TContentsOff& operator=(const TContentsOff&) = delete;
+
+ private:
+  QWidget& contents_;
+};
+
 QAction* NewAction(QMenu* menu, const char* name, const QString& caption, int tag) {
   QAction* action = menu->addAction(caption);
   action->setObjectName(QString::fromLatin1(name));
@@ -450,6 +463,7 @@ void TFormBackupManager::ExecuteSelected() {
   std::string first_volume = name;
   bool completed = false;
   try {
+    TContentsOff off(*PageControl1);
     completed = do_backup_->Execute(first_volume);
   } catch (const std::exception& error) {
     TMessageBox::ShowFileError(this, error, name);
@@ -531,6 +545,7 @@ void TFormBackupManager::CheckSelected() {
   const std::string name = SelectedFileName(RestList);
   if (name.empty() || do_restore_ == nullptr) return;
   try {
+    TContentsOff off(*PageControl1);
     do_restore_->OpenBackupChecking(name);
   } catch (const std::exception& error) {
     TMessageBox::ShowFileError(this, error, name);
@@ -543,6 +558,7 @@ void TFormBackupManager::OpenBackup(const std::string& file_name, int mode) {
   // opened again, once.
   for (int attempt = 0; attempt < 2; ++attempt) {
     try {
+      TContentsOff off(*PageControl1);
       do_restore_->OpenBackup(file_name, static_cast<TRestoreMode>(mode));
       return;
     } catch (const std::exception& error) {
@@ -578,6 +594,7 @@ void TFormBackupManager::VersionsOfSelected() {
   }
   if (do_restore_ == nullptr) return;
   try {
+    TContentsOff off(*PageControl1);
     if (chosen.section >= 0) {
       do_restore_->OpenBackupAt(chosen.volume, chosen.section, chosen.file);
     } else {
@@ -597,6 +614,7 @@ void TFormBackupManager::ButProcurarClick() {
   // The earlier versions that each recent backup's definition keeps are searched after it.
   if (!find.FindIn(WithKeptVersions(volumes), chosen) || do_restore_ == nullptr) return;
   try {
+    TContentsOff off(*PageControl1);
     do_restore_->OpenBackupAt(chosen.volume, chosen.section_index, chosen.file_index);
   } catch (const std::exception& error) {
     TMessageBox::ShowFileError(this, error, chosen.volume);

@@ -355,8 +355,11 @@ class TestBackGest : public QObject {
       if (manager_->BackList->count() == 0) AddThroughDialog(definition_);
       manager_->BackList->setCurrentRow(0);
       QString stage;
-      bool backup_shown_after = false;
+      bool backup_shown_after = false, contents_during = true;
       test::WhenShown(*do_backup_, [&]() {
+        // The run window does not block the main window (its close button reaches it); the
+        // main window's contents are disabled instead.
+        contents_during = manager_->PageControl1->isEnabled();
         QTimer::singleShot(0, [&]() {
           TMessageBox::SetNextAnswer(c.answer);
           manager_->close();
@@ -370,6 +373,9 @@ class TestBackGest : public QObject {
       manager_->BitBtn1->click();
       QCoreApplication::processEvents();
       QCOMPARE(stage, c.stage);
+      QVERIFY(!contents_during);
+      QCOMPARE(do_backup_->windowModality(), Qt::WindowModal);
+      QVERIFY(!do_backup_->parentWidget());
       QCOMPARE(backup_shown_after, !c.closed);
       QCOMPARE(manager_->isVisible(), !c.closed);
       QCOMPARE(TMessageBox::Asked().size(), size_t(1));

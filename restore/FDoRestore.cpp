@@ -90,6 +90,9 @@ TFormDoRestore::TFormDoRestore(TFormBackupBrowser& browser, TFormSelDir& picker,
   connect(ButSair, &QPushButton::clicked, this, &QDialog::accept);
   repair_ = new TRepairOffer(*this, *BitBtn1);
   connect(repair_, &TRepairOffer::Repaired, this, &TFormDoRestore::AfterRepair);
+  // Modal to its parent only (it has none): the main window stays reachable for its own close
+  // button during a run, and keeps its contents disabled meanwhile.
+  setWindowModality(Qt::WindowModal);
 }
 
 TFormDoRestore::~TFormDoRestore() = default;
