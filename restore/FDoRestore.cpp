@@ -290,8 +290,8 @@ void TFormDoRestore::ShowDamage(const std::string& text, const TRepairOutlook& o
     TMessageBox::Show(this, TBoxKind::Error, text, {QMessageBox::Ok});
     return;
   }
-  const std::string offer = text + T("\n\nReparar agora? Os volumes danificados são "
-                                     "reconstruídos com os dados de recuperação.");
+  const std::string offer = text + T("\n\nOs dados de recuperação podem reconstruir os volumes "
+                                     "danificados. Reparar agora?");
   if (TMessageBox::Show(this, TBoxKind::Error, offer, {QMessageBox::Yes, QMessageBox::No},
                         {QStringLiteral("&Reparar"), QStringLiteral("&Fechar")}) ==
       QMessageBox::Yes) {
@@ -305,11 +305,10 @@ void TFormDoRestore::ShowRunErrors(const TRepairOutlook& outlook) {
   errors_.clear();
   if (text.empty()) return;
   // Damage that the recovery data found in the volumes is said in words, with what can be done.
-  if (outlook.present && !outlook.line.empty()) {
-    text += "\n\n" + (outlook.repairable
-                           ? T("A cópia está danificada, mas os dados de recuperação podem "
-                               "repará-la.")
-                           : ShownText(outlook.line));
+  if (outlook.repairable) {
+    text += T("\n\nA cópia está danificada.");
+  } else if (outlook.present && !outlook.line.empty()) {
+    text += "\n\n" + ShownText(outlook.line);
   }
   ShowDamage(text, outlook);
 }
@@ -354,7 +353,10 @@ void TFormDoRestore::CheckArchive() {
     ShowStage("Erro!");
     const TRepairOutlook outlook = OutlookAfter(true);
     repair_->AfterRun(file, outlook);
-    ShowDamage(ProblemsText(report) + "\n\n" + RepairOutlookLine(outlook), outlook);
+    // The recovery data's own line when it cannot mend the damage; the offer when it can.
+    ShowDamage(ProblemsText(report) +
+                   (outlook.repairable ? std::string() : "\n\n" + RepairOutlookLine(outlook)),
+               outlook);
   }
   CloseIfAsked();
 }

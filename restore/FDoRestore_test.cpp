@@ -4,6 +4,7 @@
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
@@ -582,7 +583,7 @@ class TestDoRestore : public QObject {
     };
     const Case cases[] = {
         {"intact", 20, 0, QStringLiteral("OK: 5 ficheiros verificados"), false},
-        {"repairable", 20, 8, QStringLiteral("podem reparar"), true},
+        {"repairable", 20, 8, QStringLiteral("podem reconstruir"), true},
         {"beyond repair", 5, 60000, QStringLiteral("não chegam para"), false},
         {"no recovery data", 0, 8, QStringLiteral("não tem dados de recuperação"), false},
     };
@@ -612,6 +613,7 @@ class TestDoRestore : public QObject {
           tip.setHtml(form.findChild<QProgressBar*>("PTotal")->toolTip());
           summary = tip.toPlainText();
           button_after = Button(form, "RepairButton")->isVisible();
+          test::SaveScreenshot(form, "FDoRestore-reparado");
           TMessageBox::ClearAsked();
           Button(form, "ButVerificar")->click();
           second = TMessageBox::Asked();
@@ -654,6 +656,45 @@ class TestDoRestore : public QObject {
     }
   }
 
+  // The box at the end of a check that found damage the recovery data can mend, as the user
+  // sees it: its own "&Reparar" and "&Fechar" buttons; Fechar leaves the archive as it was and
+  // the "&Reparar" button of the window offered.
+  void TheDamageBoxShowsRepararAndFechar() {
+    MakeBackup(20);
+    FlipInside("um.txt");
+    const std::string damaged = test::ReadFile(archive_);
+    TMessageBox::SetScripted(false);
+    TFormBackupBrowser browser;
+    TFormSelDir picker;
+    TFormDoRestore form(browser, picker);
+    QStringList captions;
+    QString text, stage;
+    bool offered = false;
+    test::WhenShown(form, [&]() {
+      WhenBoxShown([&](QMessageBox& box) {
+        text = box.text();
+        for (QAbstractButton* button : box.buttons()) captions << button->text();
+        test::SaveScreenshot(box, "FDoRestore-verificar-reparar");
+        for (QAbstractButton* button : box.buttons()) {
+          if (box.buttonRole(button) == QMessageBox::NoRole ||
+              box.standardButton(button) == QMessageBox::No)
+            button->click();
+        }
+      });
+      Button(form, "ButVerificar")->click();
+      stage = Label(form, "ProgDesc");
+      offered = Button(form, "RepairButton")->isVisible();
+      Button(form, "ButSair")->click();
+    });
+    form.OpenBackup(archive_, rmRestore);
+    captions.sort();
+    QCOMPARE(captions, (QStringList{QStringLiteral("&Fechar"), QStringLiteral("&Reparar")}));
+    QVERIFY2(text.contains(QStringLiteral("Volumes danificados:")), qPrintable(text));
+    QCOMPARE(stage, QStringLiteral("Erro!"));
+    QVERIFY(offered);
+    QVERIFY(test::ReadFile(archive_) == damaged);
+  }
+
   // A restore that meets damage its recovery data can mend ends in one box that says so, with
   // "&Reparar"; after the repair the window shows "Reparado", not "Erro!".
   void RestoreThatMeetsDamageOffersTheRepair() {
@@ -675,9 +716,9 @@ class TestDoRestore : public QObject {
     const auto& asked = TMessageBox::Asked();
     QCOMPARE(asked.size(), size_t(3));
     QVERIFY(asked[1].kind == TBoxKind::Error);
-    QVERIFY2(asked[1].text.contains(
-                 QStringLiteral("A cópia está danificada, mas os dados de recuperação podem "
-                                "repará-la.")),
+    QVERIFY2(asked[1].text.endsWith(
+                 QStringLiteral("A cópia está danificada.\n\nOs dados de recuperação podem "
+                                "reconstruir os volumes danificados. Reparar agora?")),
              qPrintable(asked[1].text));
     QCOMPARE(asked[1].labels.value(0), QStringLiteral("&Reparar"));
     QVERIFY2(asked[2].text.startsWith(QStringLiteral("Reparado o volume 1")),
@@ -839,6 +880,15 @@ class TestDoRestore : public QObject {
   }
 
  private:
+  // Runs action on the message box that is shown next, once it is up (a few seconds at most).
+  static void WhenBoxShown(std::function<void(QMessageBox&)> action, int tries = 0) {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      action(*box);
+      return;
+    }
+    if (tries < 500)
+      QTimer::singleShot(10, [action, tries]() { WhenBoxShown(action, tries + 1); });
+  }
   // Runs action on the destination dialog of "&Repor seleccionados..." once it is up.
   static void WhenTargetShown(std::function<void(TFormRestoreTarget&)> action, int tries = 0) {
     for (QWidget* w : QApplication::topLevelWidgets()) {
