@@ -311,11 +311,15 @@ void TFormBackupManager::showEvent(QShowEvent* event) {
 }
 
 void TFormBackupManager::closeEvent(QCloseEvent* event) {
-  const bool backup_running = do_backup_ != nullptr && do_backup_->Busy();
-  if (backup_running || (do_restore_ != nullptr && do_restore_->Busy())) {
+  // A run window open over this one closes first (after asking, during a run), so that what
+  // its run adds to the lists is written with them.
+  const bool backup_open = do_backup_ != nullptr && do_backup_->isVisible();
+  if (backup_open || (do_restore_ != nullptr && do_restore_->isVisible())) {
     event->ignore();
     close_after_run_ =
-        backup_running ? do_backup_->AskToInterrupt() : do_restore_->AskToInterrupt();
+        backup_open ? do_backup_->AskToInterrupt() : do_restore_->AskToInterrupt();
+    if (close_after_run_ && backup_open && !do_backup_->Busy()) do_backup_->reject();
+    if (close_after_run_ && !backup_open && !do_restore_->Busy()) do_restore_->reject();
     return;
   }
   FormHide();

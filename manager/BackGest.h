@@ -81,8 +81,8 @@ class TFormBackupManager : public QWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
-  // During a run asks "Quer mesmo interromper ?" over the run's window; on Sim the run is
-  // cancelled and this window closes once its window has.
+  // With a run window open: during a run asks "Quer mesmo interromper ?" over it, and on Sim
+  // cancels the run; the run window closes, then this one.
   void closeEvent(QCloseEvent* event) override;
 
  private slots:

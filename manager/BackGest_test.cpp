@@ -383,6 +383,25 @@ class TestBackGest : public QObject {
     }
   }
 
+  // Closing the main window while an idle run window is open over it closes that one first,
+  // without a question, and then itself.
+  void ClosingWithARunWindowOpenClosesItFirst() {
+    manager_->show();
+    AddThroughDialog(definition_);
+    manager_->BackList->setCurrentRow(0);
+    bool main_shown_meanwhile = false;
+    test::WhenShown(*do_backup_, [&]() {
+      manager_->close();
+      main_shown_meanwhile = manager_->isVisible();
+    });
+    manager_->BitBtn1->click();
+    QCoreApplication::processEvents();
+    QVERIFY(main_shown_meanwhile);
+    QVERIFY(!do_backup_->isVisible());
+    QVERIFY(!manager_->isVisible());
+    QVERIFY(TMessageBox::Asked().empty());
+  }
+
   void FindFileOpensTheBrowserOnTheMatch() {
     manager_->show();
     AddThroughDialog(definition_);

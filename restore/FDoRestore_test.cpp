@@ -535,6 +535,7 @@ class TestDoRestore : public QObject {
       TFormSelDir picker;
       TFormDoRestore form(browser, picker);
       bool before = true, offered = false, mudar = true, after = true;
+      QString stage;
       QString tip;
       test::WhenShown(form, [&]() {
         before = Button(form, "RepairButton")->isVisible();
@@ -549,6 +550,7 @@ class TestDoRestore : public QObject {
           TMessageBox::SetNextAnswer(QMessageBox::Yes);  // repair
           Button(form, "RepairButton")->click();
           after = Button(form, "RepairButton")->isVisible();
+          stage = Label(form, "ProgDesc");
         }
         Button(form, "ButSair")->click();
       });
@@ -562,6 +564,8 @@ class TestDoRestore : public QObject {
       }
       QVERIFY2(tip.contains(QStringLiteral("podem reparar")), qPrintable(tip));
       QVERIFY(!after);
+      // The repaired archive is opened again: the stage says so instead of "Erro!".
+      QCOMPARE(stage, QStringLiteral("Reparado"));
       QCOMPARE(TMessageBox::Asked().back().text,
                QStringLiteral("Reparado o volume 1: %1 (1 bloco reconstruído)")
                    .arg(QString::fromStdString(archive_)));
