@@ -66,7 +66,7 @@ TFormDoRestore::TFormDoRestore(TFormBackupBrowser& browser, TFormSelDir& picker,
   BDate = Place<QLabel>(GroupBox1, "BDate", 413, 32, 0, BAuthor->height());
   BDate->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-  // Six buttons in the row of five: each as wide as its caption needs, the row spread evenly.
+  // Six buttons in the row: each as wide as its caption needs in the dialog font, 4 apart.
   ButGo = Place<QPushButton>(this, "ButGo", 4, 128, 66, 25);
   ButGo->setText(QStringLiteral("&Executar"));
   ButVerificar = Place<QPushButton>(this, "ButVerificar", 74, 128, 66, 25);
