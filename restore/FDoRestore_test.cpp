@@ -734,16 +734,25 @@ class TestDoRestore : public QObject {
   // Closing the window during a run (its frame's button or Alt+F4, and Escape) asks as the run
   // button does: Não, the run goes on; Sim, it is cancelled and the window closes.
   void ClosingDuringARunAsks() {
+    const QString restore = QStringLiteral("Quer mesmo Fazer o Restore ?");
+    const QString interrupt = QStringLiteral("Quer mesmo interromper ?");
     const struct {
       const char* what;
+      const char* button;  // what starts the run
       bool escape;
       QMessageBox::StandardButton answer;
       QString stage;
       bool closed;
+      QStringList asked;
     } cases[] = {
-        {"close, Não", false, QMessageBox::No, QStringLiteral("Terminado"), false},
-        {"close, Sim", false, QMessageBox::Yes, QStringLiteral("Cancelado"), true},
-        {"Escape, Sim", true, QMessageBox::Yes, QStringLiteral("Cancelado"), true},
+        {"close, Não", "ButGo", false, QMessageBox::No, QStringLiteral("Terminado"), false,
+         {restore, interrupt}},
+        {"close, Sim", "ButGo", false, QMessageBox::Yes, QStringLiteral("Cancelado"), true,
+         {restore, interrupt}},
+        {"Escape, Sim", "ButGo", true, QMessageBox::Yes, QStringLiteral("Cancelado"), true,
+         {restore, interrupt}},
+        {"Verificar, close, Sim", "ButVerificar", false, QMessageBox::Yes,
+         QStringLiteral("Cancelado"), true, {interrupt}},
     };
     for (const auto& c : cases) {
       TMessageBox::ClearAsked();
@@ -753,8 +762,8 @@ class TestDoRestore : public QObject {
       TFormDoRestore form(browser, picker);
       QString stage;
       bool shown_after = false;
-      TMessageBox::SetNextAnswer(QMessageBox::Yes);  // Quer mesmo Fazer o Restore ?
-      TMessageBox::SetNextAnswer(c.answer);          // Quer mesmo interromper ?
+      if (c.asked.size() > 1) TMessageBox::SetNextAnswer(QMessageBox::Yes);  // Fazer o Restore
+      TMessageBox::SetNextAnswer(c.answer);  // Quer mesmo interromper ?
       test::WhenShown(form, [&]() {
         QTimer::singleShot(0, [&]() {
           if (c.escape) {
@@ -763,7 +772,7 @@ class TestDoRestore : public QObject {
             form.close();
           }
         });
-        Button(form, "ButGo")->click();
+        Button(form, c.button)->click();
         stage = Label(form, "ProgDesc");
         shown_after = form.isVisible();
         if (shown_after) Button(form, "ButSair")->click();
@@ -771,8 +780,7 @@ class TestDoRestore : public QObject {
       form.OpenBackup(archive_, rmRestore);
       QVERIFY2(stage == c.stage, c.what);
       QVERIFY2(shown_after == !c.closed, c.what);
-      QCOMPARE(Asked(), (QStringList{QStringLiteral("Quer mesmo Fazer o Restore ?"),
-                                     QStringLiteral("Quer mesmo interromper ?")}));
+      QCOMPARE(Asked(), c.asked);
     }
   }
 
