@@ -114,10 +114,6 @@ int64_t FileRecordFixed(int32_t version) {
   return IsExtendedVersion(version) ? kFileRecordFixed103 : kFileRecordFixed;
 }
 
-int64_t EntryHeadFixed(int32_t version) {
-  return IsExtendedVersion(version) ? kEntryHeadFixed103 - 2 : kEntryHeadFixed - 1;
-}
-
 namespace {
 
 // The fixed part of the header: magic, label, volume count, CatSize, total length (28 bytes; 36

@@ -49,13 +49,11 @@ constexpr int32_t kVolumeCountOffset = 16;
 constexpr int32_t kCatSizeOffset = 20;
 constexpr int32_t kTotalLengthOffset = 24;
 constexpr int32_t kFileRecordFixed = 29;  // seven Int32 and the Compressed byte
-constexpr int32_t kEntryHeadFixed = 6;    // length byte, Compressed byte, StoredSize
 constexpr int32_t kMaxShortString = 255;
 constexpr int32_t kMaxVolumes = 999;
 constexpr int32_t kCopyChunk = 65536;
 // Version 103: Volume, InfoPos, DataPos, Size, Time, Attr, StoredSize, Compressed, Mode, UtcTime.
 constexpr int32_t kFileRecordFixed103 = 4 + 8 + 8 + 8 + 4 + 4 + 8 + 1 + 2 + 8;
-constexpr int32_t kEntryHeadFixed103 = 2 + 1 + 8;  // length (2), Compressed, StoredSize (8)
 constexpr int32_t kTotalLengthOffset103 = 28;
 // Version 104 adds to each section record its directory's Mode (UInt16) and UtcTime (Int64).
 constexpr int32_t kSectionStamp104 = 2 + 8;
@@ -108,9 +106,9 @@ std::string LabelOfField(int32_t version, std::string_view field);
 std::string_view StoredText(int32_t version, std::string_view stored);
 int64_t TextFieldSize(int32_t version, std::string_view stored);
 void PutTextField(std::string& out, int32_t version, std::string_view stored);
-// Fixed bytes of a file record / of an entry head of a version, without the name's field.
+// Fixed bytes of a file record of a version, without the name's field (an entry head: EntryHead,
+// archive/EntryHead.h).
 int64_t FileRecordFixed(int32_t version);
-int64_t EntryHeadFixed(int32_t version);
 
 // CatSize of a built definition (version 102); throws TOverflowError past 2,147,483,647. The
 // definition's texts are converted here (ToArchiveText), as by CatalogueHeader; they throw

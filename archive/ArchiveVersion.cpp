@@ -3,6 +3,7 @@
 
 #include "archive/ArchiveFormat.h"
 #include "archive/ArchiveText.h"
+#include "archive/EntryHead.h"
 #include "archive/FormatLimitSeam.h"
 #include "definitions/TMyBackup.h"
 #include "platform/Cp1252.h"
@@ -89,9 +90,10 @@ TArchiveChoice ChooseArchiveVersion(const TMyBackup& definition) {
                         T(" tem \"\\\" ou começa por uma unidade");
         return choice;
       }
-      // The name twice (record and entry head), the record's and the entry head's fixed bytes.
+      // The file record (its fixed bytes and the name) and the entry head.
       const int64_t name = 1 + static_cast<int64_t>(stored.size());
-      length += kFileRecordFixed + kEntryHeadFixed - 1 + 2 * name + WorstStoredSize(item.Size);
+      length += kFileRecordFixed + name + EntryHeadLength(kArchiveVersion102, item) +
+                WorstStoredSize(item.Size);
     }
   }
   const int64_t limit = Max102StreamLength();

@@ -6,6 +6,7 @@
 
 #include "archive/ArchiveFormat.h"
 #include "archive/ArchiveText.h"
+#include "archive/EntryHead.h"
 #include "archive/TStoredCopy.h"
 #include "definitions/TBackupSection.h"
 #include "definitions/TMyBackup.h"
@@ -89,14 +90,7 @@ void TArchiveWriter::AddSection(const TBackupSection& section) {
 }
 
 void TArchiveWriter::AddEntryHead(const TFileItem& item) {
-  scratch_.clear();
-  PutTextField(scratch_, version_, ToArchiveName(version_, item.Name));
-  scratch_.push_back(static_cast<char>(item.Compressed));
-  if (IsExtendedVersion(version_)) {
-    PutInt64(scratch_, item.StoredSize);
-  } else {
-    PutInt32(scratch_, static_cast<int32_t>(item.StoredSize));
-  }
+  scratch_ = EntryHead(version_, item);
   data_.Append(scratch_);
   entry_hash_.Reset();
   entry_hash_.Update(scratch_.data(), scratch_.size());

@@ -9,6 +9,7 @@
 #include "platform/Cp1252.h"
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
+#include "routines/ShownText.h"
 #include "routines/Wrotinas.h"
 
 namespace salvor {
@@ -35,6 +36,13 @@ bool AskForDiskette(const std::string& label, int32_t k, TVolumePrompt& view,
   }
 }
 
+TJoinResult Ended(TJoinResult::TOutcome outcome, int32_t k) {
+  TJoinResult result;
+  result.outcome = outcome;
+  result.volume = k;
+  return result;
+}
+
 }  // namespace
 
 std::string HardDiskVolumeName(const std::string& first_volume, int32_t k) {
@@ -48,8 +56,20 @@ std::string DisketteVolumeName(const std::string& label, int32_t k) {
   return VolumeFileName(DriveADirectory(), label, k);
 }
 
-std::string MissingVolumeText(int32_t k) {
-  return "O volume " + IntToText(k) + T(" não foi encontrado!");
+std::string MissingVolumeText(int32_t k, const std::string& name) {
+  return "O volume " + IntToText(k) + " (" + ShownText(name) + T(") não foi encontrado!");
+}
+
+std::string MissingPartText(const TMissingVolume& volume) {
+  return T("está no volume ") + IntToText(volume.volume) + T(", que não foi encontrado");
+}
+
+const TMissingVolume* MissingVolumeIn(const std::vector<TMissingVolume>& missing, int64_t from,
+                                      int64_t to) {
+  for (const TMissingVolume& volume : missing) {
+    if (from < volume.to && to > volume.from) return &volume;
+  }
+  return nullptr;
 }
 
 TFileError NamedForTheUser(const TFileError& error, const std::string& first_volume,
@@ -63,19 +83,38 @@ TFileError NamedForTheUser(const TFileError& error, const std::string& first_vol
 
 TJoinResult JoinVolumes(const std::string& first_volume, const TMyBackup& catalogue, int32_t count,
                         TVolumePrompt& view, TByteFile& joined, std::vector<uint8_t>& buffer,
-                        const std::function<bool()>& running) {
+                        const std::function<bool()>& running, bool past_missing) {
   const bool diskettes = VolumeLayoutOf(catalogue.Options).diskettes;
+  TJoinResult result;
+  int64_t at = 0;         // where the next volume's bytes go in the stream
+  int64_t capacity = 0;   // of every volume but the last: the first volume's length
   for (int32_t k = 1; k <= count; ++k) {
     std::string name;
     if (diskettes) {
-      if (!AskForDiskette(catalogue.Label, k, view, name)) return {TJoinResult::Cancelled, k};
+      if (!AskForDiskette(catalogue.Label, k, view, name)) return Ended(TJoinResult::Cancelled, k);
     } else {
       name = HardDiskVolumeName(first_volume, k);
-      if (!FileExists(name)) return {TJoinResult::Missing, k};
+      if (!FileExists(name)) {
+        if (!past_missing || k == 1 || capacity <= 0) {
+          TJoinResult missing = Ended(TJoinResult::Missing, k);
+          missing.name = name;
+          return missing;
+        }
+        const int64_t to = k == count || at > std::numeric_limits<int64_t>::max() - capacity
+                               ? std::numeric_limits<int64_t>::max()
+                               : at + capacity;
+        result.missing.push_back({k, name, at, to});
+        if (to == std::numeric_limits<int64_t>::max()) break;
+        at = to;
+        joined.Seek(at);
+        continue;
+      }
     }
-    if (!running()) return {TJoinResult::Cancelled, k};
+    if (!running()) return Ended(TJoinResult::Cancelled, k);
     TByteFile volume(name, TOpenMode::Read, diskettes ? TLinks::Refuse : TLinks::Follow);
     int64_t rest = volume.Size();
+    if (k == 1) capacity = rest;
+    at += rest;
     while (rest > 0) {
       const int32_t chunk =
           static_cast<int32_t>(std::min<int64_t>(rest, static_cast<int64_t>(buffer.size())));
@@ -83,10 +122,10 @@ TJoinResult JoinVolumes(const std::string& first_volume, const TMyBackup& catalo
       joined.Write(buffer.data(), chunk);
       rest -= chunk;
       view.ProcessEvents();
-      if (!running()) return {TJoinResult::Cancelled, k};
+      if (!running()) return Ended(TJoinResult::Cancelled, k);
     }
   }
-  return {TJoinResult::Joined, 0};
+  return result;
 }
 
 }  // namespace salvor

@@ -66,5 +66,25 @@ TEST_F(FullLinksCliTest, ListVerifyAndRestoreKnowTheLinks) {
   EXPECT_TRUE(std::filesystem::is_directory(target + Src("vazia")));
 }
 
+TEST_F(FullLinksCliTest, LinksWhoseNamesAreNotUtf8BackUpAndRestore) {
+  WriteFile(Src("nome\xE9.txt"), "alfa");
+  ASSERT_EQ(::link(Src("nome\xE9.txt").c_str(), Src("dura\xE7\xE3o").c_str()), 0);
+  ASSERT_EQ(::symlink("nome\xE9.txt", Src("liga\xE7\xE3o").c_str()), 0);
+  WriteDefinition(DefinitionFile(), Recipe());
+  TIniFile ini(DefinitionFile());
+  ini.WriteString("Info", "Format", "full");
+  ini.Commit();
+  const TRunResult backup = RunCli({"backup", DefinitionFile()});
+  ASSERT_EQ(backup.exit_code, 0) << backup.err;
+
+  const std::string target = root_ / "alvo";
+  const TRunResult restore = RunCli({"restore", Out("COPIA.ZPV"), "--target", target});
+  ASSERT_EQ(restore.exit_code, 0) << restore.err;
+  EXPECT_EQ(std::filesystem::read_symlink(target + Src("liga\xE7\xE3o")).string(), "nome\xE9.txt");
+  EXPECT_TRUE(
+      std::filesystem::equivalent(target + Src("nome\xE9.txt"), target + Src("dura\xE7\xE3o")));
+  EXPECT_EQ(ReadFile(target + Src("dura\xE7\xE3o")), "alfa");
+}
+
 }  // namespace
 }  // namespace salvor::test

@@ -132,6 +132,34 @@ TEST_F(FullLinksTest, LinksHardLinksAndPrivateFoldersComeBackAsTheyWere) {
   EXPECT_EQ(report.files_checked, 9);
 }
 
+// An old disk's Latin-1 names: links under them are stored with their exact bytes, as files are,
+// and come back under the same bytes.
+TEST_F(FullLinksTest, LinksWhoseNamesAreNotUtf8BackUpAndComeBackByteForByte) {
+  ASSERT_TRUE(std::filesystem::create_directories(Src("pasta")));
+  Put("pasta/nome\xE9.txt", "conteúdo");
+  ASSERT_EQ(::link(Src("pasta/nome\xE9.txt").c_str(), Src("pasta/dura\xE7\xE3o").c_str()), 0);
+  Link("nome\xE9.txt", "pasta/liga\xE7\xE3o");
+  Link("pasta/dura\xE7\xE3o", "caf\xE9");
+  Stamp("pasta/liga\xE7\xE3o", 1400000000);
+  Stamp("caf\xE9", 1400000000);
+  Stamp("pasta");
+  const auto original = TreeListing(Src());
+
+  TRecordingView view;
+  BackupFull(0, "", view);
+  for (const std::string& warning : view.warnings) ADD_FAILURE() << warning;
+  TRestoreRecorder restore_view;
+  const std::string copy = RestoreBelow(root_ / "alvo", restore_view);
+  ASSERT_EQ(restore_view.FinalStage(), "Terminado")
+      << (restore_view.errors.empty() ? "" : restore_view.errors[0]);
+  EXPECT_EQ(TreeListing(copy), original);
+  EXPECT_EQ(std::filesystem::read_symlink(copy + "/caf\xE9").string(), "pasta/dura\xE7\xE3o");
+  struct stat first {}, second {};
+  ASSERT_EQ(::lstat((copy + "/pasta/nome\xE9.txt").c_str(), &first), 0);
+  ASSERT_EQ(::lstat((copy + "/pasta/dura\xE7\xE3o").c_str(), &second), 0);
+  EXPECT_EQ(first.st_ino, second.st_ino);
+}
+
 // Bytes that no codec shrinks.
 std::string Noise(size_t n, uint32_t seed) {
   std::mt19937 gen(seed);

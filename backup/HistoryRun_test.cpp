@@ -214,11 +214,12 @@ TEST_F(HistoryRunTest, APruneKilledAtAnyStepLeavesOnlyWholeArchives) {
   for (int day = 1; day <= 3; ++day) ASSERT_EQ("", RunAt(At(2026, 4, day), noise + "run"));
   const std::map<std::string, std::string> sets = Snapshot();
   ASSERT_EQ(9u, sets.size());  // three sets of two volumes and a check file
-  for (int64_t n = 0; n < 10; ++n) {
+  for (int64_t n = 0; n < 20; ++n) {
     std::filesystem::remove_all(Out());
     for (const auto& [name, bytes] : sets) test::WriteFile(Out(name), bytes);
-    const TPrunePlan plan = PlanPrune(Out(), "COPIA", {1, 0, 0, 0}, UtcCalendar());
+    TPrunePlan plan = PlanPrune(Out(), "COPIA", {1, 0, 0, 0}, UtcCalendar());
     ASSERT_EQ(2u, plan.doomed.size());
+    CheckNewest(plan);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {

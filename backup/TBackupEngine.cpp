@@ -10,7 +10,9 @@
 #include "archive/ArchiveVersion.h"
 #include "archive/BackupChecks.h"
 #include "archive/DestinationTemp.h"
+#include "archive/EntryHead.h"
 #include "archive/SetCommit.h"
+#include "backup/DestinationPlace.h"
 #include "backup/TBackupEngineImpl.h"
 #include "archive/VolumeLayout.h"
 #include "definitions/Backunit.h"
@@ -160,6 +162,13 @@ const TMyBackup* TBackupEngine::Definition() const { return impl_->definition.ge
 void TBackupEngine::TImpl::PrepareList() {
   if (!definition) return;
   definition->Load(definition_file);
+  // A second run of the label in the destination is refused before anything is touched there:
+  // what the first one is writing (its temporaries, its commit's journal) is not a killed run's.
+  if (Running() && !run_lock) {
+    read_back.clear();
+    run_lock = std::make_unique<TDestinationLock>(DestinationDirectory(), definition->Label,
+                                                  definition_file);
+  }
   if (Running() && !IsDisketteDestination(*definition)) {
     // What a killed run of this label left goes before the list is built: a commit it left
     // half-way is finished or undone, its temporaries deleted.
@@ -181,6 +190,9 @@ void TBackupEngine::TImpl::RunSteps() {
   for (const std::string& warning : definition->BuildWarnings) view.AddWarning(warning);
   for (const std::string& warning : definition->LeftOut) view.AddWarning(warning);
   CheckDefinitionUsable(*definition);
+  if (!IsDisketteDestination(*definition)) {
+    CheckDestinationAvailable(DestinationDirectory(), CompletedBefore(definition_file));
+  }
   CheckHistoryListable();
   const TArchiveChoice choice = ChooseArchiveVersion(*definition);
   CheckDisketteLabelStored(*definition, choice.version);
@@ -261,6 +273,7 @@ void TBackupEngine::TImpl::RunSteps() {
   TIniPendingCommit last_date = ini.PrepareCommit();
   CommitArchive();
   last_date.Finish();
+  if (!IsDisketteDestination(*definition)) RememberDestination(DestinationDirectory());
   definition->LastDate = now;
   if (HistoryWanted() && Running()) Prune();
   status = TBackupStatus::Done;
@@ -329,11 +342,10 @@ void TBackupEngine::TImpl::StoreFile(const TBackupSection& section, int32_t inde
   const int32_t v = stream.version;
   item.Size = AddStreamSize(0, file->length, v);
   item.StoredSize = AddStreamSize(0, file->stored.Size(), v);
-  const int64_t head =
-      TextFieldSize(v, ToArchiveName(v, item.Name)) + EntryHeadFixed(v);
+  item.Compressed = file->raw ? kStoredRaw : item.StoredSize != item.Size ? 1 : 0;
+  const int64_t head = EntryHeadLength(v, item);
   stream.total = AddStreamSize(stream.total, AddStreamSize(head, item.StoredSize, v), v);
   AddStreamSize(stream.total, stream.catalogue_size + 16, v);  // the whole must fit too
-  item.Compressed = file->raw ? kStoredRaw : item.StoredSize != item.Size ? 1 : 0;
   item.InfoPos = AddStreamSize(0, files->writer->CataloguePosition(), v);
   item.DataPos = AddStreamSize(0, files->writer->DataPosition(), v);
 
@@ -451,6 +463,7 @@ std::string TBackupEngine::TImpl::KnownName(const std::string& name) const {
 
 void TBackupEngine::TImpl::Cleanup(bool failed) noexcept {
   files.reset();
+  run_lock.reset();  // the commit and the prune are done, or the run ended before them
   try {
     view.SetRunning(false);
     view.SetRateText("");

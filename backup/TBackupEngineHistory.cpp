@@ -79,6 +79,11 @@ void TBackupEngine::TImpl::ReadBack(int32_t count) {
     problem = error.what();
   }
   if (problem.empty() && !report.problems.empty()) problem = report.problems.front();
+  // The prune after the commit trusts this read-back instead of reading the set again: it must
+  // have been made against the check file just put beside the archive.
+  if (problem.empty() && !report.checksums) {
+    problem = T("o ficheiro de verificação não foi lido");
+  }
   if (problem.empty() && !quiet.errors.empty()) problem = quiet.errors.front();
   if (report.files_checked != definition->TotalFiles && problem.empty()) {
     problem = T("leram-se ") + std::to_string(report.files_checked) + " de " +
@@ -87,6 +92,7 @@ void TBackupEngine::TImpl::ReadBack(int32_t count) {
   if (!problem.empty()) {
     throw TRefusedError(T("A cópia gravada não se leu de volta (") + first + "): " + problem);
   }
+  read_back = first;
 }
 
 void TBackupEngine::TImpl::Prune() {
@@ -94,9 +100,12 @@ void TBackupEngine::TImpl::Prune() {
     view.AddWarning(T("faltavam pastas de origem: nenhuma cópia anterior foi apagada"));
     return;
   }
-  const TPrunePlan plan =
+  TPrunePlan plan =
       PlanPrune(DestinationDirectory(), definition->Label, definition->Keep, calendar);
   for (const std::string& warning : plan.warnings) view.AddWarning(warning);
+  // The new set, read back against its check file before the commit ended, is not read again.
+  CheckNewest(plan, read_back);
+  if (!plan.newest_damage.empty()) view.AddWarning(plan.newest_damage);
   for (const std::string& warning : CarryOutPrune(plan)) view.AddWarning(warning);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "archive/DestinationLock.h"
 #include "archive/SetCommit.h"
 #include "archive/TArchiveWriter.h"
 #include "backup/TBackupEngine.h"
@@ -112,6 +113,10 @@ struct TBackupEngine::TImpl {
   TCalendar calendar;
   bool sources_missing = false;  // the user went on without some section directories
   bool replaced_unkept = false;  // the run's set replaced the previous one without keeping it
+  // The lock that refuses a second run of the label in the destination, held from before the
+  // run writes there until its commit and prune are done.
+  std::unique_ptr<TDestinationLock> run_lock;
+  std::string read_back;  // the first volume that ReadBack read back against its check file
 
   // State of the run under way, each part with its owner.
   std::unique_ptr<TBackupRunFiles> files;  // the run's files and jobs

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "archive/ArchiveFormat.h"
-#include "archive/ArchiveText.h"
+#include "archive/EntryHead.h"
 #include "archive/LinkEntries.h"
 #include "backup/TBackupEngineImpl.h"
 #include "definitions/LinkScan.h"
@@ -61,7 +61,7 @@ void TBackupEngine::TImpl::StoreLink(const TBackupSection& section, int32_t inde
   TStoredCopy stored(kMaxLinkTarget + 1);
   stored.Append(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int32_t>(bytes.size()));
   item.StoredSize = static_cast<int64_t>(bytes.size());
-  const int64_t head = TextFieldSize(v, ToArchiveText(v, item.Name)) + EntryHeadFixed(v);
+  const int64_t head = EntryHeadLength(v, item);
   stream.total = AddStreamSize(stream.total, AddStreamSize(head, item.StoredSize, v), v);
   AddStreamSize(stream.total, stream.catalogue_size + 16, v);
   item.InfoPos = AddStreamSize(0, files->writer->CataloguePosition(), v);

@@ -1,5 +1,6 @@
 # The archive stream, the backup engine and the volume cutter (salvor_core), and their tests.
 target_sources(salvor_core PRIVATE
+  DestinationPlace.cpp
   FileCompressor.cpp
   ReplacingWrites.cpp
   TBackupEngine.cpp
@@ -26,10 +27,11 @@ salvor_add_gtest(backup_test
   BuildStopped_test.cpp
   ParallelBackup_test.cpp
   DestinationInSource_test.cpp
+  DestinationPlace_test.cpp
 )
 
 # A definition's history run by the engine: kept sets, and the room they take.
-salvor_add_gtest(history_run_test HistoryRun_test.cpp)
+salvor_add_gtest(history_run_test HistoryRun_test.cpp PruneRun_test.cpp)
 salvor_add_gtest(kept_space_test KeptSpace_test.cpp)
 
 # Drives the salvor-cli executable, which must be built first.

@@ -6,11 +6,19 @@
 // definition shows "incompleto: " and why. --json prints one object per line with first_volume,
 // completed, files, bytes, kept_by (and problem for an incomplete set).
 // prune deletes the whole sets the rule no longer names (never the newest, never an incomplete
-// set), or with --dry-run prints what it would delete. Exit codes: 0 done, 1 an error, 2 usage.
+// set), or with --dry-run prints what it would delete. The newest set is first read back against
+// its check file: when it is damaged nothing is deleted, standard error says which set and that
+// the earlier ones were kept, and the exit code is 1. "apagado: " and a first volume is printed
+// once a set is deleted; a file that cannot be deleted is named with the error (the set is kept
+// whole). A run of the definition under way refuses the prune (exit 1). Exit codes: 0 done, 1 an
+// error, 2 usage.
 #include <cstdio>
+#include <memory>
 #include <nlohmann/json.hpp>
 
 #include "archive/BackupChecks.h"
+#include "archive/DestinationLock.h"
+#include "archive/DestinationTemp.h"
 #include "cli/Command.h"
 #include "cli/HistoryOfDefinition.h"
 #include "cli/Terminal.h"
@@ -85,8 +93,21 @@ int RunPrune(const std::vector<std::string>& args) {
   std::string name;
   bool dry_run = false;
   if (!ReadArguments(args, "--dry-run", name, dry_run)) return UsageError("prune");
+  const std::string file = FromUtf8(name);
+  // No run of the definition may be writing the sets while they are listed and deleted.
+  std::unique_ptr<TDestinationLock> lock;
+  if (FileExists(file)) {
+    TMyBackup loaded;
+    loaded.Load(file);
+    lock = std::make_unique<TDestinationLock>(MapDrivePath(loaded.Destination), loaded.Label,
+                                              file);
+    // What an earlier prune could not delete, under the label's temporary names.
+    if (!dry_run && !IsDisketteDestination(loaded)) {
+      RemoveLeftovers(MapDrivePath(loaded.Destination), loaded.Label);
+    }
+  }
   TMyBackup definition;
-  const TPrunePlan plan = PlanOfDefinition(FromUtf8(name), definition);
+  TPrunePlan plan = PlanOfDefinition(file, definition);
   // Without a rule the earlier sets are the user's own to delete: nothing is pruned.
   if (!definition.Keep.Any()) {
     PrintError(T("A definição não tem regra de histórico (KeepLast, KeepDaily, KeepWeekly, "
@@ -94,11 +115,21 @@ int RunPrune(const std::vector<std::string>& args) {
     return kExitError;
   }
   for (const std::string& warning : plan.warnings) PrintError(warning);
-  for (const size_t i : plan.doomed) {
-    PrintLine((dry_run ? T("apagaria: ") : T("apagado: ")) + ShownText(plan.versions[i].first_volume));
+  CheckNewest(plan);
+  if (!plan.newest_damage.empty()) {
+    PrintError(plan.newest_damage);
+    return kExitError;
   }
-  if (dry_run) return kExitOk;
-  const std::vector<std::string> failed = CarryOutPrune(plan);
+  if (dry_run) {
+    for (const size_t i : plan.doomed) {
+      PrintLine(T("apagaria: ") + ShownText(plan.versions[i].first_volume));
+    }
+    return kExitOk;
+  }
+  // Each set is named once it is gone; a failure names the file and why, and keeps the set.
+  const std::vector<std::string> failed = CarryOutPrune(plan, [](const TArchiveVersion& version) {
+    PrintLine(T("apagado: ") + ShownText(version.first_volume));
+  });
   for (const std::string& warning : failed) PrintError(warning);
   return failed.empty() ? kExitOk : kExitError;
 }

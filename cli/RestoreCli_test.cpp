@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/Cp1252.h"
+#include "routines/CountText.h"
 #include "tests/support/TestArchive.h"
 #include "tests/support/TestSupport.h"
 
@@ -185,11 +186,19 @@ TEST_F(RestoreCliTest, MissingVolume) {
   const auto names = a.WriteVolumes(At("V"), 500);
   ASSERT_GE(names.size(), 3u);
   std::remove(names[1].c_str());
-  const TRunResult r = RunCli({"restore", names[0]});
+  // Below a target: the files of the intact volumes are restored, one section lies in /fora.
+  const std::string target = At("alvo");
+  const TRunResult r = RunCli({"restore", names[0], "--target", target});
   EXPECT_EQ(r.exit_code, 1);
-  EXPECT_NE(r.err.find("O volume 2 não foi encontrado!"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("O volume 2 (" + names[1] + ") não foi encontrado!"), std::string::npos)
+      << r.err;
+  // The file whose bytes volume 2 holds is named; the run ends as an error.
+  EXPECT_NE(r.err.find(target + At("out/") +
+                       T("Secção.doc (está no volume 2, que não foi encontrado)")),
+            std::string::npos)
+      << r.err;
   EXPECT_NE(r.err.find("Erro!"), std::string::npos);
-  EXPECT_FALSE(Exists(At("out/a.txt")));
+  EXPECT_FALSE(Exists(target + At("out/") + T("Secção.doc")));
 }
 
 TEST_F(RestoreCliTest, NotAnArchiveAndUsage) {
@@ -319,6 +328,12 @@ TEST_F(RestoreCliTest, InterruptDuringARunStopsAfterTheCurrentFile) {
   EXPECT_EQ(code, 3) << text;
   EXPECT_NE(text.find("Cancelado"), std::string::npos);
   EXPECT_FALSE(Exists(At("out/s3/zeros")));
+  // It says how many files were restored already, and where.
+  const int restored = Exists(At("out/s1/zeros")) + Exists(At("out/s2/zeros"));
+  const std::string said = T(restored == 1 ? "Antes de cancelar, já tinha sido reposto "
+                                           : "Antes de cancelar, já tinham sido repostos ") +
+                           CountText(restored, "ficheiro", "ficheiros") + T(" nos seus lugares.");
+  EXPECT_EQ(text.find(said) != std::string::npos, restored > 0) << text;
 }
 
 TEST_F(RestoreCliTest, ListShowsTheBrowserColumns) {

@@ -6,7 +6,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <sstream>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
+#include "archive/DestinationLock.h"
 #include "tests/support/BackupTestSupport.h"
 
 namespace salvor {
@@ -111,6 +116,118 @@ TEST_F(HistoryCliTest, PruneAppliesTheRuleAndDryRunOnlyTellsWhatItWouldDelete) {
   test::WriteDefinition(DefinitionFile(), recipe_);
   EXPECT_EQ(1, test::RunCli({"prune", DefinitionFile()}).exit_code);
   EXPECT_EQ(2, test::RunCli({"versions"}).exit_code);
+}
+
+// One bit of the stored data of COPIA.ZPV's only entry flipped: its structure still reads, its
+// volume digest no longer agrees with the check file.
+void FlipABitOfTheData(const std::string& first_volume) {
+  std::string bytes = test::ReadFile(first_volume);
+  const std::string stored = test::ParseArchive(bytes).entries.at(0).bytes;
+  const size_t at = bytes.find(stored);
+  ASSERT_NE(std::string::npos, at);
+  bytes[at + stored.size() / 2] ^= 0x04;
+  test::WriteFile(first_volume, bytes);
+}
+
+TEST_F(HistoryCliTest, PruneWithADamagedNewestDeletesNothingAndSaysWhichSetIsDamaged) {
+  test::WriteFile(Src("a.txt"), "o texto que se guarda em cada uma das tres copias, tres vezes");
+  for (int i = 0; i < 3; ++i) BackupNow();
+  recipe_.keep.last = 1;
+  test::WriteDefinition(DefinitionFile(), recipe_);
+  FlipABitOfTheData(Out("COPIA.ZPV"));
+  ASSERT_EQ(1, test::RunCli({"verify", Out("COPIA.ZPV"), "--quick"}).exit_code);
+  const std::vector<std::string> before = test::ListDir(Out());
+
+  for (const bool dry_run : {true, false}) {
+    const test::TRunResult pruned =
+        dry_run ? test::RunCli({"prune", DefinitionFile(), "--dry-run"})
+                : test::RunCli({"prune", DefinitionFile()});
+    EXPECT_EQ(1, pruned.exit_code) << dry_run;
+    EXPECT_EQ("", pruned.out) << dry_run;
+    EXPECT_NE(std::string::npos,
+              pruned.err.find("A cópia mais recente, " + Out("COPIA.ZPV") + ", está danificada"))
+        << pruned.err;
+    EXPECT_NE(std::string::npos, pruned.err.find("todas foram mantidas")) << pruned.err;
+    EXPECT_EQ(before, test::ListDir(Out())) << dry_run;
+  }
+
+  // A newest without a check file (made before check files) is judged by its structure.
+  std::filesystem::remove(Out("COPIA.ZPC"));
+  const test::TRunResult pruned = test::RunCli({"prune", DefinitionFile()});
+  EXPECT_EQ(0, pruned.exit_code) << pruned.err;
+  EXPECT_EQ(2, std::count(pruned.out.begin(), pruned.out.end(), '\n')) << pruned.out;
+  EXPECT_EQ(0u, pruned.out.rfind("apagado: " + Out("COPIA-"), 0)) << pruned.out;
+  EXPECT_EQ(std::vector<std::string>{"COPIA.ZPV"}, ArchiveNames(Out()));
+}
+
+TEST_F(HistoryCliTest, BackupAndPruneAreRefusedWhileARunHoldsTheDestination) {
+  test::WriteFile(Src("a.txt"), "x");
+  BackupNow();
+  BackupNow();
+  recipe_.keep.last = 1;
+  test::WriteDefinition(DefinitionFile(), recipe_);
+  const std::vector<std::string> before = test::ListDir(Out());
+  {
+    const TDestinationLock running(Out(), "COPIA", DefinitionFile());
+    const std::string named = "Esta definição já está a ser executada (processo " +
+                              std::to_string(::getpid()) + ", " + DefinitionFile() + ", desde ";
+    for (const std::string command : {"backup", "prune"}) {
+      const test::TRunResult refused = test::RunCli({command, DefinitionFile()});
+      EXPECT_EQ(1, refused.exit_code) << command;
+      EXPECT_NE(std::string::npos, refused.err.find(named)) << command << ": " << refused.err;
+      EXPECT_EQ(before, test::ListDir(Out())) << command;
+    }
+  }
+  const test::TRunResult pruned = test::RunCli({"prune", DefinitionFile()});
+  EXPECT_EQ(0, pruned.exit_code) << pruned.err;
+  EXPECT_EQ(std::vector<std::string>{"COPIA.ZPV"}, ArchiveNames(Out()));
+}
+
+// Sets or clears the immutable flag of a file (root, on a file system that has it); false when
+// it cannot.
+bool SetImmutable(const std::string& name, bool on) {
+  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+  done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  ::close(fd);
+  return done;
+}
+
+TEST_F(HistoryCliTest, ASetWhoseFirstVolumeCannotBeDeletedStaysWholeAndOnlyDeletedSetsAreNamed) {
+  recipe_.options = 2 | 16;
+  recipe_.vol_sizes = 1;
+  std::string noise;
+  uint32_t seed = 5;
+  for (int i = 0; i < 1500; ++i) {
+    noise += static_cast<char>((seed = seed * 1103515245 + 12345) >> 24);
+  }
+  test::WriteFile(Src("a.txt"), noise);
+  for (int i = 0; i < 3; ++i) BackupNow();
+  recipe_.keep.last = 1;
+  test::WriteDefinition(DefinitionFile(), recipe_);
+  const test::TRunResult listed = test::RunCli({"versions", DefinitionFile(), "--json"});
+  const std::vector<nlohmann::json> versions = JsonLines(listed.out);
+  ASSERT_EQ(3u, versions.size()) << listed.out;
+  const std::string stuck = versions[2]["first_volume"], other = versions[1]["first_volume"];
+  ASSERT_TRUE(test::Exists(stuck.substr(0, stuck.size() - 3) + "002"));
+  if (!SetImmutable(stuck, true)) GTEST_SKIP() << "no immutable files here";
+  const test::TRunResult pruned = test::RunCli({"prune", DefinitionFile()});
+  SetImmutable(stuck, false);
+
+  EXPECT_EQ(1, pruned.exit_code);
+  EXPECT_EQ("apagado: " + other + "\n", pruned.out);
+  EXPECT_EQ(0u, pruned.err.find("não foi possível apagar " + stuck + ": ")) << pruned.err;
+  EXPECT_NE(std::string::npos, pruned.err.find("Operation not permitted")) << pruned.err;
+  // The set that could not be deleted is still whole, its volume .002 and check file with it.
+  const std::vector<nlohmann::json> after =
+      JsonLines(test::RunCli({"versions", DefinitionFile(), "--json"}).out);
+  ASSERT_EQ(2u, after.size());
+  EXPECT_EQ(stuck, after[1]["first_volume"]);
+  EXPECT_FALSE(after[1].contains("problem")) << after[1];
+  EXPECT_TRUE(test::TempFilesIn(Out()).empty());
 }
 
 }  // namespace

@@ -1,10 +1,20 @@
 // The keep rule applied to the sets in a destination.
 #include "history/Prune.h"
 
-#include <algorithm>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "archive/DestinationTemp.h"
+#include "history/HistoryNames.h"
+#include "history/SetCheck.h"
+#include "platform/Errors.h"
+#include "platform/FaultSeam.h"
 #include "platform/FileSystem.h"
 #include "platform/Utf8.h"
+#include "routines/ShownText.h"
 
 namespace salvor {
 
@@ -15,6 +25,8 @@ std::string LeftAloneText(const TArchiveVersion& version) {
 TPrunePlan PlanPrune(const std::string& dir, const std::string& label, const TKeepRule& rule,
                      const TCalendar& calendar) {
   TPrunePlan plan;
+  plan.dir = dir;
+  plan.label = label;
   plan.versions = ListVersions(dir, label, calendar);
   plan.kept_by.assign(plan.versions.size(), 0);
   std::vector<size_t> whole;
@@ -43,14 +55,120 @@ TPrunePlan PlanPrune(const std::string& dir, const std::string& label, const TKe
   return plan;
 }
 
-std::vector<std::string> CarryOutPrune(const TPrunePlan& plan) {
+namespace {
+
+// The files of a set in the order they leave: the first volume, the other volumes from the last,
+// then the companion files, the manifest (which names the others) last.
+std::vector<std::string> LeavingOrder(const TArchiveVersion& version) {
+  std::vector<std::string> volumes, companions, manifests;
+  for (size_t i = 1; i < version.files.size(); ++i) {
+    const std::string extension = ExtensionOf(NameOf(version.files[i]));
+    const bool numbered = extension.size() == 3 &&
+                          std::all_of(extension.begin(), extension.end(),
+                                      [](char c) { return c >= '0' && c <= '9'; });
+    (numbered ? volumes : extension == "ZPM" ? manifests : companions).push_back(version.files[i]);
+  }
+  std::vector<std::string> order;
+  if (!version.files.empty()) order.push_back(version.files.front());
+  order.insert(order.end(), volumes.rbegin(), volumes.rend());
+  order.insert(order.end(), companions.begin(), companions.end());
+  order.insert(order.end(), manifests.begin(), manifests.end());
+  return order;
+}
+
+// A failure as the prune names it: the code's text and the system's reason.
+std::string ReasonOf(const TSalvorError& error) {
+  std::string text = error.what();
+  if (const auto* file_error = dynamic_cast<const TFileError*>(&error)) {
+    if (file_error->OsError() != 0) {
+      text += std::string(" (") + std::strerror(file_error->OsError()) + ")";
+    }
+  }
+  return text;
+}
+
+void Unlink(const std::string& name) {
+  if (PlannedDeleteFailure()) ThrowErrno(EPERM, name);  // as an immutable file refuses
+  if (::unlink(ToOsName(name).c_str()) != 0) ThrowErrno(errno, name);
+}
+
+// Takes one set out of the way and deletes it (CarryOutPrune). True when every file went; the
+// warnings of a failure are appended.
+bool DeleteSet(const TPrunePlan& plan, const TArchiveVersion& version,
+               std::vector<std::string>& warnings) {
+  const std::vector<std::string> order = LeavingOrder(version);
+  std::vector<std::string> aside;  // the temporary name of each file of order renamed so far
+  for (const std::string& file : order) {
+    std::string temp_name;
+    try {
+      // A new temporary name of the label, which the rename replaces.
+      temp_name = CreateDestinationTemp(plan.dir, plan.label).name;
+      RenameFile(file, temp_name);
+      aside.push_back(temp_name);
+    } catch (const TSalvorError& error) {
+      if (!temp_name.empty()) DeleteFile(temp_name);
+      std::string text = T("não foi possível apagar ") + ShownText(file) + ": " + ReasonOf(error);
+      for (size_t k = aside.size(); k-- > 0;) {
+        try {
+          RenameFile(aside[k], order[k]);
+        } catch (const TSalvorError& back) {
+          text += T("; não foi possível repor ") + ShownText(order[k]) + T(" (está em ") +
+                  ShownText(aside[k]) + "): " + ReasonOf(back);
+        }
+      }
+      warnings.push_back(text + T("; a cópia ") + ShownText(version.first_volume) +
+                         T(" foi mantida"));
+      return false;
+    }
+  }
+  bool whole = true;
+  for (size_t k = 0; k < aside.size(); ++k) {
+    try {
+      Unlink(aside[k]);
+    } catch (const TSalvorError& error) {
+      whole = false;
+      warnings.push_back(T("não foi possível apagar ") + ShownText(order[k]) + T(" (posto em ") +
+                         ShownText(aside[k]) + "): " + ReasonOf(error) + T("; a cópia ") +
+                         ShownText(version.first_volume) +
+                         T(" já foi retirada e o ficheiro será apagado na próxima cópia"));
+    }
+  }
+  return whole;
+}
+
+}  // namespace
+
+void CheckNewest(TPrunePlan& plan, const std::string& read_back) {
+  plan.newest_checked = true;
+  plan.newest_damage.clear();
+  if (plan.doomed.empty() || plan.versions.empty()) return;
+  const TArchiveVersion& newest = plan.versions.front();
+  if (!newest.newest || !newest.whole) {  // then nothing is doomed; never delete on its strength
+    plan.doomed.clear();
+    return;
+  }
+  if (!read_back.empty() && read_back == newest.first_volume) return;
+  const std::string problem = CheckFileProblem(newest.first_volume);
+  if (problem.empty()) return;
+  plan.newest_damage = T("A cópia mais recente, ") + ShownText(newest.first_volume) +
+                       T(", está danificada (") + problem +
+                       T("): nenhuma cópia anterior foi apagada, todas foram mantidas.");
+  plan.doomed.clear();
+}
+
+std::vector<std::string> CarryOutPrune(
+    const TPrunePlan& plan, const std::function<void(const TArchiveVersion&)>& deleted) {
   std::vector<std::string> warnings;
+  if (!plan.newest_checked) {
+    warnings.push_back(T("a cópia mais recente não foi verificada: nenhuma cópia anterior foi "
+                         "apagada"));
+    return warnings;
+  }
+  if (!plan.newest_damage.empty()) return warnings;
   for (const size_t i : plan.doomed) {
     const TArchiveVersion& version = plan.versions[i];
     if (version.newest || !version.whole) continue;  // never, whatever the plan says
-    for (const std::string& file : version.files) {
-      if (!DeleteFile(file)) warnings.push_back(T("não foi possível apagar ") + file);
-    }
+    if (DeleteSet(plan, version, warnings) && deleted) deleted(version);
   }
   return warnings;
 }

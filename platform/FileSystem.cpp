@@ -268,6 +268,24 @@ std::string MediumIdentity(const std::string& path) {
   return text;
 }
 
+std::string FileSystemOf(const std::string& path) {
+  try {
+    return MediumIdentity(path);
+  } catch (const TFileError&) {
+    return "";
+  }
+}
+
+std::string StateDirectory() {
+  std::string state;
+  try {
+    state = EnvironmentPath("XDG_STATE_HOME");
+  } catch (const TFileError&) {
+  }
+  if (state.empty() || state[0] != '/') state = JoinPath(HomeDirectory(), ".local/state");
+  return JoinPath(state, "salvor");
+}
+
 std::string ExecutableFileName() {
   std::vector<char> buffer(PATH_MAX + 1);
   const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);

@@ -64,6 +64,13 @@ int64_t FreeSpace(const std::string& path);
 // Identity of the medium mounted at path (file-system id and device), to tell diskettes apart.
 std::string MediumIdentity(const std::string& path);
 
+// The file system holding path, as an id that two paths share exactly when they lie on the same
+// mounted file system (its statvfs id and its device); "" when path cannot be reached.
+std::string FileSystemOf(const std::string& path);
+
+// The program's state folder: $XDG_STATE_HOME/salvor, else ~/.local/state/salvor (not created).
+std::string StateDirectory();
+
 // Full name of the running program (/proc/self/exe).
 std::string ExecutableFileName();
 // Drive A: as a directory: $SALVOR_DRIVE_A, else /media/floppy. No trailing separator.

@@ -90,9 +90,10 @@ TEST(DecimalSeparator, FollowsTheUsersLocale) {
     setenv("LC_ALL", saved.c_str(), 1);
   else
     unsetenv("LC_ALL");
-  if (newlocale(LC_NUMERIC_MASK, "pt_PT.UTF-8", static_cast<locale_t>(0)) == nullptr) {
-    GTEST_SKIP() << "no pt_PT locale on this machine";
-  }
+  // scripts/setup.sh generates the locale, so a machine without it is a machine not set up.
+  const locale_t portuguese = newlocale(LC_NUMERIC_MASK, "pt_PT.UTF-8", static_cast<locale_t>(0));
+  ASSERT_NE(static_cast<locale_t>(0), portuguese) << "no pt_PT.UTF-8 locale: run scripts/setup.sh";
+  freelocale(portuguese);
   EXPECT_EQ(',', separator);
 }
 

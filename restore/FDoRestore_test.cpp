@@ -425,8 +425,12 @@ class TestDoRestore : public QObject {
     });
     form.OpenBackup(archive_, rmRestore);
     QCOMPARE(stage, QStringLiteral("Cancelado"));
+    // The report says how many files were restored before the cancel, and where.
     QCOMPARE(Asked(), (QStringList{QStringLiteral("Quer mesmo Fazer o Restore ?"),
-                                   QStringLiteral("Quer mesmo interromper ?")}));
+                                   QStringLiteral("Quer mesmo interromper ?"),
+                                   QStringLiteral("Antes de cancelar, já tinha sido reposto 1 "
+                                                  "ficheiro nos seus lugares.")}));
+    QVERIFY(TMessageBox::Asked()[2].kind == TBoxKind::Information);
     // The file being expanded (the first in catalogue order) is finished; nothing after it.
     QCOMPARE(test::ReadFile(*tmp_ / "src/dois.txt"), files_.at("src/dois.txt"));
     QCOMPARE(test::ReadFile(*tmp_ / "src/um.txt"), std::string("estragado"));

@@ -16,10 +16,13 @@ struct TPendingLink {
   bool symbolic = true;
   std::string target;   // a symbolic link's target, as stored
   int64_t utc_time = 0;  // a symbolic link's own last write
-  // A hard link: the restored file it is another name of.
+  // A hard link: the restored file it is another name of, and the entry that file was written
+  // from (its DataPos, the reference the link entry holds; source_file its index in its section).
   int32_t source_section = -1;
+  int32_t source_file = -1;
   std::string source_dir;
   std::string source_name;
+  int64_t source_entry = -1;
 };
 
 // True when the symbolic link target, placed in the directory dir, leads (by its text alone,

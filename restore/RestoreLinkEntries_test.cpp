@@ -10,6 +10,7 @@
 #include "archive/ArchiveFormat.h"
 #include "archive/LinkEntries.h"
 #include "platform/FileSystem.h"
+#include "restore/TArchiveVerifier.h"
 #include "restore/TRestoreEngine.h"
 #include "tests/support/RestoreTestFixture.h"
 
@@ -172,6 +173,32 @@ TEST_F(RestoreLinkEntriesTest, ASecondArchiveNeverWritesThroughALinkTheFirstMade
   EXPECT_EQ(ReadFile(dest + "/dest/f"), "novo");
   EXPECT_EQ(ListDir(out), std::vector<std::string>{"victim"});
   EXPECT_EQ(ReadFile(out + "/victim"), "old");
+}
+
+TEST_F(RestoreLinkEntriesTest, AHardLinkGetsTheEntryItNamesNotALaterFileOfTheSameName) {
+  // A hostile archive: "a" twice in one folder, hard links to the first "a" before and after the
+  // second one.
+  TTestArchive a = TTestArchive::Full();
+  a.sections = {{At("out"),
+                 {{"a", "primeiro X"}, HardLink("b", 0, 10), {"a", "segundo Y"},
+                  HardLink("c", 0, 10)}}};
+  const int64_t first = DataPosOf(a, At("scratch"), 0, 0);
+  a.sections[0].files[1].stored = HardLinkBytes(first);
+  a.sections[0].files[3].stored = HardLinkBytes(first);
+
+  a.WriteTo(At("B.ZPV"));
+  TRestoreRecorder verify_view;
+  TArchiveVerifier verifier(verify_view);
+  const TVerifyReport report = verifier.Verify(At("B.ZPV"));
+  ASSERT_EQ(report.problems.size(), 1u);
+  EXPECT_NE(report.problems[0].find(T("'a': nome repetido na pasta ") + At("out")),
+            std::string::npos)
+      << report.problems[0];
+
+  EXPECT_EQ(Run(a), "Terminado") << (view_.errors.empty() ? "" : view_.errors[0]);
+  EXPECT_EQ(ReadFile(At("out/a")), "segundo Y");
+  EXPECT_EQ(ReadFile(At("out/b")), "primeiro X");
+  EXPECT_EQ(ReadFile(At("out/c")), "primeiro X");
 }
 
 }  // namespace

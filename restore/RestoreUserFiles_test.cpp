@@ -322,7 +322,10 @@ TEST_F(RestoreUserFilesTest, ArchiveShorterThanItsRecordedLengthIsRefusedWhenOpe
   std::remove(names[1].c_str());
   ASSERT_TRUE(engine_.OpenArchive(names[0], rmRestore));
   engine_.Execute();
-  EXPECT_EQ(view_.errors, std::vector<std::string>{T("O volume 2 não foi encontrado!")});
+  ASSERT_EQ(view_.errors.size(), 1u);
+  EXPECT_EQ(view_.errors[0].rfind(T("O volume 2 (") + names[1] + T(") não foi encontrado!\n"), 0),
+            0u)
+      << view_.errors[0];
 }
 
 // A joined stream that ends too soon (its recorded length damaged to match) names the archive the

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <exception>
 #include <memory>
+#include <unordered_map>
 
 #include "archive/ArchiveFormat.h"
 #include "archive/LinkEntries.h"
@@ -48,6 +49,27 @@ struct TLzssRun {
   TLzssRun() { LzssStartup(); }
   ~TLzssRun() { LzssShutdown(); }
 };
+
+// A name met twice in one directory of the archive (twice in a section, or in two sections of
+// the same path): no backup writes one; a restore keeps the later file under it, and a hard link
+// to the earlier one gets a copy of that one's bytes. One problem per later entry.
+std::vector<std::string> DuplicateNames(const TMyBackup& catalogue) {
+  std::vector<std::string> problems;
+  std::unordered_map<std::string, std::pair<int32_t, int32_t>> first;  // path NUL name -> s, f
+  for (int32_t s = 0; s < catalogue.SectionCount(); ++s) {
+    const TBackupSection& section = *catalogue.Section(s);
+    for (int32_t f = 0; f < section.FileCount; ++f) {
+      const std::string name = section.GetFile(f).Name;
+      const auto [at, added] = first.try_emplace(section.Path + '\0' + name, s, f);
+      if (added) continue;
+      problems.push_back(T("Secção ") + N(s + 1) + ", ficheiro " + N(f + 1) + " '" + name +
+                         T("': nome repetido na pasta ") + section.Path + T(" (já na secção ") +
+                         N(at->second.first + 1) + ", ficheiro " + N(at->second.second + 1) +
+                         ")");
+    }
+  }
+  return problems;
+}
 
 // The walk over one archive stream.
 class TWalk {
@@ -314,6 +336,7 @@ void TWalk::Run(TArchiveReader& stream) {
             N(stream.Size()));
   }
   CheckMagic(stream, header_.catalogue_end);
+  for (std::string& problem : DuplicateNames(catalogue_)) Problem(problem);
   size_t record = 0, entry = 0;
   size_t next_left_out = 0;
   TEntryReader entries(stream, header_.version);
@@ -457,7 +480,7 @@ TVerifyReport TArchiveVerifier::Verify(const std::string& first_volume,
                                              joined, buffer, [this] { return !cancel_; });
       joined.Close();
       if (result.outcome == TJoinResult::Missing) {
-        report.problems.push_back(MissingVolumeText(result.volume));
+        report.problems.push_back(MissingVolumeText(result.volume, result.name));
         return report;
       }
       if (result.outcome == TJoinResult::Cancelled) {

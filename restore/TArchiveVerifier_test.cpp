@@ -54,7 +54,8 @@ TEST_F(VerifierTest, VolumesAreJoined) {
   EXPECT_TRUE(TempLeftovers().empty());
   DeleteFile(names[1]);
   r = verifier_.Verify(names[0]);
-  EXPECT_EQ(r.problems, std::vector<std::string>{T("O volume 2 não foi encontrado!")});
+  EXPECT_EQ(r.problems,
+            std::vector<std::string>{T("O volume 2 (") + names[1] + T(") não foi encontrado!")});
 }
 
 TEST_F(VerifierTest, EachDamageIsNamed) {

@@ -1,65 +1,37 @@
-// The restore engine: catalogue loading, volume joining and the restore run.
+// The restore engine: catalogue loading, volume joining and the walk over a run's entries.
 #include "restore/TRestoreEngine.h"
 
 #include <algorithm>
-#include <cmath>
 #include <exception>
 #include <limits>
 
 #include "archive/ArchiveFormat.h"
+#include "archive/ArchiveLength.h"
+#include "archive/EntryHead.h"
 #include "archive/LinkEntries.h"
+#include "archive/VolumeJoiner.h"
 #include "archive/VolumeLayout.h"
 #include "compression/LZSS32.h"
 #include "platform/Cp1252.h"
 #include "platform/ErrorExplanation.h"
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
-#include "platform/SafeDirectory.h"
 #include "platform/TempFile.h"
-#include "archive/ArchiveLength.h"
-#include "restore/ArchiveChecksums.h"
-#include "restore/AtomicExpand.h"
-#include "archive/CatalogueReader.h"
-#include "archive/LinkEntryReader.h"
-#include "restore/LinkRestore.h"
-#include "restore/NewerFiles.h"
-#include "archive/RestorePaths.h"
-#include "archive/TArchiveReader.h"
-#include "restore/TArchiveVerifier.h"
-#include "archive/TEntryReader.h"
-#include "archive/VolumeJoiner.h"
+#include "restore/TRestoreEngineImpl.h"
 #include "routines/CountText.h"
 #include "routines/ShownText.h"
-#include "routines/TRunMeter.h"
 #include "routines/Wrotinas.h"
 
 namespace salvor {
 
-namespace {
-
-// A byte count for progress and the summary: a hostile catalogue's sizes (negative, or near the
-// 64-bit limit) must neither overflow nor make it go back; it stops at the largest value.
-int64_t AddForDisplay(int64_t total, int64_t size) {
-  if (size <= 0) return total;
-  return size > std::numeric_limits<int64_t>::max() - total ? std::numeric_limits<int64_t>::max()
-                                                             : total + size;
-}
-
-constexpr int32_t kInProgress = 1, kDone = 2, kCancelled = 3;
-constexpr size_t kFailedShown = 10;
-
-// trunc(part / (whole / 100)), kept within 0..100 whatever a damaged header says.
-int32_t Percent(int64_t part, int64_t whole) {
-  if (whole <= 0) return 0;
-  const double p = std::trunc(static_cast<double>(part) / (static_cast<double>(whole) / 100.0));
-  return static_cast<int32_t>(std::clamp(p, 0.0, 100.0));
-}
-
-// The reason shown for a file that could not be restored.
-std::string ReasonText(const std::exception& e) {
+std::string restore_run::ReasonText(const std::exception& e) {
   const std::string explanation = ExplainError(e);
   return explanation.empty() ? e.what() : explanation + " " + e.what();
 }
+
+using namespace restore_run;
+
+namespace {
 
 // Releases the codec's buffers however the run ends.
 struct TLzssRun {
@@ -68,104 +40,6 @@ struct TLzssRun {
 };
 
 }  // namespace
-
-struct TRestoreEngine::TImpl {
-  explicit TImpl(TRestoreView& v) : view(v), catalogue(std::make_unique<TMyBackup>()) {}
-
-  TRestoreView& view;
-  std::string archive_name;
-  TRestoreMode mode = rmRestore;
-  std::unique_ptr<TMyBackup> catalogue;
-  std::vector<std::string> recorded_paths;  // section paths as the archive holds them
-  // Per section, the destination folder it was placed below ("" restores in place): nothing
-  // below it is reached through a symbolic link.
-  std::vector<std::string> roots;
-  TEntryPicks picks;                         // the entries to restore; empty for all
-  TArchiveHeader header;
-  TRestoreStatus status = TRestoreStatus::Idle;
-  TRestoreStatus last_result = TRestoreStatus::Idle;
-
-  // The current run.
-  std::vector<uint8_t> buffer;
-  int64_t stream_position = 0;
-  int64_t file_bytes_read = 0;
-  int64_t file_stored_size = 1;
-  bool positioned = false;
-  bool windows_refused = false;
-  std::string ready_directory;  // the section directory that `ready` holds open
-  TSafeDirectory ready;
-  std::vector<bool> opened_sections;  // the sections whose directories this run opened
-  std::string joined_name;      // the joined stream of this run, while there is one
-  std::vector<TFailedFile> failed;
-  TRunMeter meter;
-  int64_t picked_read = 0;     // stored bytes of the chosen entries read so far
-  int64_t written = 0;         // bytes written into restored files
-  int64_t restored_files = 0;
-  TNewerFiles newer;                     // files whose destinations are newer than their copies
-  bool keep_newer = false;               // the user chose to keep them
-  int32_t kept = 0;                      // files kept by that choice in this run
-  TArchiveVerifier* verifier = nullptr;  // the verification under way
-  TArchiveChecksums checks;              // the archive's check file, when it has one to trust
-  size_t entry_number = 0;               // of the next entry in the stream, 0-based
-  std::string compared_line;             // the end of this run's comparison, when there was one
-  // A full-format run: the content entries read so far, the links to make once every file is
-  // written, and how many of those made point outside the restored tree.
-  TEarlierEntries earlier;
-  std::vector<TPendingLink> pending_links;
-  int64_t outside_links = 0;
-
-  bool Running() const { return status == TRestoreStatus::Running; }
-  bool Extended() const { return IsExtendedVersion(header.version); }
-  // A recorded section path read as a Windows path (never in a 103 archive).
-  bool WindowsPath(const std::string& path) const { return !Extended() && IsWindowsPath(path); }
-  std::vector<std::string> IntoFolder(const std::string& dir) const {
-    std::vector<bool> windows;
-    for (const auto& path : recorded_paths) windows.push_back(WindowsPath(path));
-    return IntoFolderPaths(dir, recorded_paths, windows);
-  }
-  bool SafeName(const std::string& name) const {
-    return Extended() ? IsSafePosixName(name) : IsSafeEntryName(name);
-  }
-  void Run();
-  // Asks about the files that a restore would write over newer ones; false when the user
-  // chose to run nothing.
-  bool DecideAboutNewer();
-  void JoinAndRestore();
-  void Verify();
-  void RestoreSections(TArchiveReader& stream);
-  // A full-format archive: gives the directories of the sections this run opened their recorded
-  // permission bits and times, deepest first, once every file is written.
-  void StampDirectories();
-  // Seeks to the first entry, once per run.
-  void Position(TArchiveReader& stream);
-  // Reads past the entries that the catalogue left out at this place (before file `before` of
-  // a 0-based section); a run of the whole archive counts them as not restored.
-  void SkipLeftOut(TArchiveReader& stream, TEntryReader& entries, size_t& next, int32_t section,
-                   int32_t before);
-  void RestoreFile(int32_t section, int32_t index, const TFileItem& item, TArchiveReader& stream,
-                   TEntryReader& entries, bool picked);
-  // A link entry (full format) of the 1-based section, chosen: checked, and kept for
-  // CreateLinks; a hard link whose file this run did not restore gets a copy of that file now.
-  // Throws the reason why it cannot be restored.
-  void TakeLink(int32_t section, const TFileItem& item, TArchiveReader& stream,
-                TEntryReader& entries, const TEntryHead& head, const std::string& dir,
-                const TDigest* expected);
-  // Makes the links that TakeLink kept, once every file of the run is written.
-  void CreateLinks();
-  // Creates the directory of a section without files (version 103 records them for this).
-  void RestoreEmptySection(int32_t section);
-  // Expands the entry into its file; expected: the content digest it must give, when recorded
-  // (a file that differs fails, its temporary removed).
-  void WriteEntry(const TSafeDirectory& dir, const std::string& name, const TFileItem& item,
-                  TArchiveReader& stream, TEntryReader& entries, const TEntryHead& head,
-                  const TDigest* expected);
-  // Opens the directory dir of a section, making what is missing: its destination folder by
-  // path, every component below it without following a link.
-  const TSafeDirectory& OpenSectionDirectory(int32_t section, const std::string& dir);
-  // As above, a handle of its own.
-  TSafeDirectory OpenDirectory(int32_t section, const std::string& dir) const;
-  std::string FailedText() const;
-};
 
 TRestoreEngine::TRestoreEngine(TRestoreView& view) : impl_(std::make_unique<TImpl>(view)) {}
 TRestoreEngine::~TRestoreEngine() = default;
@@ -204,57 +78,6 @@ void TRestoreEngine::RequestCancel() {
 
 void TRestoreEngine::SetMode(TRestoreMode mode) {
   if (impl_->status == TRestoreStatus::Idle) impl_->mode = mode;
-}
-
-void TRestoreEngine::ChangeDestination(const std::string& dir) {
-  if (impl_->status != TRestoreStatus::Idle) return;
-  SetTarget(dir);
-  MoveFirstSection(dir);
-}
-
-void TRestoreEngine::MoveFirstSection(const std::string& dir) {
-  TImpl& d = *impl_;
-  if (d.status != TRestoreStatus::Idle) return;
-  if (d.catalogue->SectionCount() == 0 || d.recorded_paths.empty()) return;
-  const std::string base = d.recorded_paths[0];
-  d.catalogue->Section(0)->SetPath(dir);
-  const std::string moved = d.catalogue->Section(0)->Path;
-  if (!d.roots.empty()) d.roots[0] = moved;
-  for (int32_t i = 1; i < d.catalogue->SectionCount() && i < (int32_t)d.recorded_paths.size();
-       ++i) {
-    std::string rest;
-    const bool windows = d.WindowsPath(d.recorded_paths[i]) || d.WindowsPath(base);
-    if (PathBelow(d.recorded_paths[i], base, rest, windows)) {
-      d.catalogue->Section(i)->SetPath(PlaceBelow(moved.empty() ? "/" : moved, rest, windows));
-      if (i < (int32_t)d.roots.size()) d.roots[i] = moved;
-    }
-  }
-}
-
-void TRestoreEngine::SetTarget(const std::string& dir) {
-  TImpl& d = *impl_;
-  if (d.status != TRestoreStatus::Idle) return;
-  for (int32_t i = 0; i < d.catalogue->SectionCount() && i < (int32_t)d.recorded_paths.size();
-       ++i) {
-    const std::string& recorded = d.recorded_paths[i];
-    d.catalogue->Section(i)->SetPath(PlaceBelow(dir, recorded, d.WindowsPath(recorded)));
-    if (i < (int32_t)d.roots.size()) d.roots[i] = dir;
-  }
-}
-
-void TRestoreEngine::SetIntoFolder(const std::string& dir) {
-  TImpl& d = *impl_;
-  if (d.status != TRestoreStatus::Idle) return;
-  const std::vector<std::string> paths = d.IntoFolder(dir);
-  for (int32_t i = 0; i < d.catalogue->SectionCount() && i < (int32_t)paths.size(); ++i) {
-    d.catalogue->Section(i)->SetPath(paths[i]);
-    if (i < (int32_t)d.roots.size()) d.roots[i] = dir;
-  }
-}
-
-std::string TRestoreEngine::IntoFolderPath(const std::string& dir, int32_t section) const {
-  const std::vector<std::string> paths = impl_->IntoFolder(dir);
-  return section >= 0 && section < (int32_t)paths.size() ? paths[section] : std::string();
 }
 
 TRestoreStatus TRestoreEngine::Status() const { return impl_->status; }
@@ -314,6 +137,9 @@ void TRestoreEngine::TImpl::Run() {
   compared_line.clear();
   earlier.Clear();
   pending_links.clear();
+  written_at.clear();
+  hard_links = false;
+  missing_volumes.clear();
   outside_links = 0;
   status = TRestoreStatus::Running;
   picked_read = written = restored_files = 0;
@@ -322,7 +148,10 @@ void TRestoreEngine::TImpl::Run() {
     const TBackupSection& section = *catalogue->Section(s);
     for (int32_t f = 0; f < section.FileCount && f < static_cast<int32_t>(section.Files.size());
          ++f) {
-      if (IsPicked(picks, s, f)) to_read = AddForDisplay(to_read, section.GetFile(f).StoredSize);
+      const TFileItem item = section.GetFile(f);
+      if (IsPicked(picks, s, f)) to_read = AddForDisplay(to_read, item.StoredSize);
+      hard_links = hard_links || (header.version == kArchiveVersion104 &&
+                                  item.Compressed == kHardLink);
     }
   }
   meter.Start(to_read);
@@ -346,7 +175,7 @@ void TRestoreEngine::TImpl::Run() {
   joined_name.clear();
   ready = TSafeDirectory();
   ready_directory.clear();
-  if (!failed.empty()) {
+  if (!failed.empty() || !missing_volumes.empty()) {
     view.ShowError(FailedText());
     if (Running()) status = TRestoreStatus::Error;
   }
@@ -376,6 +205,8 @@ void TRestoreEngine::TImpl::Run() {
       break;
     case TRestoreStatus::Cancelled:
       view.SetStage("Cancelado");
+      // A restore cancelled after it wrote files says how many, and where.
+      if (mode == rmRestore && restored_files > 0) view.ShowReport(CancelledText());
       break;
     default:
       view.SetStage("Erro!");
@@ -455,16 +286,18 @@ void TRestoreEngine::TImpl::JoinAndRestore() {
     joined_file = TTempFile(CreateTempFile("", "SLV"));
     joined_name = joined_file.Name();
     TByteFile joined(joined_file.Name(), TOpenMode::Create);
-    const TJoinResult result = JoinVolumes(archive_name, *catalogue, header.volume_count, view,
-                                           joined, buffer, [this] { return Running(); });
+    // A missing hard-disk volume takes only the files whose bytes lie in it.
+    TJoinResult result = JoinVolumes(archive_name, *catalogue, header.volume_count, view, joined,
+                                     buffer, [this] { return Running(); }, true);
     joined.Close();
     if (result.outcome == TJoinResult::Missing) {
-      view.ShowError(MissingVolumeText(result.volume));
+      view.ShowError(MissingVolumeText(result.volume, result.name));
       status = TRestoreStatus::Error;
     } else if (result.outcome == TJoinResult::Cancelled && Running()) {
       status = TRestoreStatus::Cancelled;
     }
     if (!Running()) return;
+    missing_volumes = std::move(result.missing);
     stream_name = joined_file.Name();
   }
   TArchiveReader stream(stream_name);
@@ -506,26 +339,9 @@ void TRestoreEngine::TImpl::RestoreSections(TArchiveReader& stream) {
     if (chosen) view.SetSectionState(i, kDone);
   }
   if (header.version == kArchiveVersion104) {
-    CreateLinks();
+    CreateLinks(stream, entries);
     StampDirectories();
   }
-}
-
-void TRestoreEngine::TImpl::StampDirectories() {
-  // Later sections lie below earlier ones (a walk's order): the last first, so that no
-  // directory's time is changed by work inside it after it was set.
-  for (int32_t i = catalogue->SectionCount() - 1; i >= 0; --i) {
-    const TBackupSection& section = *catalogue->Section(i);
-    if (!opened_sections[static_cast<size_t>(i)] || section.DirMode() < 0) continue;
-    std::string dir = section.Path.empty() ? std::string("/") : std::string(section.Path);
-    try {
-      OpenSectionDirectory(i, dir).SetOwnStamp(section.DirMode(), section.DirUtcTime());
-    } catch (const std::exception& e) {
-      failed.push_back({dir, ReasonText(e)});
-    }
-  }
-  ready = TSafeDirectory();  // a directory now closed to its owner's writes is not kept open
-  ready_directory.clear();
 }
 
 void TRestoreEngine::TImpl::Position(TArchiveReader& stream) {
@@ -541,7 +357,8 @@ void TRestoreEngine::TImpl::SkipLeftOut(TArchiveReader& stream, TEntryReader& en
   while (next < left_out.size() && left_out[next].section == section &&
          left_out[next].before == before) {
     Position(stream);
-    entries.Skip();
+    // With volumes missing, the next entry is found by its DataPos: this one is not read.
+    if (missing_volumes.empty()) entries.Skip();
     ++entry_number;  // the check file counts every entry of the stream
     if (picks.empty()) failed.push_back({left_out[next].shown, T("nome inválido")});
     ++next;
@@ -554,6 +371,7 @@ void TRestoreEngine::TImpl::RestoreFile(int32_t section, int32_t index, const TF
   const size_t number = entry_number++;
   view.SetStage("Copiando");
   Position(stream);
+  if (!missing_volumes.empty() && PassMissing(section, index, item, stream, picked)) return;
   const int64_t entry_start = stream.Position();
   const TEntryHead head = entries.ReadHead();
   const bool link = IsLinkEntry(header.version, item.Compressed) ||
@@ -600,6 +418,7 @@ void TRestoreEngine::TImpl::RestoreFile(int32_t section, int32_t index, const TF
                    checks.Content(number, section - 1, item.Name));
         written = AddForDisplay(written, item.Size);  // checked: the file holds Size bytes
         earlier.MarkWritten(entry_start);
+        if (hard_links) written_at[JoinPath(dir, name)] = entry_start;
       }
     } catch (const std::exception& e) {
       if (entries.StreamFailed()) throw;
@@ -611,88 +430,72 @@ void TRestoreEngine::TImpl::RestoreFile(int32_t section, int32_t index, const TF
   view.SetTotalProgress(Percent(stream_position, header.total_length));
 }
 
-void TRestoreEngine::TImpl::RestoreEmptySection(int32_t section) {
-  std::string dir = catalogue->Section(section - 1)->Path;
-  if (WindowsPath(dir) || dir.find('\0') != std::string::npos) {
-    windows_refused = windows_refused || WindowsPath(dir);
-    failed.push_back({dir, T("sem destino neste sistema")});
-    return;
-  }
-  if (dir.empty()) dir = "/";
+int64_t TRestoreEngine::TImpl::EntryEnd(int64_t data_pos, const TFileItem& item) const {
+  constexpr int64_t kLast = std::numeric_limits<int64_t>::max();
+  int64_t head = 0;
   try {
-    OpenSectionDirectory(section - 1, dir);
-  } catch (const std::exception& e) {
-    failed.push_back({dir, e.what()});
+    head = EntryHeadLength(header.version, item);
+  } catch (const std::exception&) {
+    return kLast;  // a name its own version cannot hold: no entry of it reads
   }
+  if (data_pos < 0 || item.StoredSize < 0 || item.StoredSize > kLast - head ||
+      data_pos > kLast - head - item.StoredSize) {
+    return kLast;
+  }
+  return data_pos + head + item.StoredSize;
 }
 
-const TSafeDirectory& TRestoreEngine::TImpl::OpenSectionDirectory(int32_t section,
-                                                                   const std::string& dir) {
-  if (section >= 0 && static_cast<size_t>(section) < opened_sections.size()) {
-    opened_sections[static_cast<size_t>(section)] = true;
+bool TRestoreEngine::TImpl::PassMissing(int32_t section, int32_t index, const TFileItem& item,
+                                        TArchiveReader& stream, bool picked) {
+  const TMissingVolume* volume =
+      MissingVolumeIn(missing_volumes, item.DataPos, EntryEnd(item.DataPos, item));
+  if (volume == nullptr) {
+    stream.Seek(item.DataPos);
+    return false;
   }
-  if (ready.IsOpen() && dir == ready_directory) return ready;
-  ready = TSafeDirectory();
-  ready_directory.clear();
-  ready = OpenDirectory(section, dir);
-  ready_directory = dir;
-  return ready;
+  // A hard link to it finds it among the earlier entries, and says where it is.
+  if (header.version == kArchiveVersion104 && !IsLinkEntry(header.version, item.Compressed)) {
+    earlier.Add(item.DataPos, section - 1, index);
+  }
+  if (picked) {
+    const std::string& dir = catalogue->Section(section - 1)->Path;
+    failed.push_back({JoinPath(dir.empty() ? std::string("/") : dir, item.Name),
+                      MissingPartText(*volume)});
+  }
+  return true;
 }
 
-TSafeDirectory TRestoreEngine::TImpl::OpenDirectory(int32_t section, const std::string& dir) const {
-  std::string root = section < static_cast<int32_t>(roots.size()) ? roots[section] : "";
-  std::string rest;
-  if (root.empty() || !PathBelow(dir, root, rest, false)) {
-    root = dir;  // in place: the section's own directory is where the user's choice ends
-    rest.clear();
+std::string TRestoreEngine::TImpl::CancelledText() const {
+  // The destination folders of the sections this run wrote into; "" restores in place.
+  std::vector<std::string> places;
+  for (size_t i = 0; i < opened_sections.size() && i < roots.size(); ++i) {
+    if (!opened_sections[i]) continue;
+    const std::string place =
+        roots[i].empty() ? T("nos seus lugares") : "em " + ShownText(roots[i]);
+    if (std::find(places.begin(), places.end(), place) == places.end()) places.push_back(place);
   }
-  if (!DirectoryExists(root)) MakePath(root);
-  return TSafeDirectory(root, rest, true);
-}
-
-void TRestoreEngine::TImpl::WriteEntry(const TSafeDirectory& dir, const std::string& name,
-                                       const TFileItem& item, TArchiveReader& stream,
-                                       TEntryReader& entries, const TEntryHead& head,
-                                       const TDigest* expected) {
-  auto block_read = [&](int32_t want) {
-    file_bytes_read += want;
-    picked_read += want;
-    stream_position = stream.Position();
-    if (const auto rate = meter.Advance(picked_read)) view.SetRateText(*rate);
-    if (view.DetailsShown()) view.SetFileProgress(Percent(file_bytes_read, file_stored_size));
-    view.SetTotalProgress(Percent(stream_position, header.total_length));
-    view.ProcessEvents();
-  };
-  TRestoredStamp stamp;
-  stamp.dos_time = item.Time;
-  if (Extended()) {
-    if (item.Mode >= 0) stamp.mode = item.Mode & kPermissionBits;
-    stamp.has_utc_time = true;
-    stamp.utc_time = item.UtcTime;
+  std::string where;
+  for (size_t i = 0; i < places.size(); ++i) {
+    where += (i == 0 ? " " : i + 1 == places.size() ? " e " : ", ") + places[i];
   }
-  ExpandIntoFile(dir, name, stamp, [&](const WriteBlockProc& sink) {
-    if (expected == nullptr) {
-      entries.Expand(head, item, sink, block_read);
-      return;
-    }
-    TStreamHash content;
-    entries.Expand(
-        head, item,
-        [&](const uint8_t* block, int32_t count) {
-          content.Update(block, static_cast<size_t>(count));
-          sink(block, count);
-        },
-        block_read);
-    if (content.Digest() != *expected) {
-      throw TSalvorError(T("o conteúdo não confere com o código de verificação"));
-    }
-  });
-  ++restored_files;
+  return T(restored_files == 1 ? "Antes de cancelar, já tinha sido reposto "
+                                : "Antes de cancelar, já tinham sido repostos ") +
+         CountText(restored_files, "ficheiro", "ficheiros") + where + ".";
 }
 
 std::string TRestoreEngine::TImpl::FailedText() const {
   const size_t n = failed.size();
-  std::string text =
+  std::string text;
+  if (!missing_volumes.empty()) {
+    for (const TMissingVolume& volume : missing_volumes) {
+      text += MissingVolumeText(volume.volume, volume.name) + "\n";
+    }
+    text += CountText(restored_files, "ficheiro dos outros volumes foi reposto.",
+                      "ficheiros dos outros volumes foram repostos.");
+    if (n == 0) return text;
+    text += "\n";
+  }
+  text +=
       T("Não foi possível repor ") + CountText(static_cast<int64_t>(n), "ficheiro:", "ficheiros:");
   for (size_t i = 0; i < n && i < kFailedShown; ++i) {
     text += "\n" + ShownText(failed[i].name) + " (" + failed[i].reason + ")";
@@ -705,104 +508,6 @@ std::string TRestoreEngine::TImpl::FailedText() const {
           "(\"Mudar destino\" ou --target).");
   }
   return text;
-}
-
-// --- Links (full format) ------------------------------------------------------------------
-
-void TRestoreEngine::TImpl::TakeLink(int32_t section, const TFileItem& item,
-                                     TArchiveReader& stream, TEntryReader& entries,
-                                     const TEntryHead& head, const std::string& dir,
-                                     const TDigest* expected) {
-  const TLinkEntry link = ReadLinkEntry(stream, head, item);
-  if (expected != nullptr) {
-    const std::string bytes =
-        link.kind == kSymbolicLink ? link.target : HardLinkBytes(link.reference);
-    TStreamHash content;
-    content.Update(bytes.data(), bytes.size());
-    if (content.Digest() != *expected) {
-      throw TSalvorError(T("o conteúdo não confere com o código de verificação"));
-    }
-  }
-  TPendingLink pending;
-  pending.section = section - 1;
-  pending.dir = dir;
-  pending.name = head.name;
-  if (link.kind == kSymbolicLink) {
-    pending.target = link.target;
-    pending.utc_time = item.UtcTime;
-    pending_links.push_back(std::move(pending));
-    return;
-  }
-  const TEarlierEntries::TPlace place = earlier.Referred(link.reference);
-  const TBackupSection& source = *catalogue->Section(place.section);
-  const TFileItem content = source.GetFile(place.file);
-  if (place.written) {
-    pending.symbolic = false;
-    pending.source_section = place.section;
-    pending.source_dir = source.Path.empty() ? std::string("/") : std::string(source.Path);
-    pending.source_name = content.Name;
-    pending_links.push_back(std::move(pending));
-    return;
-  }
-  // The file was not restored under its first name by this run: this name gets a copy of it.
-  stream.Seek(link.reference);
-  const TEntryHead source_head = entries.ReadHead();
-  if (source_head.name != content.Name || !SafeName(content.Name)) {
-    throw TLinkEntryError(T("a ligação não refere um ficheiro anterior deste arquivo"));
-  }
-  WriteEntry(OpenSectionDirectory(section - 1, dir), head.name, content, stream, entries,
-             source_head, nullptr);
-  written = AddForDisplay(written, content.Size);
-}
-
-void TRestoreEngine::TImpl::CreateLinks() {
-  if (pending_links.empty() || !Running()) return;
-  // The restored tree: the directories of the sections, where they were placed.
-  std::vector<std::string> tree;
-  for (int32_t i = 0; i < catalogue->SectionCount(); ++i) {
-    const std::string path = catalogue->Section(i)->Path;
-    tree.push_back(path.empty() ? std::string("/") : path);
-  }
-  view.SetStage(T("Criando ligações"));
-  // The links made so far: a section directory of the archive, whose own name a restore in place
-  // follows, is never reached through one of them.
-  std::vector<std::string> made;
-  auto through_made = [&made](const std::string& dir) {
-    for (const std::string& link : made) {
-      if (dir == link || (dir.size() > link.size() && dir.compare(0, link.size(), link) == 0 &&
-                          dir[link.size()] == kPathSeparator)) {
-        throw TLinkInPathError(link);
-      }
-    }
-  };
-  for (const TPendingLink& link : pending_links) {
-    const std::string path = JoinPath(link.dir, link.name);
-    view.SetCurrentFile(link.name);
-    try {
-      through_made(link.dir);
-      if (!link.symbolic) through_made(link.source_dir);
-      TSafeDirectory source;
-      if (!link.symbolic) source = OpenDirectory(link.source_section, link.source_dir);
-      const TSafeDirectory& dir = OpenSectionDirectory(link.section, link.dir);
-      if (dir.IsDirectoryEntry(link.name)) {
-        failed.push_back({path, T("a ligação substituiria uma pasta")});
-        continue;
-      }
-      if (link.symbolic) {
-        dir.MakeSymbolicLink(link.name, link.target);
-        dir.SetEntryTime(link.name, link.utc_time);
-        made.push_back(path);
-        if (LinkPointsOutside(link.dir, link.target, tree)) ++outside_links;
-      } else {
-        dir.MakeHardLink(source, link.source_name, link.name);
-      }
-      ++restored_files;
-    } catch (const std::exception& e) {
-      failed.push_back({path, ReasonText(e)});
-    }
-    view.ProcessEvents();
-  }
-  pending_links.clear();
 }
 
 }  // namespace salvor

@@ -90,17 +90,67 @@ TEST_F(RestoreRunTest, ThreeVolumesBesideTheChosenFileAreJoined) {
   ExpectRestored(a);
 }
 
-TEST_F(RestoreRunTest, MissingVolumeEndsWithError) {
-  TTestArchive a = Tree(At("out"));
+TEST_F(RestoreRunTest, AMissingMiddleVolumeTakesOnlyTheFilesWhoseBytesItHolds) {
+  // Four files of 3000 bytes that do not compress, in volumes of 5000 bytes: the first and the
+  // last lie wholly in volumes 1 and 3, the middle two partly in volume 2.
+  TTestArchive a;
   a.options = 2 | 16;
-  const auto names = a.WriteVolumes(At("v/SEMANA"), a.Bytes().size() / 3 + 1);
+  a.sections = {{At("out"), {}}, {At("out/sub"), {}}};
+  for (int i = 0; i < 4; ++i) {
+    std::string bytes(3000, '\0');
+    unsigned x = 7u * static_cast<unsigned>(i) + 1u;
+    for (char& c : bytes) c = static_cast<char>((x = x * 1103515245u + 12345u) >> 16);
+    a.sections[i / 2].files.push_back({std::string(1, static_cast<char>('a' + i)), bytes});
+  }
+  const auto names = a.WriteVolumes(At("v/SEMANA"), 5000);
+  ASSERT_EQ(names.size(), 3u);
   DeleteFile(names[1]);
   ASSERT_TRUE(engine_.OpenArchive(names[0], rmRestore));
+  const TBackupSection& first = *engine_.Catalogue().Section(0);
+  const TBackupSection& second = *engine_.Catalogue().Section(1);
+  ASSERT_LT(first.GetFile(0).DataPos + first.GetFile(0).StoredSize, 5000);
+  ASSERT_GT(second.GetFile(1).DataPos, 10000);
   engine_.Execute();
-  EXPECT_EQ(view_.errors, std::vector<std::string>{T("O volume 2 não foi encontrado!")});
+
   EXPECT_EQ(view_.FinalStage(), "Erro!");
-  EXPECT_FALSE(Exists(At("out/a.txt")));
+  EXPECT_EQ(ReadFile(At("out/a")), a.sections[0].files[0].content);
+  EXPECT_EQ(ReadFile(At("out/sub/d")), a.sections[1].files[1].content);
+  EXPECT_FALSE(Exists(At("out/b")));
+  EXPECT_FALSE(Exists(At("out/sub/c")));
+  ASSERT_EQ(view_.errors.size(), 1u);
+  const std::string why = T(" (está no volume 2, que não foi encontrado)");
+  EXPECT_EQ(view_.errors[0], T("O volume 2 (") + names[1] + T(") não foi encontrado!\n") +
+                                 T("2 ficheiros dos outros volumes foram repostos.\n") +
+                                 T("Não foi possível repor 2 ficheiros:\n") + At("out/b") + why +
+                                 "\n" + At("out/sub/c") + why);
   EXPECT_TRUE(TempLeftovers().empty());
+}
+
+TEST_F(RestoreRunTest, ACancelledRestoreSaysHowManyFilesWereRestoredAndWhere) {
+  struct TCase {
+    const char* what;
+    std::string target;  // "" restores in place
+    std::string place;
+  };
+  const TCase cases[] = {{"in place", "", "nos seus lugares"},
+                         {"below a target", At("alvo"), "em " + At("alvo")}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TTestArchive a;
+    a.sections = {{At("out"), {{"um", "1"}, {"grande", Content(400000, 5)}, {"seguinte", "x"}}}};
+    view_ = TRestoreRecorder();
+    ASSERT_TRUE(Open(a));
+    if (!c.target.empty()) engine_.SetTarget(c.target);
+    // Asked while "grande" is written: it is finished, "seguinte" never started.
+    view_.on_events = [&] {
+      if (view_.files.size() == 2) engine_.RequestCancel();
+    };
+    engine_.Execute();
+    EXPECT_EQ(view_.FinalStage(), "Cancelado");
+    EXPECT_EQ(view_.reports,
+              std::vector<std::string>{
+                  T("Antes de cancelar, já tinham sido repostos 2 ficheiros ") + c.place + "."});
+  }
 }
 
 TEST_F(RestoreRunTest, VolumeThatCannotBeReadEndsWithError) {

@@ -5,6 +5,9 @@ target_sources(salvor_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/AtomicExpand.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LinkRestore.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TRestoreEngine.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TRestoreEngineDestinations.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TRestoreEngineFiles.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TRestoreEngineLinks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TArchiveVerifier.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ArchiveChecksums.cpp
 )

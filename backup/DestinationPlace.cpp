@@ -1,0 +1,98 @@
+// The destination folder's file system, remembered between runs.
+#include "backup/DestinationPlace.h"
+
+#include <cstdint>
+#include <cstdio>
+
+#include "backup/ReplacingWrites.h"
+#include "platform/AppendFile.h"
+#include "platform/Errors.h"
+#include "platform/IniFile.h"
+#include "platform/Locale.h"
+#include "platform/FileSystem.h"
+#include "platform/TByteFile.h"
+#include "platform/Utf8.h"
+#include "routines/Wrotinas.h"
+
+namespace salvor {
+
+namespace {
+
+// FNV-1a of the path: a short stable name for its record.
+uint64_t PathHash(const std::string& text) {
+  uint64_t hash = 14695981039346656037ull;
+  for (const unsigned char c : text) {
+    hash ^= c;
+    hash *= 1099511628211ull;
+  }
+  return hash;
+}
+
+// The remembered file system of dir, "" when none (no record, another path's, unreadable).
+std::string RememberedFileSystem(const std::string& dir) {
+  const std::string name = DestinationRecordName(dir);
+  try {
+    if (!FileExists(name) || FileSizeOf(name) > 8192) return "";
+    TByteFile file;
+    file.Open(name, TOpenMode::Read);
+    std::string bytes(static_cast<size_t>(file.Size()), '\0');
+    file.ReadExact(bytes.data(), static_cast<int32_t>(bytes.size()));
+    // Two lines: the file system, then the folder it was read from.
+    const size_t end = bytes.find('\n');
+    if (end == std::string::npos || bytes.substr(end + 1) != dir + "\n") return "";
+    return bytes.substr(0, end);
+  } catch (const std::exception&) {
+    return "";
+  }
+}
+
+// dir without the separators that may end it ("/" stays).
+std::string WithoutTrailingSlashes(std::string dir) {
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  return dir;
+}
+
+}  // namespace
+
+std::string DestinationRecordName(const std::string& dir) {
+  char name[40];
+  std::snprintf(name, sizeof name, "destino-%016llx",
+                static_cast<unsigned long long>(PathHash(dir)));
+  return JoinPath(StateDirectory(), name);
+}
+
+void CheckDestinationAvailable(const std::string& dir, bool earlier_run) {
+  if (DirectoryExists(dir) || !earlier_run) return;
+  std::string parent = DirectoryOf(WithoutTrailingSlashes(dir));
+  if (parent.empty()) parent = dir[0] == '/' ? "/" : ".";
+  bool available = DirectoryExists(parent);
+  if (available) {
+    const std::string remembered = RememberedFileSystem(dir);
+    available = remembered.empty() || remembered == FileSystemOf(parent);
+  }
+  if (!available) {
+    throw TRefusedError(T("O destino ") + dir + T(" não está disponível (disco desligado?)."));
+  }
+}
+
+bool CompletedBefore(const std::string& definition_file) {
+  try {
+    double last = 0;
+    const std::string text = TIniFile(definition_file).ReadString("Info", "LastDate", "");
+    return TextToFloat(text, last) && last != 0;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+void RememberDestination(const std::string& dir) noexcept {
+  try {
+    const std::string file_system = FileSystemOf(dir);
+    if (file_system.empty() || RememberedFileSystem(dir) == file_system) return;
+    CreateDirectories(StateDirectory());
+    WriteFileReplacing(DestinationRecordName(dir), file_system + "\n" + dir + "\n");
+  } catch (const std::exception&) {
+  }
+}
+
+}  // namespace salvor
