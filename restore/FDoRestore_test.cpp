@@ -784,7 +784,12 @@ class TestDoRestore : public QObject {
       form.OpenBackup(archive_, rmRestore);
       QVERIFY2(stage == c.stage, c.what);
       QVERIFY2(shown_after == !c.closed, c.what);
-      QCOMPARE(Asked(), c.asked);
+      // A cancelled restore also says what it had already restored (the engine's report).
+      const QStringList asked = Asked();
+      const bool reported = c.closed && c.asked.size() > 1;
+      QCOMPARE(asked.mid(0, c.asked.size()), c.asked);
+      QVERIFY2(asked.size() == c.asked.size() + (reported ? 1 : 0), qPrintable(asked.join('|')));
+      if (reported) QVERIFY(asked.last().startsWith(QStringLiteral("Antes de cancelar")));
     }
   }
 
