@@ -47,6 +47,20 @@ class DiskettesTest : public TBackupTest {
     return name.empty() ? dir : dir + "/" + name;
   }
   void Insert(int k) const { ::setenv("SALVOR_DRIVE_A", Disk(k).c_str(), 1); }
+  // The copy of a check file ("ZPC") or recovery file ("ZPR") in the state folder, named by its
+  // set's identity; "" when there is none, and a failure when there are several.
+  std::string StateCopy(const std::string& extension) const {
+    std::vector<std::string> found;
+    if (!Exists(State("salvor"))) return "";
+    for (const std::string& name : ListDir(State("salvor"))) {
+      if (name.size() == 26 && name.rfind("COPIA-", 0) == 0 &&
+          name.substr(name.size() - 3) == extension) {
+        found.push_back(State("salvor/" + name));
+      }
+    }
+    EXPECT_LE(found.size(), 1u);
+    return found.empty() ? "" : found.front();
+  }
   // Answers each prompt with the diskette it asks for.
   void Swapping(TRecordingView& view) const {
     view.on_ask = [this](const std::string& text) { Insert(AskedFor(text)); };
@@ -109,7 +123,7 @@ TEST_F(DiskettesTest, EveryDisketteIsAskedForAndDiskette1Again) {
   EXPECT_EQ(ListDir(Disk(2)), std::vector<std::string>{"COPIA.002"});
   // The check file on the last diskette, and its copy in the state folder.
   EXPECT_EQ(ListDir(Disk(3)), (std::vector<std::string>{"COPIA.003", "COPIA.ZPC"}));
-  EXPECT_EQ(ReadFile(Disk(3, "COPIA.ZPC")), ReadFile(State("salvor/COPIA.ZPC")));
+  EXPECT_EQ(ReadFile(Disk(3, "COPIA.ZPC")), ReadFile(StateCopy("ZPC")));
   const std::string v1 = ReadFile(Disk(1, "COPIA.ZPV"));
   const std::string v2 = ReadFile(Disk(2, "COPIA.002"));
   const std::string v3 = ReadFile(Disk(3, "COPIA.003"));
@@ -397,7 +411,7 @@ TEST_F(DiskettesTest, TheRecoveryDisketteComesLastAndRebuildsALostDiskette) {
   EXPECT_TRUE(view.warnings.empty()) << view.warnings.front();
   EXPECT_EQ(ListDir(Disk(4)), (std::vector<std::string>{"COPIA.ZPC", "COPIA.ZPR"}));
   EXPECT_EQ(ReadFile(Disk(4, "COPIA.ZPC")), ReadFile(Disk(3, "COPIA.ZPC")));
-  EXPECT_EQ(ReadFile(Disk(4, "COPIA.ZPR")), ReadFile(State("salvor/COPIA.ZPR")));
+  EXPECT_EQ(ReadFile(Disk(4, "COPIA.ZPR")), ReadFile(StateCopy("ZPR")));
   EXPECT_TRUE(Leftovers().empty());
 
   // The same bytes as the recovery file of the volumes as the diskettes hold them.
@@ -494,14 +508,14 @@ TEST_F(DiskettesTest, ARecoveryDisketteThatCannotTakeItIsAskedForAgain) {
     if (c.free_space >= 0) {  // the way out is said, with where the data stays
       const std::string end = T("Introduza uma diskette com mais espaço, ou cancele: os dados de "
                                 "recuperação ficam em ") +
-                              State("salvor/COPIA.ZPR") + ".";
+                              StateCopy("ZPR") + ".";
       EXPECT_EQ(view.errors[0].substr(view.errors[0].size() -
                                       std::min(end.size(), view.errors[0].size())),
                 end);
     }
     EXPECT_EQ(view.stages.back(), "Terminado");
     EXPECT_EQ(ListDir(Disk(1)), std::vector<std::string>{"COPIA.ZPV"}) << "diskette 1 untouched";
-    EXPECT_EQ(ReadFile(Disk(4, "COPIA.ZPR")), ReadFile(State("salvor/COPIA.ZPR")));
+    EXPECT_EQ(ReadFile(Disk(4, "COPIA.ZPR")), ReadFile(StateCopy("ZPR")));
     const TRepairScan scan = ScanForRepair(CopiedSet(0) + "/COPIA.ZPV");
     EXPECT_TRUE(scan.Intact());
   }
@@ -520,11 +534,11 @@ TEST_F(DiskettesTest, GivingUpTheRecoveryDisketteKeepsTheSetAndTheStateCopy) {
   EXPECT_EQ(view.warnings, std::vector<std::string>{
                                T("sem diskette de recuperação: os dados de recuperação ficam só "
                                  "em ") +
-                               State("salvor/COPIA.ZPR")});
+                               StateCopy("ZPR")});
   EXPECT_TRUE(ListDir(Disk(4)).empty());
   EXPECT_NE(LastDateText(DefinitionFile()), "");
   const std::string folder = CopiedSet(2);
-  std::filesystem::copy_file(State("salvor/COPIA.ZPR"), folder + "/COPIA.ZPR");
+  std::filesystem::copy_file(StateCopy("ZPR"), folder + "/COPIA.ZPR");
   const TRepairScan scan = ScanForRepair(folder + "/COPIA.ZPV");
   EXPECT_FALSE(scan.Intact());
   EXPECT_TRUE(scan.Repairable()) << "the state copy rebuilds a lost diskette";
@@ -550,7 +564,7 @@ TEST_F(DiskettesTest, RecoveryDataThatCannotBeEncodedLeavesTheWholeSet) {
   ASSERT_EQ(view.warnings.size(), 1u);
   EXPECT_EQ(view.warnings[0].rfind(T("os dados de recuperação não foram gravados: "), 0), 0u)
       << view.warnings[0];
-  EXPECT_FALSE(Exists(State("salvor/COPIA.ZPR")));
+  EXPECT_EQ(StateCopy("ZPR"), "");
   EXPECT_TRUE(Leftovers().empty());
   TRestoreRecorder verify_view;
   verify_view.on_diskette = [this](int32_t k) { Insert(k); };
@@ -589,7 +603,7 @@ TEST_F(DiskettesTest, ACheckFileThatFailsOnTheLastDisketteIsNotLeftThere) {
     ASSERT_EQ(view.warnings.size(), 1u);
     const std::string& warning = view.warnings[0];
     const std::string start = T("o ficheiro de verificação ") + Disk(3, "COPIA.ZPC") + c.problem;
-    const std::string end = T("; fica a cópia em ") + State("salvor/COPIA.ZPC");
+    const std::string end = T("; fica a cópia em ") + StateCopy("ZPC");
     EXPECT_EQ(warning.substr(0, start.size()), start) << warning;
     EXPECT_EQ(warning.substr(warning.size() - std::min(end.size(), warning.size())), end);
     // The copy in the state folder still checks the set.
@@ -615,6 +629,61 @@ TEST_F(DiskettesTest, VolumesInDriveAWithoutDisketteSwapsAreReadBack) {
   EXPECT_EQ(Backup(recipe), "");
   EXPECT_EQ(ListDir(Disk(1)),
             (std::vector<std::string>{"COPIA.002", "COPIA.003", "COPIA.ZPC", "COPIA.ZPM", "COPIA.ZPV"}));
+}
+
+TEST_F(DiskettesTest, EachDisketteSetOfALabelFindsItsOwnStateCopy) {
+  // Two diskette sets of one label, each diskette's files kept; their check files only in the
+  // state folder (the last diskettes lost).
+  std::map<int, std::map<std::string, std::string>> sets[2];
+  for (int set = 0; set < 2; ++set) {
+    BlankDiskettes();
+    WriteFile(Src("dados.bin"), ReadFile(Src("dados.bin")) + std::to_string(set));
+    TRecordingView view;
+    Swapping(view);
+    ASSERT_EQ(Backup(DisketteSpec(), view), "");
+    for (int k = 1; k <= 3; ++k) {
+      std::remove(Disk(k, "COPIA.ZPC").c_str());
+      for (const std::string& name : ListDir(Disk(k))) sets[set][k][name] = ReadFile(Disk(k, name));
+    }
+  }
+  size_t copies = 0;
+  for (const std::string& name : ListDir(State("salvor"))) {
+    copies += name.size() > 4 && name.substr(name.size() - 4) == ".ZPC";
+  }
+  EXPECT_EQ(copies, 2u) << "one copy per set";
+  for (int set = 0; set < 2; ++set) {
+    SCOPED_TRACE(set);
+    BlankDiskettes();
+    for (const auto& [k, files] : sets[set]) {
+      for (const auto& [name, bytes] : files) WriteFile(Disk(k, name), bytes);
+    }
+    TRestoreRecorder verify_view;
+    verify_view.on_diskette = [this](int32_t k) { Insert(k); };
+    const TVerifyReport report = TArchiveVerifier(verify_view).Verify(Disk(1, "COPIA.ZPV"));
+    EXPECT_TRUE(report.problems.empty()) << report.problems.front();
+    EXPECT_TRUE(report.checksums) << "its own copy found among two";
+  }
+}
+
+TEST_F(DiskettesTest, AStateCopyThatMightBeTheSetsOwnIsNamedNotUsed) {
+  // The check file only in the state folder, and a byte of the title in diskette 1's catalogue
+  // changed: the copy cannot be told from another set's of the same length.
+  BlankDiskettes();
+  TRecordingView view;
+  Swapping(view);
+  ASSERT_EQ(Backup(DisketteSpec(), view), "");
+  std::remove(Disk(3, "COPIA.ZPC").c_str());
+  std::string volume = ReadFile(Disk(1, "COPIA.ZPV"));
+  volume[30] = static_cast<char>(volume[30] ^ 0x01);
+  WriteFile(Disk(1, "COPIA.ZPV"), volume);
+  Insert(1);
+  TRestoreRecorder verify_view;
+  verify_view.on_diskette = [this](int32_t k) { Insert(k); };
+  const TVerifyReport report = TArchiveVerifier(verify_view).Verify(Disk(1, "COPIA.ZPV"));
+  EXPECT_FALSE(report.checksums);
+  EXPECT_NE(report.structure_only.find(StateCopy("ZPC") + T(" tem o comprimento desta cópia")),
+            std::string::npos)
+      << report.structure_only;
 }
 
 }  // namespace

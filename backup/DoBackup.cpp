@@ -15,6 +15,7 @@
 #include "definitions/TMyBackup.h"
 #include "definitions/WalkReport.h"
 #include "widgets/QtText.h"
+#include "platform/FileSystem.h"
 #include "routines/ShownText.h"
 #include "routines/TRunMeter.h"
 #include "routines/Wrotinas.h"
@@ -25,6 +26,7 @@
 namespace salvor {
 
 const char* const TFormDoBackup::kCancelledText = "Cancelado \u2014 a cópia anterior ficou intacta.";
+const char* const TFormDoBackup::kCancelledFirstText = "Cancelado \u2014 nenhuma cópia foi feita.";
 namespace {
 
 const QString kCaption = QStringLiteral("Executar backup : ");
@@ -52,6 +54,9 @@ TFormDoBackup::TFormDoBackup(QWidget* parent) : QDialog(parent), engine_(*this) 
   connect(ButGo, &QPushButton::clicked, this, &TFormDoBackup::ButGoClick);
   connect(DetButton, &QPushButton::clicked, this, &TFormDoBackup::DetButtonClick);
   connect(ButSair, &QPushButton::clicked, this, &QDialog::accept);
+  // Modal to its parent only (it has none): the main window stays reachable for its own close
+  // button during a run, and keeps its contents disabled meanwhile.
+  setWindowModality(Qt::WindowModal);
 }
 
 TFormDoBackup::~TFormDoBackup() = default;
@@ -108,8 +113,23 @@ bool TFormDoBackup::ConfirmMissingSections(const std::vector<std::string>& paths
                            {QMessageBox::No, QMessageBox::Yes}) == QMessageBox::Yes;
 }
 
+bool TFormDoBackup::Busy() const { return engine_.Status() != TBackupStatus::Idle; }
+
+bool TFormDoBackup::AskToInterrupt() {
+  if (!Busy() || close_after_run_) return true;
+  if (!ConfirmInterruptRun()) return false;
+  close_after_run_ = true;
+  engine_.RequestCancel();
+  return true;
+}
+
 void TFormDoBackup::reject() {
-  if (engine_.Status() == TBackupStatus::Idle) QDialog::reject();
+  // Escape during a run: the same question as closing.
+  if (Busy()) {
+    AskToInterrupt();
+    return;
+  }
+  QDialog::reject();
 }
 
 void TFormDoBackup::showEvent(QShowEvent* event) {
@@ -124,8 +144,10 @@ void TFormDoBackup::hideEvent(QHideEvent* event) {
 }
 
 void TFormDoBackup::closeEvent(QCloseEvent* event) {
-  if (engine_.Status() != TBackupStatus::Idle) {
+  if (Busy()) {
+    // The window closes once the run has stopped (ButGoClick).
     event->ignore();
+    AskToInterrupt();
     return;
   }
   QDialog::closeEvent(event);
@@ -177,19 +199,32 @@ void TFormDoBackup::ShowWarnings() {
 
 void TFormDoBackup::ButGoClick() {
   switch (engine_.Status()) {
-    case TBackupStatus::Idle:
+    case TBackupStatus::Idle: {
       warnings_.clear();
+      close_after_run_ = false;
+      bool earlier = false;
       try {
+        earlier = FileExists(engine_.FirstVolumeName());
         engine_.Run();
       } catch (const std::exception& error) {
         TMessageBox::ShowException(this, error, engine_.DiskFullDetail());
       }
       // Archives are written under temporary names: a cancelled run leaves the last one as it
-      // was, and the bar keeps what had been done.
-      if (ProgDesc->text() == QStringLiteral("Cancelado"))
-        ShowRunSummary(std::to_string(PTotal->value()) + "%  \u2013  " + kCancelledText);
-      ShowWarnings();
+      // was (when there was one), and the bar keeps what had been done. What it left out does
+      // not matter then: nothing of it was kept.
+      if (ProgDesc->text() == QStringLiteral("Cancelado")) {
+        ShowRunSummary(std::to_string(PTotal->value()) + "%  \u2013  " +
+                       (earlier ? kCancelledText : kCancelledFirstText));
+        warnings_.clear();
+      } else {
+        ShowWarnings();
+      }
+      if (close_after_run_) {
+        close_after_run_ = false;
+        QDialog::reject();
+      }
       break;
+    }
     case TBackupStatus::Running:
       if (ConfirmInterruptRun()) engine_.RequestCancel();
       break;

@@ -1,6 +1,7 @@
 // TFormDoBackup (namespace salvor): the window in which the user runs a backup definition. The
 // main window opens it with Execute; "&Executar" starts the run, which can be stopped after
-// confirming "Quer mesmo interromper ?"; "&Sair" leaves. It shows what its TBackupEngine reports
+// confirming "Quer mesmo interromper ?" (so can closing the window: on Sim the run is cancelled
+// and the window closes once it has stopped); "&Sair" leaves. It shows what its TBackupEngine reports
 // and holds no backup logic.
 #pragma once
 
@@ -22,8 +23,10 @@ class TFormDoBackup : public QDialog, public TRunPanelView<TBackupView> {
   Q_OBJECT
 
  public:
-  // What the bar says after a cancelled run, beside the percentage done.
+  // What the bar says after a cancelled run, beside the percentage done: with an earlier backup
+  // in the destination, and without one.
   static const char* const kCancelledText;
+  static const char* const kCancelledFirstText;
 
   explicit TFormDoBackup(QWidget* parent = nullptr);
   ~TFormDoBackup() override;
@@ -33,6 +36,12 @@ class TFormDoBackup : public QDialog, public TRunPanelView<TBackupView> {
   // whether a run of this opening ended with "Terminado", and then file_name holds the first
   // volume's name.
   bool Execute(std::string& file_name);
+
+  // A run is going.
+  bool Busy() const;
+  // During a run: asks "Quer mesmo interromper ?"; on Sim the run is cancelled and the window
+  // closes once it has stopped. True when the window is closing (or was idle).
+  bool AskToInterrupt();
 
   // TBackupView (progress, sections, cancel and events: TRunPanelView)
   void SetRunning(bool on) override;
@@ -49,7 +58,7 @@ class TFormDoBackup : public QDialog, public TRunPanelView<TBackupView> {
   void AddWarning(const std::string& text) override;
 
  public slots:
-  // Refused while a run is going (the exit button is disabled then).
+  // During a run, asks as closing the window does.
   void reject() override;
 
  protected:
@@ -77,6 +86,7 @@ class TFormDoBackup : public QDialog, public TRunPanelView<TBackupView> {
   TBackupEngine engine_;
   std::string file_name_;
   std::vector<std::string> warnings_;  // of the run under way
+  bool close_after_run_ = false;       // the window was closed during the run
 };
 
 }  // namespace salvor

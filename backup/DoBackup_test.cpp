@@ -77,7 +77,8 @@ class TestDoBackup : public QObject {
         sair_during = Button(form, "ButSair")->isEnabled();
         go_during = Button(form, "ButGo")->text();
         group_during = form.findChild<QGroupBox*>("GroupProg")->title();
-        form.reject();  // Escape is refused during a run
+        TMessageBox::SetNextAnswer(QMessageBox::No);
+        form.reject();  // Escape during a run asks; Não: the run goes on
         still_shown = form.isVisible();
       });
       Button(form, "ButGo")->click();
@@ -108,7 +109,7 @@ class TestDoBackup : public QObject {
     QCOMPARE(name, *tmp_ / "dest/CONTAS.ZPV");
     QVERIFY(test::Exists(name));
     QCOMPARE(form.windowTitle(), QStringLiteral("Executar backup : "));
-    QVERIFY(TMessageBox::Asked().empty());
+    QCOMPARE(Asked(), QStringList{QStringLiteral("Quer mesmo interromper ?")});
   }
 
   void Version103IsSaidInPlainWordsInTheDetails() {
@@ -139,38 +140,106 @@ class TestDoBackup : public QObject {
     QVERIFY2(!format_tip.contains(QStringLiteral("103")), qPrintable(format_tip));
   }
 
+  // A cancelled run says whether an earlier backup was left as it was (there was one) or that
+  // no backup was made (there was none), and shows no box of what it left out.
   void CancelAnsweredYesEndsCancelado() {
-    TFormDoBackup form;
-    std::string name = definition_;
-    QString stage, bar_text, bar_tip;
-    int percent = -1;
-    QStringList rows;
-    TMessageBox::SetNextAnswer(QMessageBox::Yes);
-    test::WhenShown(form, [&]() {
-      QTimer::singleShot(0, [&]() { Button(form, "ButGo")->click(); });
-      Button(form, "ButGo")->click();
-      stage = Label(form, "ProgDesc");
-      rows = Rows(form);
-      auto* bar = form.findChild<QProgressBar*>("PTotal");
-      bar_text = bar->text();
-      bar_tip = PlainTip(bar->toolTip());
-      percent = bar->value();
-      test::SaveScreenshot(form, "DoBackup-cancelado");
-      Button(form, "ButSair")->click();
-    });
-    QVERIFY(!form.Execute(name));
-    QCOMPARE(name, definition_);
-    QCOMPARE(stage, QStringLiteral("Cancelado"));
-    // The file being stored when the cancel came is finished; its section is marked cancelled
-    // ("3"), not done.
-    QCOMPARE(rows, (QStringList{Row("3    1    3", "src/a"), Row("0    0    2", "src/b")}));
-    // The bar stays at the part stored before the cancel: less than the two files read ahead.
-    QVERIFY2(percent < 100, qPrintable(QString::number(percent)));
-    QCOMPARE(bar_tip, QString::number(percent) +
-                          QStringLiteral("%  \u2013  Cancelado \u2014 a cópia anterior ficou intacta."));
-    QVERIFY2(bar_text.contains(QStringLiteral("intacta")), qPrintable(bar_text));
-    QCOMPARE(Asked(), QStringList{QStringLiteral("Quer mesmo interromper ?")});
-    QVERIFY(!test::Exists(*tmp_ / "dest/CONTAS.ZPV"));
+    // Two names that are not UTF-8: left out by a run that goes to its end.
+    test::WriteFile(*tmp_ / "src/a/f\xE9rias.txt", "f");
+    test::WriteFile(*tmp_ / "src/b/\xFF.doc", "s");
+    const struct {
+      const char* what;
+      bool earlier;
+      QString said;
+    } cases[] = {
+        {"first backup", false, QStringLiteral("Cancelado \u2014 nenhuma cópia foi feita.")},
+        {"earlier backup", true, QStringLiteral("Cancelado \u2014 a cópia anterior ficou intacta.")},
+    };
+    for (const auto& c : cases) {
+      std::filesystem::remove_all(*tmp_ / "dest");
+      TFormDoBackup form;
+      if (c.earlier) {
+        QString stage;
+        QVERIFY(RunAndLeave(form, stage));
+      }
+      const std::string earlier = c.earlier ? test::ReadFile(*tmp_ / "dest/CONTAS.ZPV") : "";
+      TMessageBox::ClearAsked();
+      std::string name = definition_;
+      QString stage, bar_text, bar_tip;
+      int percent = -1;
+      QStringList rows;
+      TMessageBox::SetNextAnswer(QMessageBox::Yes);
+      test::WhenShown(form, [&]() {
+        QTimer::singleShot(0, [&]() { Button(form, "ButGo")->click(); });
+        Button(form, "ButGo")->click();
+        stage = Label(form, "ProgDesc");
+        rows = Rows(form);
+        auto* bar = form.findChild<QProgressBar*>("PTotal");
+        bar_text = bar->text();
+        bar_tip = PlainTip(bar->toolTip());
+        percent = bar->value();
+        if (!c.earlier) test::SaveScreenshot(form, "DoBackup-cancelado");
+        Button(form, "ButSair")->click();
+      });
+      QVERIFY(!form.Execute(name));
+      QCOMPARE(name, definition_);
+      QCOMPARE(stage, QStringLiteral("Cancelado"));
+      // The file being stored when the cancel came is finished; its section is marked
+      // cancelled ("3"), not done.
+      QCOMPARE(rows, (QStringList{Row("3    1    3", "src/a"), Row("0    0    2", "src/b")}));
+      // The bar stays at the part stored before the cancel: less than the two files read ahead.
+      QVERIFY2(percent < 100, qPrintable(QString::number(percent)));
+      QCOMPARE(bar_tip, QString::number(percent) + QStringLiteral("%  \u2013  ") + c.said);
+      QVERIFY2(bar_text.contains(c.said.right(8)), qPrintable(bar_text));
+      // Only the question: no box of what was left out.
+      QCOMPARE(Asked(), QStringList{QStringLiteral("Quer mesmo interromper ?")});
+      if (c.earlier) {
+        QVERIFY(test::ReadFile(*tmp_ / "dest/CONTAS.ZPV") == earlier);
+      } else {
+        QVERIFY(!test::Exists(*tmp_ / "dest/CONTAS.ZPV"));
+      }
+    }
+  }
+
+  // Closing the window during a run (its frame's button or Alt+F4, and Escape) asks as the run
+  // button does: Não, the run goes on; Sim, it is cancelled and the window closes.
+  void ClosingDuringARunAsks() {
+    const struct {
+      const char* what;
+      bool escape;
+      QMessageBox::StandardButton answer;
+      QString stage;
+      bool closed;
+    } cases[] = {
+        {"close, Não", false, QMessageBox::No, QStringLiteral("Terminado"), false},
+        {"close, Sim", false, QMessageBox::Yes, QStringLiteral("Cancelado"), true},
+        {"Escape, Sim", true, QMessageBox::Yes, QStringLiteral("Cancelado"), true},
+    };
+    for (const auto& c : cases) {
+      std::filesystem::remove_all(*tmp_ / "dest");
+      TMessageBox::ClearAsked();
+      TFormDoBackup form;
+      std::string name = definition_;
+      QString stage;
+      bool shown_after = false;
+      TMessageBox::SetNextAnswer(c.answer);
+      test::WhenShown(form, [&]() {
+        QTimer::singleShot(0, [&]() {
+          if (c.escape) {
+            QTest::keyClick(&form, Qt::Key_Escape);
+          } else {
+            form.close();
+          }
+        });
+        Button(form, "ButGo")->click();
+        stage = Label(form, "ProgDesc");
+        shown_after = form.isVisible();
+        if (shown_after) Button(form, "ButSair")->click();
+      });
+      QCOMPARE(form.Execute(name), !c.closed);
+      QVERIFY2(stage == c.stage, c.what);
+      QVERIFY2(shown_after == !c.closed, c.what);
+      QCOMPARE(Asked(), QStringList{QStringLiteral("Quer mesmo interromper ?")});
+    }
   }
 
   void CancelAnsweredNoGoesOn() {

@@ -8,6 +8,7 @@
 #include "backup/TBackupEngineImpl.h"
 #include "definitions/TMyBackup.h"
 #include "integrity/MediumReadBack.h"
+#include "integrity/StateCopies.h"
 #include "platform/Cp1252.h"
 #include "platform/FileSystem.h"
 #include "platform/TempFile.h"
@@ -40,11 +41,14 @@ void TBackupEngine::TImpl::WriteCheckTemp() {
 }
 
 void TBackupEngine::TImpl::WriteDisketteCheck() {
-  const std::string bytes = EncodeCheckFile(FinishedCheck());
+  const TCheckData written = FinishedCheck();
+  const std::string bytes = EncodeCheckFile(written);
   const std::string name = CheckFileName(VolumeName(1));
-  const std::string copy = StateCheckFileName(VolumeName(1));
-  // The copy in the state folder: the last diskette may be lost or not at hand.
+  // The copy in the state folder, named by the set's identity: the last diskette may be lost or
+  // not at hand, and other sets of the label keep theirs.
+  const std::string copy = StateCheckFileName(VolumeName(1), written.identity);
   const bool kept = WriteSpareCopy(copy, [&bytes, &copy] { WriteFileReplacing(copy, bytes); });
+  if (kept) PruneStateCopies(VolumeName(1), "ZPC", copy);
   // The set on the diskettes is whole without it: a check file that cannot be written there, or
   // does not read back, is not left on the diskette, and the run goes on.
   std::string problem;

@@ -9,6 +9,7 @@
 #include "definitions/TMyBackup.h"
 #include "integrity/MediumReadBack.h"
 #include "integrity/RecoveryEncoder.h"
+#include "integrity/StateCopies.h"
 #include "platform/Cp1252.h"
 #include "platform/FileSystem.h"
 #include "routines/TRunMeter.h"
@@ -68,9 +69,11 @@ void TBackupEngine::TImpl::WriteRecoveryDiskette() {
   if (!Running()) return;
   const std::string check_bytes = EncodeCheckFile(written);
 
-  // The copy in the state folder stands when the recovery diskette is lost, or given up.
-  const std::string copy = StateRecoveryFileName(VolumeName(1));
+  // The copy in the state folder, named by the set's identity, stands when the recovery diskette
+  // is lost, or given up.
+  const std::string copy = StateRecoveryFileName(VolumeName(1), written.identity);
   const bool kept = WriteSpareCopy(copy, [&encoded, &copy] { CopyFileReplacing(encoded, copy); });
+  if (kept) PruneStateCopies(VolumeName(1), "ZPR", copy);
 
   const int64_t needed = encoded.Size() + static_cast<int64_t>(check_bytes.size());
   for (;;) {

@@ -31,7 +31,7 @@ salvor_add_gtest(backup_test
 )
 
 # A definition's history run by the engine: kept sets, and the room they take.
-salvor_add_gtest(history_run_test HistoryRun_test.cpp PruneRun_test.cpp SetIdentity_test.cpp)
+salvor_add_gtest(history_run_test HistoryRun_test.cpp PruneRun_test.cpp SetOwnership_test.cpp)
 salvor_add_gtest(kept_space_test KeptSpace_test.cpp)
 
 # Drives the salvor-cli executable, which must be built first.
@@ -41,4 +41,11 @@ if(TARGET backup_cli_test)
   add_dependencies(backup_cli_test salvor-cli)
   find_package(nlohmann_json REQUIRED)
   target_link_libraries(backup_cli_test PRIVATE nlohmann_json::nlohmann_json)
+endif()
+# The check and recovery files of real backups: written, matched to their set, verified and used
+# by repair; drives the salvor-cli executable, which must be built first.
+salvor_add_gtest(recovery_cli_test CheckFileBackup_test.cpp RecoveryRepair_test.cpp
+  SetIdentity_test.cpp RecoveryData_test.cpp)
+if(TARGET recovery_cli_test)
+  add_dependencies(recovery_cli_test salvor-cli)
 endif()

@@ -6,8 +6,10 @@
 // "ERRO: N problemas" ("1 ficheiro verificado", "1 problema" for one). With --compare each file
 // is also compared with the file on disk where a restore with the same --target / --first-section
 // would write it; the counts of identical, different and missing files and the first ten of each
-// kind that differs follow. When problems were found and a recovery file lies beside the archive, a
-// line says whether `salvor-cli repair` can repair them. Progress and diskette prompts use standard error. Exit codes: 0 no
+// kind that differs follow. A recovery file beside the archive is checked against its own digests
+// (with --quick too): one that is damaged or another set's is a problem line naming it. When
+// the archive has problems and a recovery file lies beside it, a line says whether
+// `salvor-cli repair` can repair them. Progress and diskette prompts use standard error. Exit codes: 0 no
 // problem (and, comparing, every file identical), 1 problems or files that differ or are missing, 2
 // wrong usage, 3 cancelled.
 #include <unistd.h>
@@ -18,6 +20,7 @@
 #include "cli/TTerminalRestoreView.h"
 #include "cli/Terminal.h"
 #include "cli/TerminalPrompt.h"
+#include "integrity/RecoveryRepair.h"
 #include "platform/Cp1252.h"
 #include "platform/FileSystem.h"
 #include "restore/TArchiveVerifier.h"
@@ -95,7 +98,14 @@ int RunVerify(const std::vector<std::string>& args) {
                                         "ficheiros verificados")));
     return report.different + report.missing == 0 ? kExitOk : kExitError;
   }
-  PrintRepairOutlook(volume, false);
+  // What a repair can do is said of damage to the archive, not of its recovery file's alone, and
+  // a recovery file already said to be unusable is not said so twice.
+  if (report.problems.size() > (report.recovery_problem.empty() ? 0u : 1u)) {
+    const TRepairOutlook outlook = RepairOutlookOf(first, "salvor-cli repair " + volume);
+    if (!outlook.line.empty() && report.recovery_problem.rfind(outlook.line, 0) != 0) {
+      PrintLine(ShownText(outlook.line));
+    }
+  }
   PrintLine("ERRO: " +
             CountText(static_cast<int64_t>(report.problems.size()), "problema", "problemas"));
   return kExitError;

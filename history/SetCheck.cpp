@@ -11,11 +11,10 @@
 namespace salvor {
 
 std::string CheckFileProblem(const std::string& first_volume) {
-  TCheckData data;
-  std::string why;
-  bool catalogue_agrees = true;
-  if (!FindCheckFile(first_volume, data, why, &catalogue_agrees)) return why;
-  if (!catalogue_agrees) {
+  const TFoundCheckFile found = FindCheckFile(first_volume);
+  if (!found.present) return found.why;
+  const TCheckData& data = found.data;
+  if (!found.catalogue_agrees) {
     return T("o catálogo não confere com o ficheiro de verificação");
   }
   for (size_t k = 1; k <= data.volumes.size(); ++k) {

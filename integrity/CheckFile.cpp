@@ -1,16 +1,16 @@
 #include "integrity/CheckFile.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include <optional>
+
 #include "archive/ArchiveFormat.h"
-#include "archive/TArchiveWriter.h"
-#include "platform/Utf8.h"
+#include "integrity/RecoveryFile.h"
+#include "integrity/StateCopies.h"
 #include "platform/FileSystem.h"
 #include "platform/TByteFile.h"
-#include "archive/CatalogueReader.h"
-#include "archive/TArchiveReader.h"
+#include "platform/Utf8.h"
 #include "routines/ShownText.h"
 
 namespace salvor {
@@ -67,17 +67,6 @@ class TCursor {
 
 }  // namespace
 
-void PutArchiveIdentity(std::string& out, const TArchiveIdentity& id) {
-  PutInt32(out, id.version);
-  std::string label = id.label;
-  label.resize(8, '\0');
-  out += label;
-  PutInt32(out, id.volume_count);
-  PutInt64(out, id.cat_size);
-  PutInt64(out, id.total_length);
-  PutDigest(out, id.catalogue);
-}
-
 std::string EncodeCheckFile(const TCheckData& data) {
   std::string out(kCheckFileMagic);
   PutInt32(out, kCheckFileVersion);
@@ -133,7 +122,8 @@ TCheckData DecodeCheckFile(const std::string& bytes, const std::string& name) {
   id.catalogue = in.Digest();
   if (in.Int32() != kCheckBlockSize) in.Damaged(T("tamanho de bloco desconhecido"));
   const int32_t volumes = in.Int32();
-  if (volumes < 1 || static_cast<size_t>(volumes) > in.Left() / kVolumeRecord) {
+  if (volumes < 1 || volumes != id.volume_count ||
+      static_cast<size_t>(volumes) > in.Left() / kVolumeRecord) {
     in.Damaged(T("número de volumes impossível"));
   }
   data.volumes.resize(static_cast<size_t>(volumes));
@@ -178,102 +168,78 @@ TCheckData ReadCheckFile(const std::string& name) {
   return DecodeCheckFile(bytes, name);
 }
 
-TArchiveIdentity ReadArchiveIdentity(const std::string& first_volume) {
-  TArchiveReader in(first_volume);
-  TArchiveHeader header;
-  bool archive = false;
-  try {
-    archive = ReadArchiveHeader(in, header);
-  } catch (const TFileError&) {
-    throw TSalvorError(T("Cabeçalho do arquivo truncado."));
-  }
-  if (!archive || (header.version != kArchiveVersion102 && !IsExtendedVersion(header.version))) {
-    throw TSalvorError(T("O ficheiro não é um arquivo de seguranças."));
-  }
-  TArchiveIdentity id;
-  id.version = header.version;
-  id.label = header.label_field;
-  id.volume_count = header.volume_count;
-  id.cat_size = header.cat_size;
-  id.total_length = header.total_length;
-  if (id.cat_size < 20 || id.cat_size > in.Size()) {
-    throw TSalvorError(T("Cabeçalho do arquivo truncado."));
-  }
-  TStreamHash hash;
-  in.Seek(0);
-  std::vector<char> buffer(1 << 16);
-  int64_t at = 0;
-  while (at < id.cat_size) {
-    const auto n = static_cast<int32_t>(std::min<int64_t>(id.cat_size - at, 1 << 16));
-    in.Read(buffer.data(), n);
-    HashWithoutVolumeCount(hash, at, buffer.data(), n);
-    at += n;
-  }
-  id.catalogue = hash.Digest();
-  return id;
-}
-
-bool CheckBelongs(const TCheckData& data, const TArchiveIdentity& identity,
-                  const std::string& check_file) {
-  TArchiveIdentity header = data.identity;
-  header.catalogue = identity.catalogue;
-  if (header == identity && static_cast<int32_t>(data.volumes.size()) == identity.volume_count) {
-    return data.identity.catalogue == identity.catalogue;
-  }
-  throw TCheckFileError(T("O ficheiro de verificação ") + ShownText(check_file) +
-                        T(" não pertence a esta cópia (ou o cabeçalho do volume 1 está danificado)."));
-}
-
-namespace {
-
-std::string BaseName(const std::string& first_volume) {
-  std::string name = NameOf(first_volume);
-  if (name.size() > 4) {
-    std::string ext = name.substr(name.size() - 4);
-    for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (ext == ".ZPV") name.resize(name.size() - 4);
-  }
-  return name;
-}
-
-}  // namespace
-
 std::string CheckFileName(const std::string& first_volume) {
-  return JoinPath(DirectoryOf(first_volume), BaseName(first_volume) + ".ZPC");
+  return JoinPath(DirectoryOf(first_volume), SetBaseName(first_volume) + ".ZPC");
 }
 
-std::string StateCheckFileName(const std::string& first_volume) {
-  const char* state = std::getenv("XDG_STATE_HOME");
-  const std::string root = state != nullptr && state[0] == '/'
-                               ? std::string(state)
-                               : JoinPath(HomeDirectory(), ".local/state");
-  return JoinPath(JoinPath(root, "salvor"), BaseName(first_volume) + ".ZPC");
+std::string StateCheckFileName(const std::string& first_volume, const TArchiveIdentity& identity) {
+  return StateCopyName(first_volume, identity, "ZPC");
 }
 
-bool FindCheckFile(const std::string& first_volume, TCheckData& data, std::string& why,
-                   bool* catalogue_agrees) {
-  why.clear();
-  TArchiveIdentity identity;
-  bool identified = false;
-  for (const std::string& name : {CheckFileName(first_volume), StateCheckFileName(first_volume)}) {
-    if (!FileExists(name)) continue;
+TFoundCheckFile FindCheckFile(const std::string& first_volume) {
+  TFoundCheckFile found;
+  std::optional<TArchiveIdentity> archive;
+  try {
+    archive = ReadArchiveIdentity(first_volume);
+  } catch (const TSalvorError&) {
+    // Volume 1's head cannot be read: only the set's other file can vouch for the check file.
+  }
+  const std::string beside = CheckFileName(first_volume);
+  if (FileExists(beside)) {
     try {
-      TCheckData found = ReadCheckFile(name);
-      if (!identified) {
-        identity = ReadArchiveIdentity(first_volume);
-        identified = true;
+      TCheckData data = ReadCheckFile(beside);
+      // The recovery file is read only when the archive does not settle it.
+      TArchiveIdentity recovery;
+      const bool same = archive && *archive == data.identity;
+      const bool other = !same && ReadRecoveryIdentity(RecoveryFileName(first_volume), recovery);
+      const TIdentityMatch match = MatchIdentity(data.identity, archive ? &*archive : nullptr,
+                                                 other ? &recovery : nullptr);
+      if (match != TIdentityMatch::kForeign) {
+        found.present = true;
+        found.data = std::move(data);
+        found.file = beside;
+        found.catalogue_agrees = match == TIdentityMatch::kSame;
+        return found;
       }
-      const bool agrees = CheckBelongs(found, identity, name);
-      if (catalogue_agrees != nullptr) *catalogue_agrees = agrees;
-      data = std::move(found);
-      why.clear();
-      return true;
+      found.why = NotThisSetText(T("O ficheiro de verificação ") + ShownText(beside),
+                                 archive && other && *archive == recovery);
     } catch (const TSalvorError& error) {
-      // The first reason is kept; a copy in the state folder may still belong.
-      if (why.empty()) why = error.what();
+      found.why = error.what();
     }
   }
-  return false;
+  // A diskette set's copy in the state folder: only the one of this very set.
+  if (!archive || !IsDisketteArchive(first_volume)) return found;
+  const std::string tagged = StateCheckFileName(first_volume, *archive);
+  for (const std::string& name : {tagged, UntaggedStateCopyName(first_volume, "ZPC")}) {
+    if (!FileExists(name)) continue;
+    try {
+      TCheckData data = ReadCheckFile(name);
+      if (data.identity != *archive) continue;
+      found.present = true;
+      found.data = std::move(data);
+      found.file = name;
+      found.catalogue_agrees = true;
+      found.why.clear();
+      return found;
+    } catch (const TSalvorError& error) {
+      // This set's own copy that cannot be read is said; another set's is none of its business.
+      if (name == tagged && found.why.empty()) found.why = error.what();
+    }
+  }
+  for (const std::string& name : StateCopiesOf(first_volume, "ZPC")) {
+    try {
+      TArchiveIdentity header = ReadCheckFile(name).identity;
+      header.catalogue = archive->catalogue;
+      if (header != *archive) continue;
+      found.note = T("o ficheiro de verificação ") + ShownText(name) +
+                   T(" tem o comprimento desta cópia mas é de outra com a mesma etiqueta, ou o "
+                     "catálogo do volume 1 foi danificado desde então");
+      break;
+    } catch (const TSalvorError&) {
+      // Not readable: says nothing of this set.
+    }
+  }
+  return found;
 }
 
 }  // namespace salvor

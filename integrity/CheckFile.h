@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "integrity/ArchiveIdentity.h"
 #include "integrity/Checksum.h"
 #include "platform/Errors.h"
 
@@ -16,18 +17,6 @@ namespace salvor {
 constexpr std::string_view kCheckFileMagic = "ZPCK0001";
 // Longest entry name the check file holds, in bytes.
 constexpr int32_t kCheckNameMax = 4095;
-
-// What identifies an archive: its catalogue header and the digest of its catalogue (every byte of
-// it but the volume count, offsets 16 to 19).
-struct TArchiveIdentity {
-  int32_t version = 0;  // 102 or 103
-  std::string label;    // the 8 bytes at offset 8
-  int32_t volume_count = 0;
-  int64_t cat_size = 0;
-  int64_t total_length = 0;
-  TDigest catalogue{};
-  bool operator==(const TArchiveIdentity&) const = default;
-};
 
 struct TVolumeCheck {
   int64_t length = 0;
@@ -59,29 +48,29 @@ TCheckData DecodeCheckFile(const std::string& bytes, const std::string& name);
 // Reads and decodes name; a missing or unreadable file throws the file system's error.
 TCheckData ReadCheckFile(const std::string& name);
 
-// The identity of the archive whose first volume is first_volume; throws TSalvorError when its
-// header cannot be read (then no check file can belong to it).
-TArchiveIdentity ReadArchiveIdentity(const std::string& first_volume);
-// Throws TCheckFileError naming check_file when data is not the check file of identity: its
-// header fields differ. Returns whether the catalogue digests agree (false: a catalogue damaged
-// since, or one of another run with the same header).
-bool CheckBelongs(const TCheckData& data, const TArchiveIdentity& identity,
-                  const std::string& check_file);
-
-// Appends identity as the check and recovery files hold it: version (Int32), the label's 8
-// bytes, volume count (Int32), CatSize and total length (Int64), the catalogue's digest.
-void PutArchiveIdentity(std::string& out, const TArchiveIdentity& identity);
-
 // BASE.ZPC beside first_volume (BASE: its name without ".ZPV").
 std::string CheckFileName(const std::string& first_volume);
-// The copy kept of a diskette set's check file: $XDG_STATE_HOME/salvor/BASE.ZPC, or
-// ~/.local/state/salvor/BASE.ZPC.
-std::string StateCheckFileName(const std::string& first_volume);
+// The copy kept of a diskette set's check file in the state folder: BASE-TAG.ZPC
+// (integrity/StateCopies.h), TAG from the set's identity.
+std::string StateCheckFileName(const std::string& first_volume, const TArchiveIdentity& identity);
 
-// The check file of first_volume, from beside it or else from the state folder, once it is known
-// to belong to it (CheckBelongs; *catalogue_agrees gets what it returned). Returns false, with
-// why set, when there is none ("" then) or none to trust.
-bool FindCheckFile(const std::string& first_volume, TCheckData& data, std::string& why,
-                   bool* catalogue_agrees = nullptr);
+// The check file found for an archive.
+struct TFoundCheckFile {
+  bool present = false;  // one that belongs to the archive was found and read
+  TCheckData data;
+  std::string file;               // where it was found
+  bool catalogue_agrees = true;   // false: volume 1's identity changed since (MatchIdentity)
+  std::string why;                // without one: why the one there was not used ("" none there)
+  // Without one, for a diskette set: a copy in the state folder of another set of the label
+  // with the same header (a set of the same length, or this one if volume 1's catalogue was
+  // damaged since), said beside the structure-only line; not a problem in itself.
+  std::string note;
+};
+
+// The check file of first_volume: the one beside it once MatchIdentity takes it (with the
+// recovery file beside it as the set's other file); else, for a diskette set, the copy in the
+// state folder whose identity is the one read from volume 1. A copy of another set there is
+// passed over: it is not an error.
+TFoundCheckFile FindCheckFile(const std::string& first_volume);
 
 }  // namespace salvor

@@ -87,23 +87,55 @@ TEST(CheckFile, EmptyAndForeignFilesAreNamed) {
     EXPECT_NE(std::string(error.what()).find("vazio.ZPC"), std::string::npos);
     EXPECT_NE(std::string(error.what()).find(T("está vazio")), std::string::npos);
   }
-  const TCheckData data = Sample();
-  TArchiveIdentity other = data.identity;
-  other.catalogue = Filled(9);
-  EXPECT_FALSE(CheckBelongs(data, other, "x.ZPC")) << "the catalogue differs";
-  other.total_length += 1;
-  EXPECT_THROW(CheckBelongs(data, other, "x.ZPC"), TCheckFileError);
-  other = data.identity;
-  other.volume_count = 3;
-  EXPECT_THROW(CheckBelongs(data, other, "x.ZPC"), TCheckFileError);
-  EXPECT_TRUE(CheckBelongs(data, data.identity, "x.ZPC"));
+}
+
+// One rule for the check file and the recovery file: the archive's own identity, or one that
+// the set's other file vouches for; a file of another set of the same length (only the
+// catalogue differs) is never taken, also when volume 1 cannot be read.
+TEST(CheckFile, IsMatchedToItsArchiveByOneRule) {
+  const TArchiveIdentity own = Sample().identity;
+  TArchiveIdentity same_length = own;
+  same_length.catalogue = Filled(9);
+  TArchiveIdentity longer = own;
+  longer.total_length += 1;
+  TArchiveIdentity more_volumes = own;
+  more_volumes.volume_count = 3;
+  const struct {
+    const char* what;
+    const TArchiveIdentity* archive;  // read from volume 1; nullptr: cannot be read
+    const TArchiveIdentity* other;    // the set's other file; nullptr: none
+    TIdentityMatch match;
+  } cases[] = {
+      {"the archive's own", &own, nullptr, TIdentityMatch::kSame},
+      {"own, the other file foreign", &own, &same_length, TIdentityMatch::kSame},
+      {"another set of the same length", &same_length, nullptr, TIdentityMatch::kForeign},
+      {"same length, the other file the archive's", &same_length, &same_length,
+       TIdentityMatch::kForeign},
+      {"another length", &longer, nullptr, TIdentityMatch::kForeign},
+      {"another volume count", &more_volumes, nullptr, TIdentityMatch::kForeign},
+      {"volume 1 changed, the other file agrees", &same_length, &own,
+       TIdentityMatch::kVolumeOneChanged},
+      {"volume 1 unreadable, the other file agrees", nullptr, &own,
+       TIdentityMatch::kVolumeOneChanged},
+      {"volume 1 unreadable, no other file", nullptr, nullptr, TIdentityMatch::kForeign},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(MatchIdentity(own, c.archive, c.other), c.match) << c.what;
+  }
 }
 
 TEST(CheckFile, LiesBesideTheFirstVolumeOrInTheStateFolder) {
   EXPECT_EQ(CheckFileName("/m/DADOS.ZPV"), "/m/DADOS.ZPC");
   EXPECT_EQ(CheckFileName("/m/DADOS-20261208-183000.zpv"), "/m/DADOS-20261208-183000.ZPC");
   ::setenv("XDG_STATE_HOME", "/st", 1);
-  EXPECT_EQ(StateCheckFileName("/a/DADOS.ZPV"), "/st/salvor/DADOS.ZPC");
+  // Named by the set's identity: two sets of one label each keep their own copy.
+  TArchiveIdentity other = Sample().identity;
+  other.catalogue = Filled(9);
+  const std::string tag = IdentityTag(Sample().identity);
+  EXPECT_EQ(tag.size(), 16u);
+  EXPECT_NE(tag, IdentityTag(other));
+  EXPECT_EQ(StateCheckFileName("/a/DADOS.ZPV", Sample().identity),
+            "/st/salvor/DADOS-" + tag + ".ZPC");
   ::unsetenv("XDG_STATE_HOME");
 }
 

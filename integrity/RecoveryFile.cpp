@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "archive/ArchiveFormat.h"
+#include "integrity/StateCopies.h"
+#include "platform/FileSystem.h"
 #include "platform/Utf8.h"
 #include "routines/ShownText.h"
 
@@ -170,16 +173,63 @@ void CheckRecoveryTable(const TRecoveryHeader& header, const TReadAt& read,
   if (hash.Digest() != stored) Damaged(name, T("o seu próprio código de verificação não confere"));
 }
 
+TRecoveryReader::TRecoveryReader(const std::string& name)
+    : name_(name), file_(name, TOpenMode::Read) {}
+
+void TRecoveryReader::Read(int64_t offset, char* bytes, size_t count) {
+  try {
+    file_.Seek(offset);
+    file_.ReadExact(bytes, static_cast<int32_t>(count));
+  } catch (const TFileError&) {
+    throw TRecoveryFileError(T("O ficheiro de recuperação ") + ShownText(name_) +
+                             T(" não pode ser lido."));
+  }
+}
+
+bool ReadRecoveryIdentity(const std::string& name, TArchiveIdentity& identity) {
+  if (!FileExists(name)) return false;
+  try {
+    TRecoveryReader source(name);
+    identity = DecodeRecoveryHeader(source.Reader(), source.Size(), name).identity;
+    return true;
+  } catch (const TSalvorError&) {
+    return false;
+  }
+}
+
+TIdentityMatch MatchRecoveryFile(const TRecoveryHeader& header, const std::string& first_volume,
+                                 const std::string& name) {
+  std::optional<TArchiveIdentity> archive;
+  try {
+    archive = ReadArchiveIdentity(first_volume);
+  } catch (const TSalvorError&) {
+    // Volume 1's head cannot be read (or it is missing): only the check file can vouch.
+  }
+  std::optional<TArchiveIdentity> check;
+  try {
+    const std::string check_name = CheckFileName(first_volume);
+    if (FileExists(check_name)) check = ReadCheckFile(check_name).identity;
+  } catch (const TSalvorError&) {
+    // A check file that cannot be read vouches for nothing.
+  }
+  const TIdentityMatch match = MatchIdentity(header.identity, archive ? &*archive : nullptr,
+                                             check ? &*check : nullptr);
+  if (match == TIdentityMatch::kForeign) {
+    throw TRecoveryFileError(NotThisSetText(T("O ficheiro de recuperação ") + ShownText(name),
+                                            archive && check && *archive == *check));
+  }
+  return match;
+}
+
 std::string RecoveryFileName(const std::string& first_volume) {
   std::string name = CheckFileName(first_volume);
   name.back() = 'R';
   return name;
 }
 
-std::string StateRecoveryFileName(const std::string& first_volume) {
-  std::string name = StateCheckFileName(first_volume);
-  name.back() = 'R';
-  return name;
+std::string StateRecoveryFileName(const std::string& first_volume,
+                                  const TArchiveIdentity& identity) {
+  return StateCopyName(first_volume, identity, "ZPR");
 }
 
 }  // namespace salvor

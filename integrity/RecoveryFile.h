@@ -17,6 +17,7 @@
 #include "integrity/CheckFile.h"
 #include "integrity/Checksum.h"
 #include "platform/Errors.h"
+#include "platform/TByteFile.h"
 
 namespace salvor {
 
@@ -75,9 +76,37 @@ TRecoveryHeader DecodeRecoveryHeader(const TReadAt& read, int64_t file_size,
 void CheckRecoveryTable(const TRecoveryHeader& header, const TReadAt& read,
                         const std::string& name);
 
+// A recovery file read at offsets; a read that fails is the file being damaged
+// (TRecoveryFileError naming it).
+class TRecoveryReader {
+ public:
+  explicit TRecoveryReader(const std::string& name);
+  int64_t Size() const { return file_.Size(); }
+  void Read(int64_t offset, char* bytes, size_t count);
+  TReadAt Reader() {
+    return [this](int64_t offset, char* bytes, size_t count) { Read(offset, bytes, count); };
+  }
+
+ private:
+  std::string name_;
+  TByteFile file_;
+};
+
+// The identity that the recovery file name records, read from its header; false when there is
+// none or its header cannot be read.
+bool ReadRecoveryIdentity(const std::string& name, TArchiveIdentity& identity);
+
+// How the recovery file name (whose header is header) stands to the archive of first_volume, by
+// MatchIdentity with the check file beside the archive as the set's other file. Throws
+// TRecoveryFileError for another set's (or one that cannot be told from another set's).
+TIdentityMatch MatchRecoveryFile(const TRecoveryHeader& header, const std::string& first_volume,
+                                 const std::string& name);
+
 // BASE.ZPR beside first_volume.
 std::string RecoveryFileName(const std::string& first_volume);
-// The copy of a diskette set's recovery file in the user's state folder, beside the check file's.
-std::string StateRecoveryFileName(const std::string& first_volume);
+// The copy of a diskette set's recovery file in the user's state folder: BASE-TAG.ZPR, beside
+// the check file's (integrity/StateCopies.h).
+std::string StateRecoveryFileName(const std::string& first_volume,
+                                  const TArchiveIdentity& identity);
 
 }  // namespace salvor

@@ -24,29 +24,6 @@ namespace {
 
 constexpr size_t kDigestSize = sizeof(TDigest);
 
-// The recovery file, read at offsets; a read that fails is the file being damaged.
-class TRecoverySource {
- public:
-  explicit TRecoverySource(const std::string& name) : name_(name), file_(name, TOpenMode::Read) {}
-  int64_t Size() const { return file_.Size(); }
-  void Read(int64_t offset, char* bytes, size_t count) {
-    try {
-      file_.Seek(offset);
-      file_.ReadExact(bytes, static_cast<int32_t>(count));
-    } catch (const TFileError&) {
-      throw TRecoveryFileError(T("O ficheiro de recuperação ") + ShownText(name_) +
-                               T(" não pode ser lido."));
-    }
-  }
-  TReadAt Reader() {
-    return [this](int64_t offset, char* bytes, size_t count) { Read(offset, bytes, count); };
-  }
-
- private:
-  std::string name_;
-  TByteFile file_;
-};
-
 TDigest DigestAt(const std::vector<char>& bytes, size_t at) {
   TDigest digest;
   std::memcpy(digest.data(), bytes.data() + at, digest.size());
@@ -74,27 +51,42 @@ void MarkVolumes(TRepairScan& scan, const TStreamParts& parts, int64_t i) {
   }
 }
 
-// Refuses a recovery file that is another archive's. It belongs when the check file committed
-// with it carries the same identity; otherwise the header of volume 1 must agree with it (a
-// catalogue damaged since is damage to repair, and so is a header that cannot be read at all).
-void CheckIdentity(const TRepairScan& scan) {
-  const TArchiveIdentity& expected = scan.header.identity;
-  try {
-    if (ReadCheckFile(CheckFileName(scan.first_volume)).identity == expected) return;
-  } catch (const TSalvorError&) {
-    // No check file to go by.
+// Marks the volumes that data block i of a stripe beyond repair lost: of those it touches, the
+// ones missing or cut short when there are such (a block astride an intact volume and a missing
+// one lost only the missing one's part), else all of them.
+void MarkBeyond(TRepairScan& scan, const TStreamParts& parts, int64_t i) {
+  const int64_t size = scan.header.shape.block_size;
+  const int64_t start = i * size, end = std::min(start + size, parts.Length());
+  if (start >= end) return;
+  std::vector<size_t> touched, short_ones;
+  for (size_t v = parts.VolumeAt(start); v < parts.Count() && parts.VolumeStart(v) < end; ++v) {
+    if (parts.VolumeLength(v) == 0) continue;
+    touched.push_back(v);
+    if (!parts.Whole(v)) short_ones.push_back(v);
   }
-  TArchiveIdentity found;
-  try {
-    found = ReadArchiveIdentity(scan.first_volume);
-  } catch (const TSalvorError&) {
-    return;
+  for (const size_t v : short_ones.empty() ? touched : short_ones) scan.beyond_volumes[v] = true;
+}
+
+// The permission bits a rebuilt volume v gets: those of the volume it replaces, else of a sibling
+// volume, else of the recovery file written with them; -1 when none can be read.
+int32_t RebuiltMode(const TRepairScan& scan, size_t v) {
+  int32_t mode = scan.missing[v] ? -1 : RegularFileMode(scan.volume_names[v]);
+  for (size_t w = 0; mode < 0 && w < scan.volume_names.size(); ++w) {
+    if (w != v && !scan.missing[w]) mode = RegularFileMode(scan.volume_names[w]);
   }
-  found.catalogue = expected.catalogue;
-  if (found == expected) return;
-  throw TRecoveryFileError(T("O ficheiro de recuperação ") + ShownText(scan.recovery_name) +
-                           T(" não pertence a esta cópia (ou o cabeçalho do volume 1 está "
-                             "danificado)."));
+  return mode >= 0 ? mode : RegularFileMode(scan.recovery_name);
+}
+
+// "o volume 3", "os volumes 2 e 3", "os volumes 1, 2 e 4" (numbers from 1), a missing one
+// marked.
+std::string VolumesText(const TRepairScan& scan, const std::vector<size_t>& volumes) {
+  std::string text = volumes.size() == 1 ? T("o volume ") : T("os volumes ");
+  for (size_t i = 0; i < volumes.size(); ++i) {
+    if (i > 0) text += i + 1 == volumes.size() ? " e " : ", ";
+    text += IntToText(static_cast<int64_t>(volumes[i] + 1));
+    if (scan.missing[volumes[i]]) text += T(" (em falta)");
+  }
+  return text;
 }
 
 }  // namespace
@@ -115,7 +107,7 @@ TRepairScan ScanForRepair(const std::string& first_volume) {
     throw TRecoveryFileError(T("Não há ficheiro de recuperação: ") +
                              ShownText(scan.recovery_name) + T(" não foi encontrado."));
   }
-  TRecoverySource source(scan.recovery_name);
+  TRecoveryReader source(scan.recovery_name);
   scan.header = DecodeRecoveryHeader(source.Reader(), source.Size(), scan.recovery_name);
   CheckRecoveryTable(scan.header, source.Reader(), scan.recovery_name);
   const TRecoveryHeader& header = scan.header;
@@ -126,9 +118,10 @@ TRepairScan ScanForRepair(const std::string& first_volume) {
     scan.volume_names.push_back(HardDiskVolumeName(first_volume, static_cast<int32_t>(v + 1)));
   }
   TStreamParts parts(scan.volume_names, header.volumes, false);
-  CheckIdentity(scan);
+  MatchRecoveryFile(header, first_volume, scan.recovery_name);
   scan.damaged.assign(volumes, 0);
   scan.rewrite.assign(volumes, false);
+  scan.beyond_volumes.assign(volumes, false);
   for (size_t v = 0; v < volumes; ++v) {
     scan.missing.push_back(parts.Missing(v));
     if (!parts.Whole(v)) scan.rewrite[v] = true;
@@ -173,8 +166,14 @@ TRepairScan ScanForRepair(const std::string& first_volume) {
         ++scan.damaged_parity;
       }
       if (lost[q].data.empty()) continue;
-      if (lost[q].data.size() + lost[q].parity.size() > static_cast<size_t>(m)) {
-        ++scan.beyond;  // its positions are not kept: it is refused whatever else is found
+      const size_t lost_blocks = lost[q].data.size() + lost[q].parity.size();
+      if (lost_blocks > static_cast<size_t>(m)) {
+        // Its positions are not kept: it is refused whatever else is found.
+        ++scan.beyond;
+        scan.beyond_blocks += static_cast<int64_t>(lost_blocks) - m;
+        for (const uint8_t j : lost[q].data) {
+          MarkBeyond(scan, parts, int64_t{j} * shape.stripes + lost[q].stripe);
+        }
       } else {
         scan.stripes.push_back(std::move(lost[q]));
       }
@@ -184,11 +183,19 @@ TRepairScan ScanForRepair(const std::string& first_volume) {
 }
 
 std::string BeyondRepairText(const TRepairScan& scan) {
-  return T("Os dados de recuperação de ") + ShownText(scan.first_volume) +
-         T(" não chegam para reparar esta cópia: ") +
-         CountText(scan.damaged_blocks, "bloco danificado", "blocos danificados") +
-         T(", mais do que ") + IntToText(scan.header.percent) +
-         T("% em algumas partes. Nada foi alterado.");
+  std::vector<size_t> volumes;
+  for (size_t v = 0; v < scan.beyond_volumes.size(); ++v) {
+    if (scan.beyond_volumes[v]) volumes.push_back(v);
+  }
+  const std::string what =
+      volumes.empty() ? T("reparar esta cópia") : T("reconstruir ") + VolumesText(scan, volumes);
+  return T("Os dados de recuperação (") + IntToText(scan.header.percent) + T(" %) de ") +
+         ShownText(scan.first_volume) + T(" não chegam para ") + what + ": " +
+         (scan.damaged_blocks == 1 ? T("perdeu-se ") : T("perderam-se ")) +
+         CountText(scan.damaged_blocks, "bloco", "blocos") +
+         (scan.beyond_blocks == 1 ? T(" de 4 KiB e falta ") : T(" de 4 KiB e faltam ")) +
+         CountText(scan.beyond_blocks, "bloco", "blocos") +
+         T(" além dos que se podem reconstruir. Nada foi alterado.");
 }
 
 std::vector<std::string> RepairVolumes(const TRepairScan& scan) {
@@ -198,7 +205,7 @@ std::vector<std::string> RepairVolumes(const TRepairScan& scan) {
   const int32_t k = shape.data, m = shape.parity;
   const auto size = static_cast<size_t>(shape.block_size);
   TStreamParts parts(scan.volume_names, header.volumes, false);
-  TRecoverySource source(scan.recovery_name);
+  TRecoveryReader source(scan.recovery_name);
 
   // Each volume to rebuild: its readable bytes copied into a temporary beside it, of its length.
   struct TRebuilt {
@@ -291,6 +298,12 @@ std::vector<std::string> RepairVolumes(const TRepairScan& scan) {
     const size_t v = entry->volume;
     SetFileUtcTime(entry->temp.Name(), FileUtcTime(scan.missing[v] ? scan.recovery_name
                                                                    : scan.volume_names[v]));
+    // Its mode is the set's, not the private one of a temporary file.
+    if (const int32_t mode = RebuiltMode(scan, v); mode >= 0) {
+      SetFileMode(entry->temp.Name(), mode);
+    } else {
+      TakeOverMode(entry->temp.Name(), scan.volume_names[v]);
+    }
   }
   std::vector<std::string> lines;
   for (auto& entry : rebuilt) {
@@ -317,8 +330,19 @@ TRepairOutlook RepairOutlookOf(const std::string& first_volume,
   if (!FileExists(RecoveryFileName(first_volume))) {
     // A diskette set's recovery data is on a diskette of its own (its copy in the state folder):
     // the set is repaired once its diskettes are copied into one folder.
-    const std::string copy = StateRecoveryFileName(first_volume);
-    if (DirectoryOf(first_volume) == DriveADirectory() && FileExists(copy)) {
+    std::string copy;
+    if (DirectoryOf(first_volume) == DriveADirectory()) {
+      try {
+        // Only the copy of this very set, found by the identity read from its first diskette.
+        const TArchiveIdentity identity = ReadArchiveIdentity(first_volume);
+        copy = StateRecoveryFileName(first_volume, identity);
+        TArchiveIdentity recorded;
+        if (!ReadRecoveryIdentity(copy, recorded) || recorded != identity) copy.clear();
+      } catch (const TSalvorError&) {
+        copy.clear();
+      }
+    }
+    if (!copy.empty()) {
       outlook.present = true;
       outlook.line = T("Os dados de recuperação desta cópia estão na diskette de recuperação (e "
                        "em ") +

@@ -31,6 +31,9 @@ struct TRepairScan {
   int64_t damaged_blocks = 0;             // data blocks lost
   int64_t damaged_parity = 0;             // parity blocks of the recovery file lost
   int64_t beyond = 0;                     // stripes that lost more blocks than m
+  int64_t beyond_blocks = 0;              // over those stripes, the blocks each lost past m:
+                                          // how many more the recovery data would need
+  std::vector<bool> beyond_volumes;       // per volume: holds a lost block of such a stripe
 
   bool Intact() const;
   bool Repairable() const { return beyond == 0; }
@@ -40,7 +43,11 @@ struct TRepairScan {
 // for a recovery file that is missing, cannot be trusted or is another archive's.
 TRepairScan ScanForRepair(const std::string& first_volume);
 
-// The refusal of a scan beyond repair, naming the archive.
+// The refusal of a scan beyond repair, naming the archive, the percentage, the volumes that
+// cannot be rebuilt, the blocks lost and how many blocks are missing beyond what can be rebuilt:
+// "Os dados de recuperação (5 %) de X não chegam para reconstruir o volume 3 (em falta):
+// perderam-se 2.560 blocos de 4 KiB e faltam 250 blocos além dos que se podem reconstruir. Nada
+// foi alterado."
 std::string BeyondRepairText(const TRepairScan& scan);
 
 // Rebuilds the volumes of a repairable scan; returns one line per volume rebuilt. Throws
@@ -48,7 +55,9 @@ std::string BeyondRepairText(const TRepairScan& scan);
 // changed.
 std::vector<std::string> RepairVolumes(const TRepairScan& scan);
 
-// What the recovery data can do for a damaged archive, for verify and restore to say.
+// What the recovery data can do for a damaged archive, for verify, restore and the windows to
+// say. When it cannot mend the damage, line is BeyondRepairText; when the recovery file cannot
+// be used (damaged, another set's), the reason naming it.
 struct TRepairOutlook {
   bool present = false;     // a recovery file lies beside the archive
   bool repairable = false;  // it can repair damage found in the volumes

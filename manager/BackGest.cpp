@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTabWidget>
+#include <QTimer>
 #include <exception>
 
 #include "backup/DoBackup.h"
@@ -114,6 +115,19 @@ QGroupBox* NewGroup(QWidget* parent, const char* name, const QString& title) {
   return group;
 }
 
+// The main window's contents disabled while a run window is open over it (the run windows do
+// not block it, so that its close button can still ask to interrupt the run).
+class TContentsOff {
+ public:
+  explicit TContentsOff(QWidget& contents) : contents_(contents) { contents_.setEnabled(false); }
+  ~TContentsOff() { contents_.setEnabled(true); }
+  TContentsOff(const TContentsOff&) = delete;
+  TContentsOff& operator=(const TContentsOff&) = delete;
+
+ private:
+  QWidget& contents_;
+};
+
 QAction* NewAction(QMenu* menu, const char* name, const QString& caption, int tag) {
   QAction* action = menu->addAction(caption);
   action->setObjectName(QString::fromLatin1(name));
@@ -209,6 +223,21 @@ void TFormBackupManager::CreateControls() {
   for (QAction* action : {LMExec, LMEdit, LMAdd, LMRem, LMNew, LMVers}) {
     connect(action, &QAction::triggered, this, &TFormBackupManager::ListMenuClick);
   }
+  RestMenu = new QMenu(this);
+  RestMenu->setObjectName(QStringLiteral("RestMenu"));
+  RMRest = NewAction(RestMenu, "RMRest", QStringLiteral("&Repôr"), 3);
+  RMVerif = NewAction(RestMenu, "RMVerif", QStringLiteral("&Verificar"), 4);
+  RestMenu->setDefaultAction(RMRest);
+  for (QAction* action : {RMRest, RMVerif}) {
+    connect(action, &QAction::triggered, this, &TFormBackupManager::ListMenuClick);
+  }
+  RestList->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(RestList, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+    const bool selected = SelectedRow(RestList) >= 0;
+    RMRest->setEnabled(selected);
+    RMVerif->setEnabled(selected);
+    RestMenu->popup(RestList->viewport()->mapToGlobal(pos));
+  });
   BackList->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(BackList, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
     ListMenuPopup();
@@ -260,6 +289,17 @@ void TFormBackupManager::SetWindows(TFormDoBackup* do_backup, TFormDoRestore* do
   do_backup_ = do_backup;
   do_restore_ = do_restore;
   editor_ = editor;
+  // Closed during a run: once the run's window has closed and its caller is done with it.
+  for (QDialog* run : {static_cast<QDialog*>(do_backup), static_cast<QDialog*>(do_restore)}) {
+    if (run == nullptr) continue;
+    connect(run, &QDialog::finished, this, [this] {
+      if (!close_after_run_) return;
+      QTimer::singleShot(0, this, [this] {
+        close_after_run_ = false;
+        close();
+      });
+    });
+  }
 }
 
 void TFormBackupManager::showEvent(QShowEvent* event) {
@@ -271,6 +311,17 @@ void TFormBackupManager::showEvent(QShowEvent* event) {
 }
 
 void TFormBackupManager::closeEvent(QCloseEvent* event) {
+  // A run window open over this one closes first (after asking, during a run), so that what
+  // its run adds to the lists is written with them.
+  const bool backup_open = do_backup_ != nullptr && do_backup_->isVisible();
+  if (backup_open || (do_restore_ != nullptr && do_restore_->isVisible())) {
+    event->ignore();
+    close_after_run_ =
+        backup_open ? do_backup_->AskToInterrupt() : do_restore_->AskToInterrupt();
+    if (close_after_run_ && backup_open && !do_backup_->Busy()) do_backup_->reject();
+    if (close_after_run_ && !backup_open && !do_restore_->Busy()) do_restore_->reject();
+    return;
+  }
   FormHide();
   shown_ = false;
   event->accept();
@@ -345,6 +396,9 @@ void TFormBackupManager::Command(int tag) {
     case 3:
       RestoreSelected(rmRestore);
       break;
+    case 4:
+      CheckSelected();
+      break;
     case 11:
       AddDefinitions();
       break;
@@ -413,6 +467,7 @@ void TFormBackupManager::ExecuteSelected() {
   std::string first_volume = name;
   bool completed = false;
   try {
+    TContentsOff off(*PageControl1);
     completed = do_backup_->Execute(first_volume);
   } catch (const std::exception& error) {
     TMessageBox::ShowFileError(this, error, name);
@@ -490,12 +545,24 @@ void TFormBackupManager::RestoreSelected(int mode) {
   if (!name.empty()) OpenBackup(name, mode);
 }
 
+void TFormBackupManager::CheckSelected() {
+  const std::string name = SelectedFileName(RestList);
+  if (name.empty() || do_restore_ == nullptr) return;
+  try {
+    TContentsOff off(*PageControl1);
+    do_restore_->OpenBackupChecking(name);
+  } catch (const std::exception& error) {
+    TMessageBox::ShowFileError(this, error, name);
+  }
+}
+
 void TFormBackupManager::OpenBackup(const std::string& file_name, int mode) {
   if (do_restore_ == nullptr) return;
   // A backup that cannot be opened may be one that its recovery data repairs: then it is
   // opened again, once.
   for (int attempt = 0; attempt < 2; ++attempt) {
     try {
+      TContentsOff off(*PageControl1);
       do_restore_->OpenBackup(file_name, static_cast<TRestoreMode>(mode));
       return;
     } catch (const std::exception& error) {
@@ -531,6 +598,7 @@ void TFormBackupManager::VersionsOfSelected() {
   }
   if (do_restore_ == nullptr) return;
   try {
+    TContentsOff off(*PageControl1);
     if (chosen.section >= 0) {
       do_restore_->OpenBackupAt(chosen.volume, chosen.section, chosen.file);
     } else {
@@ -550,6 +618,7 @@ void TFormBackupManager::ButProcurarClick() {
   // The earlier versions that each recent backup's definition keeps are searched after it.
   if (!find.FindIn(WithKeptVersions(volumes), chosen) || do_restore_ == nullptr) return;
   try {
+    TContentsOff off(*PageControl1);
     do_restore_->OpenBackupAt(chosen.volume, chosen.section_index, chosen.file_index);
   } catch (const std::exception& error) {
     TMessageBox::ShowFileError(this, error, chosen.volume);

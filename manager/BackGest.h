@@ -64,6 +64,11 @@ class TFormBackupManager : public QWidget {
   QAction* LMRem;
   QAction* LMNew;
   QAction* LMVers;  // "&Versões..." (Ctrl+H on the definitions list): the definition's backups
+  // The recent list's popup menu: "&Repôr" and "&Verificar" (the check of the restore window's
+  // "&Verificar", started at once) on the selected backup.
+  QMenu* RestMenu;
+  QAction* RMRest;
+  QAction* RMVerif;
   QFileDialog* OpenDialog1;
   QFileDialog* OpenDialog2;
   QFileDialog* NewDialog;  // the file of a new definition
@@ -76,6 +81,8 @@ class TFormBackupManager : public QWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  // With a run window open: during a run asks "Quer mesmo interromper ?" over it, and on Sim
+  // cancels the run; the run window closes, then this one.
   void closeEvent(QCloseEvent* event) override;
 
  private slots:
@@ -96,6 +103,8 @@ class TFormBackupManager : public QWidget {
   void ExecuteSelected();
   void EditSelected();
   void RestoreSelected(int mode);
+  // The selected recent backup opened in the restore window, its "&Verificar" started.
+  void CheckSelected();
   // The versions window of the selected definition; opens the version chosen there.
   void VersionsOfSelected();
   void OpenBackup(const std::string& file_name, int mode);
@@ -120,6 +129,7 @@ class TFormBackupManager : public QWidget {
   std::unique_ptr<TIniFile> settings_;
   int32_t recent_limit_ = kDefaultRecentLimit;
   bool shown_ = false;
+  bool close_after_run_ = false;  // closed during a run: closes when the run's window has
 };
 
 }  // namespace salvor

@@ -308,6 +308,100 @@ class TestBackGest : public QObject {
     QVERIFY(TMessageBox::Asked().empty());
   }
 
+  // The recent list's popup menu opens the restore window on the selected backup with its
+  // "&Verificar" started.
+  void RecentPopupMenuVerifies() {
+    manager_->show();
+    AddThroughDialog(definition_);
+    manager_->BackList->setCurrentRow(0);
+    QCOMPARE(RunSelected(), QStringLiteral("Terminado"));
+    manager_->PageControl1->setCurrentIndex(1);
+    auto* menu = manager_->findChild<QMenu*>(QStringLiteral("RestMenu"));
+    QVERIFY(menu);
+    QStringList captions;
+    for (QAction* action : menu->actions()) captions << action->text();
+    QCOMPARE(captions, (QStringList{QStringLiteral("&Repôr"), QStringLiteral("&Verificar")}));
+    manager_->RestList->setCurrentRow(0);
+    QString caption, stage;
+    test::WhenShown(*do_restore_, [&]() {
+      caption = do_restore_->windowTitle();
+      QTRY_VERIFY(!TMessageBox::Asked().empty() && !do_restore_->Busy());
+      stage = do_restore_->findChild<QLabel*>("ProgDesc")->text();
+      do_restore_->reject();
+    });
+    for (QAction* action : menu->actions()) {
+      if (action->text() == QStringLiteral("&Verificar")) action->trigger();
+    }
+    QCOMPARE(caption, QStringLiteral("Verificação de Seguranças"));
+    QCOMPARE(stage, QStringLiteral("Terminado"));
+    QCOMPARE(TMessageBox::Asked().back().text, QStringLiteral("OK: 2 ficheiros verificados"));
+  }
+
+  // Closing the main window during a run asks over the run's window: Não, the run goes on; Sim,
+  // it is cancelled and both windows close.
+  void ClosingDuringARunAsks() {
+    for (int i = 0; i < 40; ++i) {
+      test::WriteFile(*tmp_ / ("dados/mais" + std::to_string(i) + ".txt"), std::string(20000, 'm'));
+    }
+    const struct {
+      QMessageBox::StandardButton answer;
+      QString stage;
+      bool closed;
+    } cases[] = {{QMessageBox::No, QStringLiteral("Terminado"), false},
+                 {QMessageBox::Yes, QStringLiteral("Cancelado"), true}};
+    for (const auto& c : cases) {
+      TMessageBox::ClearAsked();
+      manager_->show();
+      if (manager_->BackList->count() == 0) AddThroughDialog(definition_);
+      manager_->BackList->setCurrentRow(0);
+      QString stage;
+      bool backup_shown_after = false, contents_during = true;
+      test::WhenShown(*do_backup_, [&]() {
+        // The run window does not block the main window (its close button reaches it); the
+        // main window's contents are disabled instead.
+        contents_during = manager_->PageControl1->isEnabled();
+        QTimer::singleShot(0, [&]() {
+          TMessageBox::SetNextAnswer(c.answer);
+          manager_->close();
+        });
+        do_backup_->findChild<QPushButton*>("ButGo")->click();
+        stage = do_backup_->findChild<QLabel*>("ProgDesc")->text();
+        QCoreApplication::processEvents();
+        backup_shown_after = do_backup_->isVisible();
+        if (backup_shown_after) do_backup_->findChild<QPushButton*>("ButSair")->click();
+      });
+      manager_->BitBtn1->click();
+      QCoreApplication::processEvents();
+      QCOMPARE(stage, c.stage);
+      QVERIFY(!contents_during);
+      QCOMPARE(do_backup_->windowModality(), Qt::WindowModal);
+      QVERIFY(!do_backup_->parentWidget());
+      QCOMPARE(backup_shown_after, !c.closed);
+      QCOMPARE(manager_->isVisible(), !c.closed);
+      QCOMPARE(TMessageBox::Asked().size(), size_t(1));
+      QCOMPARE(TMessageBox::Asked()[0].text, QStringLiteral("Quer mesmo interromper ?"));
+    }
+  }
+
+  // Closing the main window while an idle run window is open over it closes that one first,
+  // without a question, and then itself.
+  void ClosingWithARunWindowOpenClosesItFirst() {
+    manager_->show();
+    AddThroughDialog(definition_);
+    manager_->BackList->setCurrentRow(0);
+    bool main_shown_meanwhile = false;
+    test::WhenShown(*do_backup_, [&]() {
+      manager_->close();
+      main_shown_meanwhile = manager_->isVisible();
+    });
+    manager_->BitBtn1->click();
+    QCoreApplication::processEvents();
+    QVERIFY(main_shown_meanwhile);
+    QVERIFY(!do_backup_->isVisible());
+    QVERIFY(!manager_->isVisible());
+    QVERIFY(TMessageBox::Asked().empty());
+  }
+
   void FindFileOpensTheBrowserOnTheMatch() {
     manager_->show();
     AddThroughDialog(definition_);

@@ -9,12 +9,14 @@
 namespace salvor {
 
 TArchiveChecksums TArchiveChecksums::Find(const std::string& first_volume) {
+  TFoundCheckFile found = FindCheckFile(first_volume);
   TArchiveChecksums checks;
-  checks.present = FindCheckFile(first_volume, checks.data, checks.why, &checks.catalogue_agrees);
-  if (checks.present) {
-    checks.file = FileExists(CheckFileName(first_volume)) ? CheckFileName(first_volume)
-                                                          : StateCheckFileName(first_volume);
-  }
+  checks.present = found.present;
+  checks.why = std::move(found.why);
+  checks.data = std::move(found.data);
+  checks.file = std::move(found.file);
+  checks.catalogue_agrees = found.catalogue_agrees;
+  checks.note = std::move(found.note);
   return checks;
 }
 
@@ -67,8 +69,9 @@ std::string CatalogueMismatchText(const std::string& first_volume, const std::st
          ShownText(check_file);
 }
 
-std::string StructureOnlyText() {
-  return T("Sem ficheiro de verificação: só a estrutura pôde ser verificada.");
+std::string StructureOnlyText(const std::string& note) {
+  return T("Sem ficheiro de verificação: só a estrutura pôde ser verificada") +
+         (note.empty() ? "." : " (" + note + ").");
 }
 
 }  // namespace salvor

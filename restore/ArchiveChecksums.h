@@ -17,8 +17,10 @@ struct TArchiveChecksums {
   TCheckData data;
   std::string file;      // where it was found
   bool catalogue_agrees = true;  // the catalogue's digest is the recorded one
+  std::string note;  // without one: a state-folder copy of the label that might be this set's
 
-  // Looks for the check file of first_volume (beside it, then in the state folder).
+  // Looks for the check file of first_volume (beside it, then for a diskette set in the state
+  // folder), matched to the archive by its identity (FindCheckFile).
   static TArchiveChecksums Find(const std::string& first_volume);
 
   // The content digest recorded for entry number index (0-based, in catalogue order) of
@@ -37,7 +39,8 @@ std::vector<std::string> CheckVolumeDigests(const std::string& first_volume, boo
 std::string ContentMismatchText(const std::string& where);
 // A verification's line for a catalogue whose digest differs from the check file's.
 std::string CatalogueMismatchText(const std::string& first_volume, const std::string& check_file);
-// What a verification says when there is no check file to use.
-std::string StructureOnlyText();
+// What a verification says when there is no check file to use; note (FindCheckFile's) is said
+// with it.
+std::string StructureOnlyText(const std::string& note = "");
 
 }  // namespace salvor

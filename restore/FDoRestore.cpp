@@ -13,10 +13,12 @@
 #include "definitions/TMyBackup.h"
 #include "editors/fSeldir.h"
 #include "history/DefinitionHistory.h"
+#include "integrity/RecoveryRepair.h"
 #include "widgets/QtText.h"
 #include "platform/Cp1252.h"
 #include "restore/CatalogueText.h"
 #include "restore/FBBrowser.h"
+#include "restore/TArchiveVerifier.h"
 #include "widgets/RepairOffer.h"
 #include "routines/CountText.h"
 #include "routines/ShownText.h"
@@ -30,6 +32,30 @@ namespace salvor {
 const char* const TFormDoRestore::kVerifyQuestion =
     "Comparar cada ficheiro da cópia com o que está no disco? Nada será escrito.";
 
+namespace {
+
+constexpr size_t kProblemsShown = 10;
+
+// The end of a check with problems: what is damaged by name first, then each problem.
+std::string ProblemsText(const TVerifyReport& report) {
+  std::string text =
+      T("A verificação encontrou ") +
+      CountText(static_cast<int64_t>(report.problems.size()), "problema:", "problemas:");
+  if (const std::string damaged = DamagedText(report); !damaged.empty()) {
+    text += "\n" + damaged + "\n";
+  }
+  for (size_t i = 0; i < report.problems.size() && i < kProblemsShown; ++i) {
+    text += "\n" + ShownText(report.problems[i]);
+  }
+  if (report.problems.size() > kProblemsShown) {
+    text += "\n(e mais " + IntToText(static_cast<int64_t>(report.problems.size() - kProblemsShown)) +
+            ")";
+  }
+  return text;
+}
+
+}  // namespace
+
 TFormDoRestore::TFormDoRestore(TFormBackupBrowser& browser, TFormSelDir& picker, QWidget* parent)
     : QDialog(parent), browser_(browser), picker_(picker), engine_(*this) {
   setObjectName(QStringLiteral("FormDoRestore"));
@@ -40,28 +66,44 @@ TFormDoRestore::TFormDoRestore(TFormBackupBrowser& browser, TFormSelDir& picker,
   BDate = Place<QLabel>(GroupBox1, "BDate", 413, 32, 0, BAuthor->height());
   BDate->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-  ButGo = Place<QPushButton>(this, "ButGo", 4, 128, 75, 25);
+  // Six buttons in the row: each as wide as its caption needs in the dialog font, 4 apart.
+  ButGo = Place<QPushButton>(this, "ButGo", 4, 128, 66, 25);
   ButGo->setText(QStringLiteral("&Executar"));
-  ButVerFicheiros = Place<QPushButton>(this, "ButVerFicheiros", 84, 128, 75, 25);
+  ButVerificar = Place<QPushButton>(this, "ButVerificar", 74, 128, 66, 25);
+  ButVerificar->setText(QStringLiteral("&Verificar"));
+  ButVerificar->setToolTip(QStringLiteral(
+      "Verificar a cópia com o seu ficheiro de verificação, sem escrever nada no disco."));
+  ButVerFicheiros = Place<QPushButton>(this, "ButVerFicheiros", 144, 128, 78, 25);
   ButVerFicheiros->setText(QStringLiteral("Ver &Ficheiros"));
-  DetButton = PlaceDetailsButton(*this, 164);
-  BitBtn1 = Place<QPushButton>(this, "BitBtn1", 244, 128, 85, 25);
+  DetButton = PlaceDetailsButton(*this, 226);
+  DetButton->setGeometry(226, 128, 66, 25);
+  BitBtn1 = Place<QPushButton>(this, "BitBtn1", 296, 128, 80, 25);
   BitBtn1->setText(QStringLiteral("&Mudar destino"));
-  WidenToFit(BitBtn1, 348 - 4 - 244);
-  ButSair = Place<QPushButton>(this, "ButSair", 348, 128, 75, 25);
+  ButSair = Place<QPushButton>(this, "ButSair", 380, 128, 47, 25);
   ButSair->setText(QStringLiteral("&Sair"));
 
   connect(ButGo, &QPushButton::clicked, this, &TFormDoRestore::ButGoClick);
   connect(ButVerFicheiros, &QPushButton::clicked, this, &TFormDoRestore::ButVerFicheirosClick);
+  connect(ButVerificar, &QPushButton::clicked, this, &TFormDoRestore::ButVerificarClick);
   connect(DetButton, &QPushButton::clicked, this, &TFormDoRestore::DetButtonClick);
   connect(BitBtn1, &QPushButton::clicked, this, &TFormDoRestore::BitBtn1Click);
   connect(ButSair, &QPushButton::clicked, this, &QDialog::accept);
   repair_ = new TRepairOffer(*this, *BitBtn1);
+  connect(repair_, &TRepairOffer::Repaired, this, &TFormDoRestore::AfterRepair);
+  // Modal to its parent only (it has none): the main window stays reachable for its own close
+  // button during a run, and keeps its contents disabled meanwhile.
+  setWindowModality(Qt::WindowModal);
 }
 
 TFormDoRestore::~TFormDoRestore() = default;
 
 void TFormDoRestore::OpenBackup(const std::string& file_name, TRestoreMode mode) {
+  if (!LoadArchive(file_name, mode, true)) return;
+  exec();
+  engine_.CloseArchive();
+}
+
+bool TFormDoRestore::LoadArchive(const std::string& file_name, TRestoreMode mode, bool announce) {
   repair_->Withdraw();
   setWindowTitle(mode == rmVerify ? QStringLiteral("Verificação de Seguranças")
                                   : QStringLiteral("Reposição de seguranças"));
@@ -79,10 +121,12 @@ void TFormDoRestore::OpenBackup(const std::string& file_name, TRestoreMode mode)
                       {QMessageBox::Ok});
     // A volume 1 whose header was damaged may be one that its recovery data rebuilds; once
     // rebuilt it is intact, so this is offered once.
-    if (OfferRepairOfUnopened(parentWidget(), file_name)) OpenBackup(file_name, mode);
-    return;
+    if (announce && OfferRepairOfUnopened(parentWidget(), file_name)) {
+      return LoadArchive(file_name, mode, announce);
+    }
+    return false;
   }
-  if (const auto warnings = engine_.LeftOutWarnings(); !warnings.empty()) {
+  if (const auto warnings = engine_.LeftOutWarnings(); announce && !warnings.empty()) {
     std::string text = T("Ficam de fora desta cópia:");
     constexpr size_t kShown = 10;
     for (size_t i = 0; i < warnings.size() && i < kShown; ++i) text += "\n" + ShownText(warnings[i]);
@@ -105,8 +149,7 @@ void TFormDoRestore::OpenBackup(const std::string& file_name, TRestoreMode mode)
   // What "&Executar" does in this mode.
   ButGo->setToolTip(mode == rmVerify ? QString::fromUtf8(kVerifyQuestion) : QString());
   ShowSectionRows(catalogue);
-  exec();
-  engine_.CloseArchive();
+  return true;
 }
 
 bool TFormDoRestore::AskDiskette(int32_t k) {
@@ -116,6 +159,10 @@ bool TFormDoRestore::AskDiskette(int32_t k) {
 }
 
 void TFormDoRestore::ShowError(const std::string& text) {
+  if (keep_errors_) {
+    errors_.push_back(text);
+    return;
+  }
   TMessageBox::Show(this, TBoxKind::Error, text, {QMessageBox::Cancel});
 }
 
@@ -148,8 +195,27 @@ void TFormDoRestore::ShowReport(const std::string& text) {
   TMessageBox::Show(this, TBoxKind::Information, text, {QMessageBox::Ok});
 }
 
+bool TFormDoRestore::Busy() const {
+  return engine_.Status() != TRestoreStatus::Idle || checking_ != nullptr;
+}
+
+bool TFormDoRestore::AskToInterrupt() {
+  if (!Busy()) return true;
+  if (close_after_run_) return true;  // already asked and stopping
+  if (!ConfirmInterruptRun()) return false;
+  close_after_run_ = true;
+  if (checking_) checking_->RequestCancel();
+  if (engine_.Status() == TRestoreStatus::Running) engine_.RequestCancel();
+  return true;
+}
+
 void TFormDoRestore::reject() {
-  if (engine_.Status() == TRestoreStatus::Idle) QDialog::reject();
+  // Escape during a run: the same question as closing.
+  if (Busy()) {
+    AskToInterrupt();
+    return;
+  }
+  QDialog::reject();
 }
 
 void TFormDoRestore::showEvent(QShowEvent* event) {
@@ -161,14 +227,26 @@ void TFormDoRestore::showEvent(QShowEvent* event) {
 }
 
 void TFormDoRestore::closeEvent(QCloseEvent* event) {
-  if (engine_.Status() != TRestoreStatus::Idle) {
+  if (Busy()) {
+    // The window closes once the run has stopped (CloseIfAsked).
     event->ignore();
+    AskToInterrupt();
     return;
   }
   QDialog::closeEvent(event);
 }
 
+void TFormDoRestore::CloseIfAsked() {
+  if (!close_after_run_) return;
+  close_after_run_ = false;
+  QDialog::reject();
+}
+
 void TFormDoRestore::ButGoClick() {
+  if (checking_) {
+    if (ConfirmInterruptRun()) checking_->RequestCancel();
+    return;
+  }
   switch (engine_.Status()) {
     case TRestoreStatus::Idle:
       if (TMessageBox::Show(this, TBoxKind::Confirmation,
@@ -185,21 +263,151 @@ void TFormDoRestore::ButGoClick() {
   }
 }
 
+void TFormDoRestore::SetRunButtons(bool running) {
+  for (QPushButton* button : {ButSair, BitBtn1, ButVerificar}) button->setEnabled(!running);
+  ButGo->setText(running ? QStringLiteral("&Cancelar") : QStringLiteral("&Executar"));
+  GroupProg->setTitle(running ? QStringLiteral("Seguranças") : QStringLiteral("Inactivo..."));
+}
+
+TRepairOutlook TFormDoRestore::OutlookAfter(bool failed) {
+  // Reading every block of the volumes against the recovery data is only worth it after damage.
+  if (!failed) return TRepairOutlook{};
+  ShowStage(T("A ver os dados de recuperação..."));
+  QCoreApplication::processEvents();
+  TRepairOutlook outlook;
+  try {
+    outlook = RepairOutlookOf(engine_.ArchiveFileName(), T("carregue em «Reparar»"));
+  } catch (const std::exception& error) {
+    outlook.line = error.what();
+  }
+  ShowStage("Erro!");
+  return outlook;
+}
+
+void TFormDoRestore::ShowDamage(const std::string& text, const TRepairOutlook& outlook) {
+  const std::string file = engine_.ArchiveFileName();
+  if (!outlook.repairable) {
+    TMessageBox::Show(this, TBoxKind::Error, text, {QMessageBox::Ok});
+    return;
+  }
+  const std::string offer = text + T("\n\nOs dados de recuperação podem reconstruir os volumes "
+                                     "danificados. Reparar agora?");
+  if (TMessageBox::Show(this, TBoxKind::Error, offer, {QMessageBox::Yes, QMessageBox::No},
+                        {QStringLiteral("&Reparar"), QStringLiteral("&Fechar")}) ==
+      QMessageBox::Yes) {
+    repair_->RepairNow(file);
+  }
+}
+
+void TFormDoRestore::ShowRunErrors(const TRepairOutlook& outlook) {
+  std::string text;
+  for (const std::string& error : errors_) text += (text.empty() ? "" : "\n\n") + error;
+  errors_.clear();
+  if (text.empty()) return;
+  // Damage that the recovery data found in the volumes is said in words, with what can be done.
+  if (outlook.repairable) {
+    text += T("\n\nA cópia está danificada.");
+  } else if (outlook.present && !outlook.line.empty()) {
+    text += "\n\n" + ShownText(outlook.line);
+  }
+  ShowDamage(text, outlook);
+}
+
+void TFormDoRestore::ButVerificarClick() {
+  if (!Busy()) CheckArchive();
+}
+
+void TFormDoRestore::CheckArchive() {
+  repair_->Withdraw();
+  SetRunButtons(true);
+  ButVerFicheiros->setEnabled(false);
+  GroupProg->setTitle(QStringLiteral("Verificação"));
+  ClearRun();
+  ShowSectionRows(engine_.Catalogue());
+  ShowStage(T("Operação em curso..."));
+  const std::string file = engine_.ArchiveFileName();
+  TArchiveVerifier verifier(*this);
+  checking_ = &verifier;
+  TVerifyReport report;
+  try {
+    report = verifier.Verify(file);
+  } catch (const std::exception& error) {
+    report.problems.push_back(error.what());
+  }
+  checking_ = nullptr;
+  SetRunButtons(false);
+  ButVerFicheiros->setEnabled(true);
+  ShowCurrentFile(std::string());
+  if (report.cancelled) {
+    ShowStage("Cancelado");
+  } else if (report.problems.empty()) {
+    ShowTotalProgress(100);
+    ShowStage("Terminado");
+    const std::string ok =
+        "OK: " + CountText(report.files_checked, "ficheiro verificado", "ficheiros verificados");
+    ShowRunSummary(ok);
+    TMessageBox::Show(this, TBoxKind::Information,
+                      report.structure_only.empty() ? ok : ok + "\n\n" + report.structure_only,
+                      {QMessageBox::Ok});
+  } else {
+    ShowStage("Erro!");
+    const TRepairOutlook outlook = OutlookAfter(true);
+    repair_->AfterRun(file, outlook);
+    // The recovery data's own line when it cannot mend the damage; the offer when it can.
+    ShowDamage(ProblemsText(report) +
+                   (outlook.repairable ? std::string() : "\n\n" + RepairOutlookLine(outlook)),
+               outlook);
+  }
+  CloseIfAsked();
+}
+
+void TFormDoRestore::AfterRepair(const QString& lines) {
+  const std::string file = engine_.ArchiveFileName();
+  const TRestoreMode mode = engine_.Mode();
+  engine_.CloseArchive();
+  try {
+    if (!LoadArchive(file, mode, false)) {
+      QDialog::reject();
+      return;
+    }
+  } catch (const std::exception& error) {
+    TMessageBox::ShowException(this, error);
+    QDialog::reject();
+    return;
+  }
+  ShowStage("Reparado");
+  ShowRunSummary(lines.toStdString());
+}
+
 void TFormDoRestore::Run() {
-  ButSair->setEnabled(false);
-  BitBtn1->setEnabled(false);  // destinations stay as shown for the whole run
-  GroupProg->setTitle(QStringLiteral("Seguranças"));
-  ButGo->setText(QStringLiteral("&Cancelar"));
+  repair_->Withdraw();
+  SetRunButtons(true);  // destinations stay as shown for the whole run
+  errors_.clear();
+  keep_errors_ = true;
   try {
     engine_.Execute();
   } catch (const std::exception& error) {
+    keep_errors_ = false;
     TMessageBox::ShowException(this, error);
   }
-  ButSair->setEnabled(true);
-  BitBtn1->setEnabled(true);
-  repair_->AfterRun(engine_.ArchiveFileName(), engine_.LastResult() == TRestoreStatus::Error);
-  ButGo->setText(QStringLiteral("&Executar"));
-  GroupProg->setTitle(QStringLiteral("Inactivo..."));
+  keep_errors_ = false;
+  SetRunButtons(false);
+  const TRepairOutlook outlook = OutlookAfter(engine_.LastResult() == TRestoreStatus::Error);
+  repair_->AfterRun(engine_.ArchiveFileName(), outlook);
+  ShowRunErrors(outlook);
+  CloseIfAsked();
+}
+
+void TFormDoRestore::OpenBackupChecking(const std::string& file_name) {
+  auto pending = std::make_shared<QMetaObject::Connection>();
+  *pending = connect(this, &TFormDoRestore::Shown, this, [this, pending] {
+    disconnect(*pending);
+    QTimer::singleShot(0, this, [this] {
+      if (isVisible() && !Busy()) CheckArchive();
+    });
+  });
+  OpenBackup(file_name, rmVerify);
+  disconnect(*pending);
 }
 
 void TFormDoRestore::OpenBackupAt(const std::string& file_name, int section, int file) {
@@ -218,7 +426,7 @@ void TFormDoRestore::ButVerFicheirosClick() { ShowBrowser(-1, -1); }
 void TFormDoRestore::ShowBrowser(int section, int file) {
   if (!isVisible()) return;
   TBrowserActions actions;
-  if (engine_.Status() == TRestoreStatus::Idle) {
+  if (!Busy()) {
     actions.restore = [this](const TEntryPicks& picks, const std::string& target) {
       RestoreSelection(picks, target);
     };
@@ -237,7 +445,7 @@ void TFormDoRestore::ShowBrowser(int section, int file) {
 }
 
 void TFormDoRestore::RestoreSelection(const TEntryPicks& picks, const std::string& target) {
-  if (engine_.Status() != TRestoreStatus::Idle) return;
+  if (Busy()) return;
   TMyBackup& catalogue = engine_.Catalogue();
   std::vector<std::string> places;
   for (int32_t i = 0; i < catalogue.SectionCount(); ++i)
@@ -268,7 +476,7 @@ void TFormDoRestore::BitBtn1Click() {
   const TBackupSection* first = catalogue.Section(0);
   if (!first) return;
   const std::string chosen = picker_.SelectDirectory(first->Path);
-  if (chosen.empty() || engine_.Status() != TRestoreStatus::Idle) return;
+  if (chosen.empty() || Busy()) return;
   engine_.ChangeDestination(chosen);
   // Every row shows where its section will go: row 1 the directory as chosen, the others their
   // new paths below it.

@@ -4,6 +4,7 @@
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
@@ -118,7 +119,8 @@ class TestDoRestore : public QObject {
     QCOMPARE(group, QStringLiteral("Progresso"));
     QCOMPARE(rows, (QStringList{Row("0    0    2", "src"), Row("0    0    1", "src/sub"),
                                 Row("0    0    2", "outro")}));
-    QCOMPARE(tabs, (QStringList{"ButGo", "ButVerFicheiros", "DetButton", "BitBtn1", "ButSair"}));
+    QCOMPARE(tabs, (QStringList{"ButGo", "ButVerificar", "ButVerFicheiros", "DetButton", "BitBtn1",
+                                "ButSair"}));
     QVERIFY(off_centre <= 2);
     QCOMPARE(form.size(), QSize(431, 304));
   }
@@ -537,10 +539,13 @@ class TestDoRestore : public QObject {
       TFormSelDir picker;
       TFormDoRestore form(browser, picker);
       bool before = true, offered = false, mudar = true, after = true;
+      QString stage;
       QString tip;
       test::WhenShown(form, [&]() {
         before = Button(form, "RepairButton")->isVisible();
         TMessageBox::SetNextAnswer(QMessageBox::Yes);  // verify
+        TMessageBox::SetNextAnswer(QMessageBox::Ok);   // the comparison's counts
+        TMessageBox::SetNextAnswer(QMessageBox::No);   // the damage box's own offer: Fechar
         Button(form, "ButGo")->click();
         offered = Button(form, "RepairButton")->isVisible();
         mudar = Button(form, "BitBtn1")->isVisible();
@@ -549,6 +554,7 @@ class TestDoRestore : public QObject {
           TMessageBox::SetNextAnswer(QMessageBox::Yes);  // repair
           Button(form, "RepairButton")->click();
           after = Button(form, "RepairButton")->isVisible();
+          stage = Label(form, "ProgDesc");
         }
         Button(form, "ButSair")->click();
       });
@@ -562,10 +568,228 @@ class TestDoRestore : public QObject {
       }
       QVERIFY2(tip.contains(QStringLiteral("podem reparar")), qPrintable(tip));
       QVERIFY(!after);
+      // The repaired archive is opened again: the stage says so instead of "Erro!".
+      QCOMPARE(stage, QStringLiteral("Reparado"));
       QCOMPARE(TMessageBox::Asked().back().text,
                QStringLiteral("Reparado o volume 1: %1 (1 bloco reconstruído)")
                    .arg(QString::fromStdString(archive_)));
       QVERIFY(test::ReadFile(archive_) == written);
+    }
+  }
+
+  // "&Verificar" checks the archive against its check file as `salvor-cli verify` does and
+  // ends in one box: OK, or what is damaged first with what the recovery data can do, and
+  // "&Reparar" in the box when it can mend it. After a repair the window shows the repaired
+  // archive, and a second check is OK.
+  void VerificarChecksAndOffersTheRepairInItsBox() {
+    struct Case {
+      const char* what;
+      int recovery;   // Recovery= of the definition
+      int damaged;    // bytes spoilt in the middle of the archive
+      QString has;    // in the box at the end of the check
+      bool offered;   // "&Reparar" in the box
+    };
+    const Case cases[] = {
+        {"intact", 20, 0, QStringLiteral("OK: 5 ficheiros verificados"), false},
+        {"repairable", 20, 8, QStringLiteral("podem reconstruir"), true},
+        {"beyond repair", 5, 60000, QStringLiteral("não chegam para"), false},
+        {"no recovery data", 0, 8, QStringLiteral("não tem dados de recuperação"), false},
+    };
+    for (const Case& c : cases) {
+      TMessageBox::ClearAsked();
+      MakeBackup(c.recovery);
+      const std::string written = test::ReadFile(archive_);
+      std::string damaged = written;
+      const size_t count = std::min(static_cast<size_t>(c.damaged), damaged.size() / 2);
+      const size_t from = damaged.size() / 2 - count / 2;
+      for (size_t i = from; i < from + count; ++i) damaged[i] = ~damaged[i];
+      test::WriteFile(archive_, damaged);
+      TFormBackupBrowser browser;
+      TFormSelDir picker;
+      TFormDoRestore form(browser, picker);
+      QString stage, stage_after, summary;
+      bool button_after = true;
+      std::vector<TMessageBox::TRecord> first, second;
+      test::WhenShown(form, [&]() {
+        TMessageBox::SetNextAnswer(c.offered ? QMessageBox::Yes : QMessageBox::Ok);
+        Button(form, "ButVerificar")->click();
+        stage = Label(form, "ProgDesc");
+        first = TMessageBox::Asked();
+        if (c.offered) {
+          stage_after = Label(form, "ProgDesc");
+          QTextDocument tip;
+          tip.setHtml(form.findChild<QProgressBar*>("PTotal")->toolTip());
+          summary = tip.toPlainText();
+          button_after = Button(form, "RepairButton")->isVisible();
+          test::SaveScreenshot(form, "FDoRestore-reparado");
+          TMessageBox::ClearAsked();
+          Button(form, "ButVerificar")->click();
+          second = TMessageBox::Asked();
+          stage = Label(form, "ProgDesc");
+        }
+        Button(form, "ButSair")->click();
+      });
+      form.OpenBackup(archive_, rmRestore);
+      QVERIFY2(!first.empty(), c.what);
+      const TMessageBox::TRecord& box = first.front();
+      QVERIFY2(box.text.contains(c.has), qPrintable(box.text));
+      QVERIFY2((box.labels.value(0) == QStringLiteral("&Reparar")) == c.offered, c.what);
+      if (c.damaged == 0) {
+        QCOMPARE(box.text, c.has);
+        QVERIFY(box.kind == TBoxKind::Information);
+        QCOMPARE(stage, QStringLiteral("Terminado"));
+        continue;
+      }
+      // The damaged volume is named first, before the problems and the recovery data's line.
+      QVERIFY2(box.text.startsWith(QStringLiteral("A verificação encontrou ")), qPrintable(box.text));
+      const qsizetype volumes = box.text.indexOf(QStringLiteral("Volumes danificados:\n  ") +
+                                                 QString::fromStdString(archive_));
+      QVERIFY2(volumes > 0 && volumes < box.text.indexOf(c.has), qPrintable(box.text));
+      QVERIFY(box.kind == TBoxKind::Error);
+      if (!c.offered) {
+        QCOMPARE(box.buttons, std::vector<TMessageBox::TButton>{QMessageBox::Ok});
+        QCOMPARE(stage, QStringLiteral("Erro!"));
+        QCOMPARE(test::ReadFile(archive_), damaged);
+        continue;
+      }
+      QCOMPARE(first.back().text, QStringLiteral("Reparado o volume 1: %1 (1 bloco reconstruído)")
+                                      .arg(QString::fromStdString(archive_)));
+      QVERIFY(test::ReadFile(archive_) == written);
+      QCOMPARE(stage_after, QStringLiteral("Reparado"));
+      QVERIFY2(summary.contains(QStringLiteral("Reparado o volume 1")), qPrintable(summary));
+      QVERIFY(!button_after);
+      QCOMPARE(second.size(), size_t(1));
+      QCOMPARE(second[0].text, QStringLiteral("OK: 5 ficheiros verificados"));
+      QCOMPARE(stage, QStringLiteral("Terminado"));
+    }
+  }
+
+  // The box at the end of a check that found damage the recovery data can mend, as the user
+  // sees it: its own "&Reparar" and "&Fechar" buttons; Fechar leaves the archive as it was and
+  // the "&Reparar" button of the window offered.
+  void TheDamageBoxShowsRepararAndFechar() {
+    MakeBackup(20);
+    FlipInside("um.txt");
+    const std::string damaged = test::ReadFile(archive_);
+    TMessageBox::SetScripted(false);
+    TFormBackupBrowser browser;
+    TFormSelDir picker;
+    TFormDoRestore form(browser, picker);
+    QStringList captions;
+    QString text, stage;
+    bool offered = false;
+    test::WhenShown(form, [&]() {
+      WhenBoxShown([&](QMessageBox& box) {
+        text = box.text();
+        for (QAbstractButton* button : box.buttons()) captions << button->text();
+        test::SaveScreenshot(box, "FDoRestore-verificar-reparar");
+        for (QAbstractButton* button : box.buttons()) {
+          if (box.buttonRole(button) == QMessageBox::NoRole ||
+              box.standardButton(button) == QMessageBox::No)
+            button->click();
+        }
+      });
+      Button(form, "ButVerificar")->click();
+      stage = Label(form, "ProgDesc");
+      offered = Button(form, "RepairButton")->isVisible();
+      Button(form, "ButSair")->click();
+    });
+    form.OpenBackup(archive_, rmRestore);
+    captions.sort();
+    QCOMPARE(captions, (QStringList{QStringLiteral("&Fechar"), QStringLiteral("&Reparar")}));
+    QVERIFY2(text.contains(QStringLiteral("Volumes danificados:")), qPrintable(text));
+    QCOMPARE(stage, QStringLiteral("Erro!"));
+    QVERIFY(offered);
+    QVERIFY(test::ReadFile(archive_) == damaged);
+  }
+
+  // A restore that meets damage its recovery data can mend ends in one box that says so, with
+  // "&Reparar"; after the repair the window shows "Reparado", not "Erro!".
+  void RestoreThatMeetsDamageOffersTheRepair() {
+    MakeBackup(20);
+    const std::string written = test::ReadFile(archive_);
+    FlipInside("um.txt");
+    TFormBackupBrowser browser;
+    TFormSelDir picker;
+    TFormDoRestore form(browser, picker);
+    QString stage;
+    TMessageBox::SetNextAnswer(QMessageBox::Yes);  // Quer mesmo Fazer o Restore ?
+    TMessageBox::SetNextAnswer(QMessageBox::Yes);  // Reparar
+    test::WhenShown(form, [&]() {
+      Button(form, "ButGo")->click();
+      stage = Label(form, "ProgDesc");
+      Button(form, "ButSair")->click();
+    });
+    form.OpenBackup(archive_, rmRestore);
+    const auto& asked = TMessageBox::Asked();
+    QCOMPARE(asked.size(), size_t(3));
+    QVERIFY(asked[1].kind == TBoxKind::Error);
+    QVERIFY2(asked[1].text.endsWith(
+                 QStringLiteral("A cópia está danificada.\n\nOs dados de recuperação podem "
+                                "reconstruir os volumes danificados. Reparar agora?")),
+             qPrintable(asked[1].text));
+    QCOMPARE(asked[1].labels.value(0), QStringLiteral("&Reparar"));
+    QVERIFY2(asked[2].text.startsWith(QStringLiteral("Reparado o volume 1")),
+             qPrintable(asked[2].text));
+    QCOMPARE(stage, QStringLiteral("Reparado"));
+    QVERIFY(test::ReadFile(archive_) == written);
+  }
+
+  // Closing the window during a run (its frame's button or Alt+F4, and Escape) asks as the run
+  // button does: Não, the run goes on; Sim, it is cancelled and the window closes.
+  void ClosingDuringARunAsks() {
+    const QString restore = QStringLiteral("Quer mesmo Fazer o Restore ?");
+    const QString interrupt = QStringLiteral("Quer mesmo interromper ?");
+    const struct {
+      const char* what;
+      const char* button;  // what starts the run
+      bool escape;
+      QMessageBox::StandardButton answer;
+      QString stage;
+      bool closed;
+      QStringList asked;
+    } cases[] = {
+        {"close, Não", "ButGo", false, QMessageBox::No, QStringLiteral("Terminado"), false,
+         {restore, interrupt}},
+        {"close, Sim", "ButGo", false, QMessageBox::Yes, QStringLiteral("Cancelado"), true,
+         {restore, interrupt}},
+        {"Escape, Sim", "ButGo", true, QMessageBox::Yes, QStringLiteral("Cancelado"), true,
+         {restore, interrupt}},
+        {"Verificar, close, Sim", "ButVerificar", false, QMessageBox::Yes,
+         QStringLiteral("Cancelado"), true, {interrupt}},
+    };
+    for (const auto& c : cases) {
+      TMessageBox::ClearAsked();
+      Spoil();
+      TFormBackupBrowser browser;
+      TFormSelDir picker;
+      TFormDoRestore form(browser, picker);
+      QString stage;
+      bool shown_after = false;
+      if (c.asked.size() > 1) TMessageBox::SetNextAnswer(QMessageBox::Yes);  // Fazer o Restore
+      TMessageBox::SetNextAnswer(c.answer);  // Quer mesmo interromper ?
+      test::WhenShown(form, [&]() {
+        QTimer::singleShot(0, [&]() {
+          if (c.escape) {
+            QTest::keyClick(&form, Qt::Key_Escape);
+          } else {
+            form.close();
+          }
+        });
+        Button(form, c.button)->click();
+        stage = Label(form, "ProgDesc");
+        shown_after = form.isVisible();
+        if (shown_after) Button(form, "ButSair")->click();
+      });
+      form.OpenBackup(archive_, rmRestore);
+      QVERIFY2(stage == c.stage, c.what);
+      QVERIFY2(shown_after == !c.closed, c.what);
+      // A cancelled restore also says what it had already restored (the engine's report).
+      const QStringList asked = Asked();
+      const bool reported = c.closed && c.asked.size() > 1;
+      QCOMPARE(asked.mid(0, c.asked.size()), c.asked);
+      QVERIFY2(asked.size() == c.asked.size() + (reported ? 1 : 0), qPrintable(asked.join('|')));
+      if (reported) QVERIFY(asked.last().startsWith(QStringLiteral("Antes de cancelar")));
     }
   }
 
@@ -677,6 +901,15 @@ class TestDoRestore : public QObject {
   }
 
  private:
+  // Runs action on the message box that is shown next, once it is up (a few seconds at most).
+  static void WhenBoxShown(std::function<void(QMessageBox&)> action, int tries = 0) {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      action(*box);
+      return;
+    }
+    if (tries < 500)
+      QTimer::singleShot(10, [action, tries]() { WhenBoxShown(action, tries + 1); });
+  }
   // Runs action on the destination dialog of "&Repor seleccionados..." once it is up.
   static void WhenTargetShown(std::function<void(TFormRestoreTarget&)> action, int tries = 0) {
     for (QWidget* w : QApplication::topLevelWidgets()) {

@@ -11,6 +11,7 @@
 #include "archive/VolumeLayout.h"
 #include "compression/LZSS32.h"
 #include "definitions/TMyBackup.h"
+#include "integrity/RecoveryFileCheck.h"
 #include "platform/Cp1252.h"
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
@@ -424,6 +425,21 @@ TArchiveVerifier::TArchiveVerifier(TRestoreView& view) : view_(view) {}
 TVerifyReport TArchiveVerifier::Verify(const std::string& first_volume,
                                        const std::vector<std::string>* compare_dirs,
                                        const std::vector<std::string>* compare_roots, bool quick) {
+  TVerifyReport report = VerifyArchive(first_volume, compare_dirs, compare_roots, quick);
+  if (report.cancelled) return report;
+  // A recovery file that could not repair the set the day it is needed is said now.
+  const TRecoveryFileCheck recovery = CheckRecoveryFileOf(first_volume);
+  if (!recovery.Sound()) {
+    report.recovery_problem = RecoveryFileProblemText(recovery, report.problems.empty());
+    report.problems.push_back(report.recovery_problem);
+  }
+  return report;
+}
+
+TVerifyReport TArchiveVerifier::VerifyArchive(const std::string& first_volume,
+                                              const std::vector<std::string>* compare_dirs,
+                                              const std::vector<std::string>* compare_roots,
+                                              bool quick) {
   TVerifyReport report;
   cancel_ = false;
   std::string joined_name;  // the joined stream, while there is one
@@ -459,7 +475,7 @@ TVerifyReport TArchiveVerifier::Verify(const std::string& first_volume,
       report.volumes_checked = static_cast<int32_t>(checks.data.volumes.size());
       if (quick) return report;
     } else {
-      report.structure_only = StructureOnlyText();
+      report.structure_only = StructureOnlyText(checks.note);
       // A check file that is there but cannot be trusted is a problem in itself.
       if (!checks.why.empty()) report.problems.push_back(checks.why);
     }

@@ -27,6 +27,9 @@ struct TVerifyReport {
   // are missing), and the files (section path and name) whose expanded content or length
   // differs.
   std::vector<std::string> damaged_volumes, damaged_files;
+  // The line among problems about the recovery file beside the archive, damaged or another
+  // set's ("" when it is sound or there is none): a problem of the set, though not of its archive.
+  std::string recovery_problem;
 
   // With a comparison: how the files on disk compare with their expanded entries, and the
   // first ten destinations of each kind that differs.
@@ -59,7 +62,8 @@ class TArchiveVerifier {
   // check file the structure is checked all the same). Files are read without following a
   // symbolic link below the section's root in compare_roots (the destination folder it was
   // placed below, "" or none for the section's own directory): a file reached only through one
-  // counts as missing, a link in the file's own place as different.
+  // counts as missing, a link in the file's own place as different. A recovery file beside the
+  // archive is checked against its own digests, quick or not (recovery_problem).
   TVerifyReport Verify(const std::string& first_volume,
                        const std::vector<std::string>* compare_dirs = nullptr,
                        const std::vector<std::string>* compare_roots = nullptr,
@@ -68,6 +72,11 @@ class TArchiveVerifier {
   void RequestCancel() { cancel_ = true; }
 
  private:
+  // The archive's own checks (Verify, less its recovery file's).
+  TVerifyReport VerifyArchive(const std::string& first_volume,
+                              const std::vector<std::string>* compare_dirs,
+                              const std::vector<std::string>* compare_roots, bool quick);
+
   TRestoreView& view_;
   bool cancel_ = false;
 };

@@ -52,24 +52,31 @@ QString TitleOf(TBoxKind kind) {
 
 }  // namespace
 
-TMessageBox::TButton TMessageBox::Show(QWidget* parent, TBoxKind kind, const QString& text,
-                                       std::initializer_list<TButton> buttons) {
+namespace {
+
+TMessageBox::TButton ShowLabelled(QWidget* parent, TBoxKind kind, const QString& text,
+                                  std::initializer_list<TMessageBox::TButton> buttons,
+                                  const QStringList& labels) {
   TScript& script = Script();
   if (script.on) {
-    TButton answer = buttons.size() ? *buttons.begin() : QMessageBox::NoButton;
+    TMessageBox::TButton answer = buttons.size() ? *buttons.begin() : QMessageBox::NoButton;
     if (!script.answers.empty()) {
       answer = script.answers.front();
       script.answers.pop_front();
     }
-    script.asked.push_back({kind, text, std::vector<TButton>(buttons), answer});
+    script.asked.push_back(
+        {kind, text, std::vector<TMessageBox::TButton>(buttons), answer, labels});
     return answer;
   }
 
   QMessageBox box(IconOf(kind), TitleOf(kind), text, QMessageBox::NoButton, parent);
   QAbstractButton* escape = nullptr;
   bool first = true;
-  for (TButton b : buttons) {
+  int index = 0;
+  for (TMessageBox::TButton b : buttons) {
     QPushButton* added = box.addButton(b);
+    if (index < labels.size() && !labels[index].isEmpty()) added->setText(labels[index]);
+    ++index;
     if (first) box.setDefaultButton(added);
     first = false;
     if (b == QMessageBox::No || b == QMessageBox::Cancel) escape = added;
@@ -80,6 +87,19 @@ TMessageBox::TButton TMessageBox::Show(QWidget* parent, TBoxKind kind, const QSt
   QAbstractButton* clicked = box.clickedButton();
   if (!clicked) clicked = escape;
   return clicked ? box.standardButton(clicked) : QMessageBox::NoButton;
+}
+
+}  // namespace
+
+TMessageBox::TButton TMessageBox::Show(QWidget* parent, TBoxKind kind, const QString& text,
+                                       std::initializer_list<TButton> buttons) {
+  return ShowLabelled(parent, kind, text, buttons, {});
+}
+
+TMessageBox::TButton TMessageBox::Show(QWidget* parent, TBoxKind kind, const std::string& text,
+                                       std::initializer_list<TButton> buttons,
+                                       const QStringList& labels) {
+  return ShowLabelled(parent, kind, ToQt(text), buttons, labels);
 }
 
 TMessageBox::TButton TMessageBox::Show(QWidget* parent, TBoxKind kind, const std::string& text,

@@ -5,6 +5,7 @@
 
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
 #include <exception>
 #include <initializer_list>
 #include <string>
@@ -25,6 +26,10 @@ class TMessageBox {
   // The same for a UTF-8 text.
   static TButton Show(QWidget* parent, TBoxKind kind, const std::string& text,
                       std::initializer_list<TButton> buttons);
+  // The same with the buttons' own captions: labels[i] (when not empty) names buttons[i], such
+  // as "&Reparar" for an offer; the answer is still the standard button.
+  static TButton Show(QWidget* parent, TBoxKind kind, const std::string& text,
+                      std::initializer_list<TButton> buttons, const QStringList& labels);
   // An error that ended an operation: its Portuguese explanation (ExplainError) when it has one,
   // its text, and for a file error the file on the next line; one OK button.
   // detail (when not "") is a second Portuguese line below the explanation.
@@ -46,6 +51,7 @@ class TMessageBox {
     QString text;
     std::vector<TButton> buttons;
     TButton answer;
+    QStringList labels;  // the captions given, if any
   };
   static const std::vector<TRecord>& Asked();
   static void ClearAsked();

@@ -19,10 +19,8 @@ TRepairOffer::TRepairOffer(QWidget& window, QPushButton& in_place_of)
   connect(button_, &QPushButton::clicked, this, &TRepairOffer::Repair);
 }
 
-void TRepairOffer::AfterRun(const std::string& first_volume, bool failed) {
+void TRepairOffer::AfterRun(const std::string& first_volume, const TRepairOutlook& outlook) {
   Withdraw();
-  if (!failed) return;
-  const TRepairOutlook outlook = RepairOutlookOf(first_volume, "Reparar");
   if (!outlook.repairable) return;
   first_volume_ = first_volume;
   button_->setGeometry(other_.geometry());
@@ -38,8 +36,9 @@ void TRepairOffer::Withdraw() {
 
 namespace {
 
-// Rebuilds first_volume's damaged volumes and says which; true when some were rebuilt.
-bool RepairShowingLines(QWidget* parent, const std::string& first_volume) {
+// Rebuilds first_volume's damaged volumes and says which; the lines of the volumes rebuilt
+// ("" when none was).
+std::string RepairShowingLines(QWidget* parent, const std::string& first_volume) {
   try {
     std::string text;
     for (const std::string& line : RepairVolumes(ScanForRepair(first_volume))) {
@@ -47,10 +46,10 @@ bool RepairShowingLines(QWidget* parent, const std::string& first_volume) {
     }
     TMessageBox::Show(parent, TBoxKind::Information,
                       text.empty() ? std::string("Nada a reparar.") : text, {QMessageBox::Ok});
-    return !text.empty();
+    return text;
   } catch (const std::exception& error) {
     TMessageBox::ShowException(parent, error);
-    return false;
+    return std::string();
   }
 }
 
@@ -63,7 +62,19 @@ void TRepairOffer::Repair() {
                         {QMessageBox::Yes, QMessageBox::No}) != QMessageBox::Yes) {
     return;
   }
-  if (RepairShowingLines(&window_, first_volume_)) Withdraw();
+  RepairNow(first_volume_);
+}
+
+void TRepairOffer::RepairNow(const std::string& first_volume) {
+  const std::string lines = RepairShowingLines(&window_, first_volume);
+  if (lines.empty()) return;
+  Withdraw();
+  emit Repaired(QString::fromStdString(lines));
+}
+
+std::string RepairOutlookLine(const TRepairOutlook& outlook) {
+  if (!outlook.present) return "Esta cópia não tem dados de recuperação: não pode ser reparada.";
+  return outlook.line;
 }
 
 bool OfferRepairOfUnopened(QWidget* parent, const std::string& first_volume) {
@@ -75,7 +86,7 @@ bool OfferRepairOfUnopened(QWidget* parent, const std::string& first_volume) {
                         {QMessageBox::Yes, QMessageBox::No}) != QMessageBox::Yes) {
     return false;
   }
-  return RepairShowingLines(parent, first_volume);
+  return !RepairShowingLines(parent, first_volume).empty();
 }
 
 }  // namespace salvor

@@ -160,7 +160,7 @@ TEST_F(RecoveryRepairTest, RefusesDamageBeyondThePercentageChangingNothing) {
     const auto damaged = Files();
     const TRunResult r = RunCli({"repair", Out("COPIA.ZPV")});
     EXPECT_EQ(r.exit_code, 1);
-    EXPECT_NE(r.err.find("não chegam para reparar"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("não chegam para reconstruir"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("Nada foi alterado"), std::string::npos) << r.err;
     EXPECT_EQ(Files(), damaged);
   }
@@ -212,7 +212,7 @@ TEST_F(RecoveryRepairTest, VerifyAndRestoreSayWhenARepairWouldHelp) {
   };
   const Case cases[] = {
       {"enough recovery data", 15, "podem reparar esta cópia: salvor-cli repair"},
-      {"too little", 1, "não chegam para reparar"},
+      {"too little", 1, "não chegam para reconstruir"},
       {"none", 0, ""},
       {"volume 1 deleted", 15, "podem reparar esta cópia: salvor-cli repair", true},
   };

@@ -1,0 +1,115 @@
+#include "integrity/ArchiveIdentity.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "archive/ArchiveFormat.h"
+#include "archive/CatalogueReader.h"
+#include "archive/TArchiveReader.h"
+#include "archive/TArchiveWriter.h"
+#include "archive/VolumeLayout.h"
+#include "platform/Errors.h"
+#include "platform/Utf8.h"
+
+namespace salvor {
+
+namespace {
+
+bool KnownVersion(int32_t version) {
+  return version == kArchiveVersion102 || IsExtendedVersion(version);
+}
+
+// Reads first_volume's header into header; throws TSalvorError when it is not an archive's.
+void ReadHeaderOf(TArchiveReader& in, TArchiveHeader& header) {
+  bool archive = false;
+  try {
+    archive = ReadArchiveHeader(in, header);
+  } catch (const TFileError&) {
+    throw TSalvorError(T("Cabeçalho do arquivo truncado."));
+  }
+  if (!archive || !KnownVersion(header.version)) {
+    throw TSalvorError(T("O ficheiro não é um arquivo de seguranças."));
+  }
+}
+
+}  // namespace
+
+TArchiveIdentity ReadArchiveIdentity(const std::string& first_volume) {
+  TArchiveReader in(first_volume);
+  TArchiveHeader header;
+  ReadHeaderOf(in, header);
+  TArchiveIdentity id;
+  id.version = header.version;
+  id.label = header.label_field;
+  id.volume_count = header.volume_count;
+  id.cat_size = header.cat_size;
+  id.total_length = header.total_length;
+  if (id.cat_size < 20 || id.cat_size > in.Size()) {
+    throw TSalvorError(T("Cabeçalho do arquivo truncado."));
+  }
+  TStreamHash hash;
+  in.Seek(0);
+  std::vector<char> buffer(1 << 16);
+  int64_t at = 0;
+  while (at < id.cat_size) {
+    const auto n = static_cast<int32_t>(std::min<int64_t>(id.cat_size - at, 1 << 16));
+    in.Read(buffer.data(), n);
+    HashWithoutVolumeCount(hash, at, buffer.data(), n);
+    at += n;
+  }
+  id.catalogue = hash.Digest();
+  return id;
+}
+
+bool IsDisketteArchive(const std::string& first_volume) {
+  try {
+    TArchiveReader in(first_volume);
+    TArchiveHeader header;
+    ReadHeaderOf(in, header);
+    const int32_t v = IsExtendedVersion(header.version) ? kArchiveVersion103 : kArchiveVersion102;
+    in.ReadTextField(v);  // Title
+    in.ReadTextField(v);  // Author
+    in.ReadDouble();      // Date
+    in.ReadTextField(v);  // Notes
+    return VolumeLayoutOf(in.ReadInt32()).diskettes;
+  } catch (const TSalvorError&) {
+    return false;
+  }
+}
+
+void PutArchiveIdentity(std::string& out, const TArchiveIdentity& id) {
+  PutInt32(out, id.version);
+  std::string label = id.label;
+  label.resize(8, '\0');
+  out += label;
+  PutInt32(out, id.volume_count);
+  PutInt64(out, id.cat_size);
+  PutInt64(out, id.total_length);
+  out.append(reinterpret_cast<const char*>(id.catalogue.data()), id.catalogue.size());
+}
+
+std::string IdentityTag(const TArchiveIdentity& identity) {
+  std::string bytes;
+  PutArchiveIdentity(bytes, identity);
+  return DigestHex(DigestOf(bytes.data(), bytes.size())).substr(0, 16);
+}
+
+TIdentityMatch MatchIdentity(const TArchiveIdentity& recorded, const TArchiveIdentity* archive,
+                             const TArchiveIdentity* other) {
+  if (archive != nullptr && *archive == recorded) return TIdentityMatch::kSame;
+  // Damage does not make two files of a run agree on a catalogue that is not theirs; a file of
+  // another set, copied in alone, has no partner that agrees with it.
+  if (other != nullptr && *other == recorded) return TIdentityMatch::kVolumeOneChanged;
+  return TIdentityMatch::kForeign;
+}
+
+std::string NotThisSetText(const std::string& what, bool certain) {
+  if (certain) {
+    return what + T(" não pertence a esta cópia (o volume 1 e o outro ficheiro da cópia "
+                    "concordam entre si, não com ele): não foi usado.");
+  }
+  return what + T(" não pertence a esta cópia, ou o início do volume 1 está danificado (nenhum "
+                  "outro ficheiro da cópia diz qual dos dois): não foi usado.");
+}
+
+}  // namespace salvor
