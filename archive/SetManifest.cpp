@@ -154,7 +154,9 @@ std::optional<TSetManifest> DecodeSetManifest(std::string_view bytes, std::strin
       digest != DigestOf(bytes.data(), signed_bytes)) {
     return refuse("manifesto danificado (o resumo não confere)");
   }
-  if (!Field(lines[1], "set", value) || !IsHexDigest(value)) return refuse("id do conjunto inválido");
+  if (!Field(lines[1], "set", value) || !IsHexDigest(value)) {
+    return refuse("id do conjunto inválido");
+  }
   manifest.set_id = value;
   if (!Field(lines[2], "definition", value) || (value != kNoDefinition && !IsHexDigest(value))) {
     return refuse("id da definição inválido");
@@ -182,8 +184,8 @@ std::optional<TSetManifest> DecodeSetManifest(std::string_view bytes, std::strin
 std::string ManifestNameOf(const std::string& first_volume) {
   const std::string name = NameOf(first_volume);
   const size_t dot = name.rfind('.');
-  const std::string base =
-      dot == std::string::npos ? first_volume
+  const std::string base = dot == std::string::npos
+                               ? first_volume
                                : first_volume.substr(0, first_volume.size() - (name.size() - dot));
   return base + "." + std::string(kManifestExtension);
 }

@@ -82,17 +82,18 @@ TEST(SetManifestTest, HostileOrCutBytesAreNoManifest) {
       {"upper-case id", Resigned(Replace(body, "0123456789abcdef0123456789abcdef",
                                          "0123456789ABCDEF0123456789ABCDEF"))},
       {"short id", Resigned(Replace(body, "set 0123456789abcdef0123456789abcdef", "set 0123"))},
-      {"empty definition", Resigned(Replace(body, "definition fedcba9876543210fedcba9876543210",
-                                            "definition "))},
+      {"empty definition",
+       Resigned(Replace(body, "definition fedcba9876543210fedcba9876543210", "definition "))},
       {"negative time", Resigned(Replace(body, "completed 1790000000", "completed -1"))},
       {"leading zero", Resigned(Replace(body, "completed 1790000000", "completed 01790000000"))},
-      {"huge time", Resigned(Replace(body, "completed 1790000000",
-                                     "completed 99999999999999999999999"))},
+      {"huge time",
+       Resigned(Replace(body, "completed 1790000000", "completed 99999999999999999999999"))},
       {"time not a number", Resigned(Replace(body, "completed 1790000000", "completed 17x"))},
       {"empty label", Resigned(Replace(body, "label DOCUMENTOS", "label "))},
       {"label with a tab", Resigned(Replace(body, "label DOCUMENTOS", "label DOC\tUMENTOS"))},
       {"label not UTF-8", Resigned(Replace(body, "label DOCUMENTOS", "label DOC\xff"))},
-      {"label too long", Resigned(Replace(body, "label DOCUMENTOS", "label " + std::string(256, 'A')))},
+      {"label too long",
+       Resigned(Replace(body, "label DOCUMENTOS", "label " + std::string(256, 'A')))},
       {"no manifest named", Resigned(Replace(body, " ZPM\n", "\n"))},
       {"volume skipped", Resigned(Replace(body, "ZPV 002 003", "ZPV 003"))},
       {"volume twice", Resigned(Replace(body, "ZPV 002 003", "ZPV 002 002 003"))},
@@ -102,7 +103,8 @@ TEST(SetManifestTest, HostileOrCutBytesAreNoManifest) {
       {"out of order", Resigned(Replace(body, "ZPC ZPR", "ZPR ZPC"))},
       {"no first volume", Resigned(Replace(body, "files ZPV ", "files "))},
       {"short catalogue digest", Resigned(Replace(body, "catalogue abab", "catalogue ab"))},
-      {"CRLF lines", [&] {
+      {"CRLF lines",
+       [&] {
          std::string text;
          for (char c : good) text += c == '\n' ? std::string("\r\n") : std::string(1, c);
          return text;
@@ -131,7 +133,8 @@ TEST(SetManifestTest, AFileThatIsNoManifestOrIsAnothersIsBadNeverBelieved) {
   TManifestRead read = ReadSetManifest(first);
   EXPECT_EQ(TManifestState::Bad, read.state);
   EXPECT_NE(std::string::npos, read.problem.find("COPIA.ZPM")) << read.problem;
-  WriteFile(dir.Path() + "/COPIA.ZPM", std::string(static_cast<size_t>(kManifestMaxBytes) + 1, 'x'));
+  WriteFile(dir.Path() + "/COPIA.ZPM",
+            std::string(static_cast<size_t>(kManifestMaxBytes) + 1, 'x'));
   EXPECT_EQ(TManifestState::Bad, ReadSetManifest(first).state);
   EXPECT_EQ(dir.Path() + "/COPIA-20260101-000000.ZPM",
             ManifestNameOf(dir.Path() + "/COPIA-20260101-000000.ZPV"));

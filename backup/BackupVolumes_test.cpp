@@ -60,7 +60,8 @@ TEST_F(VolumesTest, ThreeMillionBytesInVolumesOf1440KB) {
   recipe.vol_sizes = 1440;
   TRecordingView view;
   ASSERT_EQ(Backup(recipe, view), "");
-  EXPECT_EQ(ListDir(Out()), (std::vector<std::string>{"COPIA.002", "COPIA.003", "COPIA.ZPC", "COPIA.ZPM", "COPIA.ZPV"}));
+  EXPECT_EQ(ListDir(Out()), (std::vector<std::string>{"COPIA.002", "COPIA.003", "COPIA.ZPC",
+                                                      "COPIA.ZPM", "COPIA.ZPV"}));
   const std::string v1 = Volume("ZPV"), v2 = Volume("002"), v3 = Volume("003");
   EXPECT_EQ(v1.size(), 1474560u);
   EXPECT_EQ(v2.size(), 1474560u);
@@ -90,7 +91,8 @@ TEST_F(VolumesTest, AnExactMultipleOfTheCapacityLeavesNoEmptyVolume) {
   recipe.options = kOptionsFixed;
   recipe.vol_sizes = 4;
   ASSERT_EQ(Backup(recipe), "");
-  EXPECT_EQ(ListDir(Out()), (std::vector<std::string>{"COPIA.002", "COPIA.ZPC", "COPIA.ZPM", "COPIA.ZPV"}));
+  EXPECT_EQ(ListDir(Out()),
+            (std::vector<std::string>{"COPIA.002", "COPIA.ZPC", "COPIA.ZPM", "COPIA.ZPV"}));
   EXPECT_EQ(Volume("ZPV").size(), 4096u);
   EXPECT_EQ(Volume("002").size(), 4096u);
   EXPECT_EQ(ReadInt32At(Volume("ZPV"), 16), 2);
@@ -144,7 +146,8 @@ TEST_F(VolumesTest, AFullDiskWhileCuttingLeavesNoPartialVolume) {
   FaultPlan().write_budget = 10000 + 5000;
   EXPECT_EQ(Backup(recipe), "Disk full");
   FaultPlan() = {};
-  EXPECT_EQ(ListDir(Out()), (std::vector<std::string>{"COPIA.ZPC", "COPIA.ZPM", "COPIA.ZPV"})) << "the earlier single file";
+  EXPECT_EQ(ListDir(Out()), (std::vector<std::string>{"COPIA.ZPC", "COPIA.ZPM", "COPIA.ZPV"}))
+      << "the earlier single file";
   EXPECT_EQ(Volume("ZPV"), old);
   EXPECT_TRUE(Leftovers().empty());
 }
@@ -210,7 +213,8 @@ TEST_F(VolumesTest, OnlyTheVolumesTheReplacedArchiveCountedAreRemoved) {
     WriteFile(Out(name), "old");
   }
   ASSERT_EQ(Backup(Recipe()), "");
-  EXPECT_EQ(ListDir(Out()), (std::vector<std::string>{"COPIA.005", "COPIA.ZPC", "COPIA.ZPM", "COPIA.ZPV", "OUTRA.002"}));
+  EXPECT_EQ(ListDir(Out()), (std::vector<std::string>{"COPIA.005", "COPIA.ZPC", "COPIA.ZPM",
+                                                      "COPIA.ZPV", "OUTRA.002"}));
 
   // A COPIA.002 beside something that is no archive was not written by this program.
   WriteFile(Out("COPIA.ZPV"), "um ficheiro qualquer");

@@ -628,7 +628,8 @@ TEST_F(DiskettesTest, VolumesInDriveAWithoutDisketteSwapsAreReadBack) {
   EXPECT_FALSE(Exists(Disk(1, "COPIA.ZPV"))) << "the commit is undone";
   EXPECT_EQ(Backup(recipe), "");
   EXPECT_EQ(ListDir(Disk(1)),
-            (std::vector<std::string>{"COPIA.002", "COPIA.003", "COPIA.ZPC", "COPIA.ZPM", "COPIA.ZPV"}));
+            (std::vector<std::string>{"COPIA.002", "COPIA.003", "COPIA.ZPC", "COPIA.ZPM",
+                                      "COPIA.ZPV"}));
 }
 
 TEST_F(DiskettesTest, EachDisketteSetOfALabelFindsItsOwnStateCopy) {

@@ -37,7 +37,8 @@ class KeptSpaceTest : public test::TBackupTest {
   test::TDefinitionRecipe recipe_ = [this] {
     test::TDefinitionRecipe r = Recipe();
     r.keep.last = 3;
-    r.options = 2 | 16;  // fixed volumes of 1 KB: each set has two volumes, a check file and a manifest
+    // Fixed volumes of 1 KB: each set has two volumes, a check file and a manifest.
+    r.options = 2 | 16;
     r.vol_sizes = 1;
     return r;
   }();

@@ -201,8 +201,7 @@ TEST_F(SetOwnershipTest, AUsersFilesOfTheLabelsNameAreNeverTakenForTheSet) {
     }
     for (const auto& name : test::ListDir(Out())) {
       const bool users_kind = ExtensionOf(name) == "TXT" || ExtensionOf(name) == "ZDF";
-      EXPECT_TRUE(!users_kind || users.count(name) > 0)
-          << name << " after run " << day;
+      EXPECT_TRUE(!users_kind || users.count(name) > 0) << name << " after run " << day;
     }
   }
   EXPECT_EQ((std::vector<std::string>{"run 5"}), Contents());
@@ -216,8 +215,8 @@ TEST_F(SetOwnershipTest, AClockSetBackNeverDeletesASetNewerThanOneItKeeps) {
   for (int day = 1; day <= 3; ++day) {
     TRecordingView view;
     ASSERT_EQ("", RunAt(At(2020, 1, day), "2020 " + std::to_string(day), view));
-    EXPECT_EQ(1, Count(view.warnings, "relógio")) << day << ": "
-                                                  << testing::PrintToString(view.warnings);
+    EXPECT_EQ(1, Count(view.warnings, "relógio"))
+        << day << ": " << testing::PrintToString(view.warnings);
     EXPECT_EQ("2020 " + std::to_string(day), ContentOf(Out("COPIA.ZPV")));
   }
   // Nothing that a run made was deleted, and the list goes by the recorded times.

@@ -202,9 +202,8 @@ bool BaseNameTaken(const std::string& dir, const std::string& base_name) {
 
 TSetLook LookAtSet(const std::string& dir, const std::string& base_name, const TSetOwner& owner,
                    const TCalendar& calendar) {
-  const auto bases = ExtensionsByBase(dir, base_name + ".*", [&](const std::string& base) {
-    return base == base_name;
-  });
+  const auto bases = ExtensionsByBase(dir, base_name + ".*",
+                                      [&](const std::string& base) { return base == base_name; });
   const auto found = bases.find(base_name);
   if (found == bases.end()) return {};
   return Look(dir, base_name, found->second, owner, calendar);
@@ -221,9 +220,12 @@ std::vector<TArchiveVersion> ListVersions(const std::string& dir, const TSetOwne
     if (look.present && !look.foreign) versions.push_back(std::move(look.version));
   }
   // By the recorded time only: a dated name is local time and may repeat or go back.
+  // Within one second: LABEL.ZPV first, then the later dated name (a set kept in a second whose
+  // name was taken gets the next free one, so the later of two sets has the later name).
   std::stable_sort(versions.begin(), versions.end(), [](const auto& a, const auto& b) {
     if (a.completed != b.completed) return a.completed > b.completed;
-    return a.newest && !b.newest;
+    if (a.newest != b.newest) return a.newest;
+    return a.base > b.base;
   });
   return versions;
 }

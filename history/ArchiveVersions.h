@@ -28,7 +28,7 @@ struct TArchiveVersion {
   // The files of the set that exist, the first volume first: with a manifest, exactly those it
   // names; without one, the archive's own (its volumes by number, .ZPC, .ZPR, .ZPM).
   std::vector<std::string> files;
-  bool newest = false;    // the described name, LABEL.ZPV
+  bool newest = false;  // the described name, LABEL.ZPV
   // Seconds since 1970 (UTC): the manifest's completion time; for a set without one, the dated
   // name's time, or LABEL.ZPV's last write.
   int64_t completed = 0;
@@ -40,8 +40,8 @@ struct TArchiveVersion {
   int64_t bytes = 0;  // of every file of the set on disk
 };
 
-// The versions of owner in dir, newest first by completion time (LABEL.ZPV first among equal
-// times). A dated volume whose first volume is missing is listed as an incomplete version of its
+// The versions of owner in dir, newest first by completion time (among equal times LABEL.ZPV
+// first, then dated names from the latest). A dated volume whose first volume is missing is listed as an incomplete version of its
 // own. A directory that does not exist gives an empty list.
 std::vector<TArchiveVersion> ListVersions(const std::string& dir, const TSetOwner& owner,
                                           const TCalendar& calendar = {});

@@ -24,9 +24,11 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include "archive/SetManifest.h"
 #include "backup/DoBackup.h"
 #include "editors/EdBackup.h"
 #include "editors/fSeldir.h"
+#include "history/DefinitionHistory.h"
 #include "manager/FFindFile.h"
 #include "manager/FVersions.h"
 #include "manager/ListEntry.h"
@@ -570,12 +572,11 @@ class TestBackGest : public QObject {
     QVERIFY(abrir_default);
     QCOMPARE(opened_caption, QStringLiteral("Reposição de seguranças"));
     QCOMPARE(opened_title, QStringLiteral("Contabilidade (V.102)"));
-    // The local time in the dated name of the version opened.
-    const std::string t = volumes[1].substr(7, 15);  // "YYYYMMDD-HHMMSS" after "CONTAS-"
-    const double completed =
-        EncodeDateTime(std::stoi(t.substr(0, 4)), std::stoi(t.substr(4, 2)), std::stoi(t.substr(6, 2)),
-                       std::stoi(t.substr(9, 2)), std::stoi(t.substr(11, 2)), std::stoi(t.substr(13, 2)));
-    QCOMPARE(opened_date, ToQt("Cópia de " + FormatDatePattern("ddd, dd/mmm/yyyy, hh:mm:ss", completed)));
+    // The local time at which the version opened completed, as its manifest records it (its
+    // dated name says the same unless two runs of one second made it take the next second).
+    const TManifestRead manifest = ReadSetManifest(dir + volumes[1]);
+    QCOMPARE(int(manifest.state), int(TManifestState::Good));
+    QCOMPARE(opened_date, ToQt("Cópia de " + CompletedDateText(manifest.manifest.completed)));
   }
 
   // A versions row that is not a whole archive is shown as such and cannot be opened.

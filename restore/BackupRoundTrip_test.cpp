@@ -164,7 +164,8 @@ TEST_F(BackupRoundTripTest, ThreeFixedSizeVolumes) {
   fs::remove(At("src/texto.txt"));
   TQuietBackupView bview;
   const std::string first = Backup(At("src"), At("dest"), 2 | 16, 30, bview);
-  EXPECT_EQ(ListDir(At("dest")), (std::vector<std::string>{"COPIA.002", "COPIA.003", "COPIA.ZPC", "COPIA.ZPM", "COPIA.ZPV"}));
+  EXPECT_EQ(ListDir(At("dest")), (std::vector<std::string>{"COPIA.002", "COPIA.003", "COPIA.ZPC",
+                                                           "COPIA.ZPM", "COPIA.ZPV"}));
   fs::rename(At("src"), At("orig"));
   EXPECT_EQ(Restore(first), "Terminado");
   EXPECT_EQ(engine_.VolumeCount(), 3);
