@@ -14,8 +14,10 @@
 #include <QTextDocument>
 #include <QtTest>
 
+#include "archive/SetManifest.h"
 #include "backup/TBackupEngine.h"
 #include "editors/fSeldir.h"
+#include "history/DefinitionHistory.h"
 #include "history/RetentionRule.h"
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
@@ -129,16 +131,29 @@ class TestDoRestore : public QObject {
   // dated name, the first volume's last write for LABEL.ZPV.
   void ShowsWhenTheBackupCompleted() {
     InstallPortugueseNames();
+    // With its manifest, the time the run recorded, whatever the file's time says since.
+    const TManifestRead manifest = ReadSetManifest(archive_);
+    QCOMPARE(int(manifest.state), int(TManifestState::Good));
     SetFileUtcTime(archive_, SystemLocalSeconds({2026, 12, 7, 14, 5, 9}));
+    TFormBackupBrowser browser;
+    TFormSelDir picker;
+    TFormDoRestore form(browser, picker);
+    QString recorded;
+    test::WhenShown(form, [&]() {
+      recorded = Label(form, "BDate");
+      Button(form, "ButSair")->click();
+    });
+    form.OpenBackup(archive_, rmRestore);
+    QCOMPARE(recorded,
+             QString::fromStdString("Cópia de " + CompletedDateText(manifest.manifest.completed)));
+    // Sets made before manifests: the first volume's last write, or the dated name's time.
+    QVERIFY(DeleteFile(ManifestNameOf(archive_)));
     const std::string dated = *tmp_ / "dest/CONTAS-20260307-081500.ZPV";
     test::WriteFile(dated, test::ReadFile(archive_));
     const QList<QPair<std::string, QString>> cases = {
         {archive_, QStringLiteral("Cópia de Seg, 07/Dez/2026, 14:05:09")},
         {dated, QStringLiteral("Cópia de Sáb, 07/Mar/2026, 08:15:00")},
     };
-    TFormBackupBrowser browser;
-    TFormSelDir picker;
-    TFormDoRestore form(browser, picker);
     for (const auto& [volume, expected] : cases) {
       QString shown, author;
       test::WhenShown(form, [&]() {
