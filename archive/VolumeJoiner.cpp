@@ -95,7 +95,8 @@ TJoinResult JoinVolumes(const std::string& first_volume, const TMyBackup& catalo
     } else {
       name = HardDiskVolumeName(first_volume, k);
       if (!FileExists(name)) {
-        if (!past_missing || k == 1 || capacity <= 0) {
+        // A count beyond what volume names can hold is a damaged header: no hole is guessed.
+        if (!past_missing || k == 1 || capacity <= 0 || count > kMaxVolumes) {
           TJoinResult missing = Ended(TJoinResult::Missing, k);
           missing.name = name;
           return missing;
