@@ -28,22 +28,20 @@ uint64_t PathHash(const std::string& text) {
   return hash;
 }
 
-// The remembered file system of dir, "" when none (no record, another path's, unreadable).
+// The remembered file system of dir, "" when there is no record of it (none, another path's, not
+// one this program wrote). Throws the file system's error when a record is there and cannot be
+// read.
 std::string RememberedFileSystem(const std::string& dir) {
   const std::string name = DestinationRecordName(dir);
-  try {
-    if (!FileExists(name) || FileSizeOf(name) > 8192) return "";
-    TByteFile file;
-    file.Open(name, TOpenMode::Read);
-    std::string bytes(static_cast<size_t>(file.Size()), '\0');
-    file.ReadExact(bytes.data(), static_cast<int32_t>(bytes.size()));
-    // Two lines: the file system, then the folder it was read from.
-    const size_t end = bytes.find('\n');
-    if (end == std::string::npos || bytes.substr(end + 1) != dir + "\n") return "";
-    return bytes.substr(0, end);
-  } catch (const std::exception&) {
-    return "";
-  }
+  if (!FileExists(name)) return "";
+  TByteFile file(name, TOpenMode::Read);
+  if (file.Size() > 8192) return "";
+  std::string bytes(static_cast<size_t>(file.Size()), '\0');
+  file.ReadExact(bytes.data(), static_cast<int32_t>(bytes.size()));
+  // Two lines: the file system, then the folder it was read from.
+  const size_t end = bytes.find('\n');
+  if (end == std::string::npos || bytes.substr(end + 1) != dir + "\n") return "";
+  return bytes.substr(0, end);
 }
 
 // dir without the separators that may end it ("/" stays).
@@ -61,8 +59,8 @@ std::string DestinationRecordName(const std::string& dir) {
   return JoinPath(StateDirectory(), name);
 }
 
-void CheckDestinationAvailable(const std::string& dir, bool earlier_run) {
-  if (DirectoryExists(dir) || !earlier_run) return;
+void CheckDestinationAvailable(const std::string& dir, const std::string& definition_file) {
+  if (DirectoryExists(dir) || !CompletedBefore(definition_file)) return;
   std::string parent = DirectoryOf(WithoutTrailingSlashes(dir));
   if (parent.empty()) parent = dir[0] == '/' ? "/" : ".";
   bool available = DirectoryExists(parent);
@@ -76,23 +74,16 @@ void CheckDestinationAvailable(const std::string& dir, bool earlier_run) {
 }
 
 bool CompletedBefore(const std::string& definition_file) {
-  try {
-    double last = 0;
-    const std::string text = TIniFile(definition_file).ReadString("Info", "LastDate", "");
-    return TextToFloat(text, last) && last != 0;
-  } catch (const std::exception&) {
-    return false;
-  }
+  double last = 0;
+  const std::string text = TIniFile(definition_file).ReadString("Info", "LastDate", "");
+  return TextToFloat(text, last) && last != 0;
 }
 
-void RememberDestination(const std::string& dir) noexcept {
-  try {
-    const std::string file_system = FileSystemOf(dir);
-    if (file_system.empty() || RememberedFileSystem(dir) == file_system) return;
-    CreateDirectories(StateDirectory());
-    WriteFileReplacing(DestinationRecordName(dir), file_system + "\n" + dir + "\n");
-  } catch (const std::exception&) {
-  }
+void RememberDestination(const std::string& dir) {
+  const std::string file_system = FileSystemOf(dir);
+  if (file_system.empty() || RememberedFileSystem(dir) == file_system) return;
+  CreateDirectories(StateDirectory());
+  WriteFileReplacing(DestinationRecordName(dir), file_system + "\n" + dir + "\n");
 }
 
 }  // namespace salvor

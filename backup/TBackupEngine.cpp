@@ -192,7 +192,7 @@ void TBackupEngine::TImpl::RunSteps() {
   for (const std::string& warning : definition->LeftOut) view.AddWarning(warning);
   CheckDefinitionUsable(*definition);
   if (!IsDisketteDestination(*definition)) {
-    CheckDestinationAvailable(DestinationDirectory(), CompletedBefore(definition_file));
+    CheckDestinationAvailable(DestinationDirectory(), definition_file);
   }
   // The Id its sets carry, given once, before anything of the run is written: the sets that the
   // definition made before it has one are still its own by their label.
@@ -277,7 +277,6 @@ void TBackupEngine::TImpl::RunSteps() {
   TIniPendingCommit last_date = ini.PrepareCommit();
   CommitArchive();
   last_date.Finish();
-  if (!IsDisketteDestination(*definition)) RememberDestination(DestinationDirectory());
   definition->LastDate = now;
   if (HistoryWanted() && Running()) Prune();
   status = TBackupStatus::Done;
@@ -294,6 +293,7 @@ void TBackupEngine::TImpl::OpenFiles() {
   } else {
     const std::string destination = DestinationDirectory();
     MakePath(destination);  // what a killed run left there went before the list was built
+    RememberDestination(destination);
     if (cutter.wanted) {
       data = OpenNamelessTempFile();
     } else {
