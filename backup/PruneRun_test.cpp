@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <map>
 
-#include "archive/DestinationLock.h"
+#include "platform/DestinationLock.h"
 #include "archive/DestinationTemp.h"
 #include "backup/TBackupEngine.h"
 #include "history/ArchiveVersions.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "archive/DestinationLock.h"
+#include "platform/DestinationLock.h"
 #include "archive/SetCommit.h"
 #include "archive/TArchiveWriter.h"
 #include "backup/TBackupEngine.h"

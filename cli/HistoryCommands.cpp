@@ -17,7 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "archive/BackupChecks.h"
-#include "archive/DestinationLock.h"
+#include "platform/DestinationLock.h"
 #include "archive/DestinationTemp.h"
 #include "cli/Command.h"
 #include "cli/HistoryOfDefinition.h"

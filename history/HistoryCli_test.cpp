@@ -11,7 +11,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include "archive/DestinationLock.h"
+#include "platform/DestinationLock.h"
 #include "tests/support/BackupTestSupport.h"
 
 namespace salvor {

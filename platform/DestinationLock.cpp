@@ -1,5 +1,5 @@
 // The run lock of a label in a destination, kept in the user's state folder.
-#include "archive/DestinationLock.h"
+#include "platform/DestinationLock.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

@@ -1,6 +1,6 @@
 // The run lock of a label in a destination: one holder for every name of the destination, free
 // for another label or destination, taken over from a holder that died, and gone once released.
-#include "archive/DestinationLock.h"
+#include "platform/DestinationLock.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -66,7 +66,9 @@ TEST_F(DestinationLockTest, OneHolderForEveryNameOfTheDestinationAndLabel) {
     const std::string refusal = Refusal(c.destination, c.label);
     EXPECT_EQ(c.refused, !refusal.empty()) << c.destination << " " << c.label;
     // Another definition file than the holder's is told that another definition runs.
-    if (c.refused) EXPECT_NE(std::string::npos, refusal.find("Outra definição")) << refusal;
+    if (c.refused) {
+      EXPECT_NE(std::string::npos, refusal.find("Outra definição")) << refusal;
+    }
   }
   try {
     const TDestinationLock same(dir_ / "dest", "COPIA", dir_ / "def.zdf");
