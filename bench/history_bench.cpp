@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     salvor::TMyBackup definition;
     definition.Label = "BENCH";
     definition.Destination = (root / "out").string();
-    definition.Definitions.Add({(root / "src").string(), "*.*", "", 0});
+    definition.Definitions.Add({(root / "src").string(), "*.*", "", 0, 0, ""});
     definition.Save((root / "def.zdf").string());
   }
   salvor::bench::TQuietBackupView view(false);
