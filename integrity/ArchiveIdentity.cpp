@@ -112,4 +112,15 @@ std::string NotThisSetText(const std::string& what, bool certain) {
                   "outro ficheiro da cópia diz qual dos dois): não foi usado.");
 }
 
+std::optional<TArchiveIdentity> ArchiveIdentityIfReadable(const std::string& first_volume) {
+  try {
+    return ReadArchiveIdentity(first_volume);
+  } catch (const TFileError& error) {
+    if (error.Code() != kErrFileNotFound && error.Code() != kErrReadBeyondEnd) throw;
+  } catch (const TSalvorError&) {
+    // Not an archive's head: damage.
+  }
+  return std::nullopt;
+}
+
 }  // namespace salvor

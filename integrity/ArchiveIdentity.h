@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "integrity/Checksum.h"
@@ -62,5 +63,11 @@ TIdentityMatch MatchIdentity(const TArchiveIdentity& recorded, const TArchiveIde
 // other file agree with each other (so the file is surely another set's); otherwise damage to
 // volume 1's head cannot be ruled out.
 std::string NotThisSetText(const std::string& what, bool certain);
+
+// The identity of the archive whose first volume is first_volume, or nothing when volume 1 is
+// missing or damaged (then only the set's other file can vouch for a check or recovery file).
+// Throws the file system's error when volume 1 is there but cannot be read now (no permission,
+// an I/O error): that says nothing of the set, and the check that wanted it fails with it.
+std::optional<TArchiveIdentity> ArchiveIdentityIfReadable(const std::string& first_volume);
 
 }  // namespace salvor

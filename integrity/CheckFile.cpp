@@ -180,9 +180,11 @@ TFoundCheckFile FindCheckFile(const std::string& first_volume) {
   TFoundCheckFile found;
   std::optional<TArchiveIdentity> archive;
   try {
-    archive = ReadArchiveIdentity(first_volume);
-  } catch (const TSalvorError&) {
-    // Volume 1's head cannot be read: only the set's other file can vouch for the check file.
+    archive = ArchiveIdentityIfReadable(first_volume);
+  } catch (const TFileError& error) {
+    // Volume 1 that cannot be read now says nothing of the check file: that error is the answer.
+    found.why = ShownText(error.FileName()) + ": " + error.what();
+    return found;
   }
   const std::string beside = CheckFileName(first_volume);
   if (FileExists(beside)) {

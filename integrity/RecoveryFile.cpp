@@ -199,18 +199,17 @@ bool ReadRecoveryIdentity(const std::string& name, TArchiveIdentity& identity) {
 
 TIdentityMatch MatchRecoveryFile(const TRecoveryHeader& header, const std::string& first_volume,
                                  const std::string& name) {
-  std::optional<TArchiveIdentity> archive;
-  try {
-    archive = ReadArchiveIdentity(first_volume);
-  } catch (const TSalvorError&) {
-    // Volume 1's head cannot be read (or it is missing): only the check file can vouch.
-  }
+  // Volume 1 missing or damaged: only the check file can vouch. One that cannot be read now
+  // throws: nothing can be said.
+  const std::optional<TArchiveIdentity> archive = ArchiveIdentityIfReadable(first_volume);
   std::optional<TArchiveIdentity> check;
   try {
     const std::string check_name = CheckFileName(first_volume);
     if (FileExists(check_name)) check = ReadCheckFile(check_name).identity;
+  } catch (const TFileError& error) {
+    if (error.Code() != kErrReadBeyondEnd) throw;
   } catch (const TSalvorError&) {
-    // A check file that cannot be read vouches for nothing.
+    // A damaged check file vouches for nothing.
   }
   const TIdentityMatch match = MatchIdentity(header.identity, archive ? &*archive : nullptr,
                                              check ? &*check : nullptr);

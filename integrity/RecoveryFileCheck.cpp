@@ -73,6 +73,10 @@ TRecoveryFileCheck CheckRecoveryFileOf(const std::string& first_volume) {
   }
   try {
     MatchRecoveryFile(header, first_volume, check.file);
+  } catch (const TFileError& error) {
+    // A file of the set that cannot be read now: the recovery file is neither sound nor damaged.
+    check.why = ShownText(error.FileName()) + ": " + error.what() +
+                T(": os dados de recuperação não puderam ser verificados.");
   } catch (const TSalvorError& error) {
     check.foreign = true;
     check.why = error.what();
@@ -82,6 +86,7 @@ TRecoveryFileCheck CheckRecoveryFileOf(const std::string& first_volume) {
 
 std::string RecoveryFileProblemText(const TRecoveryFileCheck& check, bool archive_intact) {
   if (check.Sound()) return "";
+  if (!check.damaged && !check.foreign) return check.why;
   std::string text = check.why;
   if (archive_intact) {
     text += T(" O arquivo em si está intacto, mas os dados de recuperação ");

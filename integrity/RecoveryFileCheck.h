@@ -15,7 +15,9 @@ struct TRecoveryFileCheck {
   bool damaged = false;        // it cannot be read, or its bytes differ from its own digests
   bool foreign = false;        // another set's, or one that cannot be told from another set's
   int64_t damaged_parity = 0;  // parity blocks that differ from their digests
-  std::string why;             // what is wrong, naming the file; "" when it is sound
+  // What is wrong, naming the file; "" when it is sound. Neither damaged nor foreign: a file of
+  // the set could not be read now, so the recovery file could not be checked.
+  std::string why;
 
   bool Sound() const { return why.empty(); }
 };
