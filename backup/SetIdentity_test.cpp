@@ -28,18 +28,18 @@ class SetIdentityTest : public TBackupTest {
     for (auto& c : noise) c = static_cast<char>(random());
     WriteFile(Src("dados.bin"), noise);
     SetFileUtcTime(Src("dados.bin"), 1700000000);
-    ASSERT_EQ(Backup(Spec()), "");
+    ASSERT_EQ(Backup(FullRecipe()), "");
     for (const std::string& name : ListDir(Out())) older_[name] = ReadFile(Out(name));
     noise[150000] = static_cast<char>(~noise[150000]);
     WriteFile(Src("dados.bin"), noise);
     SetFileUtcTime(Src("dados.bin"), 1700086400);
-    ASSERT_EQ(Backup(Spec()), "");
+    ASSERT_EQ(Backup(FullRecipe()), "");
     for (const std::string& name : ListDir(Out())) newest_[name] = ReadFile(Out(name));
     ASSERT_EQ(newest_.at("COPIA.ZPV").size(), older_.at("COPIA.ZPV").size());
     ASSERT_NE(newest_.at("COPIA.ZPV"), older_.at("COPIA.ZPV"));
   }
 
-  TDefinitionRecipe Spec() const {
+  TDefinitionRecipe FullRecipe() const {
     TDefinitionRecipe recipe = Recipe();
     recipe.format = "full";
     recipe.recovery = 10;
