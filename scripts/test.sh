@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Salvor and runs every test: the whole build in build/, then the core and its tests again
 # under AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/, then the backup engine's
-# tests (its compression jobs run on several threads) under ThreadSanitizer in build-tsan/.
+# tests and the stored copies' (their compression jobs run on several threads) under ThreadSanitizer
+# in build-tsan/.
 # Usage: scripts/test.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,7 +21,7 @@ ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
 # The threads of the backup engine: its tests under ThreadSanitizer, any report a failure.
 cmake --preset tsan >/dev/null
-cmake --build build-tsan -j "$jobs" --target backup_test
+cmake --build build-tsan -j "$jobs" --target backup_test archive_test
 TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" ASAN_OPTIONS= UBSAN_OPTIONS= \
   ctest --test-dir build-tsan --output-on-failure -j "$jobs" \
   -R '^(EngineTest|ParallelBackupTest|VolumesTest|StoredCopyTest)\.' -E 'WhileRead|ThreeMillionBytes|MoreThan999'
