@@ -1,12 +1,11 @@
 // A set's volumes against its check file.
 #include "history/SetCheck.h"
 
-#include "archive/VolumeJoiner.h"
+#include <vector>
+
 #include "integrity/CheckFile.h"
-#include "integrity/Checksum.h"
+#include "integrity/VolumeDigests.h"
 #include "platform/Utf8.h"
-#include "routines/ShownText.h"
-#include "routines/Wrotinas.h"
 
 namespace salvor {
 
@@ -17,25 +16,13 @@ std::string CheckFileProblem(const std::string& first_volume) {
   if (!found.catalogue_agrees) {
     return T("o catálogo não confere com o ficheiro de verificação");
   }
-  for (size_t k = 1; k <= data.volumes.size(); ++k) {
-    const std::string name =
-        k == 1 ? first_volume : HardDiskVolumeName(first_volume, static_cast<int32_t>(k));
-    const std::string which = T("volume ") + IntToText(static_cast<int64_t>(k)) + " (" +
-                              ShownText(name) + ")";
-    try {
-      int64_t length = 0;
-      const TDigest digest = VolumeFileDigest(name, &length);
-      if (length != data.volumes[k - 1].length) {
-        return which + T(" tem ") + IntToText(length) +
-               T(" bytes, o ficheiro de verificação regista ") +
-               IntToText(data.volumes[k - 1].length);
-      }
-      if (digest != data.volumes[k - 1].digest) {
-        return which + T(" danificado: o código de verificação não confere");
-      }
-    } catch (const TSalvorError& error) {
-      return which + T(" ilegível: ") + error.what();
-    }
+  const std::vector<std::string> problems =
+      CheckVolumeDigests(first_volume, /*diskettes=*/false, data);
+  if (!problems.empty()) {
+    // Said inside a sentence: "volume 2 (…) danificado: …".
+    std::string problem = problems.front();
+    if (problem.rfind("Volume ", 0) == 0) problem[0] = 'v';
+    return problem;
   }
   return std::string();
 }

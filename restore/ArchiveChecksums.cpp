@@ -28,38 +28,6 @@ const TDigest* TArchiveChecksums::Content(size_t index, int32_t section,
   return &entry.content;
 }
 
-std::vector<std::string> CheckVolumeDigests(const std::string& first_volume, bool diskettes,
-                                            const TCheckData& data,
-                                            std::vector<std::string>* damaged) {
-  std::vector<std::string> problems;
-  if (diskettes) return problems;
-  for (size_t k = 1; k <= data.volumes.size(); ++k) {
-    const std::string name =
-        k == 1 ? first_volume : HardDiskVolumeName(first_volume, static_cast<int32_t>(k));
-    const TVolumeCheck& expected = data.volumes[k - 1];
-    const size_t before = problems.size();
-    try {
-      int64_t length = 0;
-      const TDigest digest = VolumeFileDigest(name, &length);
-      if (length != expected.length) {
-        problems.push_back(T("Volume ") + IntToText(static_cast<int64_t>(k)) + " (" +
-                           ShownText(name) + T(") danificado: tem ") + IntToText(length) +
-                           T(" bytes, o ficheiro de verificação regista ") +
-                           IntToText(expected.length));
-      } else if (digest != expected.digest) {
-        problems.push_back(T("Volume ") + IntToText(static_cast<int64_t>(k)) + " (" +
-                           ShownText(name) +
-                           T(") danificado: o código de verificação não confere"));
-      }
-    } catch (const TSalvorError& error) {
-      problems.push_back(T("Volume ") + IntToText(static_cast<int64_t>(k)) + " (" +
-                         ShownText(name) + T(") ilegível: ") + error.what());
-    }
-    if (damaged != nullptr && problems.size() > before) damaged->push_back(name);
-  }
-  return problems;
-}
-
 std::string ContentMismatchText(const std::string& where) {
   return where + T(": conteúdo danificado (o código de verificação não confere)");
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "integrity/CheckFile.h"
+#include "integrity/VolumeDigests.h"
 
 namespace salvor {
 
@@ -27,13 +28,6 @@ struct TArchiveChecksums {
   // section, named name; nullptr when the check file has none for it.
   const TDigest* Content(size_t index, int32_t section, const std::string& name) const;
 };
-
-// One problem line per volume of the set whose length or digest differs from the check file's,
-// or that is missing; the names of those volumes go to *damaged when given. Hard-disk volumes
-// only: diskettes are checked through their entries.
-std::vector<std::string> CheckVolumeDigests(const std::string& first_volume, bool diskettes,
-                                            const TCheckData& data,
-                                            std::vector<std::string>* damaged = nullptr);
 
 // The problem line of a file whose expanded content differs from its recorded digest.
 std::string ContentMismatchText(const std::string& where);
