@@ -7,7 +7,7 @@
 
 #include "archive/CatalogueReader.h"
 #include "archive/TArchiveReader.h"
-#include "archive/TArchiveWriter.h"
+#include "archive/CatalogueDigest.h"
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
 #include "platform/TByteFile.h"
@@ -194,19 +194,7 @@ void ArchiveBinding(const std::string& first_volume, TDigest& catalogue, int64_t
   TArchiveReader in(first_volume);
   TArchiveHeader header;
   if (!ReadArchiveHeader(in, header)) throw TSalvorError(T("não é uma cópia"));
-  if (header.cat_size < 20 || header.cat_size > in.Size()) {
-    throw TSalvorError(T("Cabeçalho do arquivo truncado."));
-  }
-  TStreamHash hash;
-  in.Seek(0);
-  std::vector<char> buffer(1 << 16);
-  for (int64_t at = 0; at < header.cat_size;) {
-    const int64_t n = std::min<int64_t>(header.cat_size - at, 1 << 16);
-    in.Read(buffer.data(), n);
-    HashWithoutVolumeCount(hash, at, buffer.data(), n);
-    at += n;
-  }
-  catalogue = hash.Digest();
+  catalogue = CatalogueDigestOf(in, header.cat_size);
   total_length = header.total_length;
 }
 

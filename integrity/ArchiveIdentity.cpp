@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "archive/ArchiveFormat.h"
+#include "archive/CatalogueDigest.h"
 #include "archive/CatalogueReader.h"
 #include "archive/TArchiveReader.h"
 #include "archive/TArchiveWriter.h"
@@ -44,20 +45,7 @@ TArchiveIdentity ReadArchiveIdentity(const std::string& first_volume) {
   id.volume_count = header.volume_count;
   id.cat_size = header.cat_size;
   id.total_length = header.total_length;
-  if (id.cat_size < 20 || id.cat_size > in.Size()) {
-    throw TSalvorError(T("Cabeçalho do arquivo truncado."));
-  }
-  TStreamHash hash;
-  in.Seek(0);
-  std::vector<char> buffer(1 << 16);
-  int64_t at = 0;
-  while (at < id.cat_size) {
-    const auto n = static_cast<int32_t>(std::min<int64_t>(id.cat_size - at, 1 << 16));
-    in.Read(buffer.data(), n);
-    HashWithoutVolumeCount(hash, at, buffer.data(), n);
-    at += n;
-  }
-  id.catalogue = hash.Digest();
+  id.catalogue = CatalogueDigestOf(in, id.cat_size);
   return id;
 }
 
