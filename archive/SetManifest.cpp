@@ -229,7 +229,8 @@ TManifestRead ReadSetManifest(const std::string& first_volume) {
     int64_t total_length = 0;
     ArchiveBinding(first_volume, catalogue, total_length);
     if (catalogue != manifest->catalogue || total_length != manifest->stream_length) {
-      read.problem = T("o manifesto ") + name + T(" é de outra cópia");
+      read.problem = T("o manifesto ") + name +
+                     T(" não confere com o arquivo (é de outra cópia, ou o arquivo foi danificado)");
       return read;
     }
     read.manifest = std::move(*manifest);

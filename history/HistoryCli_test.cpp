@@ -161,6 +161,28 @@ TEST_F(HistoryCliTest, PruneWithADamagedNewestDeletesNothingAndSaysWhichSetIsDam
   EXPECT_EQ(std::vector<std::string>{"COPIA.ZPV"}, ArchiveNames(Out()));
 }
 
+TEST_F(HistoryCliTest, PruneWithADamagedNewestCatalogueSaysSoAndDeletesNothing) {
+  test::WriteFile(Src("a.txt"), "o texto que se guarda em cada uma das tres copias, tres vezes");
+  for (int i = 0; i < 3; ++i) BackupNow();
+  recipe_.keep.last = 1;
+  test::WriteDefinition(DefinitionFile(), recipe_);
+  // A bit of the title, in the catalogue: the set no longer matches its own manifest.
+  std::string bytes = test::ReadFile(Out("COPIA.ZPV"));
+  const size_t title = bytes.find(recipe_.title);
+  ASSERT_NE(std::string::npos, title);
+  bytes[title + 1] ^= 0x04;
+  test::WriteFile(Out("COPIA.ZPV"), bytes);
+  const std::vector<std::string> before = test::ListDir(Out());
+
+  const test::TRunResult pruned = test::RunCli({"prune", DefinitionFile()});
+  EXPECT_EQ(1, pruned.exit_code) << pruned.err;
+  EXPECT_NE(std::string::npos,
+            pruned.err.find("A cópia mais recente, " + Out("COPIA.ZPV") + ", está danificada"))
+      << pruned.err;
+  EXPECT_NE(std::string::npos, pruned.err.find("o arquivo foi danificado")) << pruned.err;
+  EXPECT_EQ(before, test::ListDir(Out()));
+}
+
 TEST_F(HistoryCliTest, BackupAndPruneAreRefusedWhileARunHoldsTheDestination) {
   test::WriteFile(Src("a.txt"), "x");
   BackupNow();

@@ -168,21 +168,36 @@ bool DeleteSet(const TPrunePlan& plan, const TArchiveVersion& version,
 
 }  // namespace
 
+namespace {
+
+std::string NewestDamageText(const TArchiveVersion& newest, const std::string& problem) {
+  return T("A cópia mais recente, ") + ShownText(newest.first_volume) + T(", está danificada (") +
+         problem + T("): nenhuma cópia anterior foi apagada, todas foram mantidas.");
+}
+
+}  // namespace
+
 void CheckNewest(TPrunePlan& plan, const std::string& read_back) {
   plan.newest_checked = true;
   plan.newest_damage.clear();
-  if (plan.doomed.empty() || plan.versions.empty()) return;
-  const TArchiveVersion& newest = plan.versions.front();
-  if (!newest.newest || !newest.whole) {  // then nothing is doomed; never delete on its strength
+  // LABEL.ZPV: first in the list unless a clock set back dated it before a kept set.
+  const auto found = std::find_if(plan.versions.begin(), plan.versions.end(),
+                                  [](const TArchiveVersion& v) { return v.newest; });
+  if (found == plan.versions.end()) {  // never delete without a newest set
     plan.doomed.clear();
     return;
   }
+  const TArchiveVersion& newest = *found;
+  if (!newest.whole) {  // a damaged or incomplete newest: said, and nothing is deleted
+    plan.doomed.clear();
+    plan.newest_damage = NewestDamageText(newest, newest.problem);
+    return;
+  }
+  if (plan.doomed.empty()) return;
   if (!read_back.empty() && read_back == newest.first_volume) return;
   const std::string problem = CheckFileProblem(newest.first_volume);
   if (problem.empty()) return;
-  plan.newest_damage = T("A cópia mais recente, ") + ShownText(newest.first_volume) +
-                       T(", está danificada (") + problem +
-                       T("): nenhuma cópia anterior foi apagada, todas foram mantidas.");
+  plan.newest_damage = NewestDamageText(newest, problem);
   plan.doomed.clear();
 }
 
