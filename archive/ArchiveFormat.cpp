@@ -82,6 +82,7 @@ std::string LabelOfField(int32_t version, std::string_view field) {
 }
 
 std::string_view ArchiveMagic(int32_t version) {
+  if (version == kArchiveVersion105) return kArchiveMagic105;
   if (version == kArchiveVersion104) return kArchiveMagic104;
   return version == kArchiveVersion103 ? kArchiveMagic103 : kArchiveMagic;
 }
@@ -129,7 +130,12 @@ int32_t CatalogueSize(const TMyBackup& definition) {
   return static_cast<int32_t>(CatalogueSize(definition, kArchiveVersion102));
 }
 
-int64_t CatalogueSize(const TMyBackup& definition, int32_t version) {
+std::string_view PropertyBlock(std::string_view properties) {
+  static constexpr char kNone[4] = {0, 0, 0, 0};
+  return properties.empty() ? std::string_view(kNone, sizeof kNone) : properties;
+}
+
+int64_t CatalogueSize(const TMyBackup& definition, int32_t version, std::string_view properties) {
   if (IsExtendedVersion(version)) {
     auto text = [](std::string_view t) {
       return TextFieldSize(kArchiveVersion103, ToArchiveText(kArchiveVersion103, t));
@@ -139,10 +145,13 @@ int64_t CatalogueSize(const TMyBackup& definition, int32_t version) {
     };
     int64_t size = kHeaderFixed103 + text(definition.Title) + text(definition.Author) +
                    text(definition.Notes);
+    if (version == kArchiveVersion105) {
+      size += static_cast<int64_t>(PropertyBlock(properties).size());
+    }
     for (const auto& section : definition.Sections) {
       size += name(section->Path) + text(section->IncludeText()) +
               text(section->ExcludeText()) + kSectionFixed +
-              (version == kArchiveVersion104 ? kSectionStamp104 : 0);
+              (IsFullVersion(version) ? kSectionStamp104 : 0);
       for (int32_t j = 0; j < section->FileCount; ++j) {
         size += kFileRecordFixed103 + name(section->GetFile(j).Name);
       }
@@ -168,7 +177,7 @@ int64_t CatalogueSize(const TMyBackup& definition, int32_t version) {
 }
 
 std::string CatalogueHeader(const TMyBackup& definition, int32_t version, int32_t volume_count,
-                            int64_t cat_size, int64_t total_length) {
+                            int64_t cat_size, int64_t total_length, std::string_view properties) {
   if (!IsExtendedVersion(version)) {
     return CatalogueHeader(definition, volume_count, static_cast<int32_t>(cat_size),
                            static_cast<int32_t>(total_length));
@@ -188,6 +197,7 @@ std::string CatalogueHeader(const TMyBackup& definition, int32_t version, int32_
   text(out, definition.Notes);
   PutInt32(out, definition.Options);
   PutInt32(out, definition.VolSizes);
+  if (version == kArchiveVersion105) out.append(PropertyBlock(properties));
   PutInt32(out, definition.SectionCount());
   return out;
 }

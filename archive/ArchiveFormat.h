@@ -13,6 +13,9 @@
 // Compressed (byte), StoredSize (Int32), the LZSS stream. Int32 little-endian; a short string is
 // one length byte and at most 255 bytes, longer texts are cut.
 //
+// Version 105 ("ZDFK0105") is 104 with a block of set properties in its header (the codec and
+// level, the set's zstd dictionary) and entries holding zstd frames (Compressed 5, and 6 with the
+// set's dictionary).
 // Version 104 ("ZDFK0104") is laid out as 103; an entry may hold the file's bytes as they are
 // (Compressed 2), a symbolic link's target (3) or a hard link's reference to an earlier entry (4).
 // Version 103 ("ZDFK0103") has the same structure with UTF-8 texts of a 16-bit length, 64-bit
@@ -43,6 +46,17 @@ constexpr uint8_t kSymbolicLink = 3;
 // The Compressed byte of a 104 entry holding a hard link to an earlier entry of the archive: its
 // bytes are that entry's DataPos (Int64).
 constexpr uint8_t kHardLink = 4;
+// Version 105, the full format with zstd: 104 and a property block in the header (SetProperties.h).
+constexpr int32_t kArchiveVersion105 = 105;
+constexpr std::string_view kArchiveMagic105 = "ZDFK0105";
+// The Compressed byte of a 105 entry holding one zstd frame of the file's bytes.
+constexpr uint8_t kZstdFrame = 5;
+// The Compressed byte of a 105 entry holding one zstd frame made with the set's dictionary.
+constexpr uint8_t kZstdDictionaryFrame = 6;
+// The Compressed byte of a 105 entry whose file has the contents of an earlier entry of the
+// stream: its bytes are that entry's DataPos (Int64).
+constexpr uint8_t kSharedContent = 7;
+constexpr int64_t kSharedContentBytes = 8;
 constexpr std::string_view kArchiveSignature = "ZDFK";
 constexpr int32_t kLabelBytes = 8;
 constexpr int32_t kVolumeCountOffset = 16;
@@ -62,12 +76,17 @@ constexpr int32_t kMaxLongName = 4095;     // a 103 section path or file name
 constexpr int32_t kPermissionBits = 0777;  // the mode bits a 103 archive records and restores
 constexpr uint16_t kModeUnknown = 0xFFFF;  // a 103 Mode field for permissions not recorded
 
-// True for the versions laid out as 103 (103 and 104): 64-bit sizes, UTF-8 texts, modes.
+// True for the versions of the full format (104 and 105): names as the file system's bytes,
+// directory stamps, raw and link entries.
+constexpr bool IsFullVersion(int32_t version) {
+  return version == kArchiveVersion104 || version == kArchiveVersion105;
+}
+// True for the versions laid out as 103 (103, 104 and 105): 64-bit sizes, UTF-8 texts, modes.
 constexpr bool IsExtendedVersion(int32_t version) {
-  return version == kArchiveVersion103 || version == kArchiveVersion104;
+  return version == kArchiveVersion103 || IsFullVersion(version);
 }
 
-// The magic of a version (102, 103 or 104).
+// The magic of a version (102, 103, 104 or 105).
 std::string_view ArchiveMagic(int32_t version);
 // Offset of the total length in the header of a version.
 int32_t TotalLengthOffset(int32_t version);
@@ -114,15 +133,21 @@ int64_t FileRecordFixed(int32_t version);
 // definition's texts are converted here (ToArchiveText), as by CatalogueHeader; they throw
 // TFileError for a text that the version cannot hold (ChooseArchiveVersion picks 103 then).
 int32_t CatalogueSize(const TMyBackup& definition);
-// CatSize of a built definition in the given version; for 102 as above.
-int64_t CatalogueSize(const TMyBackup& definition, int32_t version);
+// CatSize of a built definition in the given version; for 102 as above. properties: the
+// property block of a 105 header (EncodeSetProperties, archive/SetProperties.h); empty stands
+// for a block without properties.
+int64_t CatalogueSize(const TMyBackup& definition, int32_t version,
+                      std::string_view properties = {});
 // The catalogue header of a definition (magic ... section count) with the given fields, version
 // 102.
 std::string CatalogueHeader(const TMyBackup& definition, int32_t volume_count, int32_t cat_size,
                             int32_t total_length);
-// As above in the given version.
+// As above in the given version; properties as for CatalogueSize.
 std::string CatalogueHeader(const TMyBackup& definition, int32_t version, int32_t volume_count,
-                            int64_t cat_size, int64_t total_length);
+                            int64_t cat_size, int64_t total_length,
+                            std::string_view properties = {});
+// The property block that a 105 header holds for properties (4 zero bytes for none).
+std::string_view PropertyBlock(std::string_view properties);
 
 // Extension of volume k: "ZPV" for 1, else k in three digits ("002").
 std::string VolumeExtension(int32_t k);

@@ -30,12 +30,12 @@ std::string FromArchiveText(int32_t version, std::string_view stored) {
 }
 
 std::string ToArchiveName(int32_t version, std::string_view name) {
-  if (version == kArchiveVersion104) return std::string(name);
+  if (IsFullVersion(version)) return std::string(name);
   return ToArchiveText(version, name);
 }
 
 std::string FromArchiveName(int32_t version, std::string_view stored) {
-  if (version == kArchiveVersion104) return std::string(stored);
+  if (IsFullVersion(version)) return std::string(stored);
   return FromArchiveText(version, stored);
 }
 

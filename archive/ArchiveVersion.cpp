@@ -2,6 +2,7 @@
 #include "archive/ArchiveVersion.h"
 
 #include "archive/ArchiveFormat.h"
+#include "archive/ZstdLevel.h"
 #include "archive/ArchiveText.h"
 #include "archive/EntryHead.h"
 #include "archive/FormatLimitSeam.h"
@@ -39,10 +40,12 @@ bool IsPrivateFile(int32_t mode) { return mode >= 0 && (mode & 044) == 0; }
 
 TArchiveChoice ChooseArchiveVersion(const TMyBackup& definition) {
   if (definition.Format == "full") {
-    return {kArchiveVersion104, T("formato completo (Format=full)"), TVersionReason::Full};
+    const std::string codec = CodecText(definition.Compression);
+    return {kArchiveVersion105, T("formato completo (Format=full), compressão ") + codec,
+            TVersionReason::Full, codec};
   }
   // Most reasons are texts version 102 cannot hold; the size and private files say so.
-  TArchiveChoice choice{kArchiveVersion103, "", TVersionReason::Text};
+  TArchiveChoice choice{kArchiveVersion103, "", TVersionReason::Text, ""};
   std::string stored;
   if (Stored102Length(definition.Label, stored) < 0) {
     choice.reason = T("a etiqueta tem caracteres que o formato 102 não guarda");
@@ -111,7 +114,7 @@ TArchiveChoice ChooseArchiveVersion(const TMyBackup& definition) {
     choice.kind = TVersionReason::PrivateFiles;
     return choice;
   }
-  return {kArchiveVersion102, "", TVersionReason::None};
+  return {kArchiveVersion102, "", TVersionReason::None, ""};
 }
 
 std::string ModesNotKeptNotice(const TMyBackup& definition, int32_t version) {
@@ -125,7 +128,7 @@ std::string ModesNotKeptNotice(const TMyBackup& definition, int32_t version) {
     }
   }
   // Only the full format keeps the directories' bits.
-  const int64_t folders = version == kArchiveVersion104 ? 0 : definition.PrivateFolders;
+  const int64_t folders = IsFullVersion(version) ? 0 : definition.PrivateFolders;
   if (executables == 0 && folders == 0) return std::string();
   std::string what;
   if (executables > 0) {
@@ -143,6 +146,11 @@ std::string PlainArchiveVersionNote(const TArchiveChoice& choice) {
     case TVersionReason::None:
       return std::string();
     case TVersionReason::Full:
+      // The codec and its level first: the rest may not fit the line.
+      if (!choice.codec.empty()) {
+        return T("Formato completo, ") + choice.codec +
+               T(": guarda as permissões e os ficheiros iguais uma vez");
+      }
       return T("Formato completo: guarda as permissões e os ficheiros que não comprimem como "
                "estão");
     case TVersionReason::PrivateFiles:

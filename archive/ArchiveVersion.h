@@ -20,9 +20,10 @@ enum class TVersionReason {
 };
 
 struct TArchiveChoice {
-  int32_t version = 0;  // 102, 103 or 104
-  std::string reason;   // for 103 and 104: what version 102 cannot hold (Portuguese); "" for 102
+  int32_t version = 0;  // 102, 103 or 105
+  std::string reason;   // for 103 and 105: what version 102 cannot hold (Portuguese); "" for 102
   TVersionReason kind = TVersionReason::None;
+  std::string codec;    // the full format's codec and level ("zstd 3 (normal)"); "" for the others
 };
 
 // 102 when every text of the definition and its sections can be stored in version 102 in at most

@@ -73,7 +73,7 @@ bool ReadFileRecord103(TArchiveReader& in, int32_t version, TFileItem& item,
   item.Mode = mode == kModeUnknown ? -1 : mode & kPermissionBits;
   item.UtcTime = in.ReadInt64();
   raw_name = in.ReadTextField(kArchiveVersion103);
-  if (version != kArchiveVersion104 && !IsValidUtf8(raw_name)) return false;
+  if (!IsFullVersion(version) && !IsValidUtf8(raw_name)) return false;
   item.Name = std::move(raw_name);
   return true;
 }
@@ -141,8 +141,8 @@ bool ReadCatalogue(TArchiveReader& in, TMyBackup& catalogue, TArchiveHeader& hea
                    std::vector<int64_t>* record_offsets) {
   if (!ReadArchiveHeader(in, header)) return false;
   const int32_t v = IsExtendedVersion(header.version) ? kArchiveVersion103 : kArchiveVersion102;
-  // Version 104 keeps names and section paths as the file system's bytes.
-  const int32_t names = header.version == kArchiveVersion104 ? kArchiveVersion104 : v;
+  // The full format keeps names and section paths as the file system's bytes.
+  const int32_t names = IsFullVersion(header.version) ? header.version : v;
   catalogue.SetLabel(LabelOfField(v, header.label_field));
 
   catalogue.SetTitle(ReadText(in, v));
@@ -151,10 +151,12 @@ bool ReadCatalogue(TArchiveReader& in, TMyBackup& catalogue, TArchiveHeader& hea
   catalogue.SetNotes(ReadText(in, v));
   catalogue.SetOptions(in.ReadInt32());
   catalogue.SetVolSizes(in.ReadInt32());
+  header.properties = header.version == kArchiveVersion105 ? ReadSetProperties(in)
+                                                           : TSetProperties{};
 
   const int32_t section_count = in.ReadInt32();
   CheckCount(in, section_count,
-             MinSectionRecord(v) + (header.version == kArchiveVersion104 ? kSectionStamp104 : 0));
+             MinSectionRecord(v) + (IsFullVersion(header.version) ? kSectionStamp104 : 0));
   for (int32_t i = 0; i < section_count; ++i) {
     TBackupSection& section = *catalogue.Section(catalogue.NewSection());
     section.SetPath(FromArchiveName(names, in.ReadTextField(v)));
@@ -162,7 +164,7 @@ bool ReadCatalogue(TArchiveReader& in, TMyBackup& catalogue, TArchiveHeader& hea
     section.SetExcludeText(ReadText(in, v));
     section.ParentIndex = in.ReadInt32();
     const int32_t file_count = in.ReadInt32();
-    if (header.version == kArchiveVersion104) {
+    if (IsFullVersion(header.version)) {
       const uint16_t mode = in.ReadUInt16();
       const int64_t utc_time = in.ReadInt64();
       section.SetDirStamp(mode == kModeUnknown ? -1 : mode & kPermissionBits, utc_time);

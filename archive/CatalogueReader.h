@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "definitions/TMyBackup.h"
+#include "archive/SetProperties.h"
 #include "archive/TArchiveReader.h"
 
 namespace salvor {
@@ -35,6 +36,7 @@ struct TArchiveHeader {
   int64_t cat_size = 0;
   int64_t total_length = 0;
   int64_t catalogue_end = 0;  // position just after the last file record
+  TSetProperties properties;  // version 105: the codec and the set's dictionary
   std::vector<TLeftOutRecord> left_out;  // in catalogue order
 };
 

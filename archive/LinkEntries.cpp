@@ -6,10 +6,13 @@
 namespace salvor {
 
 bool IsLinkEntry(int32_t version, uint8_t compressed) {
-  return version == kArchiveVersion104 && (compressed == kSymbolicLink || compressed == kHardLink);
+  return IsFullVersion(version) && (compressed == kSymbolicLink || compressed == kHardLink);
 }
 
-bool IsContentEntry(uint8_t compressed) { return compressed <= kStoredRaw; }
+bool IsContentEntry(uint8_t compressed) {
+  return compressed <= kStoredRaw || compressed == kZstdFrame ||
+         compressed == kZstdDictionaryFrame || compressed == kSharedContent;
+}
 
 std::string LinkTargetProblem(std::string_view target) {
   if (target.empty()) return T("ligação simbólica sem destino");
@@ -37,8 +40,8 @@ int64_t HardLinkReference(std::string_view bytes) {
 }
 
 const char* EntryKindName(int32_t version, uint8_t compressed) {
-  if (version == kArchiveVersion104 && compressed == kSymbolicLink) return "link";
-  if (version == kArchiveVersion104 && compressed == kHardLink) return "hardlink";
+  if (IsFullVersion(version) && compressed == kSymbolicLink) return "link";
+  if (IsFullVersion(version) && compressed == kHardLink) return "hardlink";
   return "file";
 }
 

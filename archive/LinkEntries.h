@@ -15,9 +15,9 @@ constexpr int64_t kMaxLinkTarget = 4095;
 // The stored bytes of a hard link entry.
 constexpr int64_t kHardLinkBytes = 8;
 
-// True for the Compressed byte of a link entry in an archive of the version (104 only).
+// True for the Compressed byte of a link entry in an archive of the version (104, 105).
 bool IsLinkEntry(int32_t version, uint8_t compressed);
-// True for the Compressed byte of an entry holding a file's contents (0, 1, 2).
+// True for the Compressed byte of an entry holding a file's contents (0, 1, 2, 5, 6, 7).
 bool IsContentEntry(uint8_t compressed);
 
 // Why a symbolic link's target cannot be restored ("" when it can): empty, longer than

@@ -11,7 +11,7 @@
 namespace salvor {
 
 TLinkTargets::TLinkTargets(TArchiveReader& stream, const TMyBackup& catalogue, int32_t version) {
-  if (version != kArchiveVersion104) return;
+  if (!IsFullVersion(version)) return;
   // The content entries by DataPos, in catalogue order, for the hard links to name.
   std::unordered_map<int64_t, std::string> earlier;
   TEntryReader entries(stream, version);

@@ -64,10 +64,11 @@ TArchiveWriter::TArchiveWriter(TByteFile catalogue_file, TByteFile data_file)
       data_(std::move(data_file), &stream_hash_),
       copy_buffer_(kCopyChunk) {}
 
-void TArchiveWriter::Begin(const TMyBackup& definition, int64_t cat_size, int32_t version) {
+void TArchiveWriter::Begin(const TMyBackup& definition, int64_t cat_size, int32_t version,
+                           std::string_view properties) {
   cat_size_ = cat_size;
   version_ = version;
-  catalogue_.Append(CatalogueHeader(definition, version, 1, cat_size, 0));
+  catalogue_.Append(CatalogueHeader(definition, version, 1, cat_size, 0, properties));
   data_.Reposition(cat_size);
   const std::string_view magic = ArchiveMagic(version);
   data_.Append(magic.data(), magic.size());
@@ -80,7 +81,7 @@ void TArchiveWriter::AddSection(const TBackupSection& section) {
   PutTextField(scratch_, version_, ToArchiveText(version_, section.ExcludeText()));
   PutInt32(scratch_, section.ParentIndex);
   PutInt32(scratch_, section.FileCount);
-  if (version_ == kArchiveVersion104) {
+  if (IsFullVersion(version_)) {
     PutUInt16(scratch_, section.DirMode() < 0
                             ? kModeUnknown
                             : static_cast<uint16_t>(section.DirMode() & kPermissionBits));
@@ -107,6 +108,27 @@ void TArchiveWriter::AddEntry(const TFileItem& item, TStoredCopy& stored) {
     entry_hash_.Update(bytes, count);
   });
   last_entry_ = entry_hash_.Digest();
+}
+
+bool TArchiveWriter::SameStoredBytes(int64_t at, TStoredCopy& stored) {
+  data_.Flush();
+  TByteFile& file = data_.File();
+  const int64_t end = data_.Position();
+  if (at < 0 || stored.Size() > end - at) return false;
+  bool same = true;
+  try {
+    file.Seek(at);
+    stored.ForEachChunk([&](const char* bytes, size_t count) {
+      if (!same) return;
+      file.ReadExact(copy_buffer_.data(), static_cast<int32_t>(count));
+      same = std::memcmp(bytes, copy_buffer_.data(), count) == 0;
+    });
+  } catch (...) {
+    file.Seek(end);
+    throw;
+  }
+  file.Seek(end);
+  return same;
 }
 
 void TArchiveWriter::AddFileRecord(const TFileItem& item) {

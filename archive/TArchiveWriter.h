@@ -35,14 +35,17 @@ class TArchiveWriter {
   TArchiveWriter& operator=(const TArchiveWriter&) = delete;
 
   // Writes the catalogue header (volume count 1, total length 0) and the opening magic at
-  // stream offset cat_size, in the given archive version.
+  // stream offset cat_size, in the given archive version (with a 105 header's property block).
   void Begin(const TMyBackup& definition, int64_t cat_size,
-             int32_t version = kArchiveVersion102);
+             int32_t version = kArchiveVersion102, std::string_view properties = {});
   // Appends a section record to the catalogue.
   void AddSection(const TBackupSection& section);
   // Appends the entry of one file: its head from item (Name, Compressed, StoredSize), then the
   // bytes of stored, which must be item.StoredSize bytes long.
   void AddEntry(const TFileItem& item, TStoredCopy& stored);
+  // True when stored holds the same bytes as the data file from stream offset at on (the stored
+  // bytes of an earlier entry). The data file is read there and left at its end.
+  bool SameStoredBytes(int64_t at, TStoredCopy& stored);
   // Appends the file record of item to the catalogue.
   void AddFileRecord(const TFileItem& item);
 

@@ -30,9 +30,114 @@ TEntryCheckError::TEntryCheckError(const std::string& name, int64_t expanded, in
       expanded_(expanded),
       recorded_(recorded) {}
 
-TEntryReader::TEntryReader(TArchiveReader& stream, int32_t version)
+TEntryCheckError::TEntryCheckError(const std::string& name, const std::string& why)
+    : TSalvorError(T("A cópia de '") + ShownText(name) + T("' está danificada: ") + why + "."),
+      name_(name),
+      expanded_(-1),
+      recorded_(-1),
+      why_(why) {}
+
+TEntryReader::TEntryReader(TArchiveReader& stream, int32_t version,
+                           const TSetProperties* properties)
     : stream_(stream),
-      version_(IsExtendedVersion(version) ? version : kArchiveVersion102) {}
+      version_(IsExtendedVersion(version) ? version : kArchiveVersion102),
+      properties_(properties) {}
+
+TEntryReader::~TEntryReader() = default;
+
+const TZstdDictionary* TEntryReader::Dictionary() {
+  if (!dictionary_made_) {
+    dictionary_made_ = true;
+    if (properties_ != nullptr && !properties_->dictionary.empty()) {
+      try {
+        dictionary_ = std::make_unique<TZstdDictionary>(properties_->dictionary, 0);
+      } catch (const TZstdFrameError& e) {
+        dictionary_error_ = e.what();
+      }
+    }
+  }
+  return dictionary_.get();
+}
+
+int64_t TEntryReader::ExpandShared(const TEntryHead& head, const TFileItem& record,
+                                   const WriteBlockProc& sink, const TBlockRead& block_read) {
+  if (head.stored_size != kSharedContentBytes) {
+    throw TEntryCheckError(record.Name, T("a referência a outro conteúdo tem ") +
+                                            IntToText(head.stored_size) + T(" bytes em vez de 8"));
+  }
+  int64_t target = 0;
+  try {
+    target = stream_.ReadInt64();
+  } catch (...) {
+    stream_failed_ = true;
+    throw;
+  }
+  const int64_t end = stream_.Position();
+  // The earlier entry is read as this file's own bytes: whatever is wrong with it fails this
+  // file alone, and the stream goes on after this entry.
+  TEntryHead earlier;
+  bool content = false;
+  if (target >= 0 && target < head.data_start) {
+    try {
+      stream_.Seek(target);
+      earlier = ReadHead();
+      content = earlier.compressed == kStoredRaw || earlier.compressed == kZstdFrame ||
+                earlier.compressed == kZstdDictionaryFrame;
+    } catch (const std::exception&) {
+      content = false;
+    }
+  }
+  if (!content || earlier.stored_size < 0 ||
+      earlier.stored_size > head.data_start - earlier.data_start) {
+    stream_.Seek(end);
+    throw TEntryCheckError(record.Name,
+                           T("a referência ao conteúdo de outro ficheiro (posição ") +
+                               IntToText(target) + T(") não leva a um ficheiro anterior"));
+  }
+  int64_t expanded = 0;
+  try {
+    expanded = Expand(earlier, record, sink, block_read);
+  } catch (const TEntryCheckError&) {
+    stream_failed_ = false;
+    stream_.Seek(end);
+    throw;
+  } catch (const TFileError& e) {
+    if (!stream_failed_) throw;  // the sink's
+    stream_failed_ = false;
+    stream_.Seek(end);
+    throw TEntryCheckError(record.Name, T("o conteúdo partilhado não se lê (") + e.what() + ")");
+  }
+  stream_.Seek(end);
+  return expanded;
+}
+
+int64_t TEntryReader::ExpandZstd(const TEntryHead& head, const TFileItem& record,
+                                 const WriteBlockProc& sink,
+                                 const std::function<int32_t(uint8_t*, int32_t)>& read_block) {
+  const TZstdDictionary* dictionary = nullptr;
+  if (head.compressed == kZstdDictionaryFrame) {
+    dictionary = Dictionary();
+    if (dictionary == nullptr) {
+      throw TEntryCheckError(record.Name, dictionary_error_.empty()
+                                              ? T("precisa do dicionário da cópia, que falta")
+                                              : dictionary_error_);
+    }
+  }
+  if (!zstd_) zstd_ = std::make_unique<TZstdExpander>();
+  try {
+    return zstd_->Expand(
+        [&](uint8_t* buffer, size_t capacity) -> size_t {
+          const auto want = static_cast<int32_t>(std::min<size_t>(capacity, kLzssBlockSize));
+          return static_cast<size_t>(read_block(buffer, want));
+        },
+        dictionary, record.Size,
+        [&](const uint8_t* bytes, size_t count) {
+          sink(bytes, static_cast<int32_t>(count));
+        });
+  } catch (const TZstdFrameError& e) {
+    throw TEntryCheckError(record.Name, e.what());
+  }
+}
 
 TEntryHead TEntryReader::ReadHead() {
   TEntryHead head;
@@ -63,7 +168,7 @@ int64_t TEntryReader::Expand(const TEntryHead& head, const TFileItem& record,
   stream_.Seek(head.data_start);
   int64_t remaining = std::max<int64_t>(head.stored_size, 0);
   int64_t expanded = 0;
-  if (version_ == kArchiveVersion104 && head.compressed == kStoredRaw) {
+  if (IsFullVersion(version_) && head.compressed == kStoredRaw) {
     // The file's bytes as they are.
     std::vector<uint8_t> block(kLzssBlockSize);
     while (remaining > 0) {
@@ -82,20 +187,31 @@ int64_t TEntryReader::Expand(const TEntryHead& head, const TFileItem& record,
     CheckExpanded(record, expanded);
     return expanded;
   }
+  // Up to want stored bytes of the entry into block; 0 once they are all read.
+  const auto read_block = [&](uint8_t* block, int32_t want) -> int32_t {
+    want = static_cast<int32_t>(std::min<int64_t>(remaining, want));
+    if (want == 0) return 0;
+    try {
+      stream_.Read(block, want);
+    } catch (...) {
+      stream_failed_ = true;
+      throw;
+    }
+    remaining -= want;
+    if (block_read) block_read(want);
+    return want;
+  };
+  if (version_ == kArchiveVersion105 && head.compressed == kSharedContent) {
+    return ExpandShared(head, record, sink, block_read);
+  }
+  if (version_ == kArchiveVersion105 &&
+      (head.compressed == kZstdFrame || head.compressed == kZstdDictionaryFrame)) {
+    expanded = ExpandZstd(head, record, sink, read_block);
+    CheckExpanded(record, expanded);
+    return expanded;
+  }
   LzssResetStream(
-      [&](uint8_t* block) -> int32_t {
-        const int32_t want = static_cast<int32_t>(std::min<int64_t>(remaining, kLzssBlockSize));
-        if (want == 0) return 0;
-        try {
-          stream_.Read(block, want);
-        } catch (...) {
-          stream_failed_ = true;
-          throw;
-        }
-        remaining -= want;
-        if (block_read) block_read(want);
-        return want;
-      },
+      [&](uint8_t* block) -> int32_t { return read_block(block, kLzssBlockSize); },
       [&](const uint8_t* block, int32_t count) {
         expanded += count;
         sink(block, count);

@@ -1,15 +1,19 @@
 // One entry of an archive stream, read the same way by a restore, a verification and a
 // comparison: its head (name, Compressed byte and stored size, in the widths of the archive's
 // version), then its LZSS stream expanded block by block into a sink, and the expanded bytes
-// checked against the file's record in the catalogue. Every entry holds an LZSS stream, whatever
-// its Compressed byte says. LzssStartup must have been called; one entry at a time.
+// checked against the file's record in the catalogue. An entry holds an LZSS stream, whatever
+// its Compressed byte says, but in the full format: there it may hold the file's bytes as they
+// are (104, 105) or a zstd frame (105). LzssStartup must have been called; one entry at a time.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "archive/SetProperties.h"
 #include "compression/LZSS32.h"
+#include "compression/ZstdCodec.h"
 #include "definitions/TFileItem.h"
 #include "platform/Errors.h"
 #include "archive/TArchiveReader.h"
@@ -29,7 +33,11 @@ struct TEntryHead {
 class TEntryCheckError : public TSalvorError {
  public:
   TEntryCheckError(const std::string& name, int64_t expanded, int64_t recorded);
+  // An entry that cannot be expanded at all (a damaged zstd frame): why says what is wrong.
+  TEntryCheckError(const std::string& name, const std::string& why);
   const std::string& Name() const { return name_; }
+  // Empty for a length that differs; else what is wrong with the entry.
+  const std::string& Why() const { return why_; }
   int64_t Expanded() const { return expanded_; }
   int64_t Recorded() const { return recorded_; }
 
@@ -37,6 +45,7 @@ class TEntryCheckError : public TSalvorError {
   std::string name_;
   int64_t expanded_;
   int64_t recorded_;
+  std::string why_;
 };
 
 class TEntryReader {
@@ -44,8 +53,11 @@ class TEntryReader {
   // Called after each block of stored bytes is read, with its count (progress, window events).
   using TBlockRead = std::function<void(int32_t count)>;
 
-  // version: the archive's version (103 reads 103 widths, any other 102).
-  TEntryReader(TArchiveReader& stream, int32_t version);
+  // version: the archive's version (103 reads 103 widths, any other 102). properties: those of a
+  // 105 header, whose dictionary the entries made with it need (it must outlive the reader).
+  TEntryReader(TArchiveReader& stream, int32_t version,
+               const TSetProperties* properties = nullptr);
+  ~TEntryReader();
   TEntryReader(const TEntryReader&) = delete;
   TEntryReader& operator=(const TEntryReader&) = delete;
 
@@ -68,9 +80,25 @@ class TEntryReader {
   bool StreamFailed() const { return stream_failed_; }
 
  private:
+  // Expands the earlier entry that a shared-content entry (105) refers to into sink, and leaves
+  // the stream at the end of the referring entry.
+  int64_t ExpandShared(const TEntryHead& head, const TFileItem& record, const WriteBlockProc& sink,
+                       const TBlockRead& block_read);
+  // Expands a zstd entry (105) into sink; the stream is read through read_block.
+  int64_t ExpandZstd(const TEntryHead& head, const TFileItem& record, const WriteBlockProc& sink,
+                     const std::function<int32_t(uint8_t*, int32_t)>& read_block);
+  // The set's dictionary, made from the properties when an entry first needs it; nullptr when
+  // the set has none, with dictionary_error_ saying why when it has one that zstd refuses.
+  const TZstdDictionary* Dictionary();
+
   TArchiveReader& stream_;
   int32_t version_;
+  const TSetProperties* properties_;
   bool stream_failed_ = false;
+  std::unique_ptr<TZstdExpander> zstd_;
+  std::unique_ptr<TZstdDictionary> dictionary_;
+  bool dictionary_made_ = false;
+  std::string dictionary_error_;
 };
 
 }  // namespace salvor

@@ -34,6 +34,14 @@ void TStoredCopy::Append(const uint8_t* bytes, int32_t count) {
   size_ += count;
 }
 
+void TStoredCopy::Clear() {
+  ReleaseMemory();
+  spill_ = TByteFile();
+  if (share_ != nullptr) share_->spilled.fetch_sub(spilled_, std::memory_order_relaxed);
+  spilled_ = 0;
+  size_ = 0;
+}
+
 bool TStoredCopy::ReserveMemory(int32_t count) {
   if (share_ == nullptr) return true;
   int64_t left = share_->memory_left.load(std::memory_order_relaxed);

@@ -34,6 +34,8 @@ class TStoredCopy {
 
   // Appends count bytes; throws TFileError when the temporary file cannot be made or written.
   void Append(const uint8_t* bytes, int32_t count);
+  // Forgets every byte appended (the temporary file goes), to start the copy again.
+  void Clear();
   int64_t Size() const { return size_; }
   // True once the bytes went to the temporary file.
   bool Spilled() const { return spill_.IsOpen(); }

@@ -216,20 +216,25 @@ TEST(PlainArchiveVersionNoteTest, SaysWhatTheClassicFormatCouldNotKeep) {
     TArchiveChoice choice;
     std::string begins;
   } cases[] = {
-      {{kArchiveVersion102, "", TVersionReason::None}, ""},
+      {{kArchiveVersion102, "", TVersionReason::None, ""}, ""},
       {{kArchiveVersion103, "o nome a/b\\c tem \"\\\" ou começa por uma unidade",
-        TVersionReason::Text},
+        TVersionReason::Text, ""},
        "Formato alargado: há nomes"},
       // The kind decides, whatever words the reason has.
       {{kArchiveVersion103, "a cópia pode passar 2.147.483.647 bytes, o maior tamanho do formato "
-                            "102", TVersionReason::Size},
+                            "102", TVersionReason::Size, ""},
        "Formato alargado: a cópia pode ser maior"},
       {{kArchiveVersion103, "ficheiros privados, 2 (a/k, …), que o formato 102 restauraria",
-        TVersionReason::PrivateFiles},
+        TVersionReason::PrivateFiles, ""},
        "Formato alargado: há ficheiros privados"},
-      {{kArchiveVersion103, "", TVersionReason::Size}, "Formato alargado: a cópia pode ser maior"},
-      {{kArchiveVersion104, "formato completo (Format=full)", TVersionReason::Full},
+      {{kArchiveVersion103, "", TVersionReason::Size, ""},
+       "Formato alargado: a cópia pode ser maior"},
+      {{kArchiveVersion104, "formato completo (Format=full)", TVersionReason::Full, ""},
        "Formato completo"},
+      // The full format names its codec and level first.
+      {{kArchiveVersion105, "formato completo (Format=full), compressão zstd 19 (máxima)",
+        TVersionReason::Full, "zstd 19 (máxima)"},
+       "Formato completo, zstd 19 (máxima)"},
   };
   for (const TCase& c : cases) {
     const std::string note = PlainArchiveVersionNote(c.choice);

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "archive/ArchiveFormat.h"
 #include "platform/TByteFile.h"
 
 namespace salvor {
@@ -78,6 +79,118 @@ void CompressFile(lzss::TLzssCodec& codec, const std::string& name, int64_t list
   source.Close();
   out.changed = out.length != listed_size || size_at_open != out.length ||
                 size_at_end != out.length;
+}
+
+}  // namespace salvor
+
+namespace salvor {
+
+namespace {
+
+// The first block read of a file: the whole of a small file, or what decides whether a larger
+// one is compressed at all.
+constexpr int32_t kZstdFirstBlock = 128 * 1024;
+// Blocks of a larger file after the first.
+constexpr int32_t kZstdBlock = 256 * 1024;
+
+// Whether zstd's fastest level makes count bytes shorter by at least 1/32: below that, the file
+// is taken for incompressible and stored as it is.
+bool ZstdShrinks(TZstdCompressor& zstd, const uint8_t* bytes, int32_t count) {
+  size_t made = 0;
+  const TZstdSink counter = [&made](const uint8_t*, size_t n) { made += n; };
+  zstd.Begin(kZstdFast, nullptr, count, 0);
+  zstd.Feed(bytes, static_cast<size_t>(count), counter);
+  zstd.End(counter);
+  return static_cast<int64_t>(made) < count - count / 32;
+}
+
+// Reads name once into out with zstd; false when its length differs from pledged (>= 0), out
+// then holding an incomplete frame to be made again.
+bool ZstdPass(TZstdCompressor& zstd, const std::string& name, int64_t pledged,
+              const TZstdSettings& settings, TCompressedFile& out,
+              const std::function<void(int32_t, int64_t)>& on_block, int64_t& size_at_open) {
+  TByteFile source(name, TOpenMode::Read);
+  size_at_open = source.Size();
+  out.length = 0;
+  out.raw = false;
+  std::vector<uint8_t> block(static_cast<size_t>(kZstdFirstBlock));
+  int32_t count = source.Read(block.data(), kZstdFirstBlock);
+  TStreamHash content;
+  auto take = [&](int32_t n) {
+    out.length += n;
+    content.Update(block.data(), static_cast<size_t>(n));
+    on_block(n, out.length);
+  };
+  const TZstdSink sink = [&out](const uint8_t* bytes, size_t n) {
+    out.stored.Append(bytes, static_cast<int32_t>(n));
+  };
+  take(count);
+  if (count < kZstdFirstBlock) {
+    // The whole file: one frame, with the dictionary if it is small, or its bytes as they are
+    // when the frame is no shorter.
+    const bool small = settings.dictionary != nullptr && count <= settings.small_file;
+    std::string frame;
+    if (count > 0) {
+      zstd.Begin(settings.level, small ? settings.dictionary : nullptr, count, 0);
+      const TZstdSink into = [&frame](const uint8_t* bytes, size_t n) {
+        frame.append(reinterpret_cast<const char*>(bytes), n);
+      };
+      zstd.Feed(block.data(), static_cast<size_t>(count), into);
+      zstd.End(into);
+    }
+    if (count == 0 || static_cast<int64_t>(frame.size()) >= count) {
+      out.kind = kStoredRaw;
+      out.raw = true;
+      out.stored.Append(block.data(), count);
+    } else {
+      out.kind = small ? kZstdDictionaryFrame : kZstdFrame;
+      out.stored.Append(reinterpret_cast<const uint8_t*>(frame.data()),
+                        static_cast<int32_t>(frame.size()));
+    }
+  } else if (!ZstdShrinks(zstd, block.data(), count)) {
+    out.kind = kStoredRaw;
+    out.raw = true;
+    while (count > 0) {
+      out.stored.Append(block.data(), count);
+      count = source.Read(block.data(), kZstdFirstBlock);
+      take(count);
+    }
+  } else {
+    out.kind = kZstdFrame;
+    const int64_t expected = pledged >= 0 ? pledged : size_at_open;
+    zstd.Begin(settings.level, nullptr, pledged,
+               settings.workers > 0 && expected >= settings.parallel_from ? settings.workers : 0);
+    block.resize(static_cast<size_t>(kZstdBlock));
+    while (count > 0) {
+      if (pledged >= 0 && out.length > pledged) return false;
+      zstd.Feed(block.data(), static_cast<size_t>(count), sink);
+      count = source.Read(block.data(), kZstdBlock);
+      take(count);
+    }
+    if (pledged >= 0 && out.length != pledged) return false;
+    zstd.End(sink);
+  }
+  out.content = content.Digest();
+  const int64_t size_at_end = source.Size();
+  source.Close();
+  out.changed = size_at_open != out.length || size_at_end != out.length;
+  return true;
+}
+
+}  // namespace
+
+void CompressFileZstd(TZstdCompressor& zstd, const std::string& name, int64_t listed_size,
+                      const TZstdSettings& settings, TCompressedFile& out,
+                      const std::function<void(int32_t, int64_t)>& on_block) {
+  int64_t size_at_open = 0;
+  // The frame records the listed length; a file whose length moved while it was read is read
+  // again into a frame that records none.
+  if (!ZstdPass(zstd, name, listed_size, settings, out, on_block, size_at_open)) {
+    out.stored.Clear();
+    ZstdPass(zstd, name, -1, settings, out, on_block, size_at_open);
+    out.changed = true;
+  }
+  out.changed = out.changed || out.length != listed_size;
 }
 
 }  // namespace salvor

@@ -1,4 +1,4 @@
-// The full format (Format=full): version 104, files that LZSS does not shrink stored as they are,
+// The full format (Format=full): version 105, files that zstd does not shrink stored as they are,
 // restored and verified whole; the key read and saved.
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -55,8 +55,8 @@ TEST_F(FullFormatTest, IncompressibleFilesAreStoredAsTheyAreAndComeBackWhole) {
   } files[] = {
       {"foto.jpg", Noise(300000, 3), 0644, true},
       {"texto.txt", std::string(50000, 'a') + "fim", 0644, false},
-      {"curto", "abc", 0600, true},  // LZSS makes three bytes longer
-      {"vazio", "", 0644, false},
+      {"curto", "abc", 0600, true},  // a frame of three bytes is longer than they are
+      {"vazio", "", 0644, true},     // an entry of no bytes
       {"sub/script.sh", "#!/bin/sh\n" + std::string(2000, '#'), 0755, false},
       {"sub/ruido.bin", Noise(kLzssBlockSize + 17, 9), 0640, true},
   };
@@ -67,16 +67,16 @@ TEST_F(FullFormatTest, IncompressibleFilesAreStoredAsTheyAreAndComeBackWhole) {
   TRecordingView view;
   ASSERT_EQ(BackupFull(view), "");
   ASSERT_EQ(view.versions.size(), 1u);
-  EXPECT_EQ(view.versions[0].substr(0, 3), "104");
+  EXPECT_EQ(view.versions[0].substr(0, 3), "105");
   EXPECT_TRUE(view.warnings.empty()) << view.warnings[0];
   const std::string archive = ReadFile(Out("COPIA.ZPV"));
-  EXPECT_EQ(archive.substr(0, 8), "ZDFK0104");
-  EXPECT_EQ(archive.substr(archive.size() - 8), "ZDFK0104");
+  EXPECT_EQ(archive.substr(0, 8), "ZDFK0105");
+  EXPECT_EQ(archive.substr(archive.size() - 8), "ZDFK0105");
 
   TRestoreRecorder restore_view;
   TRestoreEngine engine(restore_view);
   ASSERT_TRUE(engine.OpenArchive(Out("COPIA.ZPV"), rmRestore));
-  EXPECT_EQ(engine.Version(), 104);
+  EXPECT_EQ(engine.Version(), 105);
   const TMyBackup& catalogue = engine.Catalogue();
   for (const auto& f : files) {
     SCOPED_TRACE(f.name);

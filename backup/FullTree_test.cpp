@@ -64,7 +64,7 @@ TEST_F(FullTreeTest, NamesThatAreNotUtf8ComeBackWithTheirExactBytes) {
   TRestoreRecorder restore_view;
   TRestoreEngine engine(restore_view);
   ASSERT_TRUE(engine.OpenArchive(Out("COPIA.ZPV"), rmRestore));
-  EXPECT_EQ(engine.Version(), 104);
+  EXPECT_EQ(engine.Version(), 105);
   EXPECT_TRUE(engine.LeftOutWarnings().empty());
   // The catalogue holds the bytes; what is shown of them writes each byte that is not UTF-8 so.
   Strings paths, shown;

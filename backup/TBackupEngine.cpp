@@ -13,10 +13,13 @@
 #include "archive/EntryHead.h"
 #include "archive/SetCommit.h"
 #include "archive/SetManifest.h"
+#include "archive/SetProperties.h"
 #include "backup/DestinationPlace.h"
+#include "backup/SetDictionary.h"
 #include "backup/TBackupEngineImpl.h"
 #include "archive/VolumeLayout.h"
 #include "definitions/Backunit.h"
+#include "definitions/CompressionLevel.h"
 #include "definitions/WalkReport.h"
 #include "integrity/RecoveryFile.h"
 #include "platform/Cp1252.h"
@@ -24,6 +27,7 @@
 #include "platform/FileSystem.h"
 #include "platform/IniFile.h"
 #include "platform/Locale.h"
+#include "platform/MemoryUse.h"
 #include "routines/TRunMeter.h"
 #include "routines/Wrotinas.h"
 
@@ -216,8 +220,9 @@ void TBackupEngine::TImpl::RunSteps() {
   view.ShowArchiveVersion(choice);
   const std::string modes = ModesNotKeptNotice(*definition, choice.version);
   if (!modes.empty()) view.AddWarning(modes);
+  PrepareCodec();
   stream.catalogue_size = IsExtendedVersion(stream.version)
-                              ? CatalogueSize(*definition, stream.version)
+                              ? CatalogueSize(*definition, stream.version, stream.properties)
                               : CatalogueSize(*definition);
   if (cutter.wanted && UsesVolumeSize(*definition)) {
     CheckCatalogueFits(static_cast<int64_t>(definition->VolSizes) * 1024, stream.catalogue_size);
@@ -232,14 +237,15 @@ void TBackupEngine::TImpl::RunSteps() {
   check = {};
   cutter.checks.clear();
   stream.total = 0;
-  files->writer->Begin(*definition, stream.catalogue_size, stream.version);
+  files->writer->Begin(*definition, stream.catalogue_size, stream.version, stream.properties);
   progress.overall_size = definition->TotalSize;
   progress.bytes_read = 0;
   progress.meter.Start(progress.overall_size);
   view.SetRateText("");
   view.SetTotalProgress(0);
   TAheadLimits limits;
-  limits.store_raw = stream.version == kArchiveVersion104;
+  limits.store_raw = IsFullVersion(stream.version);
+  if (stream.version == kArchiveVersion105) limits.zstd = &stream.zstd;
   files->jobs = std::make_unique<TCompressionJobs>(
       JobCount(jobs_wanted), [v = stream.version](int64_t length) { AddStreamSize(0, length, v); },
       limits);
@@ -257,6 +263,11 @@ void TBackupEngine::TImpl::RunSteps() {
 
   if (!Running()) return;
   files->writer->Finish(stream.total);
+  // The jobs are done: their threads, codecs and buffers go before the set is checked and read
+  // back, and so does the memory the run no longer uses.
+  files->jobs.reset();
+  stream.shared = {};
+  ReturnFreeMemory();
   view.SetTotalProgress(100);
   if (cutter.wanted) CutVolumes();
   view.SetStage("Finalizando");
@@ -280,6 +291,31 @@ void TBackupEngine::TImpl::RunSteps() {
   definition->LastDate = now;
   if (HistoryWanted() && Running()) Prune();
   status = TBackupStatus::Done;
+}
+
+void TBackupEngine::TImpl::PrepareCodec() {
+  stream.properties.clear();
+  stream.dictionary.reset();
+  stream.zstd = {};
+  stream.shared = {};
+  if (stream.version != kArchiveVersion105) return;
+  TSetProperties properties;
+  properties.codec = kCodecZstd;
+  properties.level = static_cast<int8_t>(ZstdLevelOf(definition->Compression));
+  view.SetStage(T("Preparando a compressão"));
+  properties.dictionary =
+      TrainSetDictionary(*definition, [this](const TFileItem& item) { return !IsLinkItem(item); });
+  stream.zstd.level = properties.level;
+  if (!properties.dictionary.empty()) {
+    stream.dictionary = std::make_unique<TZstdDictionary>(properties.dictionary, properties.level);
+    stream.zstd.dictionary = stream.dictionary.get();
+    stream.zstd.small_file = kSmallFileBytes;
+  }
+  // A large file is compressed on every core: alone at the end of a run it would leave the
+  // other jobs idle.
+  stream.zstd.parallel_from = kParallelFrameBytes;
+  stream.zstd.workers = JobCount(jobs_wanted);
+  stream.properties = EncodeSetProperties(properties);
 }
 
 void TBackupEngine::TImpl::OpenFiles() {
@@ -346,7 +382,26 @@ void TBackupEngine::TImpl::StoreFile(const TBackupSection& section, int32_t inde
   const int32_t v = stream.version;
   item.Size = AddStreamSize(0, file->length, v);
   item.StoredSize = AddStreamSize(0, file->stored.Size(), v);
-  item.Compressed = file->raw ? kStoredRaw : item.StoredSize != item.Size ? 1 : 0;
+  item.Compressed = file->kind != 0 ? file->kind
+                    : file->raw      ? kStoredRaw
+                    : item.StoredSize != item.Size ? 1 : 0;
+  // Contents already stored in this set: the entry refers to the earlier one.
+  TStoredCopy reference(kSharedContentBytes);
+  const bool sharable = v == kArchiveVersion105 && item.StoredSize > kSharedContentBytes;
+  const TSharedContents::TEarlier* earlier =
+      sharable ? stream.shared.Find(file->content, file->length) : nullptr;
+  if (earlier != nullptr &&
+      (earlier->kind != item.Compressed || earlier->stored_size != item.StoredSize ||
+       !files->writer->SameStoredBytes(earlier->stored_at, file->stored))) {
+    earlier = nullptr;
+  }
+  if (earlier != nullptr) {
+    std::string bytes;
+    PutInt64(bytes, earlier->data_pos);
+    reference.Append(reinterpret_cast<const uint8_t*>(bytes.data()), kSharedContentBytes);
+    item.Compressed = kSharedContent;
+    item.StoredSize = kSharedContentBytes;
+  }
   const int64_t head = EntryHeadLength(v, item);
   stream.total = AddStreamSize(stream.total, AddStreamSize(head, item.StoredSize, v), v);
   AddStreamSize(stream.total, stream.catalogue_size + 16, v);  // the whole must fit too
@@ -354,7 +409,11 @@ void TBackupEngine::TImpl::StoreFile(const TBackupSection& section, int32_t inde
   item.DataPos = AddStreamSize(0, files->writer->DataPosition(), v);
 
   view.SetStage("Copiando");
-  files->writer->AddEntry(item, file->stored);
+  files->writer->AddEntry(item, earlier != nullptr ? reference : file->stored);
+  if (sharable && earlier == nullptr) {
+    stream.shared.Remember(file->content, file->length,
+                           {item.DataPos, item.DataPos + head, item.StoredSize, item.Compressed});
+  }
   check.entries.push_back({index, item.Name, files->writer->LastEntryDigest(), file->content});
   if (file->changed) {
     view.AddWarning(T("alterado durante a cópia: ") + section.Path + kPathSeparator + item.Name);
@@ -436,6 +495,9 @@ void TBackupEngine::TImpl::CommitArchive() {
     renames.insert(renames.begin() + 1, {files->recovery.Name(), recovery_name});
   }
   const bool recovery = renames.size() > static_cast<size_t>(written) + 1;
+  // The entries' digests are in the check file now; the read-back reads them from there.
+  std::vector<TEntryCheck>().swap(check.entries);
+  ReturnFreeMemory();
   // The manifest: who made the set, when, and its files (docs/archive-format.md).
   const int64_t completed = RunClock();
   const std::string manifest_name = ManifestNameOf(VolumeName(1));

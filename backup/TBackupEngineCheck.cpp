@@ -16,8 +16,8 @@
 
 namespace salvor {
 
-TCheckData TBackupEngine::TImpl::FinishedCheck() {
-  TCheckData data = check;
+const TCheckData& TBackupEngine::TImpl::FinishedCheck() {
+  TCheckData& data = check;
   TArchiveIdentity& id = data.identity;
   id.version = stream.version;
   id.label = files->writer->LabelBytes();
@@ -41,7 +41,7 @@ void TBackupEngine::TImpl::WriteCheckTemp() {
 }
 
 void TBackupEngine::TImpl::WriteDisketteCheck() {
-  const TCheckData written = FinishedCheck();
+  const TCheckData& written = FinishedCheck();
   const std::string bytes = EncodeCheckFile(written);
   const std::string name = CheckFileName(VolumeName(1));
   // The copy in the state folder, named by the set's identity: the last diskette may be lost or

@@ -10,6 +10,7 @@
 #include "platform/DestinationLock.h"
 #include "archive/SetCommit.h"
 #include "archive/TArchiveWriter.h"
+#include "backup/SharedContents.h"
 #include "backup/TBackupEngine.h"
 #include "backup/TCompressionJobs.h"
 #include "history/ArchiveVersions.h"
@@ -53,8 +54,13 @@ struct TBackupRunFiles {
 
 // The archive stream of a run: chosen and sized before the first byte is written.
 struct TBackupStream {
-  int32_t version = 0;  // 102 or 103
+  int32_t version = 0;  // 102, 103 or 105
   int64_t catalogue_size = 0;
+  // Version 105: the header's property block, and how the files are compressed.
+  std::string properties;
+  std::unique_ptr<TZstdDictionary> dictionary;
+  TZstdSettings zstd;
+  TSharedContents shared;  // the contents stored so far, for the files that share them
   int64_t total = 0;  // the stream's length so far, as the entries are stored
 };
 
@@ -132,6 +138,9 @@ struct TBackupEngine::TImpl {
   void PrepareList();
   // The steps between the start of a run and its clean-up.
   void RunSteps();
+  // Version 105: the property block (codec, level, the dictionary trained from the small files)
+  // and the compression settings of the run; nothing for the other versions.
+  void PrepareCodec();
   void OpenFiles();
   void StoreSection(int32_t i, int32_t count);
   // Stores one file (its entry in the stream) of section index (0-based); fills Size (the length
@@ -181,10 +190,11 @@ struct TBackupEngine::TImpl {
   // (failed: the run ended with an error, shown as "Erro!").
   void Cleanup(bool failed) noexcept;
 
-  // The check file (TBackupEngineCheck.cpp). The check data of the finished run; its file written
+  // The check file (TBackupEngineCheck.cpp). The check data of the finished run, completed in
+  // place (its identity and volumes); its file written
   // under a temporary name in the destination (files->check), to be committed with the archive;
   // for diskettes, on the diskette in the drive and its copy in the state folder.
-  TCheckData FinishedCheck();
+  const TCheckData& FinishedCheck();
   void WriteCheckTemp();
   void WriteDisketteCheck();
   // Reads the check file name (on a diskette) back against the bytes written: false, the file

@@ -36,7 +36,7 @@ std::string ReadLinkTarget(const std::string& path) {
 }  // namespace
 
 bool TBackupEngine::TImpl::IsLinkItem(const TFileItem& item) const {
-  return stream.version == kArchiveVersion104 &&
+  return IsFullVersion(stream.version) &&
          (item.Compressed == kSymbolicLink || item.Compressed == kHardLink);
 }
 

@@ -19,7 +19,7 @@ namespace salvor {
 
 bool TBackupEngine::TImpl::WriteRecoveryTemp() {
   if (definition->Recovery <= 0) return false;
-  const TCheckData written = FinishedCheck();
+  const TCheckData& written = FinishedCheck();
   std::vector<std::string> names;
   std::vector<int64_t> lengths;
   if (!files->archive_name.empty()) {
@@ -45,7 +45,7 @@ bool TBackupEngine::TImpl::WriteRecoveryTemp() {
 void TBackupEngine::TImpl::WriteRecoveryDiskette() {
   if (definition->Recovery <= 0 || !Running()) return;
   view.SetStage(T("Dados de Recuperação..."));
-  const TCheckData written = FinishedCheck();
+  const TCheckData& written = FinishedCheck();
   std::vector<int64_t> lengths;
   for (const TVolumeCheck& volume : written.volumes) lengths.push_back(volume.length);
   // The stream file holds the volumes one after the other, volume 1's count among them.

@@ -30,7 +30,11 @@ TCompressionJobs::TCompressionJobs(int32_t jobs, std::function<void(int64_t)> ch
   share_.memory_left.store(limits_.memory_for_all, std::memory_order_relaxed);
   if (jobs_ == 1) {
     own_codec_ = std::make_unique<lzss::TLzssCodec>();
-    own_codec_->Startup();
+    if (limits_.zstd != nullptr) {
+      own_zstd_ = std::make_unique<TZstdCompressor>();
+    } else {
+      own_codec_->Startup();
+    }
     return;
   }
   threads_.reserve(static_cast<size_t>(jobs_));
@@ -110,7 +114,7 @@ std::unique_ptr<TCompressedFile> TCompressionJobs::Take(const std::function<void
       started_ = 1;
     }
     waiting();
-    Compress(*own_codec_, *task, &waiting);
+    Compress(*own_codec_, own_zstd_.get(), *task, &waiting);
     const std::lock_guard<std::mutex> hold(mutex_);
     Finished(*task);
   } else {
@@ -138,9 +142,14 @@ std::unique_ptr<TCompressedFile> TCompressionJobs::Take(const std::function<void
 
 void TCompressionJobs::Work() {
   lzss::TLzssCodec codec;
+  std::unique_ptr<TZstdCompressor> zstd;
   std::exception_ptr broken;  // without its buffers, a job fails every file it takes
   try {
-    codec.Startup();
+    if (limits_.zstd != nullptr) {
+      zstd = std::make_unique<TZstdCompressor>();
+    } else {
+      codec.Startup();
+    }
   } catch (...) {
     broken = std::current_exception();
   }
@@ -157,7 +166,7 @@ void TCompressionJobs::Work() {
     if (broken) {
       task->error = broken;
     } else {
-      Compress(codec, *task, nullptr);
+      Compress(codec, zstd.get(), *task, nullptr);
     }
     {
       const std::lock_guard<std::mutex> hold(mutex_);
@@ -167,18 +176,22 @@ void TCompressionJobs::Work() {
   }
 }
 
-void TCompressionJobs::Compress(lzss::TLzssCodec& codec, TTask& task,
+void TCompressionJobs::Compress(lzss::TLzssCodec& codec, TZstdCompressor* zstd, TTask& task,
                                 const std::function<void()>* after_block) {
   try {
     task.result = std::make_unique<TCompressedFile>(limits_.memory_per_file, &share_);
-    CompressFile(codec, task.name, task.listed_size, limits_.store_raw, *task.result,
-                 [&](int32_t count, int64_t length) {
-                   if (abandon_.load(std::memory_order_relaxed)) throw TAbandoned();
-                   check_length_(length);
-                   task.read.store(length, std::memory_order_relaxed);
-                   bytes_read_.fetch_add(count, std::memory_order_relaxed);
-                   if (after_block != nullptr) (*after_block)();
-                 });
+    const auto on_block = [&](int32_t count, int64_t length) {
+      if (abandon_.load(std::memory_order_relaxed)) throw TAbandoned();
+      check_length_(length);
+      task.read.store(length, std::memory_order_relaxed);
+      bytes_read_.fetch_add(count, std::memory_order_relaxed);
+      if (after_block != nullptr) (*after_block)();
+    };
+    if (zstd != nullptr) {
+      CompressFileZstd(*zstd, task.name, task.listed_size, *limits_.zstd, *task.result, on_block);
+    } else {
+      CompressFile(codec, task.name, task.listed_size, limits_.store_raw, *task.result, on_block);
+    }
   } catch (const TAbandoned&) {
     task.result.reset();
   } catch (...) {

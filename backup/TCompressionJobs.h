@@ -44,7 +44,7 @@ struct TAheadLimits {
   static constexpr int64_t kMemoryPerFile = 2 * 1024 * 1024;
   // Bytes of stored copies that all the files under way or waiting for their turn keep in memory
   // together; beyond it their copies go to temporary files.
-  static constexpr int64_t kMemoryForAll = 24 * 1024 * 1024;
+  static constexpr int64_t kMemoryForAll = 12 * 1024 * 1024;
   // Files that may wait beyond the head, per job. Many: a large file at the head must not leave
   // the other jobs idle while it is compressed.
   static constexpr int32_t kFilesPerJob = 32;
@@ -63,6 +63,9 @@ struct TAheadLimits {
   int64_t descriptors = SoftOpenFileLimit() / 4;
   // A file whose first block LZSS does not shrink is stored as it is (the full format only).
   bool store_raw = false;
+  // With settings given, files are compressed with zstd instead of LZSS (the full format from
+  // version 105); they must outlive the jobs.
+  const TZstdSettings* zstd = nullptr;
 };
 
 class TCompressionJobs {
@@ -113,7 +116,8 @@ class TCompressionJobs {
   void Work();
   // Compresses task with codec; its outcome is stored in the task. after_block, when given, is
   // called after each block (on the caller's thread, one job).
-  void Compress(lzss::TLzssCodec& codec, TTask& task, const std::function<void()>* after_block);
+  void Compress(lzss::TLzssCodec& codec, TZstdCompressor* zstd, TTask& task,
+                const std::function<void()>* after_block);
   // Counts what a compressed task holds open from now on (under mutex_).
   void Finished(TTask& task);
   // Abandons the files under way and joins the threads.
@@ -136,6 +140,7 @@ class TCompressionJobs {
   bool stopping_ = false;
   bool stop_starting_ = false;                // only the next file to take may still start
   std::unique_ptr<lzss::TLzssCodec> own_codec_;  // one job: the caller's codec
+  std::unique_ptr<TZstdCompressor> own_zstd_;
   std::vector<std::thread> threads_;
 };
 

@@ -3,6 +3,8 @@ target_sources(salvor_core PRIVATE
   DestinationPlace.cpp
   FileCompressor.cpp
   ReplacingWrites.cpp
+  SetDictionary.cpp
+  SharedContents.cpp
   TBackupEngine.cpp
   TBackupEngineCheck.cpp
   TBackupEngineRecovery.cpp
@@ -23,6 +25,7 @@ salvor_add_gtest(backup_test
   FullFormat_test.cpp
   FullTree_test.cpp
   FullLinks_test.cpp
+  ZstdFormat_test.cpp
   Diskettes_test.cpp
   BuildStopped_test.cpp
   ParallelBackup_test.cpp

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "backup/TBackupView.h"
@@ -45,6 +46,9 @@ class TQuietBackupView : public TBackupView {
   bool details_shown_;
 };
 
+// The regular files (not links) below root that pass keep(path), sorted, so that runs are
+// comparable; none when root cannot be read.
+std::vector<fs::path> RegularFiles(const fs::path& root, bool (*keep)(const fs::path&));
 // Appends the bytes of the machine's files below root that pass keep(path), taken in sorted
 // order so that runs are comparable, until out holds target bytes.
 void Gather(std::string& out, const std::string& root, size_t target,
@@ -52,6 +56,10 @@ void Gather(std::string& out, const std::string& root, size_t target,
 // Generated stand-ins: n bytes of words of program text, n bytes of executable-like content.
 std::string Words(size_t n, unsigned seed);
 std::string Binary(size_t n, unsigned seed);
+// n bytes of prose in a made-up language of 4,000 words, drawn as in real text (a few words very
+// often, most rarely), in sentences, lines of about 72 columns and paragraphs: it compresses
+// about as well as a language's text does.
+std::string Prose(size_t n, unsigned seed);
 // Writes n bytes to path, making its directories.
 void Write(const fs::path& path, const char* data, size_t n);
 
@@ -74,6 +82,7 @@ struct TTiming {
   double seconds = 0;
   long peak_kb = 0;
   int status = -1;  // the exit status; -1 when the child did not end by itself
+  double user_seconds = 0, system_seconds = 0;  // processor time of the child and its children
 };
 
 // Runs fn in a child process (which ends with fn's result); its wall time, peak resident memory
@@ -89,11 +98,25 @@ TTiming InChild(Fn fn) {
   TTiming t;
   t.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   t.peak_kb = usage.ru_maxrss;
+  t.user_seconds = static_cast<double>(usage.ru_utime.tv_sec) + usage.ru_utime.tv_usec / 1e6;
+  t.system_seconds = static_cast<double>(usage.ru_stime.tv_sec) + usage.ru_stime.tv_usec / 1e6;
   t.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return t;
 }
 
 // Runs a program (args[0] looked up in PATH) in a child process; 127 when it cannot be started.
 TTiming Program(std::vector<std::string> args);
+
+// A program run as a child: where, with which variables on top of this process's, and where its
+// output goes.
+struct TCommand {
+  std::vector<std::string> args;  // args[0] looked up in PATH
+  fs::path cwd;                   // empty: this process's directory
+  std::vector<std::pair<std::string, std::string>> env;
+  fs::path log;  // standard output and error, appended; empty: /dev/null
+};
+// Runs the command in a child process: its wall time, peak memory (the largest of the processes
+// it waited for, for a shell's pipeline) and exit status; 127 when it cannot be started.
+TTiming Run(const TCommand& command);
 
 }  // namespace salvor::bench

@@ -9,6 +9,7 @@
 #include "cli/Command.h"
 #include "cli/Terminal.h"
 #include "definitions/Backunit.h"
+#include "definitions/CompressionLevel.h"
 #include "platform/Cp1252.h"
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
@@ -90,6 +91,11 @@ void PrintText(const TMyBackup& backup, double last_date) {
   PrintLine("Destino: " + ShownText(backup.Destination));
   PrintLine(T("Opções: ") + IntToText(backup.Options));
   PrintLine("Tamanho dos volumes: " + IntToText(backup.VolSizes) + " KB");
+  // Only the full format compresses at the level the definition chooses.
+  if (backup.Format == "full") {
+    PrintLine(T("Compressão: ") + CompressionCaption(backup.Compression) + " (zstd " +
+              IntToText(ZstdLevelOf(backup.Compression)) + ")");
+  }
   if (backup.Keep.Any()) {
     PrintLine(T("Histórico: últimas ") + IntToText(backup.Keep.last) + ", diárias " +
               IntToText(backup.Keep.daily) + ", semanais " + IntToText(backup.Keep.weekly) +
@@ -153,6 +159,7 @@ void PrintJson(const TMyBackup& backup, double last_date) {
                     {"keep", {{"last", backup.Keep.last}, {"daily", backup.Keep.daily},
                               {"weekly", backup.Keep.weekly}, {"monthly", backup.Keep.monthly}}},
                     {"format", backup.Format},
+                    {"compression", CompressionName(backup.Compression)},
                     {"recovery", backup.Recovery},
                     {"last_date", last_date},
                     {"modified", backup.Modified},

@@ -84,8 +84,8 @@ TEST_F(ShowCliTest, JsonHoldsEveryField) {
   for (const auto& item : j.items()) keys.insert(item.key());
   EXPECT_EQ((std::set<std::string>{"file", "title", "author", "date", "notes", "label",
                                    "destination", "options", "volsizes", "keep", "format",
-                                   "recovery", "last_date", "modified", "definitions", "sections",
-                                   "total_files", "total_size"}),
+                                   "compression", "recovery", "last_date", "modified",
+                                   "definitions", "sections", "total_files", "total_size"}),
             keys);
   EXPECT_EQ((Json{{"last", 3}, {"daily", 0}, {"weekly", 0}, {"monthly", 0}}), j["keep"]);
   EXPECT_EQ(def, j["file"]);
@@ -218,6 +218,37 @@ TEST_F(ShowCliTest, JsonReportsFormatHiddenAndSkipDirs) {
   EXPECT_EQ(1, j["definitions"][0]["hidden"]);
   EXPECT_EQ("sub;.cache", j["definitions"][0]["skip_dirs"]);
   EXPECT_EQ(1u, j["sections"].size());  // sub is never entered
+}
+
+// The text names the compression of a full-format definition only (the compatible format does
+// not use it); the JSON gives the key's name for every definition.
+TEST_F(ShowCliTest, CompressionInTextAndJson) {
+  struct TCase {
+    std::string keys;
+    std::string line;  // "": no compression line
+    std::string json;
+  } cases[] = {
+      {"", "", "normal"},
+      {"Compression=small\r\n", "", "small"},
+      {"Format=full\r\n", "Compressão: normal (zstd 3)\n", "normal"},
+      {"Format=full\r\nCompression=fast\r\n", "Compressão: rápida (zstd 1)\n", "fast"},
+      {"Format=full\r\nCompression=normal\r\n", "Compressão: normal (zstd 3)\n", "normal"},
+      {"Format=FULL\r\nCompression=SMALL\r\n", "Compressão: máxima (zstd 19)\n", "small"},
+      {"Format=full\r\nCompression=turbo\r\n", "Compressão: normal (zstd 3)\n", "normal"},
+  };
+  for (const TCase& c : cases) {
+    const std::string def = Definition(c.keys, "Sections=0\r\n");
+    const test::TRunResult text = test::RunCli({"show", def});
+    ASSERT_EQ(0, text.exit_code) << text.err;
+    if (c.line.empty()) {
+      EXPECT_FALSE(Contains(text.out, "Compressão")) << c.keys << text.out;
+    } else {
+      EXPECT_TRUE(Contains(text.out, "\n" + c.line)) << c.keys << text.out;
+    }
+    const test::TRunResult r = test::RunCli({"show", "--json", def});
+    ASSERT_EQ(0, r.exit_code) << r.err;
+    EXPECT_EQ(c.json, Json::parse(r.out)["compression"]) << c.keys;
+  }
 }
 
 TEST_F(ShowCliTest, FullFormatShowsNamesThatAreNotUtf8Escaped) {

@@ -21,6 +21,7 @@ void TMyBackup::Clear() {
   Options = 6;
   VolSizes = 1440;
   Format = "auto";
+  Compression = "normal";
   Keep = {};
   Recovery = 0;
   Id.clear();

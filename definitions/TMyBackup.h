@@ -44,6 +44,9 @@ class TMyBackup {
   // "full": every backup is written in the full archive format; "auto" (the default, and any
   // value not understood): the smallest format that holds the backup.
   std::string Format = "auto";
+  // How hard the full format compresses: "fast", "normal" (the default) or "small"
+  // (definitions/CompressionLevel.h); read in any case, any other value as "normal".
+  std::string Compression = "normal";
   TSectionList Sections;
   bool Modified = false;
   int32_t TotalFiles = 0;

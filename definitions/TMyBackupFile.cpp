@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "definitions/CompressionLevel.h"
 #include "definitions/TMyBackup.h"
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
@@ -90,6 +91,7 @@ void TMyBackup::Load(const std::string& file_name) {
   Options = ini.ReadInteger(kInfo, "Options", 6);
   VolSizes = ini.ReadInteger(kInfo, "VolSizes", 1440);
   Format = LowerAscii(ini.ReadString(kInfo, "Format", "auto")) == "full" ? "full" : "auto";
+  Compression = CompressionName(ini.ReadString(kInfo, "Compression", "normal"));
   for (int i = 0; i < 4; ++i) {
     *KeepField(Keep, i) = std::max(ini.ReadInteger(kInfo, kKeepKeys[i], 0), 0);
   }
@@ -134,6 +136,11 @@ void TMyBackup::Save(const std::string& file_name) {
   // Written when it asks for the full format or the file has it already (so a file without it
   // is saved as it was read).
   if (Format == "full" || ini.HasKey(kInfo, "Format")) ini.WriteString(kInfo, "Format", Format);
+  // The same rule: a file without the key keeps none while the compression is the default.
+  const std::string compression = CompressionName(Compression);
+  if (compression != "normal" || ini.HasKey(kInfo, "Compression")) {
+    ini.WriteString(kInfo, "Compression", compression);
+  }
   // A file without the keys keeps none while the rule is off; a key it has takes the new count.
   for (int i = 0; i < 4; ++i) {
     const int32_t value = *KeepField(Keep, i);

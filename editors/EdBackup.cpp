@@ -308,9 +308,9 @@ void TFormEditarBackups::CreateControls() {
   GHistory = new THistoryBox(this);
   GHistory->setGeometry(kColumnLeft, 4, kColumnWidth, 182);
   GFormat = new TFormatBox(this);
-  GFormat->setGeometry(kColumnLeft, 190, kColumnWidth, 120);
+  GFormat->setGeometry(kColumnLeft, 190, kColumnWidth, 180);
   GRecovery = new TRecoveryBox(this);
-  GRecovery->setGeometry(kColumnLeft, 314, kColumnWidth, 80);
+  GRecovery->setGeometry(kColumnLeft, 374, kColumnWidth, 80);
   connect(GHistory, &THistoryBox::Edited, this, &TFormEditarBackups::KeepChange);
   connect(GFormat, &TFormatBox::Edited, this, &TFormEditarBackups::FormatChange);
   connect(GRecovery, &TRecoveryBox::Edited, this, &TFormEditarBackups::RecoveryChange);
@@ -481,7 +481,7 @@ void TFormEditarBackups::FillControls(const std::string& last_date_text) {
   LLastPerf->setText(ToQt(LastRunText(last_date_text)));
   LAviso->clear();
   GHistory->Show(d.Keep);
-  GFormat->Show(d.Format);
+  GFormat->Show(d.Format, d.Compression);
   GRecovery->Show(d.Recovery);
   RefreshSpace();
 }
@@ -524,8 +524,10 @@ void TFormEditarBackups::KeepChange() {
 void TFormEditarBackups::FormatChange() {
   if (loading_ || !definition_) return;
   const std::string format = GFormat->Format();
-  if (format == definition_->Format) return;
+  const std::string compression = GFormat->Compression();
+  if (format == definition_->Format && compression == definition_->Compression) return;
   definition_->Format = format;
+  definition_->Compression = compression;
   definition_->Modified = true;
   UpdateCaption();
 }

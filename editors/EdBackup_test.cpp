@@ -784,6 +784,111 @@ class TestEdBackup : public QObject {
     }
   }
 
+  // The compression list shows the key read, can be changed only while "Completo" is chosen,
+  // says what the choice costs, and what is chosen there is saved (and marks the definition
+  // changed); a file without the key that keeps "normal" is saved without it.
+  void CompressionListShowsTheKeyAndSavesTheChoice() {
+    enum TAction { kNothing, kChooseSmall, kChooseFast, kFullThenSmall, kBackToAuto };
+    struct TCase {
+      std::string keys;            // [Info] lines of the file
+      QString shown;               // the list's text after loading
+      bool enabled;                // the list after loading
+      TAction action;
+      bool enabled_after;          // the list after the action
+      QString cost_after;          // the start of the cost line after the action
+      std::string saved_format;    // "-": absent
+      std::string saved_compression;
+    };
+    const QList<TCase> cases = {
+        {"", Q("normal"), false, kNothing, false, Q("Equilíbrio"), "-", "-"},
+        {"Format=full\r\n", Q("normal"), true, kNothing, true, Q("Equilíbrio"), "full", "-"},
+        {"Format=full\r\nCompression=fast\r\n", Q("rápida"), true, kNothing, true,
+         Q("A mais rápida"), "full", "fast"},
+        {"Format=full\r\nCompression=SMALL\r\n", Q("máxima"), true, kNothing, true,
+         Q("A mais pequena"), "full", "small"},
+        {"Format=full\r\nCompression=turbo\r\n", Q("normal"), true, kNothing, true,
+         Q("Equilíbrio"), "full", "normal"},
+        {"Compression=fast\r\n", Q("rápida"), false, kNothing, false, Q("A mais rápida"), "-",
+         "fast"},
+        {"Format=full\r\n", Q("normal"), true, kChooseSmall, true, Q("A mais pequena"), "full",
+         "small"},
+        {"Format=full\r\nCompression=small\r\n", Q("máxima"), true, kChooseFast, true,
+         Q("A mais rápida"), "full", "fast"},
+        {"", Q("normal"), false, kFullThenSmall, true, Q("A mais pequena"), "full", "small"},
+        {"Format=full\r\nCompression=fast\r\n", Q("rápida"), true, kBackToAuto, false,
+         Q("A mais rápida"), "auto", "fast"},
+    };
+    for (const TCase& c : cases) {
+      const std::string file = Definition(c.keys);
+      TFormEditarBackups editor;
+      QString shown, cost_after, caption;
+      QList<bool> enabled, enabled_after;  // the label, the list and the cost line
+      bool modified_after_load = true, modified_after_action = false;
+      test::WhenShown(editor, [&]() {
+        TFormatBox& f = *editor.GFormat;
+        const auto state = [&f] {
+          return QList<bool>{f.LCompression->isEnabled(), f.CbCompression->isEnabled(),
+                             f.LCompressionCost->isEnabled()};
+        };
+        shown = f.CbCompression->currentText();
+        enabled = state();
+        modified_after_load = editor.Definition()->Modified;
+        switch (c.action) {
+          case kNothing:
+            QTest::keyClicks(editor.EdTitle, "X");  // something to save
+            break;
+          case kChooseSmall:
+            f.CbCompression->setCurrentIndex(f.CbCompression->findText(Q("máxima")));
+            break;
+          case kChooseFast:
+            f.CbCompression->setCurrentIndex(f.CbCompression->findText(Q("rápida")));
+            break;
+          case kFullThenSmall:
+            f.rbFormatFull->click();
+            f.CbCompression->setCurrentIndex(f.CbCompression->findText(Q("máxima")));
+            break;
+          case kBackToAuto:
+            f.rbFormatAuto->click();
+            break;
+        }
+        enabled_after = state();
+        cost_after = f.LCompressionCost->text();
+        modified_after_action = editor.Definition()->Modified;
+        caption = editor.windowTitle();
+        AnswerNextBox(std::make_shared<TBoxWatch>(), QMessageBox::Yes);
+        editor.close();
+      });
+      editor.EditDefinition(file);
+      QCOMPARE(shown, c.shown);
+      QCOMPARE(enabled, QList<bool>(3, c.enabled));
+      QVERIFY(!modified_after_load);
+      QCOMPARE(enabled_after, QList<bool>(3, c.enabled_after));
+      QVERIFY2(cost_after.startsWith(c.cost_after), qPrintable(cost_after));
+      QVERIFY(modified_after_action);
+      if (c.action != kNothing) QCOMPARE(caption, ToQt("Backup : " + file + " [alterado]"));
+      QCOMPARE(TIniFile(file).ReadString("Info", "Format", "-"), c.saved_format);
+      QCOMPARE(TIniFile(file).ReadString("Info", "Compression", "-"), c.saved_compression);
+    }
+  }
+
+  // Alt+S takes the focus to the compression list of a full-format definition.
+  void CompressionListHasItsOwnAccessKey() {
+    const std::string file = Definition("Format=full\r\n");
+    TFormEditarBackups editor;
+    QString focused;
+    test::WhenShown(editor, [&]() {
+      editor.activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(&editor));
+      QTest::keyClick(&editor, Qt::Key_S, Qt::AltModifier);
+      focused = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+      test::SaveScreenshot(editor, "editor-compression");
+      AnswerNextBox(std::make_shared<TBoxWatch>(), QMessageBox::No);
+      editor.close();
+    });
+    editor.EditDefinition(file);
+    QCOMPARE(focused, QString("CbCompression"));
+  }
+
   // Made in the editor: the last 5 backups kept and 5% recovery data, until the user changes it.
   void NewDefinitionStartsWithAModestRuleAndRecoveryData() {
     const std::string file = *tmp_ / "NOVA.ZDF";

@@ -1,14 +1,30 @@
 // The box "Formato" of the definition editor.
 #include "editors/TFormatBox.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QRadioButton>
 
+#include "definitions/CompressionLevel.h"
 #include "widgets/DialogKit.h"
+#include "widgets/QtText.h"
 
 namespace salvor {
 
 namespace {
+
+// The list's entries, in its order: the definition's name of each and what it costs.
+struct TCompressionChoice {
+  const char* name;
+  const char* cost;  // UTF-8
+};
+
+constexpr TCompressionChoice kChoices[] = {
+    {"fast", "A mais rápida; cópias um pouco maiores."},
+    {"normal", "Equilíbrio entre tempo e espaço (recomendada)."},
+    {"small", "A mais pequena; a cópia demora várias vezes mais."},
+};
+constexpr int kNormalIndex = 1;
 
 QRadioButton* NewChoice(QWidget* parent, const char* name, const QString& caption,
                         const char* line_name, const QString& line, int y) {
@@ -36,15 +52,52 @@ TFormatBox::TFormatBox(QWidget* parent) : QGroupBox(parent) {
                                           "filmes ficam tal como estão."),
                            66);
   rbFormatAuto->setChecked(true);
+  LCompression = Place<QLabel>(this, "LCompression", 26, 121, 80, 16);
+  LCompression->setText(QStringLiteral("Compre&ssão:"));
+  CbCompression = Place<QComboBox>(this, "CbCompression", 110, 118, 110, 22);
+  for (const TCompressionChoice& choice : kChoices) {
+    CbCompression->addItem(ToQt(CompressionCaption(choice.name)), QString::fromLatin1(choice.name));
+  }
+  CbCompression->setCurrentIndex(kNormalIndex);
+  CbCompression->setToolTip(QStringLiteral("Só o formato completo comprime assim."));
+  LCompression->setBuddy(CbCompression);
+  KeepClearOf(LCompression, CbCompression);
+  LCompressionCost = Place<QLabel>(this, "LCompressionCost", 26, 144, 286, 30);
+  LCompressionCost->setWordWrap(true);
+  LCompressionCost->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   for (QRadioButton* button : {rbFormatAuto, rbFormatFull}) {
     connect(button, &QRadioButton::clicked, this, &TFormatBox::Edited);
   }
+  connect(rbFormatFull, &QRadioButton::toggled, this, &TFormatBox::UpdateCompression);
+  connect(CbCompression, &QComboBox::currentIndexChanged, this, [this] {
+    UpdateCompression();
+    if (!loading_) emit Edited();
+  });
+  UpdateCompression();
 }
 
-void TFormatBox::Show(const std::string& format) {
+void TFormatBox::Show(const std::string& format, const std::string& compression) {
+  loading_ = true;
   (format == "full" ? rbFormatFull : rbFormatAuto)->setChecked(true);
+  const int index = CbCompression->findData(QString::fromLatin1(CompressionName(compression)));
+  CbCompression->setCurrentIndex(index >= 0 ? index : kNormalIndex);
+  loading_ = false;
+  UpdateCompression();
 }
 
 std::string TFormatBox::Format() const { return rbFormatFull->isChecked() ? "full" : "auto"; }
+
+std::string TFormatBox::Compression() const {
+  return CompressionName(FromQt(CbCompression->currentData().toString()));
+}
+
+void TFormatBox::UpdateCompression() {
+  const bool full = rbFormatFull->isChecked();
+  LCompression->setEnabled(full);
+  CbCompression->setEnabled(full);
+  LCompressionCost->setEnabled(full);
+  const int index = CbCompression->currentIndex();
+  LCompressionCost->setText(index >= 0 ? QString::fromUtf8(kChoices[index].cost) : QString());
+}
 
 }  // namespace salvor

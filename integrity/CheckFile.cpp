@@ -1,11 +1,13 @@
 #include "integrity/CheckFile.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include <optional>
 
 #include "archive/ArchiveFormat.h"
+#include "compression/ZstdCodec.h"
 #include "integrity/RecoveryFile.h"
 #include "integrity/StateCopies.h"
 #include "platform/FileSystem.h"
@@ -18,6 +20,14 @@ namespace salvor {
 namespace {
 
 constexpr int32_t kCheckFileVersion = 1;
+// Version 2, for the sets of archive version 105: the entries without their entry digests, as one
+// zstd frame (a tree of many small files has a check file of a third the size).
+constexpr int32_t kCheckFileVersion2 = 2;
+// Each entry of version 2 expanded: section, name length and its content digest.
+constexpr size_t kEntryFixed2 = 4 + 2 + 16;
+// How many times its compressed length the entries of a version-2 file may expand to: each
+// entry holds a digest of 16 bytes that does not compress, so a real file stays far below.
+constexpr int64_t kMostExpansion = 400;
 // Fixed part: magic, format version, archive version, label, count, CatSize, total, digest,
 // block size, volume count.
 constexpr size_t kFixedHead = 8 + 4 + 4 + 8 + 4 + 8 + 8 + 16 + 4 + 4;
@@ -67,9 +77,96 @@ class TCursor {
 
 }  // namespace
 
+namespace {
+
+// Appends one entry: its section, its name, its entry digest (version 1 only: with_stored) and
+// its content digest.
+void PutEntry(std::string& out, const TEntryCheck& entry, bool with_stored) {
+  PutInt32(out, entry.section);
+  const std::string name = entry.name.substr(0, kCheckNameMax);
+  PutUInt16(out, static_cast<uint16_t>(name.size()));
+  out += name;
+  if (with_stored) PutDigest(out, entry.stored);
+  PutDigest(out, entry.content);
+}
+
+// Reads count entries as PutEntry wrote them, to the cursor's end.
+void ReadEntries(TCursor& in, int32_t count, bool with_stored, std::vector<TEntryCheck>& out) {
+  out.resize(static_cast<size_t>(count));
+  for (TEntryCheck& entry : out) {
+    entry.section = in.Int32();
+    if (entry.section < 0) in.Damaged(T("secção negativa"));
+    const auto length = static_cast<size_t>(in.Unsigned(2));
+    if (length > static_cast<size_t>(kCheckNameMax)) in.Damaged(T("nome demasiado longo"));
+    entry.name.assign(in.Take(length), length);
+    if (with_stored) entry.stored = in.Digest();
+    entry.content = in.Digest();
+  }
+  if (in.Left() != 0) in.Damaged(T("bytes a mais no fim"));
+}
+
+// Appends the entries of a version-2 file: their count, their expanded and compressed lengths,
+// and the zstd frame.
+void PutEntries2(std::string& out, const std::vector<TEntryCheck>& entries) {
+  std::string block;
+  for (const TEntryCheck& entry : entries) PutEntry(block, entry, false);
+  std::string frame;
+  TZstdCompressor zstd;
+  const TZstdSink into = [&frame](const uint8_t* bytes, size_t count) {
+    frame.append(reinterpret_cast<const char*>(bytes), count);
+  };
+  zstd.Begin(kZstdNormal, nullptr, static_cast<int64_t>(block.size()), 0);
+  zstd.Feed(reinterpret_cast<const uint8_t*>(block.data()), block.size(), into);
+  zstd.End(into);
+  PutInt32(out, static_cast<int32_t>(entries.size()));
+  PutInt64(out, static_cast<int64_t>(block.size()));
+  PutInt64(out, static_cast<int64_t>(frame.size()));
+  out += frame;
+}
+
+// The expanded entries of a version-2 file at the cursor, for count entries.
+std::string TakeEntries2(TCursor& in, int32_t count) {
+  const int64_t expanded = in.Int64();
+  const int64_t compressed = in.Int64();
+  if (compressed < 0 || static_cast<uint64_t>(compressed) > in.Left()) {
+    in.Damaged(T("termina antes do fim"));
+  }
+  const int64_t least = static_cast<int64_t>(count) * static_cast<int64_t>(kEntryFixed2);
+  if (expanded < least || expanded > least + static_cast<int64_t>(count) * kCheckNameMax ||
+      expanded > compressed * kMostExpansion + 65536) {
+    in.Damaged(T("número de ficheiros impossível"));
+  }
+  const char* frame = in.Take(static_cast<size_t>(compressed));
+  std::string block;
+  block.reserve(static_cast<size_t>(expanded));
+  size_t at = 0;
+  try {
+    TZstdExpander().Expand(
+        [&](uint8_t* buffer, size_t capacity) {
+          const size_t n = std::min(capacity, static_cast<size_t>(compressed) - at);
+          std::memcpy(buffer, frame + at, n);
+          at += n;
+          return n;
+        },
+        nullptr, expanded,
+        [&block](const uint8_t* bytes, size_t n) {
+          block.append(reinterpret_cast<const char*>(bytes), n);
+        });
+  } catch (const TZstdFrameError& error) {
+    in.Damaged(T("a lista de ficheiros não se lê (") + error.what() + ")");
+  }
+  if (static_cast<int64_t>(block.size()) != expanded) {
+    in.Damaged(T("a lista de ficheiros não tem o comprimento registado"));
+  }
+  return block;
+}
+
+}  // namespace
+
 std::string EncodeCheckFile(const TCheckData& data) {
+  const bool compressed = data.identity.version == kArchiveVersion105;
   std::string out(kCheckFileMagic);
-  PutInt32(out, kCheckFileVersion);
+  PutInt32(out, compressed ? kCheckFileVersion2 : kCheckFileVersion);
   PutArchiveIdentity(out, data.identity);
   PutInt32(out, static_cast<int32_t>(kCheckBlockSize));
   PutInt32(out, static_cast<int32_t>(data.volumes.size()));
@@ -77,14 +174,11 @@ std::string EncodeCheckFile(const TCheckData& data) {
     PutInt64(out, volume.length);
     PutDigest(out, volume.digest);
   }
-  PutInt32(out, static_cast<int32_t>(data.entries.size()));
-  for (const TEntryCheck& entry : data.entries) {
-    PutInt32(out, entry.section);
-    const std::string name = entry.name.substr(0, kCheckNameMax);
-    PutUInt16(out, static_cast<uint16_t>(name.size()));
-    out += name;
-    PutDigest(out, entry.stored);
-    PutDigest(out, entry.content);
+  if (compressed) {
+    PutEntries2(out, data.entries);
+  } else {
+    PutInt32(out, static_cast<int32_t>(data.entries.size()));
+    for (const TEntryCheck& entry : data.entries) PutEntry(out, entry, true);
   }
   PutDigest(out, DigestOf(out.data(), out.size()));
   return out;
@@ -108,7 +202,10 @@ TCheckData DecodeCheckFile(const std::string& bytes, const std::string& name) {
 
   TCursor in(bytes, body, name);
   in.Take(kCheckFileMagic.size());
-  if (in.Int32() != kCheckFileVersion) in.Damaged(T("versão desconhecida"));
+  const int32_t format = in.Int32();
+  if (format != kCheckFileVersion && format != kCheckFileVersion2) {
+    in.Damaged(T("versão desconhecida"));
+  }
   TCheckData data;
   TArchiveIdentity& id = data.identity;
   id.version = in.Int32();
@@ -133,20 +230,21 @@ TCheckData DecodeCheckFile(const std::string& bytes, const std::string& name) {
     volume.digest = in.Digest();
   }
   const int32_t entries = in.Int32();
+  if (format == kCheckFileVersion2) {
+    // Version 2 is only written for the sets of version 105.
+    if (id.version != kArchiveVersion105 || entries < 0) {
+      in.Damaged(T("número de ficheiros impossível"));
+    }
+    const std::string block = TakeEntries2(in, entries);
+    if (in.Left() != 0) in.Damaged(T("bytes a mais no fim"));
+    TCursor list(block, block.size(), name);
+    ReadEntries(list, entries, false, data.entries);
+    return data;
+  }
   if (entries < 0 || static_cast<size_t>(entries) > in.Left() / kEntryFixed) {
     in.Damaged(T("número de ficheiros impossível"));
   }
-  data.entries.resize(static_cast<size_t>(entries));
-  for (TEntryCheck& entry : data.entries) {
-    entry.section = in.Int32();
-    if (entry.section < 0) in.Damaged(T("secção negativa"));
-    const auto length = static_cast<size_t>(in.Unsigned(2));
-    if (length > static_cast<size_t>(kCheckNameMax)) in.Damaged(T("nome demasiado longo"));
-    entry.name.assign(in.Take(length), length);
-    entry.stored = in.Digest();
-    entry.content = in.Digest();
-  }
-  if (in.Left() != 0) in.Damaged(T("bytes a mais no fim"));
+  ReadEntries(in, entries, true, data.entries);
   return data;
 }
 

@@ -26,7 +26,7 @@ struct TVolumeCheck {
 struct TEntryCheck {
   int32_t section = 0;  // 0-based, in catalogue order
   std::string name;     // the program's text (UTF-8)
-  TDigest stored{};     // the entry's bytes: its head and its LZSS stream
+  TDigest stored{};     // the entry's bytes: its head and stored bytes (zero in a version-2 file)
   TDigest content{};    // the file's bytes as they were read during the backup
 };
 
@@ -42,6 +42,8 @@ class TCheckFileError : public TSalvorError {
   using TSalvorError::TSalvorError;
 };
 
+// The file's bytes: version 1, or version 2 (entries compressed, without entry digests) for an
+// archive of version 105.
 std::string EncodeCheckFile(const TCheckData& data);
 // Decodes bytes read from name (named in the errors); throws TCheckFileError.
 TCheckData DecodeCheckFile(const std::string& bytes, const std::string& name);

@@ -79,6 +79,81 @@ TEST(CheckFile, RefusesCountsPastItsLengthWithAMendedChecksum) {
   }
 }
 
+// The check file of a version-105 set: version 2, its entries compressed, without entry digests.
+TCheckData Sample105(int32_t entries) {
+  TCheckData data;
+  data.identity = {kArchiveVersion105, std::string("CASA\0\0\0\0", 8), 1, 900, 80000, Filled(7)};
+  data.volumes = {{80000, Filled(1)}};
+  for (int32_t i = 0; i < entries; ++i) {
+    TDigest content;
+    for (size_t b = 0; b < content.size(); ++b) content[b] = static_cast<uint8_t>(i * 31 + b * 7);
+    data.entries.push_back({i / 100, "ficheiro" + std::to_string(i) + ".txt", Filled(3), content});
+  }
+  return data;
+}
+
+TEST(CheckFile, AVersion105SetHasItsEntriesCompressedWithoutTheirEntryDigests) {
+  const TCheckData data = Sample105(5000);
+  const std::string bytes = EncodeCheckFile(data);
+  EXPECT_EQ(bytes[8], 2);  // the format version
+  // Of the 38 + n bytes of each entry in version 1, the 16 of the content digest are left.
+  EXPECT_LT(bytes.size(), data.entries.size() * 20);
+  const TCheckData back = DecodeCheckFile(bytes, "casa.ZPC");
+  EXPECT_EQ(back.identity, data.identity);
+  ASSERT_EQ(back.entries.size(), data.entries.size());
+  for (size_t i = 0; i < data.entries.size(); i += 997) {
+    EXPECT_EQ(back.entries[i].section, data.entries[i].section);
+    EXPECT_EQ(back.entries[i].name, data.entries[i].name);
+    EXPECT_EQ(back.entries[i].content, data.entries[i].content);
+    EXPECT_EQ(back.entries[i].stored, TDigest{});
+  }
+  EXPECT_EQ(DecodeCheckFile(EncodeCheckFile(Sample105(0)), "vazia.ZPC").entries.size(), 0u);
+  // Every other version of archive keeps version 1, byte for byte as before.
+  EXPECT_EQ(EncodeCheckFile(Sample())[8], 1);
+}
+
+// Sets a little-endian Int64 at offset and mends the trailing checksum.
+std::string WithInt64(std::string bytes, size_t offset, int64_t value) {
+  for (int i = 0; i < 8; ++i) bytes[offset + i] = static_cast<char>((value >> (8 * i)) & 0xff);
+  const size_t body = bytes.size() - 16;
+  const TDigest digest = DigestOf(bytes.data(), body);
+  bytes.replace(body, 16, reinterpret_cast<const char*>(digest.data()), 16);
+  return bytes;
+}
+
+TEST(CheckFile, RefusesAVersion2FileWhoseEntriesDoNotAddUp) {
+  const std::string bytes = EncodeCheckFile(Sample105(300));
+  const size_t entry_count = 8 + 4 + 4 + 8 + 4 + 8 + 8 + 16 + 4 + 4 + 24;
+  const size_t expanded = entry_count + 4, compressed = expanded + 8;
+  const struct {
+    const char* what;
+    size_t offset;
+    int64_t value;
+    bool int64;
+  } cases[] = {
+      {"more entries than the list holds", entry_count, 301, false},
+      {"fewer entries", entry_count, 299, false},
+      {"negative count", entry_count, -1, false},
+      {"a list longer than recorded", expanded, 300 * 22 + 4000, true},
+      {"a list that would expand past 400 times the file", expanded, int64_t{1} << 40, true},
+      {"a negative list", expanded, -1, true},
+      {"a frame longer than the file", compressed, 1 << 20, true},
+      {"a frame cut short", compressed, 10, true},
+  };
+  for (const auto& c : cases) {
+    const std::string forged = c.int64 ? WithInt64(bytes, c.offset, c.value)
+                                       : WithInt32(bytes, c.offset, static_cast<int32_t>(c.value));
+    EXPECT_THROW(DecodeCheckFile(forged, "x.ZPC"), TCheckFileError) << c.what;
+  }
+  // Version 2 belongs to version-105 sets only.
+  std::string other = bytes;
+  other[12] = 104;
+  EXPECT_THROW(DecodeCheckFile(WithInt32(other, 12, 104), "x.ZPC"), TCheckFileError);
+  for (size_t length = 0; length < bytes.size(); length += 7) {
+    EXPECT_THROW(DecodeCheckFile(bytes.substr(0, length), "x.ZPC"), TCheckFileError) << length;
+  }
+}
+
 TEST(CheckFile, EmptyAndForeignFilesAreNamed) {
   try {
     DecodeCheckFile("", "vazio.ZPC");

@@ -110,12 +110,13 @@ TDigest TVolumeHash::Finish(int64_t length) {
   return whole.Digest();
 }
 
-TDigest VolumeFileDigest(const std::string& name, int64_t* length) {
+TDigest VolumeFileDigest(const std::string& name, int64_t* length, const std::atomic<bool>* stop) {
   TByteFile file(name, TOpenMode::Read);
   std::vector<uint8_t> block(static_cast<size_t>(kCheckBlockSize));
   TStreamHash whole;
   int64_t total = 0;
   for (;;) {
+    if (stop != nullptr && stop->load(std::memory_order_relaxed)) throw TVolumeCheckStopped();
     int64_t got = 0;
     while (got < kCheckBlockSize) {
       const int32_t n = file.Read(block.data() + got, static_cast<int32_t>(kCheckBlockSize - got));

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -68,8 +69,13 @@ class TVolumeHash {
   std::map<int64_t, TDigest> done_;
 };
 
+// Thrown by VolumeFileDigest when it is asked to stop.
+struct TVolumeCheckStopped {};
+
 // The digest of a whole volume file read from its start, as TVolumeHash gives it; its length
-// read goes to *length when given. Throws the file system's error.
-TDigest VolumeFileDigest(const std::string& name, int64_t* length = nullptr);
+// read goes to *length when given. Throws the file system's error, and TVolumeCheckStopped at
+// the next block once *stop is set.
+TDigest VolumeFileDigest(const std::string& name, int64_t* length = nullptr,
+                         const std::atomic<bool>* stop = nullptr);
 
 }  // namespace salvor

@@ -12,7 +12,8 @@ namespace salvor {
 
 std::vector<std::string> CheckVolumeDigests(const std::string& first_volume, bool diskettes,
                                             const TCheckData& data,
-                                            std::vector<std::string>* damaged) {
+                                            std::vector<std::string>* damaged,
+                                            const std::atomic<bool>* stop) {
   std::vector<std::string> problems;
   if (diskettes) return problems;
   for (size_t k = 1; k <= data.volumes.size(); ++k) {
@@ -22,7 +23,7 @@ std::vector<std::string> CheckVolumeDigests(const std::string& first_volume, boo
     const size_t before = problems.size();
     try {
       int64_t length = 0;
-      const TDigest digest = VolumeFileDigest(name, &length);
+      const TDigest digest = VolumeFileDigest(name, &length, stop);
       if (length != expected.length) {
         problems.push_back(T("Volume ") + IntToText(static_cast<int64_t>(k)) + " (" +
                            ShownText(name) + T(") danificado: tem ") + IntToText(length) +

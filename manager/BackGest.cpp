@@ -8,11 +8,14 @@
 #include <QAbstractItemModel>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTabWidget>
 #include <QTimer>
 #include <exception>
+#include <utility>
+#include <vector>
 
 #include "backup/DoBackup.h"
 #include "editors/EdBackup.h"
@@ -116,16 +119,31 @@ QGroupBox* NewGroup(QWidget* parent, const char* name, const QString& title) {
 }
 
 // The main window's contents disabled while a run window is open over it (the run windows do
-// not block it, so that its close button can still ask to interrupt the run).
+// not block it, so that its close button can still ask to interrupt the run), and the menu bar's
+// items but those marked "DuringRuns"; each item gets back the state it had.
 class TContentsOff {
  public:
-  explicit TContentsOff(QWidget& contents) : contents_(contents) { contents_.setEnabled(false); }
-  ~TContentsOff() { contents_.setEnabled(true); }
+  TContentsOff(QWidget& contents, const QMenuBar& menus) : contents_(contents) {
+    contents_.setEnabled(false);
+    for (QAction* title : menus.actions()) {
+      if (title->menu() == nullptr) continue;
+      for (QAction* item : title->menu()->actions()) {
+        if (item->isSeparator() || item->property("DuringRuns").toBool()) continue;
+        items_.push_back({item, item->isEnabled()});
+        item->setEnabled(false);
+      }
+    }
+  }
+  ~TContentsOff() {
+    contents_.setEnabled(true);
+    for (const auto& [item, enabled] : items_) item->setEnabled(enabled);
+  }
   TContentsOff(const TContentsOff&) = delete;
   TContentsOff& operator=(const TContentsOff&) = delete;
 
  private:
   QWidget& contents_;
+  std::vector<std::pair<QAction*, bool>> items_;
 };
 
 QAction* NewAction(QMenu* menu, const char* name, const QString& caption, int tag) {
@@ -198,7 +216,7 @@ void TFormBackupManager::CreateControls() {
   RestList = NewEntryList(GroupBox1, "RestList", 1);
   ButOutro = NewButton(GroupBox1, "ButOutro", QStringLiteral("&Outro..."), 264, 288, 0);
   ButDoRest = NewButton(GroupBox1, "ButDoRest", QStringLiteral("&Repôr"), 344, 288, 3);
-  ButProcurar = NewButton(GroupBox1, "ButProcurar", QStringLiteral("Procurar &ficheiro..."), 8,
+  ButProcurar = NewButton(GroupBox1, "ButProcurar", QStringLiteral("&Procurar ficheiro..."), 8,
                           288, 0);
   WidenToFit(ButProcurar, 250);
   PageControl1->setCurrentIndex(0);
@@ -279,6 +297,7 @@ void TFormBackupManager::CreateControls() {
           &TFormBackupManager::UpdateHint);
   connect(BackList->model(), &QAbstractItemModel::modelReset, this,
           &TFormBackupManager::UpdateCommands);
+  CreateMenuBar();
   UpdateHint();
   UpdateCommands();
   connect(RestList, &QListWidget::itemDoubleClicked, this, &TFormBackupManager::RestListDblClick);
@@ -467,7 +486,7 @@ void TFormBackupManager::ExecuteSelected() {
   std::string first_volume = name;
   bool completed = false;
   try {
-    TContentsOff off(*PageControl1);
+    TContentsOff off(*PageControl1, *MainMenu);
     completed = do_backup_->Execute(first_volume);
   } catch (const std::exception& error) {
     TMessageBox::ShowFileError(this, error, name);
@@ -538,6 +557,7 @@ void TFormBackupManager::UpdateCommands() {
   const bool selected = SelectedRow(BackList) >= 0;
   BitBtn1->setEnabled(selected);
   BitBtn2->setEnabled(selected);
+  for (QAction* item : {MIExecutar, MIEditar, MIRemover, LMVers}) item->setEnabled(selected);
 }
 
 void TFormBackupManager::RestoreSelected(int mode) {
@@ -549,7 +569,7 @@ void TFormBackupManager::CheckSelected() {
   const std::string name = SelectedFileName(RestList);
   if (name.empty() || do_restore_ == nullptr) return;
   try {
-    TContentsOff off(*PageControl1);
+    TContentsOff off(*PageControl1, *MainMenu);
     do_restore_->OpenBackupChecking(name);
   } catch (const std::exception& error) {
     TMessageBox::ShowFileError(this, error, name);
@@ -562,7 +582,7 @@ void TFormBackupManager::OpenBackup(const std::string& file_name, int mode) {
   // opened again, once.
   for (int attempt = 0; attempt < 2; ++attempt) {
     try {
-      TContentsOff off(*PageControl1);
+      TContentsOff off(*PageControl1, *MainMenu);
       do_restore_->OpenBackup(file_name, static_cast<TRestoreMode>(mode));
       return;
     } catch (const std::exception& error) {
@@ -598,7 +618,7 @@ void TFormBackupManager::VersionsOfSelected() {
   }
   if (do_restore_ == nullptr) return;
   try {
-    TContentsOff off(*PageControl1);
+    TContentsOff off(*PageControl1, *MainMenu);
     if (chosen.section >= 0) {
       do_restore_->OpenBackupAt(chosen.volume, chosen.section, chosen.file);
     } else {
@@ -618,7 +638,7 @@ void TFormBackupManager::ButProcurarClick() {
   // The earlier versions that each recent backup's definition keeps are searched after it.
   if (!find.FindIn(WithKeptVersions(volumes), chosen) || do_restore_ == nullptr) return;
   try {
-    TContentsOff off(*PageControl1);
+    TContentsOff off(*PageControl1, *MainMenu);
     do_restore_->OpenBackupAt(chosen.volume, chosen.section_index, chosen.file_index);
   } catch (const std::exception& error) {
     TMessageBox::ShowFileError(this, error, chosen.volume);

@@ -1,7 +1,9 @@
 // TFormBackupManager: the main window. Two tab pages, the definitions ("Lista de Frequentes") and
 // the recent backups ("Lista de Recentes"), each an owner-drawn list of entries; from them the
 // user runs, edits, adds and removes definitions and opens backups for restoring. The lists are
-// read from the settings file when the window is shown and written back when it closes.
+// read from the settings file when the window is shown and written back when it closes. A menu bar
+// over them ("&Ficheiro", "&Cópias", "A&juda") reaches every command of the buttons and popup
+// menus, the help and "Acerca do Salvor".
 #pragma once
 
 #include <QWidget>
@@ -16,6 +18,7 @@ class QGroupBox;
 class QLabel;
 class QListWidget;
 class QMenu;
+class QMenuBar;
 class QPushButton;
 class QTabWidget;
 
@@ -73,6 +76,25 @@ class TFormBackupManager : public QWidget {
   QFileDialog* OpenDialog2;
   QFileDialog* NewDialog;  // the file of a new definition
 
+  // The menu bar. Its items carry the Tag of the button or popup item they stand for and call the
+  // same slot; "&Versões..." is LMVers itself, with its Ctrl+H.
+  QMenuBar* MainMenu;
+  QMenu* MFicheiro;
+  QAction* MINova;       // Ctrl+N, as ButNova
+  QAction* MIExistente;  // as ButExistente
+  QAction* MIRemover;    // as LMRem
+  QAction* MISair;       // Ctrl+Q: closes the window as its close button does
+  QMenu* MCopias;
+  QAction* MIExecutar;   // as BitBtn1
+  QAction* MIEditar;     // as BitBtn2
+  QAction* MIRepor;      // as ButDoRest and RMRest
+  QAction* MIVerificar;  // as RMVerif
+  QAction* MIOutro;      // as ButOutro
+  QAction* MIProcurar;   // Ctrl+F, as ButProcurar
+  QMenu* MAjuda;
+  QAction* MIAjuda;   // F1: the help at this window's topic
+  QAction* MIAcerca;  // "Acerca do Salvor"
+
  public slots:
   // Acts on the "Tag" of the control that sent it (buttons and menu items).
   void ListMenuClick();
@@ -91,9 +113,13 @@ class TFormBackupManager : public QWidget {
   void RestListDblClick();
   void ButOutroClick();
   void ButProcurarClick();
+  void MIAjudaClick();
+  void MIAcercaClick();
 
  private:
   void CreateControls();
+  // The menu bar over the tab pages (BackGestMenu.cpp); the window grows by its height.
+  void CreateMenuBar();
   void FormShow();
   void FormHide();
   void Command(int tag);
@@ -118,6 +144,9 @@ class TFormBackupManager : public QWidget {
   void UpdateHint();
   // "&Executar" and "E&ditar" act on the selected definition: enabled only while one is.
   void UpdateCommands();
+  // "&Repôr" and "Veri&ficar" of the menu bar act on the selected recent backup: enabled only
+  // while one is.
+  void UpdateRestoreCommands();
   // Replaces definition entry index by a fresh MakeEntry of its file (kept when the file is no
   // longer a definition) and selects it.
   std::string RebuildEntry(int index, const std::string& file_name);

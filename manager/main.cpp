@@ -23,6 +23,7 @@
 #include "platform/FileSystem.h"
 #include "restore/FBBrowser.h"
 #include "restore/FDoRestore.h"
+#include "widgets/HelpKey.h"
 #include "widgets/RepairOffer.h"
 #include "routines/Wrotinas.h"
 #include "widgets/MessageBoxes.h"
@@ -90,6 +91,7 @@ int main(int argc, char** argv) {
 
   salvor::InstallQtTranslations(app);
   salvor::InstallPortugueseNames();
+  salvor::InstallHelpKey(app);  // F1 in every window
   salvor::SetMessageSink([](const std::string& text) {
     salvor::TMessageBox::Show(nullptr, salvor::TBoxKind::Error, text, {QMessageBox::Ok});
   });

@@ -4,6 +4,8 @@ target_sources(salvor_windows PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/AppIcon.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BackGest.h
   ${CMAKE_CURRENT_LIST_DIR}/BackGest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BackGestMenu.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FAbout.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TEntryDelegate.h
   ${CMAKE_CURRENT_LIST_DIR}/TEntryDelegate.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FFindFile.cpp
@@ -23,6 +25,7 @@ install(FILES ${CMAKE_SOURCE_DIR}/packaging/salvor-mime.xml
 
 if(COMMAND salvor_add_window_test)
   salvor_add_window_test(BackGest_test ${CMAKE_CURRENT_LIST_DIR}/BackGest_test.cpp)
+  salvor_add_window_test(MainMenu_test ${CMAKE_CURRENT_LIST_DIR}/MainMenu_test.cpp)
 else()
   salvor_add_qtest(BackGest_test ${CMAKE_CURRENT_LIST_DIR}/BackGest_test.cpp)
 endif()

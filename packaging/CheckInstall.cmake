@@ -1,5 +1,5 @@
 # Installs the build tree into a scratch prefix and checks that the program, the command line,
-# the desktop entry, the icon and the file types are in place.
+# the desktop entry, the icon, the file types and the manual pages are in place.
 # Usage: cmake -DBUILD_DIR=... -DPREFIX=... -P CheckInstall.cmake
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
@@ -8,7 +8,9 @@ if(NOT result EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${result}")
 endif()
 foreach(path bin/salvor bin/salvor-cli share/applications/salvor.desktop
-             share/icons/hicolor/scalable/apps/salvor.svg share/mime/packages/salvor.xml)
+             share/icons/hicolor/scalable/apps/salvor.svg share/mime/packages/salvor.xml
+             share/man/man1/salvor.1.gz share/man/man1/salvor-cli.1.gz
+             share/man/en/man1/salvor.1.gz share/man/en/man1/salvor-cli.1.gz)
   if(NOT EXISTS "${PREFIX}/${path}")
     message(FATAL_ERROR "not installed: ${path}")
   endif()

@@ -1,6 +1,7 @@
 // Column texts of a catalogue.
 #include "restore/CatalogueText.h"
 
+#include "archive/ArchiveFormat.h"
 #include "definitions/LinkScan.h"
 #include "platform/Utf8.h"
 
@@ -47,6 +48,10 @@ std::string CompressionText(const TFileItem& item) {
   // The full format's link entries (their Compressed byte is their kind).
   if (item.Compressed == kItemSymbolicLink) return T("ligação simbólica");
   if (item.Compressed == kItemHardLink) return T("ligação física");
+  if (item.Compressed == kSharedContent) return T("igual a outro ficheiro");
+  if (item.Compressed == kZstdFrame || item.Compressed == kZstdDictionaryFrame) {
+    return "zstd (" + IntToText(CompressionPercent(item)) + "%)";
+  }
   return "normal (" + IntToText(CompressionPercent(item)) + "%)";
 }
 

@@ -3,7 +3,11 @@
 
 #include <algorithm>
 #include <exception>
+#include <atomic>
+#include <iterator>
 #include <memory>
+#include <thread>
+#include <map>
 #include <unordered_map>
 
 #include "archive/ArchiveFormat.h"
@@ -55,20 +59,30 @@ struct TLzssRun {
 // the same path): no backup writes one; a restore keeps the later file under it, and a hard link
 // to the earlier one gets a copy of that one's bytes. One problem per later entry.
 std::vector<std::string> DuplicateNames(const TMyBackup& catalogue) {
-  std::vector<std::string> problems;
-  std::unordered_map<std::string, std::pair<int32_t, int32_t>> first;  // path NUL name -> s, f
+  // A name can repeat only among the sections of one directory: the names are held one
+  // directory at a time, so that a catalogue of many files costs the memory of its largest
+  // directory, not of all its names.
+  std::map<std::string, std::vector<int32_t>> sections_of;
   for (int32_t s = 0; s < catalogue.SectionCount(); ++s) {
-    const TBackupSection& section = *catalogue.Section(s);
-    for (int32_t f = 0; f < section.FileCount; ++f) {
-      const std::string name = section.GetFile(f).Name;
-      const auto [at, added] = first.try_emplace(section.Path + '\0' + name, s, f);
-      if (added) continue;
-      problems.push_back(T("Secção ") + N(s + 1) + ", ficheiro " + N(f + 1) + " '" + name +
-                         T("': nome repetido na pasta ") + section.Path + T(" (já na secção ") +
-                         N(at->second.first + 1) + ", ficheiro " + N(at->second.second + 1) +
-                         ")");
+    sections_of[catalogue.Section(s)->Path].push_back(s);
+  }
+  std::map<std::pair<int32_t, int32_t>, std::string> found;  // in catalogue order
+  for (const auto& [path, sections] : sections_of) {
+    std::unordered_map<std::string, std::pair<int32_t, int32_t>> first;  // name -> s, f
+    for (const int32_t s : sections) {
+      const TBackupSection& section = *catalogue.Section(s);
+      for (int32_t f = 0; f < section.FileCount; ++f) {
+        const std::string name = section.GetFile(f).Name;
+        const auto [at, added] = first.try_emplace(name, s, f);
+        if (added) continue;
+        found[{s, f}] = T("Secção ") + N(s + 1) + ", ficheiro " + N(f + 1) + " '" + name +
+                        T("': nome repetido na pasta ") + path + T(" (já na secção ") +
+                        N(at->second.first + 1) + ", ficheiro " + N(at->second.second + 1) + ")";
+      }
     }
   }
+  std::vector<std::string> problems;
+  for (auto& [where, text] : found) problems.push_back(std::move(text));
   return problems;
 }
 
@@ -260,7 +274,7 @@ bool TWalk::CheckEntry(TArchiveReader& stream, TEntryReader& entries, const std:
   const TEntryHead head = entries.ReadHead();
   const bool link = IsLinkEntry(header_.version, item.Compressed) ||
                     IsLinkEntry(header_.version, head.compressed);
-  if (!link && header_.version == kArchiveVersion104) {
+  if (!link && IsFullVersion(header_.version)) {
     earlier_.Add(position, section, current_file_);
   }
   const std::string& name = head.name;
@@ -275,10 +289,15 @@ bool TWalk::CheckEntry(TArchiveReader& stream, TEntryReader& entries, const std:
     Problem(where + T(": indicação de compressão ") + N(compressed) + T(" difere do catálogo ") +
             N(item.Compressed));
   }
-  // A 104 entry stored as it is has exactly the file's length.
-  const bool raw = header_.version == kArchiveVersion104 && item.Compressed == kStoredRaw;
-  if (!link && (raw ? item.StoredSize != item.Size
-                    : (item.StoredSize != item.Size) != (item.Compressed != 0))) {
+  // An entry of the full format stored as it is has exactly the file's length; a zstd frame
+  // (105) may have any length; an LZSS stream says whether its length differs.
+  const bool raw = IsFullVersion(header_.version) && item.Compressed == kStoredRaw;
+  const bool zstd = header_.version == kArchiveVersion105 &&
+                    (item.Compressed == kZstdFrame || item.Compressed == kZstdDictionaryFrame ||
+                     item.Compressed == kSharedContent);
+  if (!link && !zstd &&
+      (raw ? item.StoredSize != item.Size
+           : (item.StoredSize != item.Size) != (item.Compressed != 0))) {
     Problem(where + T(": indicação de compressão ") + N(item.Compressed) +
             T(" não corresponde aos tamanhos"));
   }
@@ -316,8 +335,9 @@ bool TWalk::CheckEntry(TArchiveReader& stream, TEntryReader& entries, const std:
         },
         [&](int32_t) { view_.ProcessEvents(); });
   } catch (const TEntryCheckError& e) {
-    mismatch = where + T(": tamanho expandido ") + N(e.Expanded()) +
-               T(" difere do tamanho registado ") + N(e.Recorded());
+    mismatch = !e.Why().empty() ? where + ": " + e.Why()
+                                : where + T(": tamanho expandido ") + N(e.Expanded()) +
+                                      T(" difere do tamanho registado ") + N(e.Recorded());
   }
   if (mismatch.empty() && recorded != nullptr && content.Digest() != *recorded) {
     mismatch = ContentMismatchText(where);
@@ -340,7 +360,7 @@ void TWalk::Run(TArchiveReader& stream) {
   for (std::string& problem : DuplicateNames(catalogue_)) Problem(problem);
   size_t record = 0, entry = 0;
   size_t next_left_out = 0;
-  TEntryReader entries(stream, header_.version);
+  TEntryReader entries(stream, header_.version, &header_.properties);
   // The entries that the catalogue left out are read past, each a problem of its own.
   auto skip_left_out = [&](int32_t section, int32_t before) {
     const std::vector<TLeftOutRecord>& left_out = header_.left_out;
@@ -420,6 +440,62 @@ std::string ComparisonText(const TVerifyReport& report) {
   return text;
 }
 
+// The volumes' digests read on a thread of their own. Its results are taken by Finish; a check
+// still under way when the object goes (a cancel, an error of the walk) is stopped at its next
+// block and joined.
+class TVolumeCheckThread {
+ public:
+  TVolumeCheckThread() = default;
+  ~TVolumeCheckThread() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+  }
+  TVolumeCheckThread(const TVolumeCheckThread&) = delete;
+  TVolumeCheckThread& operator=(const TVolumeCheckThread&) = delete;
+
+  // Starts the check of hard-disk volumes against the volumes that data records (copied: the
+  // thread may outlive the caller's data when an error unwinds it).
+  void Start(const std::string& first_volume, const TCheckData& data) {
+    TCheckData volumes;
+    volumes.volumes = data.volumes;
+    thread_ = std::thread([this, first_volume, volumes = std::move(volumes)] {
+      try {
+        problems_ = CheckVolumeDigests(first_volume, false, volumes, &damaged_, &stop_);
+      } catch (const TVolumeCheckStopped&) {
+        problems_.clear();
+      } catch (...) {
+        error_ = std::current_exception();
+      }
+    });
+  }
+  // Waits for the check and puts its problems into report at index at (after the catalogue's),
+  // its damaged volumes with them. Rethrows what the check threw.
+  void Finish(TVerifyReport& report, size_t at) {
+    if (!thread_.joinable()) return;
+    thread_.join();
+    if (error_) std::rethrow_exception(error_);
+    report.problems.insert(report.problems.begin() + static_cast<std::ptrdiff_t>(at),
+                           std::make_move_iterator(problems_.begin()),
+                           std::make_move_iterator(problems_.end()));
+    report.damaged_volumes = std::move(damaged_);
+  }
+  // As Finish after the walk failed: what the check found is kept, what it threw is not.
+  void FinishAfterError(TVerifyReport& report, size_t at) noexcept {
+    try {
+      Finish(report, at);
+    } catch (...) {
+      // The walk's error is the one reported.
+    }
+  }
+
+ private:
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+  std::vector<std::string> problems_;
+  std::vector<std::string> damaged_;
+  std::exception_ptr error_;
+};
+
 TArchiveVerifier::TArchiveVerifier(TRestoreView& view) : view_(view) {}
 
 TVerifyReport TArchiveVerifier::Verify(const std::string& first_volume,
@@ -443,6 +519,10 @@ TVerifyReport TArchiveVerifier::VerifyArchive(const std::string& first_volume,
   TVerifyReport report;
   cancel_ = false;
   std::string joined_name;  // the joined stream, while there is one
+  // The volumes' digests, read while the entries are expanded; their problems go after the
+  // catalogue's.
+  TVolumeCheckThread volumes;
+  size_t volume_problems_at = 0;
   try {
     TMyBackup catalogue;
     TArchiveHeader header;
@@ -458,22 +538,28 @@ TVerifyReport TArchiveVerifier::VerifyArchive(const std::string& first_volume,
       compare_dirs = nullptr;  // not this catalogue's sections: nothing to compare with
     }
     report.compared = compare_dirs != nullptr;
-    // The volumes against the check file first: a damaged volume is named before anything is
-    // expanded.
+    // The volumes against the check file: a damaged volume is named before any problem of the
+    // entries. Unless only the volumes are wanted, they are read on a thread of their own while
+    // the entries are expanded: the two reads of the set take the time of one.
     const TArchiveChecksums checks = TArchiveChecksums::Find(first_volume);
     report.checksums = checks.present;
+    bool volumes_wanted = false;
     if (checks.present) {
       view_.SetStage(T("Verificando volumes"));
       if (!checks.catalogue_agrees) {
         report.problems.push_back(CatalogueMismatchText(first_volume, checks.file));
       }
-      for (std::string& problem :
-           CheckVolumeDigests(first_volume, VolumeLayoutOf(catalogue.Options).diskettes,
-                              checks.data, &report.damaged_volumes)) {
-        report.problems.push_back(std::move(problem));
-      }
+      volume_problems_at = report.problems.size();
       report.volumes_checked = static_cast<int32_t>(checks.data.volumes.size());
-      if (quick) return report;
+      const bool diskettes = VolumeLayoutOf(catalogue.Options).diskettes;
+      if (quick) {
+        for (std::string& problem : CheckVolumeDigests(first_volume, diskettes, checks.data,
+                                                       &report.damaged_volumes)) {
+          report.problems.push_back(std::move(problem));
+        }
+        return report;
+      }
+      volumes_wanted = !diskettes;
     } else {
       report.structure_only = StructureOnlyText(checks.note);
       // A check file that is there but cannot be trusted is a problem in itself.
@@ -487,7 +573,11 @@ TVerifyReport TArchiveVerifier::VerifyArchive(const std::string& first_volume,
     std::vector<uint8_t> buffer(kCopyChunk);
     std::string stream_name = first_volume;
     TTempFile joined_file;
-    if (VolumeLayoutOf(catalogue.Options).joined) {
+    const bool joined = VolumeLayoutOf(catalogue.Options).joined;
+    // Volumes that are joined first are read by the join: their check starts after it, so that
+    // one medium is not read in two places at once.
+    if (volumes_wanted && !joined) volumes.Start(first_volume, checks.data);
+    if (joined) {
       view_.SetStage("Reconstruindo dados");
       joined_file = TTempFile(CreateTempFile("", "SLV"));
       joined_name = joined_file.Name();
@@ -496,6 +586,8 @@ TVerifyReport TArchiveVerifier::VerifyArchive(const std::string& first_volume,
                                              joined, buffer, [this] { return !cancel_; });
       joined.Close();
       if (result.outcome == TJoinResult::Missing) {
+        if (volumes_wanted) volumes.Start(first_volume, checks.data);
+        volumes.Finish(report, volume_problems_at);
         report.problems.push_back(MissingVolumeText(result.volume, result.name));
         return report;
       }
@@ -504,14 +596,18 @@ TVerifyReport TArchiveVerifier::VerifyArchive(const std::string& first_volume,
         return report;
       }
       stream_name = joined_file.Name();
+      if (volumes_wanted) volumes.Start(first_volume, checks.data);
     }
     TArchiveReader stream(stream_name);
     TWalk(view_, cancel_, catalogue, header, records, compare_dirs, checks, compare_roots, report)
         .Run(stream);
     report.cancelled = cancel_;
+    if (!report.cancelled) volumes.Finish(report, volume_problems_at);
   } catch (const TFileError& e) {
+    volumes.FinishAfterError(report, volume_problems_at);
     report.problems.push_back(ErrorLine(NamedForTheUser(e, first_volume, joined_name)));
   } catch (const std::exception& e) {
+    volumes.FinishAfterError(report, volume_problems_at);
     report.problems.push_back(ErrorLine(e));
   }
   return report;

@@ -101,7 +101,7 @@ int32_t TRestoreEngine::KeptNewerCount() const { return impl_->kept; }
 TRestoreStatus TRestoreEngine::LastResult() const { return impl_->last_result; }
 
 TLinkTargets TRestoreEngine::LinkTargets() const {
-  if (impl_->header.version != kArchiveVersion104 || impl_->archive_name.empty()) return {};
+  if (!IsFullVersion(impl_->header.version) || impl_->archive_name.empty()) return {};
   try {
     TArchiveReader in(impl_->archive_name);
     return TLinkTargets(in, *impl_->catalogue, impl_->header.version);
@@ -150,7 +150,7 @@ void TRestoreEngine::TImpl::Run() {
          ++f) {
       const TFileItem item = section.GetFile(f);
       if (IsPicked(picks, s, f)) to_read = AddForDisplay(to_read, item.StoredSize);
-      hard_links = hard_links || (header.version == kArchiveVersion104 &&
+      hard_links = hard_links || (IsFullVersion(header.version) &&
                                   item.Compressed == kHardLink);
     }
   }
@@ -314,7 +314,7 @@ void TRestoreEngine::TImpl::JoinAndRestore() {
 void TRestoreEngine::TImpl::RestoreSections(TArchiveReader& stream) {
   const int32_t count = catalogue->SectionCount();
   opened_sections.assign(static_cast<size_t>(count), false);
-  TEntryReader entries(stream, header.version);
+  TEntryReader entries(stream, header.version, &header.properties);
   size_t next_left_out = 0;
   for (int32_t i = 1; i <= count; ++i) {
     const int32_t files = catalogue->Section(i - 1)->FileCount;
@@ -338,7 +338,7 @@ void TRestoreEngine::TImpl::RestoreSections(TArchiveReader& stream) {
     SkipLeftOut(stream, entries, next_left_out, i - 1, files);
     if (chosen) view.SetSectionState(i, kDone);
   }
-  if (header.version == kArchiveVersion104) {
+  if (IsFullVersion(header.version)) {
     CreateLinks(stream, entries);
     StampDirectories();
   }
@@ -376,7 +376,7 @@ void TRestoreEngine::TImpl::RestoreFile(int32_t section, int32_t index, const TF
   const TEntryHead head = entries.ReadHead();
   const bool link = IsLinkEntry(header.version, item.Compressed) ||
                     IsLinkEntry(header.version, head.compressed);
-  if (!link && header.version == kArchiveVersion104) earlier.Add(entry_start, section - 1, index);
+  if (!link && IsFullVersion(header.version)) earlier.Add(entry_start, section - 1, index);
   const std::string& name = head.name;
   const int64_t length = head.stored_size;
   if (name != item.Name) {
@@ -454,7 +454,7 @@ bool TRestoreEngine::TImpl::PassMissing(int32_t section, int32_t index, const TF
     return false;
   }
   // A hard link to it finds it among the earlier entries, and says where it is.
-  if (header.version == kArchiveVersion104 && !IsLinkEntry(header.version, item.Compressed)) {
+  if (IsFullVersion(header.version) && !IsLinkEntry(header.version, item.Compressed)) {
     earlier.Add(item.DataPos, section - 1, index);
   }
   if (picked) {

@@ -1,6 +1,8 @@
 // Writing an entry into its file (checked against its content digest), the section directories
 // that receive the files, and the permission bits and times those directories get at the end of a
 // full-format run.
+#include <algorithm>
+
 #include "platform/FileSystem.h"
 #include "platform/Utf8.h"
 #include "restore/AtomicExpand.h"
@@ -74,7 +76,8 @@ void TRestoreEngine::TImpl::WriteEntry(const TSafeDirectory& dir, const std::str
   auto block_read = [&](int32_t want) {
     file_bytes_read += want;
     picked_read += want;
-    stream_position = stream.Position();
+    // A file sharing an earlier entry's contents reads that entry: the bar does not go back.
+    stream_position = std::max(stream_position, stream.Position());
     if (const auto rate = meter.Advance(picked_read)) view.SetRateText(*rate);
     if (view.DetailsShown()) view.SetFileProgress(Percent(file_bytes_read, file_stored_size));
     view.SetTotalProgress(Percent(stream_position, header.total_length));

@@ -2,7 +2,8 @@
 # Installs the Debian packages Salvor needs, only those that are missing. Safe to run again.
 set -euo pipefail
 packages=(g++ cmake make libgtest-dev libgmock-dev qt6-base-dev qt6-translations-l10n
-          nlohmann-json3-dev zlib1g-dev xvfb xauth pigz libxxhash-dev libisal-dev pkgconf locales)
+          nlohmann-json3-dev zlib1g-dev xvfb xauth pigz libxxhash-dev libisal-dev libzstd-dev pkgconf locales
+          dpkg-dev file man-db)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -129,7 +129,8 @@ TEST_P(CrashConsistencyTest, KilledRunsKeepThePreviousArchiveAndTheNextRunCleans
 }
 
 INSTANTIATE_TEST_SUITE_P(Storage, CrashConsistencyTest,
-                         ::testing::Values(kSingleFile, kSmallVolumes, kRecoveredVolumes),
+                         ::testing::Values(kSingleFile, kSmallVolumes, kRecoveredVolumes,
+                                           kFullSingleFile, kFullVolumes),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -148,7 +148,8 @@ TEST_P(BackupFaultTest, ArchiveThatCannotBePutIntoPlaceKeepsLastDate) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Storage, BackupFaultTest,
-                         ::testing::Values(kSingleFile, kSmallVolumes, kRecoveredVolumes),
+                         ::testing::Values(kSingleFile, kSmallVolumes, kRecoveredVolumes,
+                                           kFullSingleFile, kFullVolumes),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A file that grew or shrank after the list was built is stored as it was read: the archive
@@ -275,7 +276,8 @@ TEST_P(RestoreFaultTest, RefusedOpenAtEveryOpen) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Storage, RestoreFaultTest, ::testing::Values(kSingleFile, kSmallVolumes),
+INSTANTIATE_TEST_SUITE_P(Storage, RestoreFaultTest,
+                         ::testing::Values(kSingleFile, kSmallVolumes, kFullSingleFile),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -53,6 +53,7 @@ TDefinitionRecipe TReliabilityTest::WriteRecipe(const TStorage& storage) {
   recipe.options = storage.options;
   recipe.vol_sizes = storage.vol_sizes;
   recipe.recovery = storage.recovery;
+  recipe.format = storage.format;
   WriteDefinition(DefinitionFile(), recipe);
   return recipe;
 }

@@ -27,12 +27,16 @@ struct TStorage {
   int32_t options;
   int32_t vol_sizes;
   int32_t recovery = 0;  // [Info] Recovery
+  const char* format = "auto";  // [Info] Format
 };
 // A single file; fixed volumes of 1 KB on the hard disk.
 inline constexpr TStorage kSingleFile{"SingleFile", 6, 1440};
 inline constexpr TStorage kSmallVolumes{"SmallVolumes", 2 + 16, 1};
 // Those volumes with a recovery file beside them.
 inline constexpr TStorage kRecoveredVolumes{"RecoveredVolumes", 2 + 16, 1, 20};
+// The full format (zstd), a single file and volumes with recovery data.
+inline constexpr TStorage kFullSingleFile{"FullSingleFile", 6, 1440, 0, "full"};
+inline constexpr TStorage kFullVolumes{"FullVolumes", 2 + 16, 1, 20, "full"};
 
 class TReliabilityTest : public TBackupTest {
  protected:

@@ -113,6 +113,7 @@ void WriteDefinition(const std::string& file, const TDefinitionRecipe& recipe) {
   definition.Date = recipe.date;
   definition.Keep = recipe.keep;
   definition.Format = recipe.format;
+  definition.Compression = recipe.compression;
   definition.Recovery = recipe.recovery;
   for (const auto& s : recipe.sections) {
     TSecDefinition d;

@@ -96,6 +96,7 @@ struct TDefinitionRecipe {
   std::string skip_dirs;
   TKeepRule keep;  // no history unless set
   std::string format = "auto";  // [Info] Format
+  std::string compression = "normal";  // [Info] Compression
   int32_t recovery = 0;  // [Info] Recovery: no recovery file unless set
 };
 
