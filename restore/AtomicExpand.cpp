@@ -1,6 +1,7 @@
 // Atomic writing of one restored file.
 #include "restore/AtomicExpand.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <random>
@@ -14,9 +15,10 @@ namespace salvor {
 
 namespace {
 
-// Next number for a temporary name; starts at random so that runs do not meet.
+// Next number for a temporary name; starts at random so that runs do not meet. Several
+// threads write restored files at once.
 unsigned NextNumber() {
-  static unsigned number = std::random_device{}();
+  static std::atomic<unsigned> number{std::random_device{}()};
   return ++number;
 }
 

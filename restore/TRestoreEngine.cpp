@@ -132,7 +132,8 @@ void TRestoreEngine::TImpl::Run() {
   failed.clear();
   windows_refused = false;
   ready_directory.clear();
-  ready = TSafeDirectory();
+  ready.reset();
+  pending_paths.clear();
   kept = 0;
   compared_line.clear();
   earlier.Clear();
@@ -173,7 +174,7 @@ void TRestoreEngine::TImpl::Run() {
     view.ShowError(ErrorMessage(e));
   }
   joined_name.clear();
-  ready = TSafeDirectory();
+  ready.reset();
   ready_directory.clear();
   if (!failed.empty() || !missing_volumes.empty()) {
     view.ShowError(FailedText());
@@ -312,9 +313,27 @@ void TRestoreEngine::TImpl::JoinAndRestore() {
 }
 
 void TRestoreEngine::TImpl::RestoreSections(TArchiveReader& stream) {
-  const int32_t count = catalogue->SectionCount();
-  opened_sections.assign(static_cast<size_t>(count), false);
+  opened_sections.assign(static_cast<size_t>(catalogue->SectionCount()), false);
   TEntryReader entries(stream, header.version, &header.properties);
+  writers = std::make_unique<TFileWriters>(kWriterThreads, kWrittenAsideInFlight);
+  bool whole = false;
+  try {
+    whole = RestoreEveryFile(stream, entries);
+  } catch (...) {
+    FinishWrites();
+    writers.reset();
+    throw;
+  }
+  FinishWrites();
+  writers.reset();
+  if (whole && IsFullVersion(header.version)) {
+    CreateLinks(stream, entries);
+    StampDirectories();
+  }
+}
+
+bool TRestoreEngine::TImpl::RestoreEveryFile(TArchiveReader& stream, TEntryReader& entries) {
+  const int32_t count = catalogue->SectionCount();
   size_t next_left_out = 0;
   for (int32_t i = 1; i <= count; ++i) {
     const int32_t files = catalogue->Section(i - 1)->FileCount;
@@ -331,17 +350,14 @@ void TRestoreEngine::TImpl::RestoreSections(TArchiveReader& stream) {
       RestoreFile(i, j - 1, catalogue->Section(i - 1)->GetFile(j - 1), stream, entries, picked);
       if (!Running()) {
         if (status == TRestoreStatus::Cancelled && chosen) view.SetSectionState(i, kCancelled);
-        return;
+        return false;
       }
       if (picked) view.SetSectionDone(i, ++done);
     }
     SkipLeftOut(stream, entries, next_left_out, i - 1, files);
     if (chosen) view.SetSectionState(i, kDone);
   }
-  if (IsFullVersion(header.version)) {
-    CreateLinks(stream, entries);
-    StampDirectories();
-  }
+  return true;
 }
 
 void TRestoreEngine::TImpl::Position(TArchiveReader& stream) {
@@ -409,20 +425,30 @@ void TRestoreEngine::TImpl::RestoreFile(int32_t section, int32_t index, const TF
                       T("sem destino neste sistema")});
   } else {
     if (dir.empty()) dir = "/";
+    const std::string path = JoinPath(dir, name);
     try {
+      const TDigest* expected = checks.Content(number, section - 1, item.Name);
       if (link) {
-        TakeLink(section, item, stream, entries, head, dir,
-                 checks.Content(number, section - 1, item.Name));
+        // A hard link asks whether its file was written; any link's name comes after a file of
+        // the same name written before it.
+        if (item.Compressed == kHardLink || head.compressed == kHardLink) FinishWrites();
+        WaitForPath(path);
+        TakeLink(section, item, stream, entries, head, dir, expected);
       } else {
-        WriteEntry(OpenSectionDirectory(section - 1, dir), name, item, stream, entries, head,
-                   checks.Content(number, section - 1, item.Name));
-        written = AddForDisplay(written, item.Size);  // checked: the file holds Size bytes
-        earlier.MarkWritten(entry_start);
-        if (hard_links) written_at[JoinPath(dir, name)] = entry_start;
+        WaitForPath(path);
+        const TSafeDirectory& target = OpenSectionDirectory(section - 1, dir);
+        if (item.Size >= 0 && item.Size <= kWrittenAside) {
+          WriteAside(path, item, stream, entries, head, expected, entry_start);
+        } else {
+          WriteEntry(target, name, item, stream, entries, head, expected);
+          written = AddForDisplay(written, item.Size);  // checked: the file holds Size bytes
+          earlier.MarkWritten(entry_start);
+          if (hard_links) written_at[path] = entry_start;
+        }
       }
     } catch (const std::exception& e) {
       if (entries.StreamFailed()) throw;
-      failed.push_back({JoinPath(dir, name), ReasonText(e)});
+      failed.push_back({path, ReasonText(e)});
     }
   }
   stream.Seek(data_end);

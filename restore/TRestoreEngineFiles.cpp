@@ -26,7 +26,7 @@ void TRestoreEngine::TImpl::StampDirectories() {
       failed.push_back({dir, ReasonText(e)});
     }
   }
-  ready = TSafeDirectory();  // a directory now closed to its owner's writes is not kept open
+  ready.reset();  // a directory now closed to its owner's writes is not kept open
   ready_directory.clear();
 }
 
@@ -50,12 +50,22 @@ const TSafeDirectory& TRestoreEngine::TImpl::OpenSectionDirectory(int32_t sectio
   if (section >= 0 && static_cast<size_t>(section) < opened_sections.size()) {
     opened_sections[static_cast<size_t>(section)] = true;
   }
-  if (ready.IsOpen() && dir == ready_directory) return ready;
-  ready = TSafeDirectory();
+  if (ready && dir == ready_directory) return *ready;
+  ready.reset();
   ready_directory.clear();
-  ready = OpenDirectory(section, dir);
+  // A file still being written under one of its components comes first.
+  if (!pending_paths.empty()) {
+    for (size_t end = dir.size(); end != std::string::npos && end > 0;
+         end = dir.rfind(kPathSeparator, end - 1)) {
+      if (pending_paths.count(dir.substr(0, end)) != 0) {
+        FinishWrites();
+        break;
+      }
+    }
+  }
+  ready = std::make_shared<const TSafeDirectory>(OpenDirectory(section, dir));
   ready_directory = dir;
-  return ready;
+  return *ready;
 }
 
 TSafeDirectory TRestoreEngine::TImpl::OpenDirectory(int32_t section, const std::string& dir) const {
@@ -69,10 +79,20 @@ TSafeDirectory TRestoreEngine::TImpl::OpenDirectory(int32_t section, const std::
   return TSafeDirectory(root, rest, true);
 }
 
-void TRestoreEngine::TImpl::WriteEntry(const TSafeDirectory& dir, const std::string& name,
-                                       const TFileItem& item, TArchiveReader& stream,
-                                       TEntryReader& entries, const TEntryHead& head,
-                                       const TDigest* expected) {
+TRestoredStamp TRestoreEngine::TImpl::StampOf(const TFileItem& item) const {
+  TRestoredStamp stamp;
+  stamp.dos_time = item.Time;
+  if (Extended()) {
+    if (item.Mode >= 0) stamp.mode = item.Mode & kPermissionBits;
+    stamp.has_utc_time = true;
+    stamp.utc_time = item.UtcTime;
+  }
+  return stamp;
+}
+
+void TRestoreEngine::TImpl::ExpandChecked(const TFileItem& item, TArchiveReader& stream,
+                                          TEntryReader& entries, const TEntryHead& head,
+                                          const TDigest* expected, const WriteBlockProc& sink) {
   auto block_read = [&](int32_t want) {
     file_bytes_read += want;
     picked_read += want;
@@ -83,31 +103,87 @@ void TRestoreEngine::TImpl::WriteEntry(const TSafeDirectory& dir, const std::str
     view.SetTotalProgress(Percent(stream_position, header.total_length));
     view.ProcessEvents();
   };
-  TRestoredStamp stamp;
-  stamp.dos_time = item.Time;
-  if (Extended()) {
-    if (item.Mode >= 0) stamp.mode = item.Mode & kPermissionBits;
-    stamp.has_utc_time = true;
-    stamp.utc_time = item.UtcTime;
+  if (expected == nullptr) {
+    entries.Expand(head, item, sink, block_read);
+    return;
   }
-  ExpandIntoFile(dir, name, stamp, [&](const WriteBlockProc& sink) {
-    if (expected == nullptr) {
-      entries.Expand(head, item, sink, block_read);
-      return;
-    }
-    TStreamHash content;
-    entries.Expand(
-        head, item,
-        [&](const uint8_t* block, int32_t count) {
-          content.Update(block, static_cast<size_t>(count));
-          sink(block, count);
-        },
-        block_read);
-    if (content.Digest() != *expected) {
-      throw TSalvorError(T("o conteúdo não confere com o código de verificação"));
-    }
+  TStreamHash content;
+  entries.Expand(
+      head, item,
+      [&](const uint8_t* block, int32_t count) {
+        content.Update(block, static_cast<size_t>(count));
+        sink(block, count);
+      },
+      block_read);
+  if (content.Digest() != *expected) {
+    throw TSalvorError(T("o conteúdo não confere com o código de verificação"));
+  }
+}
+
+void TRestoreEngine::TImpl::WriteEntry(const TSafeDirectory& dir, const std::string& name,
+                                       const TFileItem& item, TArchiveReader& stream,
+                                       TEntryReader& entries, const TEntryHead& head,
+                                       const TDigest* expected) {
+  ExpandIntoFile(dir, name, StampOf(item), [&](const WriteBlockProc& sink) {
+    ExpandChecked(item, stream, entries, head, expected, sink);
   });
   ++restored_files;
+}
+
+void TRestoreEngine::TImpl::WriteAside(const std::string& path, const TFileItem& item,
+                                       TArchiveReader& stream, TEntryReader& entries,
+                                       const TEntryHead& head, const TDigest* expected,
+                                       int64_t entry_start) {
+  TFileWrite file;
+  const auto size = static_cast<size_t>(item.Size);
+  file.bytes.reserve(size);
+  ExpandChecked(item, stream, entries, head, expected, [&](const uint8_t* block, int32_t count) {
+    // Bytes past the recorded size are not kept: the entry fails its size check at its end.
+    const size_t kept_here = std::min(static_cast<size_t>(count), size - file.bytes.size());
+    file.bytes.insert(file.bytes.end(), block, block + kept_here);
+  });
+  file.dir = ready;
+  file.name = head.name;
+  file.stamp = StampOf(item);
+  file.path = path;
+  file.entry_start = entry_start;
+  file.size = item.Size;
+  ++pending_paths[path];
+  writers->TakeFinished([this](const TFileWrite& done, const std::exception_ptr& error) {
+    TakeWrite(done, error);
+  });
+  writers->Submit(std::move(file));
+}
+
+void TRestoreEngine::TImpl::TakeWrite(const TFileWrite& file, const std::exception_ptr& error) {
+  if (const auto it = pending_paths.find(file.path); it != pending_paths.end()) {
+    if (--it->second <= 0) pending_paths.erase(it);
+  }
+  if (error) {
+    try {
+      std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+      failed.push_back({file.path, ReasonText(e)});
+    } catch (...) {
+      failed.push_back({file.path, T("erro desconhecido")});
+    }
+    return;
+  }
+  ++restored_files;
+  written = AddForDisplay(written, file.size);  // checked: the file holds Size bytes
+  earlier.MarkWritten(file.entry_start);
+  if (hard_links) written_at[file.path] = file.entry_start;
+}
+
+void TRestoreEngine::TImpl::FinishWrites() {
+  if (!writers) return;
+  writers->Finish(
+      [this](const TFileWrite& done, const std::exception_ptr& error) { TakeWrite(done, error); });
+  pending_paths.clear();
+}
+
+void TRestoreEngine::TImpl::WaitForPath(const std::string& path) {
+  if (pending_paths.count(path) != 0) FinishWrites();
 }
 
 }  // namespace salvor

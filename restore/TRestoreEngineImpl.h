@@ -29,6 +29,7 @@
 #include "restore/LinkRestore.h"
 #include "restore/NewerFiles.h"
 #include "restore/TArchiveVerifier.h"
+#include "restore/TFileWriters.h"
 #include "restore/TRestoreEngine.h"
 #include "routines/TRunMeter.h"
 
@@ -45,6 +46,12 @@ inline int64_t AddForDisplay(int64_t total, int64_t size) {
 }
 
 constexpr int32_t kInProgress = 1, kDone = 2, kCancelled = 3;
+
+// Files of at most kWrittenAside bytes are expanded into memory and written by kWriterThreads
+// threads of their own, with at most kWrittenAsideInFlight bytes of them waiting.
+constexpr int64_t kWrittenAside = int64_t{1} << 20;
+constexpr int64_t kWrittenAsideInFlight = int64_t{16} << 20;
+constexpr int32_t kWriterThreads = 3;
 constexpr size_t kFailedShown = 10;
 
 // trunc(part / (whole / 100)), kept within 0..100 whatever a damaged header says.
@@ -83,7 +90,12 @@ struct TRestoreEngine::TImpl {
   bool positioned = false;
   bool windows_refused = false;
   std::string ready_directory;  // the section directory that `ready` holds open
-  TSafeDirectory ready;
+  // Shared with the files still being written into it.
+  std::shared_ptr<const TSafeDirectory> ready;
+  // The threads that write small files, while the entries are read; the paths of the files
+  // handed to them whose outcome the run has not taken yet, with their counts.
+  std::unique_ptr<TFileWriters> writers;
+  std::unordered_map<std::string, int32_t> pending_paths;
   std::vector<bool> opened_sections;  // the sections whose directories this run opened
   std::string joined_name;      // the joined stream of this run, while there is one
   std::vector<TFailedFile> failed;
@@ -131,6 +143,8 @@ struct TRestoreEngine::TImpl {
   void JoinAndRestore();
   void Verify();
   void RestoreSections(TArchiveReader& stream);
+  // The walk over every entry; false when the run stopped before its end.
+  bool RestoreEveryFile(TArchiveReader& stream, TEntryReader& entries);
   // A full-format archive: gives the directories of the sections this run opened their recorded
   // permission bits and times, deepest first, once every file is written.
   void StampDirectories();
@@ -169,11 +183,28 @@ struct TRestoreEngine::TImpl {
                       TArchiveReader& stream, TEntryReader& entries);
   // Creates the directory of a section without files (version 103 records them for this).
   void RestoreEmptySection(int32_t section);
+  // What a restored file of this record gets besides its contents.
+  TRestoredStamp StampOf(const TFileItem& item) const;
+  // Expands the entry into sink, with progress; expected: the content digest it must give, when
+  // recorded (throws when it differs).
+  void ExpandChecked(const TFileItem& item, TArchiveReader& stream, TEntryReader& entries,
+                     const TEntryHead& head, const TDigest* expected, const WriteBlockProc& sink);
   // Expands the entry into its file; expected: the content digest it must give, when recorded
   // (a file that differs fails, its temporary removed).
   void WriteEntry(const TSafeDirectory& dir, const std::string& name, const TFileItem& item,
                   TArchiveReader& stream, TEntryReader& entries, const TEntryHead& head,
                   const TDigest* expected);
+  // A small file: expanded and checked now, written by the writers (its outcome taken later).
+  void WriteAside(const std::string& path, const TFileItem& item, TArchiveReader& stream,
+                  TEntryReader& entries, const TEntryHead& head, const TDigest* expected,
+                  int64_t entry_start);
+  // Counts or reports a file the writers are done with.
+  void TakeWrite(const TFileWrite& file, const std::exception_ptr& error);
+  // Waits for the writers to write (or, in a cancelled run, drop) every file handed to them.
+  void FinishWrites();
+  // What is written at path (or below it) next must come after the files handed to the writers
+  // under that name: they are finished first.
+  void WaitForPath(const std::string& path);
   // Opens the directory dir of a section, making what is missing: its destination folder by
   // path, every component below it without following a link.
   const TSafeDirectory& OpenSectionDirectory(int32_t section, const std::string& dir);
