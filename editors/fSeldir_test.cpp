@@ -19,14 +19,17 @@ using namespace salvor;
 
 namespace {
 
-// Answers the picker's "Nova pasta" question with each name in turn, then cancels it.
+// Answers the picker's "Nova pasta" question with each name in turn, then cancels it, until
+// stopped (at the end of the test).
 struct TNameAnswers {
   QStringList names;
   int asked = 0;
   int tries = 0;
+  bool stop = false;
 };
 
 void PollNameQuestion(std::shared_ptr<TNameAnswers> answers) {
+  if (answers->stop) return;
   auto* ask = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
   if (ask && ask->isVisible()) {
     ++answers->asked;
@@ -283,7 +286,10 @@ class TestSelDir : public QObject {
       Find<QPushButton>(picker, "BitBtn2")->click();
     });
     const std::string made = *tmp_ / "contas/Relatórios 2025";
-    QCOMPARE(picker.SelectDirectory(*tmp_ / "contas"), made);
+    const std::string result = picker.SelectDirectory(*tmp_ / "contas");
+    QVERIFY(answers);
+    answers->stop = true;
+    QCOMPARE(result, made);
     QCOMPARE(answers->asked, 1);
     QVERIFY(TMessageBox::Asked().empty());
     QVERIFY(QFileInfo(QString::fromStdString(made)).isDir());
@@ -322,7 +328,10 @@ class TestSelDir : public QObject {
       Find<QPushButton>(picker, "ButNovaPasta")->click();
       Find<QPushButton>(picker, "BitBtn2")->click();
     });
-    QCOMPARE(picker.SelectDirectory(*tmp_ / "contas"), *tmp_ / "contas");
+    const std::string result = picker.SelectDirectory(*tmp_ / "contas");
+    QVERIFY(answers);
+    answers->stop = true;
+    QCOMPARE(result, *tmp_ / "contas");
     QCOMPARE(answers->asked, 2);  // refused, asked again, cancelled
     QCOMPARE(TMessageBox::Asked().size(), size_t(1));
     const QString text = TMessageBox::Asked()[0].text;
