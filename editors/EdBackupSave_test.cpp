@@ -180,6 +180,49 @@ class TestEdBackupSave : public QObject {
     QCOMPARE(TIniFile(file).ReadString("Info", "Title", ""), std::string("ContasX"));
   }
 
+  // A typed value that cannot be taken (an impossible date) is named before saving: No saves
+  // nothing, Yes saves the rest and the date stays as it was.
+  void GravarWithAValueThatCannotBeTakenAsksFirst_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("title");  // on disk after Gravar
+    QTest::addColumn<bool>("saved");     // the saved line shown
+    QTest::newRow("No") << int(QMessageBox::No) << "Contas" << false;
+    QTest::newRow("Yes") << int(QMessageBox::Yes) << "ContasX" << true;
+  }
+  void GravarWithAValueThatCannotBeTakenAsksFirst() {
+    QFETCH(int, answer);
+    QFETCH(QString, title);
+    QFETCH(bool, saved);
+    const std::string file = Definition();
+    TFormEditarBackups editor;
+    QString saved_line;
+    std::string title_on_disk, date_on_disk;
+    std::vector<TMessageBox::TRecord> asked;
+    std::shared_ptr<TQuestionWatch> watch;
+    test::WhenShown(editor, [&]() {
+      QTest::keyClicks(editor.EdTitle, "X");
+      editor.EdDate->selectAll();
+      QTest::keyClicks(editor.EdDate, "31/02/2025");
+      TMessageBox::SetNextAnswer(static_cast<QMessageBox::StandardButton>(answer));
+      editor.ButGravar->click();
+      asked = TMessageBox::Asked();
+      saved_line = editor.LGravada->text();
+      title_on_disk = TIniFile(file).ReadString("Info", "Title", "");
+      date_on_disk = TIniFile(file).ReadString("Info", "Date", "");
+      watch = WatchQuestions(QMessageBox::No);
+      editor.close();  // "Quer fechar mesmo assim" takes its default, Yes
+    });
+    editor.EditDefinition(file);
+    if (watch) watch->stop = true;
+    QVERIFY(!asked.empty());
+    QVERIFY2(asked[0].text.startsWith(QString::fromUtf8("Data impossível: 31/02/2025")) &&
+                 asked[0].text.contains(QString::fromUtf8("Quer gravar o resto")),
+             qPrintable(asked[0].text));
+    QCOMPARE(QString::fromStdString(title_on_disk), title);
+    QCOMPARE(date_on_disk, std::string("37622"));
+    QCOMPARE(kSavedLine.match(saved_line).hasMatch(), saved);
+  }
+
   // A new definition without a file: Gravar asks for its name once, writes it there and the
   // window goes on with that file.
   void GravarOfANewDefinitionAsksForItsName() {
