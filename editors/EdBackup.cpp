@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QTimer>
 #include <QValidator>
 #include <exception>
@@ -29,6 +30,7 @@
 #include "platform/Cp1252.h"
 #include "platform/FileSystem.h"
 #include "platform/IniFile.h"
+#include "platform/Locale.h"
 #include "platform/UserAccount.h"
 #include "routines/Wrotinas.h"
 #include "widgets/DialogKit.h"
@@ -314,6 +316,19 @@ void TFormEditarBackups::CreateControls() {
   connect(GHistory, &THistoryBox::Edited, this, &TFormEditarBackups::KeepChange);
   connect(GFormat, &TFormatBox::Edited, this, &TFormEditarBackups::FormatChange);
   connect(GRecovery, &TRecoveryBox::Edited, this, &TFormEditarBackups::RecoveryChange);
+
+  // Saving without closing, at the foot of the right-hand column.
+  ButGravar = Place<QPushButton>(this, "ButGravar", kWidth - 100, kHeight - 31, 96, 25);
+  ButGravar->setText(QStringLiteral("&Gravar"));
+  ButGravar->setAutoDefault(false);
+  ButGravar->setToolTip(QStringLiteral("Grava a definição sem fechar a janela (Ctrl+S)"));
+  LGravada =
+      Place<QLabel>(this, "LGravada", kColumnLeft, kHeight - 31, kWidth - 108 - kColumnLeft, 25);
+  LGravada->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  connect(ButGravar, &QPushButton::clicked, this, &TFormEditarBackups::ButGravarClick);
+  auto* save_key = new QShortcut(QKeySequence::Save, this);
+  connect(save_key, &QShortcut::activated, this, &TFormEditarBackups::ButGravarClick);
+
   space_timer_ = new QTimer(this);
   space_timer_->setSingleShot(true);
   space_timer_->setInterval(kSpaceDelayMs);
@@ -480,6 +495,7 @@ void TFormEditarBackups::FillControls(const std::string& last_date_text) {
   EdVolSize->setText(ToQt(IntToText(d.VolSizes)));
   LLastPerf->setText(ToQt(LastRunText(last_date_text)));
   LAviso->clear();
+  LGravada->clear();
   GHistory->Show(d.Keep);
   GFormat->Show(d.Format, d.Compression);
   GRecovery->Show(d.Recovery);
@@ -702,6 +718,27 @@ bool TFormEditarBackups::ConfirmClose() {
       break;
   }
   return false;
+}
+
+void TFormEditarBackups::ButGravarClick() {
+  if (!definition_) return;
+  if (const std::string problem = FieldProblem(); !problem.empty()) {
+    // As on closing: what cannot be taken is not dropped silently.
+    if (TMessageBox::Show(this, TBoxKind::Warning,
+                          problem + T("\nEste valor não pode ser gravado. Quer gravar o resto da "
+                                      "definição (o valor anterior fica) ?"),
+                          {QMessageBox::Yes, QMessageBox::No}) != QMessageBox::Yes) {
+      return;
+    }
+  }
+  try {
+    if (!SaveDefinition(false)) return;  // a new definition whose save dialog was cancelled
+  } catch (const std::exception& error) {
+    // The window stays open with the changes; the caption still marks them.
+    TMessageBox::ShowException(this, error);
+    return;
+  }
+  LGravada->setText(ToQt(T("Gravada às ") + FormatDatePattern("hh:mm", Now())));
 }
 
 void TFormEditarBackups::reject() {

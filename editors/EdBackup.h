@@ -1,6 +1,7 @@
 // TFormEditarBackups: the modal window in which one definition's descriptive fields, storage
-// options and sections are changed (the sections through TSectionListEditor). Changes go into the window's own
-// TMyBackup and are written to the definition file only when the user agrees on closing.
+// options and sections are changed (the sections through TSectionListEditor). Changes go into the
+// window's own TMyBackup and are written to the definition file when the user agrees on closing, or
+// at once with "Gravar" (Ctrl+S), which leaves the window open.
 #pragma once
 
 #include <QDialog>
@@ -85,6 +86,10 @@ class TFormEditarBackups : public QDialog {
   THistoryBox* GHistory;
   TFormatBox* GFormat;
   TRecoveryBox* GRecovery;
+  // "&Gravar" (and Ctrl+S): saves as the closing question's Yes does, and the window stays open.
+  QPushButton* ButGravar;
+  // When this showing last saved the definition ("Gravada às hh:mm"); empty before.
+  QLabel* LGravada;
 
  public slots:
   // Closing (the frame's close control or Escape) goes through ConfirmClose.
@@ -97,6 +102,7 @@ class TFormEditarBackups : public QDialog {
   void KeepChange();
   void FormatChange();
   void RecoveryChange();
+  void ButGravarClick();
 
  private:
   void CreateControls();

@@ -17,6 +17,7 @@ target_sources(salvor_windows PRIVATE
 )
 if(COMMAND salvor_add_window_test)
   salvor_add_window_test(EdBackup_test ${CMAKE_CURRENT_LIST_DIR}/EdBackup_test.cpp)
+  salvor_add_window_test(EdBackupSave_test ${CMAKE_CURRENT_LIST_DIR}/EdBackupSave_test.cpp)
   salvor_add_window_test(ScheduleBox_test ${CMAKE_CURRENT_LIST_DIR}/ScheduleBox_test.cpp)
   if(TARGET EdBackup_test)
     # A definition made in the window is read back and run by salvor-cli.

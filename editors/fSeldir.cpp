@@ -1,8 +1,10 @@
 #include "editors/fSeldir.h"
 
 #include <QComboBox>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStorageInfo>
@@ -13,8 +15,10 @@
 #include "platform/Cp1252.h"
 #include "platform/DirSearch.h"
 #include "platform/FileSystem.h"
+#include "platform/Utf8.h"
 #include "widgets/DialogKit.h"
 #include "widgets/Glyphs.h"
+#include "widgets/MessageBoxes.h"
 
 namespace salvor {
 namespace {
@@ -77,11 +81,19 @@ QListWidgetItem* AddLine(QListWidget& list, const std::string& name, const std::
   return item;
 }
 
+// A typed path as a full one: "~" is the home directory, a relative path lies below base.
+std::string TypedPath(const std::string& typed, const std::string& base) {
+  if (typed == "~") return HomeDirectory();
+  if (typed.rfind("~/", 0) == 0) return JoinPath(HomeDirectory(), typed.substr(2));
+  if (!typed.empty() && typed[0] == kPathSeparator) return typed;
+  return JoinPath(base, typed);
+}
+
 }  // namespace
 
 TFormSelDir::TFormSelDir(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("FormSelDir"));
-  SetFixedClientSize(*this, 360, 321);
+  SetFixedClientSize(*this, 360, 353);
   setWindowTitle(QStringLiteral("Indique directório"));
   glyphs_ = LoadGlyphStrip(QStringLiteral("FILEGLYPHS"), 16);
 
@@ -93,15 +105,26 @@ TFormSelDir::TFormSelDir(QWidget* parent) : QDialog(parent) {
   DirList->setSelectionMode(QAbstractItemView::SingleSelection);
   DirList->installEventFilter(this);
   DriveComboBox1 = Place<QComboBox>(this, "DriveComboBox1", 8, 256, 344, 22);
-  BitBtn2 = Place<QPushButton>(this, "BitBtn2", 184, 288, 80, 25);
+  auto* path_label = Place<QLabel>(this, "LPath", 8, 290, 44, 14);
+  path_label->setText(QStringLiteral("&Pasta:"));
+  EdPath = Place<QLineEdit>(this, "EdPath", 56, 286, 296, 22);
+  EdPath->setToolTip(
+      QStringLiteral("Escreva o caminho de uma pasta e carregue em Enter para a escolher"));
+  path_label->setBuddy(EdPath);
+  KeepClearOf(path_label, EdPath);
+  ButNovaPasta = Place<QPushButton>(this, "ButNovaPasta", 8, 320, 96, 25);
+  ButNovaPasta->setText(QStringLiteral("&Nova pasta..."));
+  ButNovaPasta->setToolTip(QStringLiteral("Cria uma pasta dentro da pasta aberta e abre-a"));
+  BitBtn2 = Place<QPushButton>(this, "BitBtn2", 184, 320, 80, 25);
   BitBtn2->setText(QStringLiteral("&Confirmar"));
   BitBtn2->setDefault(true);
-  BitBtn1 = Place<QPushButton>(this, "BitBtn1", 272, 288, 80, 25);
+  BitBtn1 = Place<QPushButton>(this, "BitBtn1", 272, 320, 80, 25);
   BitBtn1->setText(QStringLiteral("Cance&lar"));
 
   connect(DirList, &QListWidget::itemActivated, this, &TFormSelDir::DirListOpen);
   connect(DriveComboBox1, &QComboBox::activated, this, &TFormSelDir::DriveComboBox1Change);
-  connect(BitBtn2, &QPushButton::clicked, this, &QDialog::accept);
+  connect(BitBtn2, &QPushButton::clicked, this, &TFormSelDir::BitBtn2Click);
+  connect(ButNovaPasta, &QPushButton::clicked, this, &TFormSelDir::ButNovaPastaClick);
   connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
   SetDirectory(kRoot);
 }
@@ -176,8 +199,77 @@ bool TFormSelDir::SetDirectory(const std::string& dir) {
   const QString shown = ToQt(path);
   DirLabel->setToolTip(shown);
   DirLabel->setText(DirLabel->fontMetrics().elidedText(shown, Qt::ElideMiddle, DirLabel->width()));
+  EdPath->setText(shown);
   SelectDriveOf(path);
   return true;
+}
+
+void TFormSelDir::BitBtn2Click() {
+  const std::string typed = FromQt(EdPath->text().trimmed());
+  if (!typed.empty()) {
+    const std::string path = Normalised(TypedPath(typed, current_));
+    if (path != current_) {
+      std::string problem;
+      if (!PathExists(path)) {
+        problem = T("A pasta escrita não existe:\n") + path +
+                  T("\nEscreva o caminho de uma pasta que exista, ou escolha-a na lista.");
+      } else if (!DirectoryExists(path)) {
+        problem = T("O caminho escrito não é uma pasta:\n") + path;
+      } else if (!SetDirectory(path)) {
+        problem = T("A pasta não pode ser aberta:\n") + path;
+      }
+      if (!problem.empty()) {
+        TMessageBox::Show(this, TBoxKind::Warning, problem, {QMessageBox::Ok});
+        EdPath->setFocus();
+        EdPath->selectAll();
+        return;
+      }
+    }
+  }
+  accept();
+}
+
+std::string TFormSelDir::NewFolderProblem(const std::string& name) const {
+  if (name.empty()) return T("Escreva o nome da nova pasta.");
+  if (name.find('\0') != std::string::npos)
+    return T("O nome da nova pasta tem um carácter que não pode ser usado.");
+  if (name.find(kPathSeparator) != std::string::npos)
+    return T("O nome de uma pasta não pode ter \"/\": ") + name;
+  if (name == "." || name == "..")
+    return T("\"") + name + T("\" não pode ser o nome de uma pasta.");
+  const std::string path = JoinPath(current_, name);
+  if (PathExists(path)) {
+    return (DirectoryExists(path) ? T("Já existe uma pasta com este nome:\n")
+                                  : T("Já existe um ficheiro com este nome:\n")) +
+           path;
+  }
+  return {};
+}
+
+void TFormSelDir::ButNovaPastaClick() {
+  QInputDialog ask(this);
+  ask.setObjectName(QStringLiteral("DlgNovaPasta"));
+  ask.setWindowTitle(QStringLiteral("Nova pasta"));
+  ask.setLabelText(ToQt(T("Nome da nova pasta, dentro de ") + current_ + ":"));
+  ask.setInputMode(QInputDialog::TextInput);
+  for (;;) {
+    if (ask.exec() != QDialog::Accepted) return;
+    const std::string name = FromQt(ask.textValue().trimmed());
+    if (const std::string problem = NewFolderProblem(name); !problem.empty()) {
+      TMessageBox::Show(this, TBoxKind::Warning, problem, {QMessageBox::Ok});
+      continue;  // asked again, with the name typed
+    }
+    const std::string path = JoinPath(current_, name);
+    try {
+      CreateDirectory(path);
+    } catch (const std::exception& error) {
+      TMessageBox::ShowException(this, error, T("A pasta não foi criada: ") + path);
+      continue;
+    }
+    SetDirectory(path);
+    DirList->setFocus();
+    return;
+  }
 }
 
 void TFormSelDir::FillDrives() {

@@ -2,7 +2,8 @@
 // confirms a directory. DirList shows the path from the root down to the current directory, one
 // level per line, then the current directory's subdirectories; opening a line (double click or
 // Enter) makes it current. DriveComboBox1 lists the roots of this machine: "/", the home directory
-// and the file systems mounted under /media, /mnt and /run/media.
+// and the file systems mounted under /media, /mnt and /run/media. EdPath shows the current
+// directory and takes a typed one; "Nova pasta" makes a directory inside the current one.
 #pragma once
 
 #include <QDialog>
@@ -12,6 +13,7 @@
 
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
@@ -38,16 +40,26 @@ class TFormSelDir : public QDialog {
  private slots:
   void DirListOpen(QListWidgetItem* item);
   void DriveComboBox1Change(int index);
+  // Confirmar (and Enter outside the list): the folder typed in EdPath when it differs from the
+  // current one and exists, else the current one. A typed folder that does not exist is named in
+  // a message and the dialog stays open.
+  void BitBtn2Click();
+  // Asks a name, creates that directory inside the current one and opens it.
+  void ButNovaPastaClick();
 
  private:
   // Makes dir current and lists it; false (nothing changed) when it is not a directory.
   bool SetDirectory(const std::string& dir);
   void FillDrives();
   void SelectDriveOf(const std::string& dir);
+  // Why name cannot be given to a new directory inside the current one; "" when it can.
+  std::string NewFolderProblem(const std::string& name) const;
 
   QLabel* DirLabel;
   QListWidget* DirList;
   QComboBox* DriveComboBox1;
+  QLineEdit* EdPath;
+  QPushButton* ButNovaPasta;
   QPushButton* BitBtn2;
   QPushButton* BitBtn1;
   std::vector<QPixmap> glyphs_;
