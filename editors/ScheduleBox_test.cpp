@@ -221,6 +221,10 @@ class TestScheduleBox : public QObject {
       if (expected.contains(QStringLiteral("%1")))
         expected = expected.arg(ToQt(RunTimeText(NextRun(daily, std::time(nullptr)))));
       QCOMPARE(box.LNextRun->text(), expected);
+      if (c.placed == kCron) {
+        box.resize(433, 72);  // as the editor places it
+        test::SaveScreenshot(box, "editor-schedule-warning");
+      }
       if (c.placed == kTimer && c.changed) {
         box.Apply(file);
         QVERIFY(Timers().isEmpty());
@@ -236,7 +240,7 @@ class TestScheduleBox : public QObject {
 
  private:
   // The point of the line edit where a click puts the caret at position caret.
-  static QPoint PointAt(const QLineEdit& edit, int caret) {
+  static QPoint PointAt(QLineEdit& edit, int caret) {
     const int y = edit.height() / 2;
     int first = -1, last = -1;
     for (int x = 0; x < edit.width(); ++x) {

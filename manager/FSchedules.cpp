@@ -4,9 +4,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <algorithm>
 #include <ctime>
 
 #include "routines/CountText.h"
+#include "platform/Utf8.h"
 #include "routines/ShownText.h"
 #include "widgets/DialogKit.h"
 #include "widgets/QtText.h"
@@ -23,10 +25,10 @@ const QColor kWarning(160, 0, 0);
 
 TFormSchedules::TFormSchedules(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("FormSchedules"));
-  SetFixedClientSize(*this, 720, 330);
+  SetFixedClientSize(*this, 800, 330);
   setWindowTitle(QStringLiteral("Agendamentos"));
-  LInfo = Place<QLabel>(this, "LInfo", 8, 8, 704, 15);
-  ScheduleList = Place<QTreeWidget>(this, "ScheduleList", 8, 28, 704, 212);
+  LInfo = Place<QLabel>(this, "LInfo", 8, 8, 784, 15);
+  ScheduleList = Place<QTreeWidget>(this, "ScheduleList", 8, 28, 784, 212);
   ScheduleList->setRootIsDecorated(false);
   ScheduleList->setUniformRowHeights(true);
   ScheduleList->setAllColumnsShowFocus(true);
@@ -35,16 +37,16 @@ TFormSchedules::TFormSchedules(QWidget* parent) : QDialog(parent) {
                                  QStringLiteral("Última execução"), QStringLiteral("Resultado")});
   const int widths[kColumns] = {130, 150, 160, 150, 110};
   for (int c = 0; c < kColumns; ++c) ScheduleList->setColumnWidth(c, widths[c]);
-  LDetail = Place<QLabel>(this, "LDetail", 8, 246, 704, 44);
+  LDetail = Place<QLabel>(this, "LDetail", 8, 246, 784, 44);
   LDetail->setWordWrap(true);
   LDetail->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   LDetail->setTextInteractionFlags(Qt::TextSelectableByMouse);  // the command can be copied
-  ButActualizar = Place<QPushButton>(this, "ButActualizar", 556, 297, 75, 25);
+  ButActualizar = Place<QPushButton>(this, "ButActualizar", 636, 297, 75, 25);
   ButActualizar->setText(QStringLiteral("&Actualizar"));
   WidenToFit(ButActualizar, 120);
-  ButActualizar->move(631 - ButActualizar->width(), ButActualizar->y());
+  ButActualizar->move(711 - ButActualizar->width(), ButActualizar->y());
   ButActualizar->setAutoDefault(false);
-  ButFechar = Place<QPushButton>(this, "ButFechar", 637, 297, 75, 25);
+  ButFechar = Place<QPushButton>(this, "ButFechar", 717, 297, 75, 25);
   ButFechar->setText(QStringLiteral("&Fechar"));
   ButFechar->setDefault(true);
 
@@ -78,6 +80,16 @@ void TFormSchedules::ShowRows(const std::vector<TScheduleRow>& rows) {
     items << item;
   }
   ScheduleList->addTopLevelItems(items);
+  // The columns fit their texts; a warning is cut to the width of a time (the line under the list
+  // holds it whole) and the result takes what is left.
+  for (int c : {kName, kWhen, kNext, kLastTime}) ScheduleList->resizeColumnToContents(c);
+  if (not_running > 0) {
+    const QFontMetrics metrics(ScheduleList->font());
+    ScheduleList->setColumnWidth(
+        kNext, std::max(metrics.horizontalAdvance(QStringLiteral("Qua, 30/Dez/2026, 21:30:00")),
+                        metrics.horizontalAdvance(ScheduleList->headerItem()->text(kNext))) +
+                   16);
+  }
   std::string info = rows_.empty() ? T("Nenhuma definição está agendada.")
                                    : CountText(static_cast<int>(rows_.size()),
                                                T("definição agendada"), T("definições agendadas"));

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -150,8 +151,16 @@ class TestSchedules : public QObject {
     InstallSchedule({contas_, "CONTAS", kDaily, "/usr/bin/salvor-cli"});
     const std::string settings = *tmp_ / "conf";
     setenv(kSettingsDirVariable, settings.c_str(), 1);
+    test::WriteFile(SettingsFileIn(settings), "[BackupList]\r\nFiles=1\r\nSelected=0\r\nFile0=" +
+                                                  contas_ + "\r\n[RestoreList]\r\nFiles=0\r\n");
     TFormBackupManager manager;
     manager.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&manager));
+    // The definitions list says it too, with what to do, where it said the next run.
+    QCOMPARE(manager.BackList->item(0)->toolTip(),
+             QStringLiteral("não vai correr: o serviço cron não está a correr: inicie-o com "
+                            "'sudo systemctl enable --now cron'"));
+    test::SaveScreenshot(manager, "main-schedule-warning");
     QAction* item = manager.MainMenu->findChild<QAction*>(QStringLiteral("MIAgendamentos"));
     QVERIFY(item != nullptr);
     QCOMPARE(item->text(), QStringLiteral("&Agendamentos..."));

@@ -17,7 +17,6 @@
 #include "schedule/ScheduleStatus.h"
 #include "schedule/TScheduler.h"
 #include "tests/support/ScheduleTestSupport.h"
-#include "tests/support/WindowTestKit.h"
 
 using namespace salvor;
 
@@ -113,7 +112,6 @@ class TestScheduleLines : public QObject {
       list.resize(409, 268);
       QImage image(list.size(), QImage::Format_ARGB32);
       list.render(&image);  // drawn without a fault
-      if (!c.line.isEmpty() && c.tools.systemd_boot) test::SaveScreenshot(list, "main-schedule-warning");
     }
   }
 };
