@@ -85,8 +85,8 @@ void TScheduleBox::Load(const std::string& definition_file) {
   services_ = ProbeScheduleServices();
   TScheduleStatus status;
   if (!definition_file.empty()) {
-    status = ScheduleStatusOf(AbsoluteDefinitionPath(definition_file), std::time(nullptr),
-                              services_);
+    status =
+        ScheduleStatusOf(AbsoluteDefinitionPath(definition_file), std::time(nullptr), services_);
   }
   loaded_ = status.When;
   installed_ = status.Through;

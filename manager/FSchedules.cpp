@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <ctime>
 
-#include "routines/CountText.h"
 #include "platform/Utf8.h"
+#include "routines/CountText.h"
 #include "routines/ShownText.h"
 #include "widgets/DialogKit.h"
 #include "widgets/QtText.h"
@@ -66,9 +66,9 @@ void TFormSchedules::ShowRows(const std::vector<TScheduleRow>& rows) {
   QList<QTreeWidgetItem*> items;
   int not_running = 0;
   for (const TScheduleRow& row : rows_) {
-    auto* item = new QTreeWidgetItem({ToQt(ShownText(row.Name)), ToQt(row.When),
-                                      ToQt(ShownText(row.Next)), ToQt(row.LastTime),
-                                      ToQt(ShownText(row.LastResult))});
+    auto* item =
+        new QTreeWidgetItem({ToQt(ShownText(row.Name)), ToQt(row.When), ToQt(ShownText(row.Next)),
+                             ToQt(row.LastTime), ToQt(ShownText(row.LastResult))});
     item->setToolTip(kName, ToQt(ShownText(row.Definition)));
     item->setToolTip(kNext, ToQt(ShownText(row.Next)));
     item->setToolTip(kLastResult, ToQt(ShownText(row.LastResult)));

@@ -67,18 +67,20 @@ class TestSchedules : public QObject {
       test::TFakeTools tools;
       QString next_start;  // how each row's next run begins
       QString info;
-      QString detail;      // the line under the list, for the first row shown
+      QString detail;  // the line under the list, for the first row shown
     } cases[] = {
         {"systemd",
          {.systemd = true},
          QString(),
          QStringLiteral("2 definições agendadas."),
-         QStringLiteral("Contabilidade: a última execução falhou: Erro!: Disk full: /copias/X.ZPV")},
+         QStringLiteral(
+             "Contabilidade: a última execução falhou: Erro!: Disk full: /copias/X.ZPV")},
         {"cron running",
          {.crontab = true},
          QString(),
          QStringLiteral("2 definições agendadas."),
-         QStringLiteral("Contabilidade: a última execução falhou: Erro!: Disk full: /copias/X.ZPV")},
+         QStringLiteral(
+             "Contabilidade: a última execução falhou: Erro!: Disk full: /copias/X.ZPV")},
         {"cron stopped",
          {.crontab = true, .cron_running = false},
          QStringLiteral("não vai correr: o serviço cron não está a correr: inicie-o com "
@@ -91,7 +93,8 @@ class TestSchedules : public QObject {
       test::TScheduleSandbox box(c.tools);
       InstallSchedule({contas_, "CONTAS", kDaily, "/usr/bin/salvor-cli"});
       InstallSchedule({casa_, "CASA", kMonthly, "/usr/bin/salvor-cli"});
-      AppendRunRecord({"2026-12-07 21:30:04", contas_, "Erro!", 0, 0, 5, "Disk full: /copias/X.ZPV"});
+      AppendRunRecord(
+          {"2026-12-07 21:30:04", contas_, "Erro!", 0, 0, 5, "Disk full: /copias/X.ZPV"});
 
       TFormSchedules window;
       window.ButActualizarClick();

@@ -27,7 +27,7 @@ void ShowSchedules(QListWidget* list) {
     }
     const TScheduleStatus& status = found->second;
     const bool not_running = !status.NotRunning.empty();
-    QStringList line{not_running      ? ToQt(WillNotRunText(status.NotRunning))
+    QStringList line{not_running        ? ToQt(WillNotRunText(status.NotRunning))
                      : status.Next != 0 ? ToQt(RunTimeText(status.Next))
                                         : QStringLiteral("?")};
     item->setData(kScheduleWarningRole, not_running ? QVariant(true) : QVariant());

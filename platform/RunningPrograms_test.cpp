@@ -1,10 +1,9 @@
 // Finding running programs, pid files and a systemd boot in a made-up tree put in place of "/".
 #include "platform/RunningPrograms.h"
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 

@@ -37,8 +37,8 @@ std::string LastResultText(const TRunRecord& last) {
 std::string LogTimeShown(const std::string& log_time) {
   int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
   char end = 0;
-  if (std::sscanf(log_time.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &s,
-                  &end) != 6) {
+  if (std::sscanf(log_time.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &s, &end) !=
+      6) {
     return log_time;
   }
   try {

@@ -44,9 +44,16 @@ TEST(ScheduleRowsTest, EachScheduleGivesItsRowInTheOrderOfTheNames) {
   const TSchedule weekly{TScheduleKind::Weekly, 2, 1, 2, 30};
 
   std::map<std::string, TScheduleStatus> statuses;
-  statuses[contas] = {daily, TSchedulerKind::Systemd, Tuesday2130(),
-                      Record("Erro!", "Disk full: /copias/X.ZPV"), "", false};
-  statuses[casa] = {weekly, TSchedulerKind::Cron, Tuesday2130(), Record("Terminado", "/c/X.ZPV"),
+  statuses[contas] = {daily,
+                      TSchedulerKind::Systemd,
+                      Tuesday2130(),
+                      Record("Erro!", "Disk full: /copias/X.ZPV"),
+                      "",
+                      false};
+  statuses[casa] = {weekly,
+                    TSchedulerKind::Cron,
+                    Tuesday2130(),
+                    Record("Terminado", "/c/X.ZPV"),
                     "o serviço cron não está a correr: inicie-o com 'sudo service cron start'",
                     false};
   statuses[untitled] = {daily, TSchedulerKind::Systemd, Tuesday2130(), std::nullopt, "", false};
@@ -60,8 +67,8 @@ TEST(ScheduleRowsTest, EachScheduleGivesItsRowInTheOrderOfTheNames) {
     std::string last_time, last_result;
     bool last_failed;
   } expected[] = {
-      {untitled, "c.zdf", "diariamente às 21:30",
-       "Ter, 08/Dez/2026, 21:30:00", false, "", "nunca", false},
+      {untitled, "c.zdf", "diariamente às 21:30", "Ter, 08/Dez/2026, 21:30:00", false, "", "nunca",
+       false},
       {casa, "Casa", "semanalmente, ter às 02:30",
        "não vai correr: o serviço cron não está a correr: inicie-o com 'sudo service cron start'",
        true, "Seg, 07/Dez/2026, 02:30:05", "Terminado", false},

@@ -45,8 +45,9 @@ std::string WhyNotRunning(TSchedulerKind through, const TScheduleServices& servi
     case TSchedulerKind::Systemd:
       if (services.UserManager) return "";
       if (MovesToCron(through, services)) {
-        return T("o gestor de serviços do utilizador (systemctl --user) não responde: abra a "
-                 "definição no editor e grave-a para a agendar no cron");
+        return T(
+            "o gestor de serviços do utilizador (systemctl --user) não responde: abra a "
+            "definição no editor e grave-a para a agendar no cron");
       }
       return T("o gestor de serviços do utilizador (systemctl --user) não responde: abra uma "
                "sessão com o systemd, ou ") +

@@ -119,8 +119,10 @@ TEST(ScheduleServiceTest, ANewScheduleWithoutAnyServiceWillNotRun) {
       {{.crontab = true, .cron_running = false},
        TSchedulerKind::Cron,
        "o serviço cron não está a correr: inicie-o com 'sudo systemctl enable --now cron'"},
-      {{}, TSchedulerKind::None, "não há serviço de agendamento: instale o cron com 'sudo apt "
-                                 "install cron'"},
+      {{},
+       TSchedulerKind::None,
+       "não há serviço de agendamento: instale o cron com 'sudo apt "
+       "install cron'"},
   };
   for (const Case& c : cases) {
     TScheduleSandbox box(c.tools);
