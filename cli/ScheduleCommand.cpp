@@ -2,7 +2,8 @@
 // salvor-cli schedule --list
 // Installs, changes or removes the schedule of a definition (a systemd user timer, else a
 // crontab entry) whose command is `salvor-cli backup DEFINITION --scheduled`; --list prints one
-// line per scheduled definition: the definition, when, the next run and the last run's result.
+// line per scheduled definition: the definition, when, the next run (or why it will not run)
+// and the last run's result.
 #include <ctime>
 #include <exception>
 
@@ -38,10 +39,11 @@ int List() {
     return kExitOk;
   }
   for (const auto& [definition, status] : statuses) {
+    const std::string next = !status.NotRunning.empty() ? WillNotRunText(status.NotRunning)
+                             : status.Next != 0         ? RunTimeText(status.Next)
+                                                        : std::string("?");
     std::string line = definition + ": " + ScheduleText(status.When) + " (" +
-                       ThroughText(status.Through) + T("); próxima: ") +
-                       (status.Next != 0 ? RunTimeText(status.Next) : std::string("?")) +
-                       T("; última: ");
+                       ThroughText(status.Through) + T("); próxima: ") + next + T("; última: ");
     if (!status.Last) {
       line += "nunca";
     } else {

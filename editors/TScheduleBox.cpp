@@ -1,7 +1,10 @@
 #include "editors/TScheduleBox.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QSpinBox>
 #include <QTimeEdit>
 #include <ctime>
@@ -12,6 +15,31 @@
 #include "widgets/DialogKit.h"
 
 namespace salvor {
+
+namespace {
+
+// The time of day: a click on the hours or the minutes selects them whole, so that the digits
+// typed next replace them ("21" gives 21); a plain QTimeEdit leaves the caret where it was
+// clicked, after the "00", where no digit fits, and keeps 00.
+class TClockEdit : public QTimeEdit {
+ public:
+  explicit TClockEdit(QWidget* parent) : QTimeEdit(parent) { lineEdit()->installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == lineEdit() && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+      static_cast<QObject*>(lineEdit())->event(event);  // the caret is placed first
+      if (!lineEdit()->hasSelectedText() && currentSection() != NoSection) {
+        setSelectedSection(currentSection());
+      }
+      return true;
+    }
+    return QTimeEdit::eventFilter(watched, event);
+  }
+};
+
+}  // namespace
 
 TScheduleBox::TScheduleBox(QWidget* parent) : QGroupBox(parent) {
   setObjectName(QStringLiteral("GSchedule"));
@@ -34,9 +62,11 @@ TScheduleBox::TScheduleBox(QWidget* parent) : QGroupBox(parent) {
   SpMonthDay->setToolTip(QStringLiteral("Dia do mês (1 a 28: todos os meses o têm)"));
   auto* at = Place<QLabel>(this, "LScheduleAt", 254, 21, 18, 16);
   at->setText(QStringLiteral("às"));
-  EdScheduleTime = Place<QTimeEdit>(this, "EdScheduleTime", 276, 18, 70, 22);
+  EdScheduleTime = Place<TClockEdit>(this, "EdScheduleTime", 276, 18, 70, 22);
   EdScheduleTime->setDisplayFormat(QStringLiteral("HH:mm"));
-  LNextRun = Place<QLabel>(this, "LNextRun", 8, 46, 417, 16);
+  LNextRun = Place<QLabel>(this, "LNextRun", 8, 44, 417, 26);
+  LNextRun->setWordWrap(true);  // "não vai correr: ..." and what to do take two lines
+  LNextRun->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   for (QWidget* w : std::initializer_list<QWidget*>{CbFrequency, CbWeekDay, SpMonthDay, at,
                                                     EdScheduleTime, LNextRun}) {
     QFont regular = w->font();
@@ -52,8 +82,15 @@ TScheduleBox::TScheduleBox(QWidget* parent) : QGroupBox(parent) {
 }
 
 void TScheduleBox::Load(const std::string& definition_file) {
-  loaded_ = definition_file.empty() ? TSchedule{}
-                                    : InstalledScheduleOf(AbsoluteDefinitionPath(definition_file));
+  services_ = ProbeScheduleServices();
+  TScheduleStatus status;
+  if (!definition_file.empty()) {
+    status =
+        ScheduleStatusOf(AbsoluteDefinitionPath(definition_file), std::time(nullptr), services_);
+  }
+  loaded_ = status.When;
+  installed_ = status.Through;
+  moves_ = status.MovesToCron;
   Show(loaded_);
 }
 
@@ -78,13 +115,14 @@ TSchedule TScheduleBox::Schedule() const {
   return s;
 }
 
-bool TScheduleBox::Changed() const { return !(Schedule() == loaded_); }
+bool TScheduleBox::Changed() const { return !(Schedule() == loaded_) || moves_; }
 
 void TScheduleBox::Apply(const std::string& definition_file) {
   if (!Changed()) return;
   const TSchedule shown = Schedule();
-  ScheduleDefinition(AbsoluteDefinitionPath(definition_file), shown);
+  installed_ = ScheduleDefinition(AbsoluteDefinitionPath(definition_file), shown);
   loaded_ = shown;
+  moves_ = false;
   UpdateControls();
 }
 
@@ -99,14 +137,14 @@ void TScheduleBox::UpdateControls() {
   CbWeekDay->setVisible(s.Kind == TScheduleKind::Weekly);
   SpMonthDay->setVisible(s.Kind == TScheduleKind::Monthly);
   EdScheduleTime->setEnabled(s.Kind != TScheduleKind::Never);
-  QString text;
-  if (s.Kind == TScheduleKind::Never) {
-    text = QStringLiteral("A cópia só é feita quando pedida.");
-  } else {
-    text = QStringLiteral("Próxima execução: ") + ToQt(RunTimeText(NextRun(s, std::time(nullptr))));
-    if (Changed()) text += QStringLiteral(" (instalado ao gravar)");
-  }
-  LNextRun->setText(text);
+  const std::string line =
+      ScheduleBoxLine(s, !(s == loaded_), installed_, services_, std::time(nullptr));
+  LNextRun->setText(ToQt(line));
+  QPalette palette = LNextRun->palette();
+  palette.setColor(QPalette::WindowText, line.rfind(WillNotRunText(""), 0) == 0
+                                             ? QColor(160, 0, 0)
+                                             : this->palette().color(QPalette::WindowText));
+  LNextRun->setPalette(palette);
 }
 
 }  // namespace salvor

@@ -1,5 +1,6 @@
 // The definition editor's box "Agendamento": when the definition runs by itself (Nunca,
-// Diariamente, Semanalmente, Mensalmente, with the day and the time) and when it runs next. It
+// Diariamente, Semanalmente, Mensalmente, with the day and the time) and when it runs next, or
+// "não vai correr: ..." with what to do when the service it needs is not there. It
 // shows the schedule installed for the definition file and installs or removes the one shown
 // when the definition is saved, through the same core code as `salvor-cli schedule`.
 #pragma once
@@ -7,6 +8,7 @@
 #include <QGroupBox>
 #include <string>
 
+#include "schedule/ScheduleService.h"
 #include "schedule/TSchedule.h"
 
 class QComboBox;
@@ -23,7 +25,7 @@ class TScheduleBox : public QGroupBox {
   explicit TScheduleBox(QWidget* parent = nullptr);
 
   // Shows the schedule installed for the definition file (Nunca for "" or none); it counts as
-  // unchanged.
+  // unchanged, unless it is a timer that will not run and that saving puts into the crontab.
   void Load(const std::string& definition_file);
   // The schedule the controls show.
   TSchedule Schedule() const;
@@ -51,6 +53,9 @@ class TScheduleBox : public QGroupBox {
   void UpdateControls();
 
   TSchedule loaded_;
+  TSchedulerKind installed_ = TSchedulerKind::None;  // the service of the loaded schedule
+  TScheduleServices services_;                       // what the machine offered at Load
+  bool moves_ = false;  // the loaded timer will not run; saving moves it to the crontab
   bool loading_ = false;
 };
 

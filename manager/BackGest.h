@@ -3,7 +3,7 @@
 // user runs, edits, adds and removes definitions and opens backups for restoring. The lists are
 // read from the settings file when the window is shown and written back when it closes. A menu bar
 // over them ("&Ficheiro", "&Cópias", "A&juda") reaches every command of the buttons and popup
-// menus, the help and "Acerca do Salvor".
+// menus, the schedules ("Agendamentos"), the help and "Acerca do Salvor".
 #pragma once
 
 #include <QWidget>
@@ -91,6 +91,7 @@ class TFormBackupManager : public QWidget {
   QAction* MIVerificar;  // as RMVerif
   QAction* MIOutro;      // as ButOutro
   QAction* MIProcurar;   // Ctrl+F, as ButProcurar
+  QAction* MIAgendamentos;  // "Agendamentos": every scheduled definition (TFormSchedules)
   QMenu* MAjuda;
   QAction* MIAjuda;   // F1: the help at this window's topic
   QAction* MIAcerca;  // "Acerca do Salvor"
@@ -114,6 +115,7 @@ class TFormBackupManager : public QWidget {
   void ButOutroClick();
   void ButProcurarClick();
   void MIAjudaClick();
+  void MIAgendamentosClick();
   void MIAcercaClick();
 
  private:

@@ -9,6 +9,8 @@
 
 #include "manager/BackGest.h"
 #include "manager/FAbout.h"
+#include "manager/FSchedules.h"
+#include "manager/ScheduleLines.h"
 #include "widgets/DialogKit.h"
 #include "widgets/HelpKey.h"
 #include "widgets/HelpWindow.h"
@@ -63,6 +65,8 @@ void TFormBackupManager::CreateMenuBar() {
   MIOutro = NewItem(MCopias, "MIOutro", QStringLiteral("Abrir &outra cópia..."));
   MIProcurar = NewItem(MCopias, "MIProcurar", QStringLiteral("&Procurar ficheiro..."), 0,
                        QKeySequence(Qt::CTRL | Qt::Key_F));
+  MCopias->addSeparator();
+  MIAgendamentos = NewItem(MCopias, "MIAgendamentos", QStringLiteral("&Agendamentos..."));
 
   MAjuda = NewMenu(MainMenu, "MAjuda", QStringLiteral("A&juda"));
   MIAjuda = NewItem(MAjuda, "MIAjuda", QStringLiteral("&Ajuda do Salvor"), 0,
@@ -75,6 +79,7 @@ void TFormBackupManager::CreateMenuBar() {
   }
   connect(MIOutro, &QAction::triggered, this, &TFormBackupManager::ButOutroClick);
   connect(MIProcurar, &QAction::triggered, this, &TFormBackupManager::ButProcurarClick);
+  connect(MIAgendamentos, &QAction::triggered, this, &TFormBackupManager::MIAgendamentosClick);
   connect(MISair, &QAction::triggered, this, &QWidget::close);
   connect(MIAjuda, &QAction::triggered, this, &TFormBackupManager::MIAjudaClick);
   connect(MIAcerca, &QAction::triggered, this, &TFormBackupManager::MIAcercaClick);
@@ -105,6 +110,14 @@ void TFormBackupManager::UpdateRestoreCommands() {
 }
 
 void TFormBackupManager::MIAjudaClick() { ShowHelp(this, HelpTopicOf(this)); }
+
+void TFormBackupManager::MIAgendamentosClick() {
+  TFormSchedules schedules(this);
+  schedules.ButActualizarClick();
+  CentreOnScreen(schedules);
+  schedules.exec();
+  ShowSchedules(BackList);  // what the user mended meanwhile shows in the list too
+}
 
 void TFormBackupManager::MIAcercaClick() {
   TFormAbout about(this);

@@ -12,7 +12,7 @@ namespace salvor {
 
 void ShowSchedules(QListWidget* list) {
   const auto statuses = ScheduleStatuses(std::time(nullptr));
-  bool any = false;
+  bool any = false, warning = false;
   for (int i = 0; i < list->count(); ++i) {
     QListWidgetItem* item = list->item(i);
     const QByteArray bytes = item->data(kEntryRole).toByteArray();
@@ -21,10 +21,18 @@ void ShowSchedules(QListWidget* list) {
     const auto found = statuses.find(file);
     if (found == statuses.end()) {
       item->setData(kScheduleRole, QVariant());
+      item->setData(kScheduleWarningRole, QVariant());
+      item->setData(Qt::ToolTipRole, QVariant());
       continue;
     }
     const TScheduleStatus& status = found->second;
-    QStringList line{status.Next != 0 ? ToQt(RunTimeText(status.Next)) : QStringLiteral("?")};
+    const bool not_running = !status.NotRunning.empty();
+    QStringList line{not_running        ? ToQt(WillNotRunText(status.NotRunning))
+                     : status.Next != 0 ? ToQt(RunTimeText(status.Next))
+                                        : QStringLiteral("?")};
+    item->setData(kScheduleWarningRole, not_running ? QVariant(true) : QVariant());
+    item->setData(Qt::ToolTipRole, not_running ? line[0] : QVariant());
+    warning = warning || not_running;
     if (status.Last && status.Last->Failed()) {
       const TRunRecord& last = *status.Last;
       std::string text = last.Text.empty() ? last.Result : last.Text;
@@ -35,7 +43,7 @@ void ShowSchedules(QListWidget* list) {
     any = true;
   }
   if (auto* delegate = qobject_cast<TEntryDelegate*>(list->itemDelegate())) {
-    delegate->SetScheduleLine(any);
+    delegate->SetScheduleLine(any, warning);
     list->doItemsLayout();
   }
 }

@@ -1,5 +1,6 @@
-// The schedule line of the definitions list: for each scheduled definition its next run and,
-// when its last scheduled run failed, that failure (kScheduleRole of TEntryDelegate).
+// The schedule line of the definitions list: for each scheduled definition its next run, or
+// "não vai correr: ..." with what to do when its service cannot run it, and, when its last
+// scheduled run failed, that failure (kScheduleRole and kScheduleWarningRole of TEntryDelegate).
 #pragma once
 
 class QListWidget;

@@ -70,6 +70,50 @@ class TestScheduleLines : public QObject {
     QVERIFY(list.item(1)->data(kScheduleRole).isNull());
     QCOMPARE(delegate->sizeHint(option, list.model()->index(0, 0)).height(), kEntryHeight);
   }
+
+  // A schedule whose service cannot run it says so, with what to do, instead of a next run that
+  // will not happen; the entries grow by a second line for it.
+  void AScheduleThatWillNotRunSaysWhatToDo() {
+    struct Case {
+      test::TFakeTools tools;
+      QString line;  // "" : the next run
+    } cases[] = {
+        {{.crontab = true}, QString()},
+        {{.crontab = true, .cron_running = false},
+         QStringLiteral("não vai correr: o serviço cron não está a correr: inicie-o com "
+                        "'sudo systemctl enable --now cron'")},
+        {{.crontab = true, .cron_running = false, .systemd_boot = false},
+         QStringLiteral("não vai correr: o serviço cron não está a correr: inicie-o com "
+                        "'sudo service cron start'")},
+    };
+    for (const Case& c : cases) {
+      test::TScheduleSandbox box(c.tools);
+      const std::string a = "/copias/a.zdf";
+      const TSchedule daily{TScheduleKind::Daily, 1, 1, 21, 30};
+      InstallSchedule({a, "A", daily, "/usr/bin/salvor-cli"});
+      AppendRunRecord({"2026-12-08 21:30:00", a, "Erro!", 0, 0, 5, "Disk full: /copias/A.ZPV"});
+
+      QListWidget list;
+      auto* delegate = new TEntryDelegate(&list);
+      list.setItemDelegate(delegate);
+      auto* item = new QListWidgetItem(&list);
+      const std::string entry = JoinEntry({a, "T", "A", "N", "nunca..."});
+      item->setData(kEntryRole, QByteArray(entry.data(), static_cast<qsizetype>(entry.size())));
+      ShowSchedules(&list);
+      const QString next =
+          c.line.isEmpty() ? ToQt(RunTimeText(NextRun(daily, std::time(nullptr)))) : c.line;
+      QCOMPARE(item->data(kScheduleRole).toStringList(),
+               (QStringList{next, QStringLiteral("Disk full: /copias/A.ZPV")}));
+      QCOMPARE(item->data(kScheduleWarningRole).toBool(), !c.line.isEmpty());
+      QCOMPARE(item->toolTip(), c.line);
+      QStyleOptionViewItem option;
+      QCOMPARE(delegate->sizeHint(option, list.model()->index(0, 0)).height(),
+               kEntryHeight + (c.line.isEmpty() ? 1 : 2) * kScheduleLineHeight);
+      list.resize(409, 268);
+      QImage image(list.size(), QImage::Format_ARGB32);
+      list.render(&image);  // drawn without a fault
+    }
+  }
 };
 
 QTEST_MAIN(TestScheduleLines)

@@ -77,7 +77,23 @@ void TEntryDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
   DrawLine(painter, bold, std::max(r.left() + kLastRunLeft, caption_end), top + 49, right,
            ToQt(fields[4]));
   const QStringList schedule = index.data(kScheduleRole).toStringList();
-  if (!schedule.isEmpty()) {
+  if (!schedule.isEmpty() && index.data(kScheduleWarningRole).toBool()) {
+    // "não vai correr: ..." and what to do, over the width of the entry on two lines.
+    QString text = schedule[0];
+    if (schedule.size() > 1 && !schedule[1].isEmpty())
+      text += QStringLiteral(". Falhou: ") + schedule[1];
+    painter->setPen(selected ? painter->pen().color() : QColor(160, 0, 0));
+    painter->setFont(bold);
+    const QRect box(left, top + 64, std::max(0, right - left), 2 * kLineHeight);
+    const QFontMetrics metrics(bold);
+    // Cut at the end of the second line when it is longer still (the tooltip holds it whole).
+    QString shown = text;
+    while (shown.size() > 1 &&
+           metrics.boundingRect(box, Qt::TextWordWrap, shown).height() > box.height()) {
+      shown = shown.left(shown.size() - 2).trimmed() + QChar(0x2026);
+    }
+    painter->drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, shown);
+  } else if (!schedule.isEmpty()) {
     const QString next_caption = QStringLiteral("Próxima execução:");
     DrawLine(painter, regular, left, top + 64, right, next_caption);
     const int next_left = std::max(r.left() + kLastRunLeft,
@@ -101,7 +117,8 @@ void TEntryDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
 }
 
 QSize TEntryDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
-  return QSize(option.rect.width(), kEntryHeight + (schedule_line_ ? kScheduleLineHeight : 0));
+  const int lines = schedule_line_ ? (warning_line_ ? 2 : 1) : 0;
+  return QSize(option.rect.width(), kEntryHeight + lines * kScheduleLineHeight);
 }
 
 }  // namespace salvor

@@ -15,6 +15,9 @@ constexpr int kEntryHeight = 66;
 // the last scheduled run's failure when it failed. Shown on a sixth line, "Próxima execução:".
 constexpr int kScheduleRole = Qt::UserRole + 2;
 constexpr int kScheduleLineHeight = 15;
+// Item data role (bool): the schedule will not run; its line then holds "não vai correr: ..." with
+// what to do, in red over two lines (and the failure after it).
+constexpr int kScheduleWarningRole = Qt::UserRole + 3;
 
 class TEntryDelegate : public QStyledItemDelegate {
   Q_OBJECT
@@ -26,11 +29,16 @@ class TEntryDelegate : public QStyledItemDelegate {
              const QModelIndex& index) const override;
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
-  // Every entry gets room for the schedule line while on (the list's items keep one height).
-  void SetScheduleLine(bool on) { schedule_line_ = on; }
+  // Every entry gets room for the schedule line while on, and for a second one while a schedule
+  // will not run (the list's items keep one height).
+  void SetScheduleLine(bool on, bool warning = false) {
+    schedule_line_ = on;
+    warning_line_ = on && warning;
+  }
 
  private:
   bool schedule_line_ = false;
+  bool warning_line_ = false;
 };
 
 }  // namespace salvor

@@ -10,6 +10,7 @@ target_sources(salvor_windows PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/TEntryDelegate.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FFindFile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FVersions.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FSchedules.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScheduleLines.cpp
 )
 target_sources(salvor PRIVATE ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
@@ -32,6 +33,7 @@ endif()
 
 if(COMMAND salvor_add_window_test)
   salvor_add_window_test(ScheduleLines_test ${CMAKE_CURRENT_LIST_DIR}/ScheduleLines_test.cpp)
+  salvor_add_window_test(FSchedules_test ${CMAKE_CURRENT_LIST_DIR}/FSchedules_test.cpp)
 endif()
 
 if(SALVOR_TESTS)

@@ -4,6 +4,7 @@
 
 #include "manager/ListEntry.h"
 #include "platform/FileSystem.h"
+#include "platform/Utf8.h"
 #include "routines/Wrotinas.h"
 
 namespace salvor {
@@ -16,7 +17,8 @@ std::string RunTimeText(std::time_t when) {
   return FormatDatePattern(kLastRunPattern, value);
 }
 
-std::map<std::string, TScheduleStatus> ScheduleStatuses(std::time_t now) {
+std::map<std::string, TScheduleStatus> ScheduleStatuses(std::time_t now,
+                                                        const TScheduleServices& services) {
   std::map<std::string, TScheduleStatus> statuses;
   try {
     for (const TInstalledSchedule& installed : InstalledSchedules()) {
@@ -25,11 +27,40 @@ std::map<std::string, TScheduleStatus> ScheduleStatuses(std::time_t now) {
       status.Through = installed.Through;
       status.Next = NextRun(installed.When, now);
       status.Last = LastRunOf(installed.Definition);
+      status.NotRunning = WhyNotRunning(installed.Through, services);
+      status.MovesToCron = MovesToCron(installed.Through, services);
     }
   } catch (const std::exception&) {
     // What could be read is shown.
   }
   return statuses;
+}
+
+std::map<std::string, TScheduleStatus> ScheduleStatuses(std::time_t now) {
+  return ScheduleStatuses(now, ProbeScheduleServices());
+}
+
+TScheduleStatus ScheduleStatusOf(const std::string& definition, std::time_t now,
+                                 const TScheduleServices& services) {
+  const auto statuses = ScheduleStatuses(now, services);
+  const auto found = statuses.find(definition);
+  return found != statuses.end() ? found->second : TScheduleStatus{};
+}
+
+std::string ScheduleBoxLine(const TSchedule& shown, bool changed, TSchedulerKind installed,
+                            const TScheduleServices& services, std::time_t now) {
+  if (shown.Kind == TScheduleKind::Never) return T("A cópia só é feita quando pedida.");
+  const bool moves = MovesToCron(installed, services);
+  const TSchedulerKind through = changed || moves ? SchedulerFor(services) : installed;
+  const std::string reason = WhyNotRunning(through, services);
+  if (!reason.empty()) return WillNotRunText(reason);
+  std::string line = T("Próxima execução: ") + RunTimeText(NextRun(shown, now));
+  if (moves) {
+    line += T(" (passa para o cron ao gravar)");
+  } else if (changed) {
+    line += T(" (instalado ao gravar)");
+  }
+  return line;
 }
 
 std::string AbsoluteDefinitionPath(const std::string& path) {

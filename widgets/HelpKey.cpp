@@ -23,6 +23,7 @@ constexpr THelpTopic kTopics[] = {
     {"FormBackupBrowser", "ver-ficheiros"},
     {"FormVersions", "historico"},
     {"FormFindFile", "procurar"},
+    {"FormSchedules", "agendamentos"},
 };
 
 class THelpKey : public QObject {

@@ -1,5 +1,7 @@
 #include "tests/support/ScheduleTestSupport.h"
 
+#include "platform/RunningPrograms.h"
+
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -79,6 +81,13 @@ TScheduleSandbox::TScheduleSandbox(const TFakeTools& tools) : tools_(tools) {
                                           "for a in \"$@\"; do printf '%s\\n' \"$a\" >> '" +
                                           (dir_ / "notify.log") + "'; done\n");
   }
+  const std::string system = dir_ / "system";
+  std::filesystem::create_directories(system + "/proc/1");
+  WriteFile(system + "/proc/1/comm", tools.systemd_boot ? "systemd\n" : "init\n");
+  if (tools.cron_running) WriteFile(system + "/proc/612/comm", "cron\n");
+  if (tools.systemd_boot) std::filesystem::create_directories(system + "/run/systemd/system");
+  old_root_ = SystemRoot();
+  SystemRoot() = system;
   const std::string config = dir_ / "config", state = dir_ / "state", runtime = dir_ / "runtime";
   scopes_ = {new TEnvScope("PATH", bin.c_str()), new TEnvScope("XDG_CONFIG_HOME", config.c_str()),
              new TEnvScope("XDG_STATE_HOME", state.c_str()),
@@ -88,6 +97,7 @@ TScheduleSandbox::TScheduleSandbox(const TFakeTools& tools) : tools_(tools) {
 }
 
 TScheduleSandbox::~TScheduleSandbox() {
+  SystemRoot() = old_root_;
   for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it) delete *it;
 }
 

@@ -30,10 +30,13 @@ struct TFakeTools {
   bool notify = false;       // a notify-send program is on PATH
   bool session_bus = true;   // DBUS_SESSION_BUS_ADDRESS set
   bool fail_enable = false;  // `systemctl --user enable` fails
+  bool cron_running = true;  // a cron daemon is in the process table
+  bool systemd_boot = true;  // the machine was started by systemd
 };
 
 // A temporary $HOME-like place: $XDG_CONFIG_HOME, $XDG_STATE_HOME, $XDG_RUNTIME_DIR and a
-// PATH that holds only the fake programs chosen.
+// PATH that holds only the fake programs chosen; and a made-up system root (SystemRoot()) whose
+// process table holds a cron daemon or not, so that nothing depends on this machine's services.
 class TScheduleSandbox {
  public:
   explicit TScheduleSandbox(const TFakeTools& tools);
@@ -56,6 +59,7 @@ class TScheduleSandbox {
   TTempDir dir_;
   TFakeTools tools_;
   std::vector<TEnvScope*> scopes_;
+  std::string old_root_;
 };
 
 }  // namespace salvor::test
