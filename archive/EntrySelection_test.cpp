@@ -118,7 +118,7 @@ TEST_F(SelectionRestoreTest, TicksChooseEntriesAndANewArchiveChoosesAllAgain) {
   EXPECT_EQ(view_.rates.back(), "");  // cleared at the end
   ASSERT_EQ(view_.summaries.size(), 1u);
   EXPECT_TRUE(std::regex_match(view_.summaries[0],
-                               std::regex("2 ficheiros, 0,0 MB lidos, 0,0 MB escritos, "
+                               std::regex("2 ficheiros, 0.0 MB lidos, 0.0 MB escritos, "
                                           "0:0\\d, .*/B\\.ZPV")))
       << view_.summaries[0];
 

@@ -11,6 +11,7 @@
 
 #include "archive/ArchiveFormat.h"
 #include "archive/ArchiveVersion.h"
+#include "archive/FormatNames.h"
 #include "archive/BackupChecks.h"
 #include "definitions/TMyBackup.h"
 #include "definitions/WalkReport.h"
@@ -94,7 +95,8 @@ void TFormDoBackup::ShowArchiveVersion(const TArchiveChoice& choice) {
   if (note.empty()) return;
   // In plain words in the details; what needs it is in the tooltip.
   SetFittedText(*LFormato, ToQt(note));
-  LFormato->setToolTip(WrappedTip(LFormato->text() + "\n" + ToQt(choice.reason)));
+  LFormato->setToolTip(WrappedTip(LFormato->text() + "\n" + ToQt(choice.reason) + "\n" +
+                                  ToQt(FormatVersionTip(choice.version))));
 }
 
 bool TFormDoBackup::FormatWanted() { return FormatDisq->isChecked(); }

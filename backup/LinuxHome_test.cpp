@@ -165,14 +165,14 @@ TEST_F(LinuxHomeTest, BitsTheArchiveCannotKeepAreCountedOnce) {
   } cases[] = {
       {"nothing to say", {}, {}, {}, ""},
       {"102 keeps no file's bits", {"a.sh", "b.sh"}, {}, {},
-       "o formato 102 não guarda as permissões de 2 ficheiros executáveis; o formato completo "
-       "(Format=full) guarda-as"},
+       "o formato Compatível não guarda as permissões de 2 ficheiros executáveis; o formato "
+       "Completo guarda-as"},
       {"103 keeps the files' bits, not the folders'", {"a.sh"}, {"k"}, {"priv"},
-       "o formato 103 não guarda as permissões de 1 pasta privada; o formato completo "
-       "(Format=full) guarda-as"},
+       "o formato Compatível não guarda as permissões de 1 pasta privada; o formato Completo "
+       "guarda-as"},
       {"both", {"a.sh"}, {}, {"priv", "other"},
-       "o formato 102 não guarda as permissões de 1 ficheiro executável e 2 pastas privadas; o "
-       "formato completo (Format=full) guarda-as"},
+       "o formato Compatível não guarda as permissões de 1 ficheiro executável e 2 pastas "
+       "privadas; o formato Completo guarda-as"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

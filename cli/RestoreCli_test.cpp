@@ -46,7 +46,7 @@ TEST_F(RestoreCliTest, RestoreInPlace) {
   // The last line sums the run up.
   const std::string last = r.err.substr(r.err.rfind('\n', r.err.size() - 2) + 1);
   // A few bytes read: no ratio, which would mostly measure the archive's own header.
-  EXPECT_EQ(last.rfind("2 ficheiros, 0,0 MB lidos, 0,0 MB escritos, ", 0), 0u) << last;
+  EXPECT_EQ(last.rfind("2 ficheiros, 0.0 MB lidos, 0.0 MB escritos, ", 0), 0u) << last;
   EXPECT_EQ(last.substr(last.size() - 7), "/B.ZPV\n") << last;
 }
 
@@ -343,7 +343,7 @@ TEST_F(RestoreCliTest, ListShowsTheBrowserColumns) {
   a.WriteTo(At("B.ZPV"));
   const TRunResult r = RunCli({"list", At("B.ZPV")});
   EXPECT_EQ(r.exit_code, 0) << r.err;
-  EXPECT_EQ(r.out.rfind("Contabilidade (V.102)\nSecretaria\n", 0), 0u) << r.out;
+  EXPECT_EQ(r.out.rfind("Contabilidade (Compatível)\nSecretaria\n", 0), 0u) << r.out;
   EXPECT_NE(r.out.find("Notas: Notas"), std::string::npos);
   EXPECT_NE(r.out.find(Utf8(T("Secção 1: /home/ana/docs (2 ficheiros)"))), std::string::npos);
   // The column heads, in the browser's order.
@@ -495,7 +495,7 @@ TEST_F(RestoreCliTest, BackupThenListVerifyRestore) {
   r = RunCli({"verify", first});
   EXPECT_EQ(r.out, "OK: 2 ficheiros verificados\n") << r.err;
   r = RunCli({"list", first});
-  EXPECT_NE(r.out.find("Teste (V.102)"), std::string::npos);
+  EXPECT_NE(r.out.find("Teste (Compatível)"), std::string::npos);
   EXPECT_NE(r.out.find("b.bin"), std::string::npos);
   r = RunCli({"restore", first, "--first-section", At("copia")});
   EXPECT_EQ(r.exit_code, 0) << r.err;

@@ -118,7 +118,7 @@ class TSectionIndex {
     // The first name that is not UTF-8 says, once, what would keep them all.
     if (entry.Kind == TLeftOutKind::Unstorable && bad_names_++ == 0) {
       backup.LeftOut.back() +=
-          T("; o formato completo (Format=full) guarda os nomes que não são UTF-8 válido");
+          T("; o formato Completo guarda os nomes que não são UTF-8 válido");
     }
   }
 

@@ -16,6 +16,7 @@
 #include "integrity/RecoveryRepair.h"
 #include "widgets/QtText.h"
 #include "platform/Cp1252.h"
+#include "archive/FormatNames.h"
 #include "restore/CatalogueText.h"
 #include "restore/FBBrowser.h"
 #include "restore/TArchiveVerifier.h"
@@ -134,7 +135,11 @@ bool TFormDoRestore::LoadArchive(const std::string& file_name, TRestoreMode mode
     TMessageBox::Show(parentWidget(), TBoxKind::Warning, text, {QMessageBox::Ok});
   }
   const TMyBackup& catalogue = engine_.Catalogue();
-  SetFittedText(*BTitle, ToQt(TitleLine(catalogue.Title, engine_.Version())));
+  const QString title = ToQt(TitleLine(catalogue.Title, engine_.Version()));
+  SetFittedText(*BTitle, title);
+  // The archive's version number only in the tooltip, after the title when it was cut.
+  const QString version_tip = ToQt(FormatVersionTip(engine_.Version()));
+  BTitle->setToolTip(BTitle->text() == title ? version_tip : title + "\n" + version_tip);
   // The completion date takes the right of the author's line, as wide as it needs.
   const int64_t completed = CompletionTimeOf(file_name);
   const QString date =
