@@ -179,7 +179,8 @@ void TFormDoBackup::AddWarning(const std::string& text) { warnings_.push_back(te
 
 void TFormDoBackup::ShowWarnings() {
   const TMyBackup* definition = engine_.Definition();
-  const std::string hidden = definition && engine_.Completed()
+  // The hidden folders not entered are named again only when they changed since the last run.
+  const std::string hidden = definition && engine_.Completed() && engine_.HiddenNotEnteredIsNew()
                                  ? HiddenNotEnteredLine(definition->HiddenNotEntered)
                                  : std::string();
   if (warnings_.empty() && hidden.empty()) return;
