@@ -40,6 +40,31 @@ TEST(EntrySelection, MasksChooseByNameOrByPath) {
   }
 }
 
+TEST(EntrySelection, PickedInSectionCountsTheChosenEntriesOfOneSection) {
+  TMyBackup catalogue;
+  for (const char* path : {"/d", "/d/sub", "/e"}) catalogue.AddSection(path, "*.*", "", 0);
+  auto add = [&](int32_t s, const char* name) { catalogue.Section(s)->AddFile(name, 1, 0, 32, 1); };
+  add(0, "a");
+  add(0, "b");
+  add(0, "c");
+  add(1, "d");
+  const struct {
+    const char* what;
+    TEntryPicks picks;
+    std::vector<int64_t> counts;  // sections 0, 1, 2 and one beyond
+  } cases[] = {
+      {"no picks choose all", {}, {3, 1, 0, 0}},
+      {"some", {{true, false, true}, {false}, {}}, {2, 0, 0, 0}},
+      {"picks shorter than the section", {{true}, {true}}, {1, 1, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    std::vector<int64_t> counts;
+    for (int32_t s = 0; s < 4; ++s) counts.push_back(PickedInSection(catalogue, c.picks, s));
+    EXPECT_EQ(counts, c.counts) << c.what;
+    EXPECT_EQ(PickedCount(catalogue, c.picks), c.counts[0] + c.counts[1] + c.counts[2]) << c.what;
+  }
+}
+
 TEST(EntrySelection, RelativePathsFollowTheFirstSectionThatHoldsThem) {
   TMyBackup c;
   for (const char* path : {"/d", "/d/sub", "/d/sub/deep", "/outra", "C:\\W", "C:\\W\\X"})

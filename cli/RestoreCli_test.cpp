@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <thread>
 
 #include "platform/Cp1252.h"
@@ -123,6 +124,13 @@ TEST_F(RestoreCliTest, IncludeAndExcludeRestoreASelection) {
     const TRunResult r = RunCli(args);
     EXPECT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(FilesBelow(target), c.written) << c.options[0];
+    // Each section's line counts the files it restores, not all it holds.
+    size_t counted = 0;
+    const std::regex section_line(R"(Secção \d+ de \d+: [^\n]* \((\d+) ficheiros?\)\n)");
+    for (std::sregex_iterator m(r.err.begin(), r.err.end(), section_line), end; m != end; ++m) {
+      counted += std::stoul((*m)[1].str());
+    }
+    EXPECT_EQ(counted, c.written.size()) << c.options[0] << "\n" << r.err;
   }
   const TRunResult none =
       RunCli({"restore", At("B.ZPV"), "--target", At("nada"), "--include", "*.xyz"});
