@@ -310,6 +310,36 @@ class TestBackGest : public QObject {
     QVERIFY(TMessageBox::Asked().empty());
   }
 
+  // "Repôr" with no backup chosen says how to choose one, from the list or through "Outro...",
+  // and opens nothing.
+  void RestoreWithoutAChoiceSaysHow() {
+    struct TCase {
+      std::string recent;  // the [RestoreList] group's lines
+      QString begins;
+    };
+    const QList<TCase> cases = {
+        {"Files=0\r\n", QStringLiteral("Ainda não há cópias recentes")},
+        {"Files=1\r\nFile0=" + *tmp_ / "copias/CONTAS.ZPV" + "\r\n", QStringLiteral("Escolha primeiro")},
+    };
+    for (const TCase& c : cases) {
+      test::WriteFile(SettingsFileIn(settings_dir_),
+                      "[BackupList]\r\nFiles=0\r\n[RestoreList]\r\n" + c.recent);
+      TMessageBox::ClearAsked();
+      TFormBackupManager manager;
+      manager.SetWindows(do_backup_.get(), do_restore_.get(), editor_.get());
+      manager.show();
+      manager.RestList->setCurrentRow(-1);
+      manager.RestList->clearSelection();
+      manager.ButDoRest->click();
+      QCOMPARE(TMessageBox::Asked().size(), size_t(1));
+      QVERIFY(TMessageBox::Asked()[0].kind == TBoxKind::Information);
+      QVERIFY2(TMessageBox::Asked()[0].text.startsWith(c.begins),
+               qPrintable(TMessageBox::Asked()[0].text));
+      QVERIFY(!do_restore_->isVisible());
+      manager.close();
+    }
+  }
+
   // The recent list's popup menu opens the restore window on the selected backup with its
   // "&Verificar" started.
   void RecentPopupMenuVerifies() {
