@@ -142,6 +142,13 @@ std::string ModesNotKeptNotice(const TMyBackup& definition, int32_t version) {
          what + T("; o formato Completo guarda-as");
 }
 
+std::string LinksNotKeptNotice(const TMyBackup& definition, int32_t version) {
+  if (IsFullVersion(version) || definition.LinksAsFiles <= 0) return std::string();
+  return CountText(definition.LinksAsFiles, T("ligação simbólica guardada como o ficheiro para que aponta"),
+                   T("ligações simbólicas guardadas como os ficheiros para que apontam")) +
+         T("; o formato Completo guarda-as como ligações");
+}
+
 std::string ArchiveVersionLine(const TArchiveChoice& choice) {
   if (!IsExtendedVersion(choice.version)) return std::string();
   const std::string name = T("formato ") + FormatNameOfVersion(choice.version);

@@ -42,6 +42,11 @@ TArchiveChoice ChooseArchiveVersion(const TMyBackup& definition);
 // there are none.
 std::string ModesNotKeptNotice(const TMyBackup& definition, int32_t version);
 
+// What an archive of that version makes of the symbolic links to files that the last Build met:
+// "2 ligações simbólicas guardadas como os ficheiros para que apontam; o formato Completo
+// guarda-as como ligações". "" for the full format, which keeps them, and when there are none.
+std::string LinksNotKeptNotice(const TMyBackup& definition, int32_t version);
+
 // The run window's note on an archive that is not version 102, in plain words: the format's name
 // and, for version 103 (the compatible format's recent version), what the old version could not
 // keep. "" for 102.

@@ -228,6 +228,8 @@ void TBackupEngine::TImpl::RunSteps() {
   view.ShowArchiveVersion(choice);
   const std::string modes = ModesNotKeptNotice(*definition, choice.version);
   if (repeated->Check("modes", modes)) view.AddWarning(modes);
+  const std::string links = LinksNotKeptNotice(*definition, choice.version);
+  if (repeated->Check("links", links)) view.AddWarning(links);
   PrepareCodec();
   stream.catalogue_size = IsExtendedVersion(stream.version)
                               ? CatalogueSize(*definition, stream.version, stream.properties)

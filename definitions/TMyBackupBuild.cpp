@@ -147,6 +147,7 @@ void TMyBackup::Build() {
   HiddenNotEntered.clear();
   BuildWarnings.clear();
   PrivateFolders = 0;
+  LinksAsFiles = 0;
   TotalFiles = 0;
   TotalSize = 0;
   TSectionIndex index;
@@ -233,6 +234,8 @@ void TMyBackup::Scan(TBackupSection& section, int32_t recurse, const TWalkRules&
           continue;
         }
         index.hard_links.Candidate(&section, entry.Name, stat);
+      } else if (!walk.links && entry.Link) {
+        ++LinksAsFiles;
       }
       section.AddFile(entry.Name, entry.Size, entry.Time, entry.Attr, 1, entry.Mode,
                       entry.UtcTime);
