@@ -12,6 +12,7 @@
 #include "archive/ArchiveFormat.h"
 #include "archive/ArchiveVersion.h"
 #include "archive/FormatNames.h"
+#include "routines/CountText.h"
 #include "archive/BackupChecks.h"
 #include "definitions/TMyBackup.h"
 #include "definitions/WalkReport.h"
@@ -190,7 +191,7 @@ void TFormDoBackup::ShowWarnings() {
     text += QStringLiteral("\n") + ToQt(ShownText(warnings_[i]));
   }
   if (warnings_.size() > kListed) {
-    text += QStringLiteral("\n... e mais %1.").arg(warnings_.size() - kListed);
+    text += ToQt("\n... e mais " + GroupedCount(static_cast<int64_t>(warnings_.size() - kListed)) + ".");
   }
   if (definition && !definition->LeftOut.empty()) {
     text += "\n\n" + ToQt(LeftOutLine(static_cast<int64_t>(definition->LeftOut.size())));

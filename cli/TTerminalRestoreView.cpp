@@ -91,7 +91,7 @@ TRestoreView::TNewerAnswer TTerminalRestoreView::AskReplaceNewer(
   }
   for (const auto& name : examples) PrintError("  " + ShownText(name));
   if (count > static_cast<int32_t>(examples.size())) {
-    PrintError("  (e mais " + IntToText(count - static_cast<int32_t>(examples.size())) + ")");
+    PrintError("  (e mais " + GroupedCount(count - static_cast<int32_t>(examples.size())) + ")");
   }
   return newer_answer_;
 }
