@@ -137,7 +137,7 @@ TEST_F(SelectionRestoreTest, TicksChooseEntriesAndANewArchiveChoosesAllAgain) {
   EXPECT_EQ(view_.last_total, 100);
 
   // The run told its rate and ended with its summary: two files, their bytes, the archive.
-  const std::regex rate("\\d+,\\d MB/s, faltam \\d+ s");
+  const std::regex rate("\\d+\\.\\d MB/s, faltam \\d+ s");
   EXPECT_TRUE(std::any_of(view_.rates.begin(), view_.rates.end(),
                           [&](const std::string& t) { return std::regex_match(t, rate); }));
   EXPECT_EQ(view_.rates.back(), "");  // cleared at the end

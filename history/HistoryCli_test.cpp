@@ -97,6 +97,7 @@ TEST_F(HistoryCliTest, FindByDefinitionFindsADeletedFileInTheOlderVersionOnly) {
   EXPECT_EQ(0, both.exit_code) << both.err;
   EXPECT_EQ(2, std::count(both.out.begin(), both.out.end(), '\n')) << both.out;
   // Each line is dated by when its backup was made, as versions gives it.
+  InstallPortugueseNames();  // the month names salvor-cli writes
   std::istringstream lines(both.out);
   for (size_t k = 0; k < 2; ++k) {
     std::string line;
