@@ -169,15 +169,13 @@ std::string PlainArchiveVersionNote(const TArchiveChoice& choice) {
       return T("Formato Completo: guarda as permissões e os ficheiros que não comprimem como "
                "estão");
     case TVersionReason::PrivateFiles:
-      return T("Formato Compatível, versão recente: há ficheiros privados, cujas permissões a "
-               "versão antiga não guarda");
+      return T("Formato Compatível, versão recente (ficheiros privados)");
     case TVersionReason::Size:
-      return T("Formato Compatível, versão recente: a cópia pode ser maior do que a versão "
-               "antiga guarda");
+      return T("Formato Compatível, versão recente (cópia muito grande)");
     case TVersionReason::Text:
       break;
   }
-  return T("Formato Compatível, versão recente: há nomes que a versão antiga não guarda");
+  return T("Formato Compatível, versão recente (nomes longos ou raros)");
 }
 
 }  // namespace salvor

@@ -47,9 +47,9 @@ std::string ModesNotKeptNotice(const TMyBackup& definition, int32_t version);
 // guarda-as como ligações". "" for the full format, which keeps them, and when there are none.
 std::string LinksNotKeptNotice(const TMyBackup& definition, int32_t version);
 
-// The run window's note on an archive that is not version 102, in plain words: the format's name
-// and, for version 103 (the compatible format's recent version), what the old version could not
-// keep. "" for 102.
+// The run window's note on an archive that is not version 102, in plain words and short enough
+// for its line: the format's name and, for version 103 (the compatible format's recent version),
+// in a word why ("Formato Compatível, versão recente (ficheiros privados)"). "" for 102.
 std::string PlainArchiveVersionNote(const TArchiveChoice& choice);
 
 // The terminal's line on an archive that is not version 102: "formato Compatível, versão recente: "

@@ -219,16 +219,16 @@ TEST(PlainArchiveVersionNoteTest, SaysWhatTheOldVersionCouldNotKeep) {
       {{kArchiveVersion102, "", TVersionReason::None, ""}, ""},
       {{kArchiveVersion103, "o nome a/b\\c tem \"\\\" ou começa por uma unidade",
         TVersionReason::Text, ""},
-       "Formato Compatível, versão recente: há nomes"},
+       "Formato Compatível, versão recente (nomes"},
       // The kind decides, whatever words the reason has.
       {{kArchiveVersion103, "a cópia pode passar 2.147.483.647 bytes, o maior tamanho do formato "
                             "102", TVersionReason::Size, ""},
-       "Formato Compatível, versão recente: a cópia pode ser maior"},
+       "Formato Compatível, versão recente (cópia muito grande)"},
       {{kArchiveVersion103, "ficheiros privados, 2 (a/k, …), que o formato 102 restauraria",
         TVersionReason::PrivateFiles, ""},
-       "Formato Compatível, versão recente: há ficheiros privados"},
+       "Formato Compatível, versão recente (ficheiros privados)"},
       {{kArchiveVersion103, "", TVersionReason::Size, ""},
-       "Formato Compatível, versão recente: a cópia pode ser maior"},
+       "Formato Compatível, versão recente (cópia muito grande)"},
       {{kArchiveVersion104, "", TVersionReason::Full, ""}, "Formato Completo: guarda"},
       // The full format names its codec and level first.
       {{kArchiveVersion105, "compressão zstd 19 (máxima)", TVersionReason::Full,

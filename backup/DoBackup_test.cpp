@@ -133,7 +133,7 @@ class TestDoBackup : public QObject {
     QCOMPARE(author_text, QStringLiteral("Secretaria"));
     QVERIFY2(!author_tip.contains(QStringLiteral("formato")), qPrintable(author_tip));
     const QString plain =
-        QStringLiteral("Formato Compatível, versão recente: há nomes que a versão antiga não guarda");
+        QStringLiteral("Formato Compatível, versão recente (nomes longos ou raros)");
     QCOMPARE(format_text, plain);
     QVERIFY2(format_tip.startsWith(plain + "\n"), qPrintable(format_tip));
     QVERIFY2(format_tip.contains(QStringLiteral("C:unidade.txt")), qPrintable(format_tip));

@@ -319,7 +319,8 @@ class TestBackGest : public QObject {
     };
     const QList<TCase> cases = {
         {"Files=0\r\n", QStringLiteral("Ainda não há cópias recentes")},
-        {"Files=1\r\nFile0=" + *tmp_ / "copias/CONTAS.ZPV" + "\r\n", QStringLiteral("Escolha primeiro")},
+        {"Files=1\r\n[RestoreFile0]\r\nFilename=" + *tmp_ / "copias/CONTAS.ZPV" + "\r\n",
+         QStringLiteral("Escolha primeiro")},
     };
     for (const TCase& c : cases) {
       test::WriteFile(SettingsFileIn(settings_dir_),
