@@ -782,6 +782,37 @@ class TestBackGest : public QObject {
     for (bool selected : {false, true}) QVERIFY(render(true, selected) != render(false, selected));
   }
 
+  // A selected entry carries the highlight colour in its image place, with or without the focus
+  // and whatever the inactive colours are; an entry not selected does not.
+  void SelectedEntryShowsTheHighlightWithoutFocus() {
+    test::WriteFile(Settings(), "[BackupList]\r\nFiles=1\r\nSelected=0\r\nFile0=" + definition_ + "\r\n");
+    manager_->show();
+    QListWidget* list = manager_->BackList;
+    QPalette palette = list->palette();
+    const QColor highlight(0, 0, 128);
+    palette.setColor(QPalette::Active, QPalette::Highlight, highlight);
+    palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Button));
+    const struct {
+      bool focus, selected, marked;
+    } cases[] = {{true, true, true}, {false, true, true}, {true, false, false}, {false, false, false}};
+    for (const auto& c : cases) {
+      QStyleOptionViewItem option;
+      option.initFrom(list);
+      option.palette = palette;
+      option.palette.setCurrentColorGroup(c.focus ? QPalette::Active : QPalette::Inactive);
+      option.rect = QRect(0, 0, 409, 66);
+      option.state = QStyle::State_Enabled;
+      if (c.focus) option.state |= QStyle::State_HasFocus | QStyle::State_Active;
+      if (c.selected) option.state |= QStyle::State_Selected;
+      QImage image(409, 66, QImage::Format_ARGB32);
+      image.fill(Qt::white);
+      QPainter painter(&image);
+      list->itemDelegate()->paint(&painter, option, list->model()->index(0, 0));
+      painter.end();
+      QCOMPARE(QColor(image.pixel(10, 33)) == highlight, c.marked);
+    }
+  }
+
   void Screenshots() {
     test::WriteFile(*tmp_ / "defs/FOTOS.ZDF",
                     "[Info]\r\nTitle=Fotografias\r\nAuthor=Ana Lopes\r\nDate=37622\r\n"
