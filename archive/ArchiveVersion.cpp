@@ -2,6 +2,7 @@
 #include "archive/ArchiveVersion.h"
 
 #include "archive/ArchiveFormat.h"
+#include "archive/FormatNames.h"
 #include "archive/ZstdLevel.h"
 #include "archive/ArchiveText.h"
 #include "archive/EntryHead.h"
@@ -28,7 +29,7 @@ int64_t Stored102Length(const std::string& text, std::string& stored) {
 // The reason why text, shown as shown, needs version 103; "" when version 102 holds it.
 std::string TextReason(const std::string& text, const std::string& shown, std::string& stored) {
   const int64_t length = Stored102Length(text, stored);
-  if (length < 0) return shown + T(" tem caracteres que o formato 102 não guarda");
+  if (length < 0) return shown + T(" tem caracteres que a versão antiga do formato não guarda");
   if (length > kMaxShortString) return shown + T(" tem mais de 255 bytes");
   return "";
 }
@@ -41,14 +42,14 @@ bool IsPrivateFile(int32_t mode) { return mode >= 0 && (mode & 044) == 0; }
 TArchiveChoice ChooseArchiveVersion(const TMyBackup& definition) {
   if (definition.Format == "full") {
     const std::string codec = CodecText(definition.Compression);
-    return {kArchiveVersion105, T("formato completo (Format=full), compressão ") + codec,
+    return {kArchiveVersion105, T("compressão ") + codec,
             TVersionReason::Full, codec};
   }
   // Most reasons are texts version 102 cannot hold; the size and private files say so.
   TArchiveChoice choice{kArchiveVersion103, "", TVersionReason::Text, ""};
   std::string stored;
   if (Stored102Length(definition.Label, stored) < 0) {
-    choice.reason = T("a etiqueta tem caracteres que o formato 102 não guarda");
+    choice.reason = T("a etiqueta tem caracteres que a versão antiga do formato não guarda");
     return choice;
   }
   // Catalogue and entries as version 102 would write them, every file at its worst: the fixed
@@ -101,8 +102,8 @@ TArchiveChoice ChooseArchiveVersion(const TMyBackup& definition) {
   }
   const int64_t limit = Max102StreamLength();
   if (length > limit) {
-    choice.reason = T("a cópia pode passar ") + FormatValue(IntToText(limit), 10002) +
-                    T(" bytes, o maior tamanho do formato 102");
+    choice.reason = T("a cópia pode passar ") + GroupedCount(limit) +
+                    T(" bytes, o maior tamanho da versão antiga do formato");
     choice.kind = TVersionReason::Size;
     return choice;
   }
@@ -110,7 +111,7 @@ TArchiveChoice ChooseArchiveVersion(const TMyBackup& definition) {
     choice.reason = T("ficheiros privados, ") + GroupedCount(private_files) +
                     T(" (") + first_private +
                     (private_files > 1 ? T(", …") : std::string()) +
-                    T("), que o formato 102 restauraria legíveis por outros");
+                    T("), que a versão antiga do formato restauraria legíveis por outros");
     choice.kind = TVersionReason::PrivateFiles;
     return choice;
   }
@@ -137,8 +138,22 @@ std::string ModesNotKeptNotice(const TMyBackup& definition, int32_t version) {
   if (folders > 0) {
     what += (what.empty() ? "" : " e ") + CountText(folders, "pasta privada", "pastas privadas");
   }
-  return T("o formato ") + IntToText(version) + T(" não guarda as permissões de ") + what +
-         T("; o formato completo (Format=full) guarda-as");
+  return T("o formato ") + FormatNameOfVersion(version) + T(" não guarda as permissões de ") +
+         what + T("; o formato Completo guarda-as");
+}
+
+std::string LinksNotKeptNotice(const TMyBackup& definition, int32_t version) {
+  if (IsFullVersion(version) || definition.LinksAsFiles <= 0) return std::string();
+  return CountText(definition.LinksAsFiles, T("ligação simbólica guardada como o ficheiro para que aponta"),
+                   T("ligações simbólicas guardadas como os ficheiros para que apontam")) +
+         T("; o formato Completo guarda-as como ligações");
+}
+
+std::string ArchiveVersionLine(const TArchiveChoice& choice) {
+  if (!IsExtendedVersion(choice.version)) return std::string();
+  const std::string name = T("formato ") + FormatNameOfVersion(choice.version);
+  if (IsFullVersion(choice.version)) return name + ": " + choice.reason;
+  return name + T(", versão recente: ") + choice.reason;
 }
 
 std::string PlainArchiveVersionNote(const TArchiveChoice& choice) {
@@ -148,20 +163,19 @@ std::string PlainArchiveVersionNote(const TArchiveChoice& choice) {
     case TVersionReason::Full:
       // The codec and its level first: the rest may not fit the line.
       if (!choice.codec.empty()) {
-        return T("Formato completo, ") + choice.codec +
+        return T("Formato Completo, ") + choice.codec +
                T(": guarda as permissões e os ficheiros iguais uma vez");
       }
-      return T("Formato completo: guarda as permissões e os ficheiros que não comprimem como "
+      return T("Formato Completo: guarda as permissões e os ficheiros que não comprimem como "
                "estão");
     case TVersionReason::PrivateFiles:
-      return T("Formato alargado: há ficheiros privados, cujas permissões o formato clássico não "
-               "guarda");
+      return T("Formato Compatível, versão recente (ficheiros privados)");
     case TVersionReason::Size:
-      return T("Formato alargado: a cópia pode ser maior do que o formato clássico guarda");
+      return T("Formato Compatível, versão recente (cópia muito grande)");
     case TVersionReason::Text:
       break;
   }
-  return T("Formato alargado: há nomes que o formato clássico não guarda");
+  return T("Formato Compatível, versão recente (nomes longos ou raros)");
 }
 
 }  // namespace salvor

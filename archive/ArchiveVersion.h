@@ -21,7 +21,9 @@ enum class TVersionReason {
 
 struct TArchiveChoice {
   int32_t version = 0;  // 102, 103 or 105
-  std::string reason;   // for 103 and 105: what version 102 cannot hold (Portuguese); "" for 102
+  // For 103: what version 102 cannot hold; for 105: the compression ("compressão zstd 3
+  // (normal)"); "" for 102. Portuguese, without version numbers.
+  std::string reason;
   TVersionReason kind = TVersionReason::None;
   std::string codec;    // the full format's codec and level ("zstd 3 (normal)"); "" for the others
 };
@@ -34,15 +36,26 @@ struct TArchiveChoice {
 TArchiveChoice ChooseArchiveVersion(const TMyBackup& definition);
 
 // What an archive of that version cannot keep of the permission bits that the last Build met:
-// "o formato 102 não guarda as permissões de 3 ficheiros executáveis e 1 pasta privada; o formato
-// completo (Format=full) guarda-as" (executable files for 102 only, which keeps no file's bits;
+// "o formato Compatível não guarda as permissões de 3 ficheiros executáveis e 1 pasta privada; o
+// formato Completo guarda-as" (executable files for 102 only, which keeps no file's bits;
 // the private folders the walk entered for 102 and 103, which keep no directory's bits). "" when
 // there are none.
 std::string ModesNotKeptNotice(const TMyBackup& definition, int32_t version);
 
-// The run window's note on an archive that is not version 102, in plain words: what the
-// classic format could not keep. "" for 102.
+// What an archive of that version makes of the symbolic links to files that the last Build met:
+// "2 ligações simbólicas guardadas como os ficheiros para que apontam; o formato Completo
+// guarda-as como ligações". "" for the full format, which keeps them, and when there are none.
+std::string LinksNotKeptNotice(const TMyBackup& definition, int32_t version);
+
+// The run window's note on an archive that is not version 102, in plain words and short enough
+// for its line: the format's name and, for version 103 (the compatible format's recent version),
+// in a word why ("Formato Compatível, versão recente (ficheiros privados)"). "" for 102.
 std::string PlainArchiveVersionNote(const TArchiveChoice& choice);
+
+// The terminal's line on an archive that is not version 102: "formato Compatível, versão recente: "
+// and the reason for 103, "formato Completo: " and the compression for the full format. "" for
+// 102.
+std::string ArchiveVersionLine(const TArchiveChoice& choice);
 
 // The longest LZSS stream that size bytes can give: every byte a literal, one flag byte per eight
 // and a last flag byte.

@@ -1,4 +1,5 @@
 #include "archive/BackupChecks.h"
+#include "routines/CountText.h"
 
 #include <cstdint>
 
@@ -80,7 +81,7 @@ void CheckDefinitionUsable(const TMyBackup& definition) {
   if (UsesVolumeSize(definition) &&
       (definition.VolSizes <= 0 || definition.VolSizes > kMaxVolSizes)) {
     throw TRefusedError(T("O tamanho dos volumes (") + IntToText(definition.VolSizes) +
-                        T(" KB) não é válido: tem de estar entre 1 e ") + IntToText(kMaxVolSizes) +
+                        T(" KB) não é válido: tem de estar entre 1 e ") + GroupedCount(kMaxVolSizes) +
                         " KB.");
   }
   constexpr auto kLongest = static_cast<size_t>(kMaxLongName);
@@ -118,8 +119,8 @@ std::string MissingSectionsText(const std::vector<std::string>& paths) {
 
 void CheckCatalogueFits(int64_t capacity, int64_t cat_size) {
   if (capacity >= cat_size) return;
-  throw TRefusedError(T("O catálogo da cópia (") + IntToText(cat_size) +
-                      T(" bytes) não cabe no primeiro volume (") + IntToText(capacity) +
+  throw TRefusedError(T("O catálogo da cópia (") + GroupedCount(cat_size) +
+                      T(" bytes) não cabe no primeiro volume (") + GroupedCount(capacity) +
                       T(" bytes): escolha volumes maiores."));
 }
 

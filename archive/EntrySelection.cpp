@@ -42,9 +42,14 @@ TEntryPicks PickAll(const TMyBackup& catalogue, bool on) {
 
 int64_t PickedCount(const TMyBackup& catalogue, const TEntryPicks& picks) {
   int64_t count = 0;
-  for (int32_t s = 0; s < catalogue.SectionCount(); ++s) {
-    for (int32_t f = 0; f < EntryCount(*catalogue.Section(s)); ++f) count += IsPicked(picks, s, f);
-  }
+  for (int32_t s = 0; s < catalogue.SectionCount(); ++s) count += PickedInSection(catalogue, picks, s);
+  return count;
+}
+
+int64_t PickedInSection(const TMyBackup& catalogue, const TEntryPicks& picks, int32_t s) {
+  if (s < 0 || s >= catalogue.SectionCount()) return 0;
+  int64_t count = 0;
+  for (int32_t f = 0; f < EntryCount(*catalogue.Section(s)); ++f) count += IsPicked(picks, s, f);
   return count;
 }
 

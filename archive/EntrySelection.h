@@ -23,6 +23,8 @@ TEntryPicks PickAll(const TMyBackup& catalogue, bool on);
 
 // Number of entries that picks chooses in the catalogue.
 int64_t PickedCount(const TMyBackup& catalogue, const TEntryPicks& picks);
+// Number of entries that picks chooses in section s (0-based); 0 for a section not there.
+int64_t PickedInSection(const TMyBackup& catalogue, const TEntryPicks& picks, int32_t s);
 
 // For every section, its path below the first section that contains it ("" for a section that
 // no earlier one contains), "/" between components. A recursive section's subdirectories so get

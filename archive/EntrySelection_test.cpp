@@ -40,6 +40,31 @@ TEST(EntrySelection, MasksChooseByNameOrByPath) {
   }
 }
 
+TEST(EntrySelection, PickedInSectionCountsTheChosenEntriesOfOneSection) {
+  TMyBackup catalogue;
+  for (const char* path : {"/d", "/d/sub", "/e"}) catalogue.AddSection(path, "*.*", "", 0);
+  auto add = [&](int32_t s, const char* name) { catalogue.Section(s)->AddFile(name, 1, 0, 32, 1); };
+  add(0, "a");
+  add(0, "b");
+  add(0, "c");
+  add(1, "d");
+  const struct {
+    const char* what;
+    TEntryPicks picks;
+    std::vector<int64_t> counts;  // sections 0, 1, 2 and one beyond
+  } cases[] = {
+      {"no picks choose all", {}, {3, 1, 0, 0}},
+      {"some", {{true, false, true}, {false}, {}}, {2, 0, 0, 0}},
+      {"picks shorter than the section", {{true}, {true}}, {1, 1, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    std::vector<int64_t> counts;
+    for (int32_t s = 0; s < 4; ++s) counts.push_back(PickedInSection(catalogue, c.picks, s));
+    EXPECT_EQ(counts, c.counts) << c.what;
+    EXPECT_EQ(PickedCount(catalogue, c.picks), c.counts[0] + c.counts[1] + c.counts[2]) << c.what;
+  }
+}
+
 TEST(EntrySelection, RelativePathsFollowTheFirstSectionThatHoldsThem) {
   TMyBackup c;
   for (const char* path : {"/d", "/d/sub", "/d/sub/deep", "/outra", "C:\\W", "C:\\W\\X"})
@@ -112,13 +137,13 @@ TEST_F(SelectionRestoreTest, TicksChooseEntriesAndANewArchiveChoosesAllAgain) {
   EXPECT_EQ(view_.last_total, 100);
 
   // The run told its rate and ended with its summary: two files, their bytes, the archive.
-  const std::regex rate("\\d+,\\d MB/s, faltam \\d+ s");
+  const std::regex rate("\\d+\\.\\d MB/s, faltam \\d+ s");
   EXPECT_TRUE(std::any_of(view_.rates.begin(), view_.rates.end(),
                           [&](const std::string& t) { return std::regex_match(t, rate); }));
   EXPECT_EQ(view_.rates.back(), "");  // cleared at the end
   ASSERT_EQ(view_.summaries.size(), 1u);
   EXPECT_TRUE(std::regex_match(view_.summaries[0],
-                               std::regex("2 ficheiros, 0,0 MB lidos, 0,0 MB escritos, "
+                               std::regex("2 ficheiros, 0.0 MB lidos, 0.0 MB escritos, "
                                           "0:0\\d, .*/B\\.ZPV")))
       << view_.summaries[0];
 

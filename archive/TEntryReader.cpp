@@ -1,5 +1,6 @@
 // Reading, expanding and checking one archive entry.
 #include "archive/TEntryReader.h"
+#include "routines/CountText.h"
 
 #include <algorithm>
 #include <vector>
@@ -24,7 +25,7 @@ void CheckExpanded(const TFileItem& record, int64_t expanded) {
 
 TEntryCheckError::TEntryCheckError(const std::string& name, int64_t expanded, int64_t recorded)
     : TSalvorError(T("A cópia de '") + ShownText(name) + T("' está danificada: expande-se em ") +
-                   IntToText(expanded) + T(" bytes e o catálogo regista ") + IntToText(recorded) +
+                   GroupedCount(expanded) + T(" bytes e o catálogo regista ") + GroupedCount(recorded) +
                    "."),
       name_(name),
       expanded_(expanded),

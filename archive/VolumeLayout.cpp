@@ -1,4 +1,5 @@
 #include "archive/VolumeLayout.h"
+#include "archive/FormatNames.h"
 
 #include "archive/ArchiveFormat.h"
 #include "archive/ArchiveText.h"
@@ -53,7 +54,7 @@ void CheckDisketteLabelStored(const TMyBackup& definition, int32_t version) {
   TryToArchiveText(version, definition.Label, stored);
   std::string text = T("A etiqueta \"") + definition.Label + T("\" ocupa ") +
                      IntToText(static_cast<int64_t>(stored.size())) + T(" bytes no formato ") +
-                     IntToText(version) + T(" desta cópia e o arquivo só guarda ") +
+                     FormatNameOfVersion(version) + T(" desta cópia e o arquivo só guarda ") +
                      IntToText(kLabelBytes) +
                      T(" bytes da etiqueta: numa cópia para diskettes, encurte-a");
   if (IsExtendedVersion(version)) {

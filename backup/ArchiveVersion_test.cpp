@@ -91,11 +91,11 @@ TEST_F(ArchiveVersionTest, ChoiceFollowsWhatVersion102CanHold) {
        },
        "103 " + T("o caminho ") + Src("d\\e") + T(" tem \"\\\" ou começa por uma unidade")},
       {"name beyond Windows-1252", [this](TDefinitionRecipe&) { WriteFile(Src("写真.jpg"), "x"); },
-       "103 " + T("o nome ") + Src("写真.jpg") + T(" tem caracteres que o formato 102 não guarda")},
+       "103 " + T("o nome ") + Src("写真.jpg") + T(" tem caracteres que a versão antiga do formato não guarda")},
       {"name within Windows-1252", [this](TDefinitionRecipe&) { WriteFile(Src("Março €.txt"), "x"); },
        "102", TVersionReason::None},
       {"title beyond Windows-1252", [](TDefinitionRecipe& r) { r.title = "Фото"; },
-       "103 " + T("o título tem caracteres que o formato 102 não guarda")},
+       "103 " + T("o título tem caracteres que a versão antiga do formato não guarda")},
       {"long title", [](TDefinitionRecipe& r) { r.title = std::string(256, 't'); },
        "103 " + T("o título tem mais de 255 bytes")},
       {"long notes", [](TDefinitionRecipe& r) { r.notes = std::string(300, 'n'); },
@@ -209,9 +209,9 @@ TEST(AddStreamSizeTest, ThirtyTwoBitLimitHoldsForVersion102Only) {
 }
 
 
-// The run window's note names what the classic format could not keep, for each reason a run is
-// written in another version, and says nothing for 102.
-TEST(PlainArchiveVersionNoteTest, SaysWhatTheClassicFormatCouldNotKeep) {
+// The run window's note names the format as the editor does and, for the compatible format's
+// recent version, what the old version could not keep; nothing for 102, and never a number.
+TEST(PlainArchiveVersionNoteTest, SaysWhatTheOldVersionCouldNotKeep) {
   struct TCase {
     TArchiveChoice choice;
     std::string begins;
@@ -219,22 +219,21 @@ TEST(PlainArchiveVersionNoteTest, SaysWhatTheClassicFormatCouldNotKeep) {
       {{kArchiveVersion102, "", TVersionReason::None, ""}, ""},
       {{kArchiveVersion103, "o nome a/b\\c tem \"\\\" ou começa por uma unidade",
         TVersionReason::Text, ""},
-       "Formato alargado: há nomes"},
+       "Formato Compatível, versão recente (nomes"},
       // The kind decides, whatever words the reason has.
       {{kArchiveVersion103, "a cópia pode passar 2.147.483.647 bytes, o maior tamanho do formato "
                             "102", TVersionReason::Size, ""},
-       "Formato alargado: a cópia pode ser maior"},
+       "Formato Compatível, versão recente (cópia muito grande)"},
       {{kArchiveVersion103, "ficheiros privados, 2 (a/k, …), que o formato 102 restauraria",
         TVersionReason::PrivateFiles, ""},
-       "Formato alargado: há ficheiros privados"},
+       "Formato Compatível, versão recente (ficheiros privados)"},
       {{kArchiveVersion103, "", TVersionReason::Size, ""},
-       "Formato alargado: a cópia pode ser maior"},
-      {{kArchiveVersion104, "formato completo (Format=full)", TVersionReason::Full, ""},
-       "Formato completo"},
+       "Formato Compatível, versão recente (cópia muito grande)"},
+      {{kArchiveVersion104, "", TVersionReason::Full, ""}, "Formato Completo: guarda"},
       // The full format names its codec and level first.
-      {{kArchiveVersion105, "formato completo (Format=full), compressão zstd 19 (máxima)",
-        TVersionReason::Full, "zstd 19 (máxima)"},
-       "Formato completo, zstd 19 (máxima)"},
+      {{kArchiveVersion105, "compressão zstd 19 (máxima)", TVersionReason::Full,
+        "zstd 19 (máxima)"},
+       "Formato Completo, zstd 19 (máxima)"},
   };
   for (const TCase& c : cases) {
     const std::string note = PlainArchiveVersionNote(c.choice);
@@ -242,7 +241,9 @@ TEST(PlainArchiveVersionNoteTest, SaysWhatTheClassicFormatCouldNotKeep) {
       EXPECT_EQ("", note) << c.choice.version;
     } else {
       EXPECT_EQ(0u, note.rfind(c.begins, 0)) << note;
-      EXPECT_EQ(std::string::npos, note.find("103")) << note;
+      for (const char* number : {"102", "103", "104", "105", "Format="}) {
+        EXPECT_EQ(std::string::npos, note.find(number)) << note;
+      }
     }
   }
 }

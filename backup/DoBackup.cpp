@@ -11,6 +11,8 @@
 
 #include "archive/ArchiveFormat.h"
 #include "archive/ArchiveVersion.h"
+#include "archive/FormatNames.h"
+#include "routines/CountText.h"
 #include "archive/BackupChecks.h"
 #include "definitions/TMyBackup.h"
 #include "definitions/WalkReport.h"
@@ -94,7 +96,8 @@ void TFormDoBackup::ShowArchiveVersion(const TArchiveChoice& choice) {
   if (note.empty()) return;
   // In plain words in the details; what needs it is in the tooltip.
   SetFittedText(*LFormato, ToQt(note));
-  LFormato->setToolTip(WrappedTip(LFormato->text() + "\n" + ToQt(choice.reason)));
+  LFormato->setToolTip(WrappedTip(LFormato->text() + "\n" + ToQt(choice.reason) + "\n" +
+                                  ToQt(FormatVersionTip(choice.version))));
 }
 
 bool TFormDoBackup::FormatWanted() { return FormatDisq->isChecked(); }
@@ -177,7 +180,8 @@ void TFormDoBackup::AddWarning(const std::string& text) { warnings_.push_back(te
 
 void TFormDoBackup::ShowWarnings() {
   const TMyBackup* definition = engine_.Definition();
-  const std::string hidden = definition && engine_.Completed()
+  // The hidden folders not entered are named again only when they changed since the last run.
+  const std::string hidden = definition && engine_.Completed() && engine_.HiddenNotEnteredIsNew()
                                  ? HiddenNotEnteredLine(definition->HiddenNotEntered)
                                  : std::string();
   if (warnings_.empty() && hidden.empty()) return;
@@ -187,7 +191,7 @@ void TFormDoBackup::ShowWarnings() {
     text += QStringLiteral("\n") + ToQt(ShownText(warnings_[i]));
   }
   if (warnings_.size() > kListed) {
-    text += QStringLiteral("\n... e mais %1.").arg(warnings_.size() - kListed);
+    text += ToQt("\n... e mais " + GroupedCount(static_cast<int64_t>(warnings_.size() - kListed)) + ".");
   }
   if (definition && !definition->LeftOut.empty()) {
     text += "\n\n" + ToQt(LeftOutLine(static_cast<int64_t>(definition->LeftOut.size())));

@@ -52,7 +52,8 @@ class TFormDoBackup : public QDialog, public TRunPanelView<TBackupView> {
   void ShowError(const std::string& text) override;
   // Warning box naming the directories, buttons Não (the default) and Sim.
   bool ConfirmMissingSections(const std::vector<std::string>& paths) override;
-  // For version 103, the author's line of the information box also says "formato 103" and why.
+  // For an archive that is not version 102, the details' format line names the format in plain
+  // words; its tooltip adds why and the archive's version number.
   void ShowArchiveVersion(const TArchiveChoice& choice) override;
   // Collected during the run and shown together in one warning box when it ends.
   void AddWarning(const std::string& text) override;

@@ -133,11 +133,13 @@ class TestDoBackup : public QObject {
     QCOMPARE(author_text, QStringLiteral("Secretaria"));
     QVERIFY2(!author_tip.contains(QStringLiteral("formato")), qPrintable(author_tip));
     const QString plain =
-        QStringLiteral("Formato alargado: há nomes que o formato clássico não guarda");
+        QStringLiteral("Formato Compatível, versão recente (nomes longos ou raros)");
     QCOMPARE(format_text, plain);
     QVERIFY2(format_tip.startsWith(plain + "\n"), qPrintable(format_tip));
     QVERIFY2(format_tip.contains(QStringLiteral("C:unidade.txt")), qPrintable(format_tip));
-    QVERIFY2(!format_tip.contains(QStringLiteral("103")), qPrintable(format_tip));
+    // The version number only at the tooltip's end.
+    QVERIFY2(format_tip.endsWith(QStringLiteral("\nFormato Compatível, versão 103 do arquivo")),
+             qPrintable(format_tip));
   }
 
   // A cancelled run says whether an earlier backup was left as it was (there was one) or that
@@ -311,7 +313,7 @@ class TestDoBackup : public QObject {
            p.free_space_override = 2000000;
          },
          QStringLiteral("Disco cheio.\nA cópia precisava ainda de cerca de "),
-         QStringLiteral("; o destino tinha 2,0 MB livres.\nDisk full")},
+         QStringLiteral("; o destino tinha 2.0 MB livres.\nDisk full")},
     };
     for (const TCase& c : cases) {
       TMessageBox::ClearAsked();
@@ -418,7 +420,7 @@ class TestDoBackup : public QObject {
     QCOMPARE(rows, QStringList{QStringLiteral("0    0    2") + QString::fromUtf8(photos.c_str())});
     QCOMPARE(stage, QStringLiteral("Terminado"));
     QVERIFY2(author.contains(QStringLiteral("Ελένη")), qPrintable(author));
-    QVERIFY2(Label(form, "LFormato").startsWith(QStringLiteral("Formato alargado")),
+    QVERIFY2(Label(form, "LFormato").startsWith(QStringLiteral("Formato Compatível")),
              qPrintable(Label(form, "LFormato")));
     QVERIFY(TMessageBox::Asked().empty());
     QVERIFY(test::Exists(*tmp_ / "dest/FOTO.ZPV"));

@@ -83,7 +83,7 @@ TEST_F(ExtendedCliTest, TreeBeyondVersion102RoundTripsAsVersion103) {
 
   const TRunResult backup = Backup();
   ASSERT_EQ(backup.exit_code, 0) << backup.err;
-  EXPECT_TRUE(Has(backup.err, "formato 103: ")) << backup.err;
+  EXPECT_TRUE(Has(backup.err, "formato Compatível, versão recente: ")) << backup.err;
   const std::string archive = Out("COPIA.ZPV");
   EXPECT_EQ(ReadFile(archive).substr(0, 8), "ZDFK0103");
 
@@ -114,7 +114,7 @@ TEST_F(ExtendedCliTest, SameTreeWithoutThoseNamesIsVersion102) {
   MakeTree(files);
   const TRunResult backup = Backup();
   ASSERT_EQ(backup.exit_code, 0) << backup.err;
-  EXPECT_FALSE(Has(backup.err, "formato 103")) << backup.err;
+  EXPECT_FALSE(Has(backup.err, "versão recente")) << backup.err;
   const std::string bytes = ReadFile(Out("COPIA.ZPV"));
   EXPECT_EQ(bytes.substr(0, 8), "ZDFK0102");
   EXPECT_EQ(bytes.substr(bytes.size() - 8), "ZDFK0102");

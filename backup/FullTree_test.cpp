@@ -102,7 +102,7 @@ TEST_F(FullTreeTest, AutoLeavesSuchNamesOutAndSaysOnceThatTheFullFormatKeepsThem
   ASSERT_EQ(Backup(TreeRecipe("auto"), view), "");
   ASSERT_EQ(view.versions.size(), 1u);
   EXPECT_EQ(view.versions[0], "102");
-  const std::string kept = "; o formato completo (Format=full) guarda os nomes que não são "
+  const std::string kept = "; o formato Completo guarda os nomes que não são "
                            "UTF-8 válido";
   // In the walk's order: the files of src/, then its directories.
   const Strings expected = {

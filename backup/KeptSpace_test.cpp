@@ -135,9 +135,9 @@ TEST(KeptSpaceRuleTest, SpaceTextPicksTheUnit) {
     const char* text;
   } cases[] = {
       {0, "0 kB"},           {1, "1 kB"},           {1000, "1 kB"},
-      {1001, "2 kB"},        {999000, "999 kB"},    {999001, "1,0 MB"},
-      {1250000, "1,3 MB"},   {999949999, "999,9 MB"}, {999950000, "1,0 GB"},
-      {1234567890123, "1.234,6 GB"}, {-5, "0 kB"},
+      {1001, "2 kB"},        {999000, "999 kB"},    {999001, "1.0 MB"},
+      {1250000, "1.3 MB"},   {999949999, "999.9 MB"}, {999950000, "1.0 GB"},
+      {1234567890123, "1,234.6 GB"}, {-5, "0 kB"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.text, SpaceText(c.bytes)) << c.bytes;
 }

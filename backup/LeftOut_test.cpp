@@ -68,7 +68,7 @@ TEST_F(LeftOutTest, NamesThatAreNotUtf8AreLeftOutWithAWarning) {
     }
     // The first says, once, what would keep them.
     if (!expected.empty()) {
-      expected[0] += "; o formato completo (Format=full) guarda os nomes que não são UTF-8 válido";
+      expected[0] += "; o formato Completo guarda os nomes que não são UTF-8 válido";
     }
     EXPECT_EQ(view.warnings, expected);
   }

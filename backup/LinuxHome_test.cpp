@@ -1,6 +1,7 @@
 // A Linux home backed up: hidden folders (left out and reported, or entered with Hidden=1),
 // SkipDirs, dangling links named, private files written as 103 and restored with their bits,
 // and the notice about the permission bits the archive cannot keep.
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -116,9 +117,58 @@ TEST_F(LinuxHomeTest, DanglingLinkIsNamedInTheWarnings) {
   TRecordingView view;
   ASSERT_EQ(Backup(Recipe(), view), "");
   EXPECT_EQ(view.warnings,
-            Strings{"deixado de fora, ligação simbólica quebrada (o destino não existe): " +
-                    Src("quebrada")});
+            (Strings{"deixado de fora, ligação simbólica quebrada (o destino não existe): " +
+                         Src("quebrada"),
+                     "1 ligação simbólica guardada como o ficheiro para que aponta; o formato "
+                     "Completo guarda-as como ligações"}));
   EXPECT_EQ(LastLine(view), "1 item deixado de fora.");
+}
+
+// What a run would say again at every run is said once per definition: again when the tree or
+// the definition changes what there is to say, never after a run that says the same. The run's
+// last line counts what was left out every time.
+TEST_F(LinuxHomeTest, RepeatedWarningsAreShownOncePerDefinition) {
+  const std::string modes =
+      "o formato Compatível não guarda as permissões de 1 ficheiro executável; o formato "
+      "Completo guarda-as";
+  const std::string one_link =
+      "1 ligação simbólica guardada como o ficheiro para que aponta; o formato Completo guarda-as "
+      "como ligações";
+  const std::string two_links =
+      "2 ligações simbólicas guardadas como os ficheiros para que apontam; o formato Completo "
+      "guarda-as como ligações";
+  const std::string dangling =
+      "deixado de fora, ligação simbólica quebrada (o destino não existe): " + Src("quebrada");
+  struct TStep {
+    const char* what;
+    std::function<void()> change;
+    std::string format;
+    Strings warnings;
+    const char* last_line;
+  };
+  const TStep steps[] = {
+      {"first run", [] {}, "auto", {dangling, modes, one_link}, "1 item deixado de fora."},
+      {"the same again", [] {}, "auto", {}, "1 item deixado de fora."},
+      {"another link", [&] { ASSERT_EQ(::symlink("a.sh", Src("outra").c_str()), 0); }, "auto",
+       {two_links}, "1 item deixado de fora."},
+      {"the full format keeps them all", [] {}, "full", {}, ""},
+      {"back to the compatible format: all is new again", [] {}, "auto",
+       {dangling, modes, two_links}, "1 item deixado de fora."},
+  };
+  Put("a.sh", "#!/bin/sh\n");
+  ASSERT_EQ(::chmod(Src("a.sh").c_str(), 0755), 0);
+  ASSERT_EQ(::symlink("a.sh", Src("boa").c_str()), 0);
+  ASSERT_EQ(::symlink("nao-existe", Src("quebrada").c_str()), 0);
+  for (const TStep& s : steps) {
+    SCOPED_TRACE(s.what);
+    s.change();
+    TDefinitionRecipe recipe = Recipe();
+    recipe.format = s.format;
+    TRecordingView view;
+    ASSERT_EQ(Backup(recipe, view), "");
+    EXPECT_EQ(view.warnings, s.warnings);
+    if (*s.last_line != '\0') EXPECT_EQ(LastLine(view), s.last_line);
+  }
 }
 
 TEST_F(LinuxHomeTest, PrivateFileMakesTheRun103AndComesBackWithItsBits) {
@@ -165,14 +215,14 @@ TEST_F(LinuxHomeTest, BitsTheArchiveCannotKeepAreCountedOnce) {
   } cases[] = {
       {"nothing to say", {}, {}, {}, ""},
       {"102 keeps no file's bits", {"a.sh", "b.sh"}, {}, {},
-       "o formato 102 não guarda as permissões de 2 ficheiros executáveis; o formato completo "
-       "(Format=full) guarda-as"},
+       "o formato Compatível não guarda as permissões de 2 ficheiros executáveis; o formato "
+       "Completo guarda-as"},
       {"103 keeps the files' bits, not the folders'", {"a.sh"}, {"k"}, {"priv"},
-       "o formato 103 não guarda as permissões de 1 pasta privada; o formato completo "
-       "(Format=full) guarda-as"},
+       "o formato Compatível não guarda as permissões de 1 pasta privada; o formato Completo "
+       "guarda-as"},
       {"both", {"a.sh"}, {}, {"priv", "other"},
-       "o formato 102 não guarda as permissões de 1 ficheiro executável e 2 pastas privadas; o "
-       "formato completo (Format=full) guarda-as"},
+       "o formato Compatível não guarda as permissões de 1 ficheiro executável e 2 pastas "
+       "privadas; o formato Completo guarda-as"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -158,6 +158,8 @@ TBackupStatus TBackupEngine::Status() const { return impl_->status; }
 
 bool TBackupEngine::Completed() const { return impl_->completed; }
 
+bool TBackupEngine::HiddenNotEnteredIsNew() const { return impl_->hidden_new; }
+
 bool TBackupEngine::EarlierSetsIntact() const { return !impl_->replaced_unkept; }
 
 const TMyBackup* TBackupEngine::Definition() const { return impl_->definition.get(); }
@@ -193,7 +195,13 @@ void TBackupEngine::TImpl::RunSteps() {
   if (!FileExists(definition_file)) throw TFileError(kErrFileNotFound, definition_file);
   PrepareList();
   for (const std::string& warning : definition->BuildWarnings) view.AddWarning(warning);
-  for (const std::string& warning : definition->LeftOut) view.AddWarning(warning);
+  // What the tree leaves out, what the format cannot keep and the hidden folders not entered are
+  // the same at every run: said again only when they change.
+  repeated = std::make_unique<TRepeatedWarnings>(definition_file);
+  if (repeated->Check("leftout", JoinedLines(definition->LeftOut))) {
+    for (const std::string& warning : definition->LeftOut) view.AddWarning(warning);
+  }
+  hidden_new = repeated->Check("hidden", JoinedLines(definition->HiddenNotEntered));
   CheckDefinitionUsable(*definition);
   if (!IsDisketteDestination(*definition)) {
     CheckDestinationAvailable(DestinationDirectory(), definition_file);
@@ -219,7 +227,9 @@ void TBackupEngine::TImpl::RunSteps() {
   stream.version = choice.version;
   view.ShowArchiveVersion(choice);
   const std::string modes = ModesNotKeptNotice(*definition, choice.version);
-  if (!modes.empty()) view.AddWarning(modes);
+  if (repeated->Check("modes", modes)) view.AddWarning(modes);
+  const std::string links = LinksNotKeptNotice(*definition, choice.version);
+  if (repeated->Check("links", links)) view.AddWarning(links);
   PrepareCodec();
   stream.catalogue_size = IsExtendedVersion(stream.version)
                               ? CatalogueSize(*definition, stream.version, stream.properties)
@@ -291,6 +301,7 @@ void TBackupEngine::TImpl::RunSteps() {
   definition->LastDate = now;
   if (HistoryWanted() && Running()) Prune();
   status = TBackupStatus::Done;
+  repeated->Commit();
 }
 
 void TBackupEngine::TImpl::PrepareCodec() {

@@ -51,6 +51,9 @@ class TBackupEngine {
 
   TBackupStatus Status() const;
   bool Completed() const;
+  // True when the last run's hidden folders not entered differ from those of the definition's
+  // run before it (the window names them only then; the run's summary counts them every time).
+  bool HiddenNotEnteredIsNew() const;
   // False once the last run's set has replaced the previous one without keeping it under a
   // dated name (a run without history); a run that ends before its commit, and a run with
   // history, which prunes only after a good run, leave the earlier backups as they were.

@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "archive/BackupChecks.h"
+#include "routines/CountText.h"
 #include "archive/DestinationTemp.h"
 #include "archive/SetManifest.h"
 #include "backup/ReplacingWrites.h"
@@ -143,8 +144,8 @@ void TBackupEngine::TImpl::ReadBack(int32_t count) {
   }
   if (problem.empty() && !quiet.errors.empty()) problem = quiet.errors.front();
   if (report.files_checked != definition->TotalFiles && problem.empty()) {
-    problem = T("leram-se ") + std::to_string(report.files_checked) + " de " +
-              std::to_string(definition->TotalFiles) + " ficheiros";
+    problem = T("leram-se ") + GroupedCount(report.files_checked) + " de " +
+              GroupedCount(definition->TotalFiles) + " ficheiros";
   }
   if (!problem.empty()) {
     throw TRefusedError(T("A cópia gravada não se leu de volta (") + first + "): " + problem);

@@ -11,6 +11,7 @@
 #include "archive/SetCommit.h"
 #include "archive/TArchiveWriter.h"
 #include "backup/SharedContents.h"
+#include "backup/RepeatedWarnings.h"
 #include "backup/TBackupEngine.h"
 #include "backup/TCompressionJobs.h"
 #include "history/ArchiveVersions.h"
@@ -121,6 +122,10 @@ struct TBackupEngine::TImpl {
   std::function<int64_t()> clock;  // dates kept backups; the wall clock when empty
   TCalendar calendar;
   bool sources_missing = false;  // the user went on without some section directories
+  // The warnings every run would repeat, shown only when they changed; remembered once the run
+  // completed.
+  std::unique_ptr<TRepeatedWarnings> repeated;
+  bool hidden_new = false;  // the hidden folders not entered differ from the last run's
   bool replaced_unkept = false;  // the run's set replaced the previous one without keeping it
   // The lock that refuses a second run of the label in the destination, held from before the
   // run writes there until its commit and prune are done.

@@ -372,7 +372,7 @@ TEST_F(EngineTest, LayoutRefusalsSayWhichSettingToChange) {
       {22, Out(), "COPIA", T("\"Volume único\" e também volumes (Options 22)")},
       {5, Out(), "COPIA", T("escolha \"Disco Rígido\"")},
       {17, "A:", "SEGURANCA", 
-       T("ocupa 9 bytes no formato 102 desta cópia e o arquivo só guarda 8")},
+       T("ocupa 9 bytes no formato Compatível desta cópia e o arquivo só guarda 8")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.options);

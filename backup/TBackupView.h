@@ -68,7 +68,7 @@ class TBackupView {
   virtual void AddWarning(const std::string& /*text*/) {}
 
   // Added with the run's time: the rate and time left while a run goes
-  // ("12,3 MB/s, faltam 1 min 05 s"; "" clears it), and the line that sums up a completed run,
+  // ("12.3 MB/s, faltam 1 min 05 s"; "" clears it), and the line that sums up a completed run,
   // followed, when the run left items out, by a second line saying how many
   // ("2 itens deixados de fora."). By default nothing is shown.
   virtual void SetRateText(const std::string& /*text*/) {}

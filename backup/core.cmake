@@ -2,6 +2,7 @@
 target_sources(salvor_core PRIVATE
   DestinationPlace.cpp
   FileCompressor.cpp
+  RepeatedWarnings.cpp
   ReplacingWrites.cpp
   SetDictionary.cpp
   SharedContents.cpp
@@ -36,6 +37,7 @@ salvor_add_gtest(backup_test
 # A definition's history run by the engine: kept sets, and the room they take.
 salvor_add_gtest(history_run_test HistoryRun_test.cpp PruneRun_test.cpp SetOwnership_test.cpp)
 salvor_add_gtest(kept_space_test KeptSpace_test.cpp)
+salvor_add_gtest(repeated_warnings_test RepeatedWarnings_test.cpp)
 
 # Drives the salvor-cli executable, which must be built first.
 salvor_add_gtest(backup_cli_test BackupCli_test.cpp ExtendedCli_test.cpp StoppedRunCli_test.cpp

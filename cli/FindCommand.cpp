@@ -5,13 +5,15 @@
 // per file (raw values). A backup that cannot be read is reported on standard error and the
 // others are still searched. Exit codes: 0 found, 1 nothing found or a backup not read, 2 wrong
 // usage. With --definition, the backups are every whole version that the definition keeps,
-// newest first; each line names the version's first volume (and JSON adds its "completed").
+// newest first; each line names the version's first volume and, as its date, when that backup
+// was made (JSON adds it as "completed"), not the date the definition carries.
 #include <cstdio>
 #include <exception>
 #include <nlohmann/json.hpp>
 
 #include "cli/Command.h"
 #include "cli/HistoryOfDefinition.h"
+#include "history/RetentionRule.h"
 #include "definitions/TMyBackup.h"
 #include "cli/Terminal.h"
 #include "platform/Cp1252.h"
@@ -24,7 +26,20 @@ namespace salvor::cli {
 
 namespace {
 
-void PrintFound(const TFoundFile& f, bool json, const std::string& completed) {
+// The date column: when the backup was made when it is known (seconds since 1970), otherwise
+// the date its catalogue carries.
+std::string DateColumn(const TFoundFile& f, int64_t completed) {
+  if (completed == 0) return FormatDatePattern("dd mmm yyyy,hh:mm:ss", f.date);
+  const TCivilTime t = SystemLocalTime(completed);
+  try {
+    return FormatDatePattern("dd mmm yyyy,hh:mm:ss",
+                             EncodeDateTime(t.year, t.month, t.day, t.hour, t.minute, t.second));
+  } catch (const std::exception&) {
+    return CompletedText(completed, ' ');  // a year that a date value cannot hold
+  }
+}
+
+void PrintFound(const TFoundFile& f, bool json, int64_t completed) {
   if (json) {
     nlohmann::ordered_json line = {{"volume", ToUtf8(f.volume)},
                                          {"date", f.date},
@@ -35,7 +50,7 @@ void PrintFound(const TFoundFile& f, bool json, const std::string& completed) {
                                          {"size", f.item.Size},
                                          {"time", f.item.Time},
                                          {"stored_size", f.item.StoredSize}};
-    if (!completed.empty()) line["completed"] = completed;
+    if (completed != 0) line["completed"] = CompletedText(completed, 'T');
     const std::string text = line.dump();
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fputc('\n', stdout);
@@ -43,7 +58,7 @@ void PrintFound(const TFoundFile& f, bool json, const std::string& completed) {
   }
   // Texts from the archive lose their control characters, tabs included, so that they can
   // neither reach the terminal nor shift the columns.
-  PrintLine(ShownText(f.volume) + "\t" + FormatDatePattern("dd mmm yyyy,hh:mm:ss", f.date) + "\t" +
+  PrintLine(ShownText(f.volume) + "\t" + DateColumn(f, completed) + "\t" +
             ShownText(f.section) + "\t" + ShownText(f.item.Name) + "\t" + GroupedSize(f.item.Size) +
             "\t" + FileTimeText(f.item.Time));
 }
@@ -67,14 +82,14 @@ int RunFind(const std::vector<std::string>& args) {
     }
   }
   // The completion time of each backup searched, by first volume (with --definition).
-  std::vector<std::string> completed;
+  std::vector<int64_t> completed;
   if (!definition_file.empty()) {
     if (plain.size() != 1 || plain[0].empty()) return UsageError("find");
     TMyBackup definition;
     const TPrunePlan plan = PlanOfDefinition(FromUtf8(definition_file), definition);
     for (const TSearchTarget& version : WholeVersions(plan.versions)) {
       plain.push_back(ToUtf8(version.volume));
-      completed.push_back(CompletedText(version.completed, 'T'));
+      completed.push_back(version.completed);
     }
     if (plain.size() == 1) {
       PrintError(T("Nenhum ficheiro encontrado."));
@@ -100,7 +115,7 @@ int RunFind(const std::vector<std::string>& args) {
       all_read = false;
       continue;
     }
-    const std::string when = i - 1 < completed.size() ? completed[i - 1] : std::string();
+    const int64_t when = i - 1 < completed.size() ? completed[i - 1] : 0;
     for (const TFoundFile& f : found) PrintFound(f, json, when);
     matches += found.size();
     std::fflush(stdout);

@@ -2,7 +2,8 @@
 // definition keeps in its destination and the keep rule applied to them.
 //
 // versions prints one line per set, newest first: first volume, completion time (local), files,
-// bytes and the rules that keep it, tab-separated; a set that is not a whole archive of the
+// bytes (thousands grouped) and the rules that keep it in words ("mais recente, últimas"),
+// tab-separated; a set that is not a whole archive of the
 // definition shows "incompleto: " and why. --json prints one object per line with first_volume,
 // completed, files, bytes, kept_by (and problem for an incomplete set).
 // prune deletes the whole sets the rule no longer names (never the newest, never an incomplete
@@ -23,11 +24,13 @@
 #include "cli/HistoryOfDefinition.h"
 #include "cli/Terminal.h"
 #include "definitions/TMyBackup.h"
+#include "history/DefinitionHistory.h"
 #include "history/Prune.h"
 #include "platform/Cp1252.h"
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
 #include "platform/Utf8.h"
+#include "routines/CountText.h"
 #include "routines/ShownText.h"
 #include "routines/Wrotinas.h"
 
@@ -69,8 +72,8 @@ int RunVersions(const std::vector<std::string>& args) {
   const TPrunePlan plan = PlanOfDefinition(FromUtf8(name), definition);
   for (size_t i = 0; i < plan.versions.size(); ++i) {
     const TArchiveVersion& v = plan.versions[i];
-    const std::string kept_by = v.whole ? KeptByText(plan.kept_by[i]) : std::string();
     if (json) {
+      const std::string kept_by = v.whole ? KeptByText(plan.kept_by[i]) : std::string();
       nlohmann::ordered_json line = {{"first_volume", ToUtf8(v.first_volume)},
                                      {"completed", CompletedText(v.completed, 'T')},
                                      {"files", v.file_count},
@@ -81,9 +84,8 @@ int RunVersions(const std::vector<std::string>& args) {
       std::fwrite(text.data(), 1, text.size(), stdout);
     } else {
       PrintLine(ShownText(v.first_volume) + "\t" + CompletedText(v.completed, ' ') + "\t" +
-                IntToText(v.file_count) + "\t" + IntToText(v.bytes) + "\t" +
-                (v.whole ? (kept_by.empty() ? T("fora da regra") : kept_by)
-                         : T("incompleto: ") + ShownText(v.problem)));
+                GroupedCount(v.file_count) + "\t" + GroupedCount(v.bytes) + "\t" +
+                (v.whole ? KeptByWords(plan.kept_by[i]) : T("incompleto: ") + ShownText(v.problem)));
     }
   }
   return kExitOk;

@@ -100,7 +100,7 @@ void PrintSectionFiles(const TBackupSection& s, int32_t i, const TLinkTargets& l
 }
 
 void PrintCatalogue(const TMyBackup& c, const TArchiveHeader& h, const TLinkTargets& links) {
-  PrintLine(TitleLine(ShownText(c.Title), h.version));
+  PrintLine(FormatTitleLine(ShownText(c.Title), h.version));
   PrintLine(ShownText(c.Author));
   PrintLine("Data: " + FormatDatePattern("dd mmm yyyy,hh:mm:ss", c.Date));
   PrintLine(c.Notes.empty() ? "Notas:" : "Notas: " + ShownText(c.Notes));

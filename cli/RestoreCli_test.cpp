@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <thread>
 
 #include "platform/Cp1252.h"
@@ -46,7 +47,7 @@ TEST_F(RestoreCliTest, RestoreInPlace) {
   // The last line sums the run up.
   const std::string last = r.err.substr(r.err.rfind('\n', r.err.size() - 2) + 1);
   // A few bytes read: no ratio, which would mostly measure the archive's own header.
-  EXPECT_EQ(last.rfind("2 ficheiros, 0,0 MB lidos, 0,0 MB escritos, ", 0), 0u) << last;
+  EXPECT_EQ(last.rfind("2 ficheiros, 0.0 MB lidos, 0.0 MB escritos, ", 0), 0u) << last;
   EXPECT_EQ(last.substr(last.size() - 7), "/B.ZPV\n") << last;
 }
 
@@ -123,6 +124,13 @@ TEST_F(RestoreCliTest, IncludeAndExcludeRestoreASelection) {
     const TRunResult r = RunCli(args);
     EXPECT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(FilesBelow(target), c.written) << c.options[0];
+    // Each section's line counts the files it restores, not all it holds.
+    size_t counted = 0;
+    const std::regex section_line(R"(Secção \d+ de \d+: [^\n]* \((\d+) ficheiros?\)\n)");
+    for (std::sregex_iterator m(r.err.begin(), r.err.end(), section_line), end; m != end; ++m) {
+      counted += std::stoul((*m)[1].str());
+    }
+    EXPECT_EQ(counted, c.written.size()) << c.options[0] << "\n" << r.err;
   }
   const TRunResult none =
       RunCli({"restore", At("B.ZPV"), "--target", At("nada"), "--include", "*.xyz"});
@@ -343,7 +351,7 @@ TEST_F(RestoreCliTest, ListShowsTheBrowserColumns) {
   a.WriteTo(At("B.ZPV"));
   const TRunResult r = RunCli({"list", At("B.ZPV")});
   EXPECT_EQ(r.exit_code, 0) << r.err;
-  EXPECT_EQ(r.out.rfind("Contabilidade (V.102)\nSecretaria\n", 0), 0u) << r.out;
+  EXPECT_EQ(r.out.rfind("Contabilidade (Compatível)\nSecretaria\n", 0), 0u) << r.out;
   EXPECT_NE(r.out.find("Notas: Notas"), std::string::npos);
   EXPECT_NE(r.out.find(Utf8(T("Secção 1: /home/ana/docs (2 ficheiros)"))), std::string::npos);
   // The column heads, in the browser's order.
@@ -495,7 +503,7 @@ TEST_F(RestoreCliTest, BackupThenListVerifyRestore) {
   r = RunCli({"verify", first});
   EXPECT_EQ(r.out, "OK: 2 ficheiros verificados\n") << r.err;
   r = RunCli({"list", first});
-  EXPECT_NE(r.out.find("Teste (V.102)"), std::string::npos);
+  EXPECT_NE(r.out.find("Teste (Compatível)"), std::string::npos);
   EXPECT_NE(r.out.find("b.bin"), std::string::npos);
   r = RunCli({"restore", first, "--first-section", At("copia")});
   EXPECT_EQ(r.exit_code, 0) << r.err;

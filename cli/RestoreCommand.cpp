@@ -87,6 +87,7 @@ int RunRestore(const std::vector<std::string>& args) {
       PrintError(T("Nenhum ficheiro da cópia corresponde à selecção."));
       return kExitError;
     }
+    view.SetSelection(picks);
     engine.SetSelection(std::move(picks));
   }
   if (!into.empty()) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "archive/FormatNames.h"
 #include "cli/Command.h"
 #include "cli/Terminal.h"
 #include "definitions/Backunit.h"
@@ -57,19 +58,6 @@ std::string DateText(double value) {
   return FormatDatePattern("dd/mm/yyyy hh:nn", value);
 }
 
-// A byte count with its thousands grouped with ",", its sign kept.
-std::string GroupedBytes(int64_t value) {
-  const uint64_t magnitude =
-      value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-  const std::string digits = std::to_string(magnitude);
-  std::string grouped;
-  for (size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
-    grouped += digits[i];
-  }
-  return value < 0 ? "-" + grouped : grouped;
-}
-
 std::string KindText(int32_t kind) {
   switch (kind) {
     case 0:
@@ -90,7 +78,8 @@ void PrintText(const TMyBackup& backup, double last_date) {
   PrintLine("Etiqueta: " + ShownText(backup.Label));
   PrintLine("Destino: " + ShownText(backup.Destination));
   PrintLine(T("Opções: ") + IntToText(backup.Options));
-  PrintLine("Tamanho dos volumes: " + IntToText(backup.VolSizes) + " KB");
+  PrintLine("Tamanho dos volumes: " + GroupedCount(backup.VolSizes) + " KB");
+  PrintLine(T("Formato: ") + FormatNameOfDefinition(backup.Format));
   // Only the full format compresses at the level the definition chooses.
   if (backup.Format == "full") {
     PrintLine(T("Compressão: ") + CompressionCaption(backup.Compression) + " (zstd " +
@@ -106,11 +95,11 @@ void PrintText(const TMyBackup& backup, double last_date) {
   for (const auto& section : backup.Sections) {
     PrintLine("  " + KindText(section->Kind) + "  " + ShownText(section->Path) +
               "  incluir: " + ShownText(section->IncludeText()) + "  excluir: " +
-              ShownText(section->ExcludeText()) + "  ficheiros: " + IntToText(section->FileCount) +
-              "  bytes: " + GroupedBytes(section->TotalSize()));
+              ShownText(section->ExcludeText()) + "  ficheiros: " + GroupedCount(section->FileCount) +
+              "  bytes: " + GroupedCount(section->TotalSize()));
   }
   PrintLine("Total: " + CountText(backup.TotalFiles, "ficheiro", "ficheiros") + ", " +
-            GroupedBytes(backup.TotalSize) + " bytes");
+            GroupedCount(backup.TotalSize) + " bytes");
 }
 
 Json SectionJson(const TBackupSection& section) {

@@ -126,9 +126,10 @@ void TTerminalBackupView::ShowError(const std::string& text) {
 }
 
 void TTerminalBackupView::ShowArchiveVersion(const TArchiveChoice& choice) {
-  if (!IsExtendedVersion(choice.version)) return;
+  const std::string line = ArchiveVersionLine(choice);
+  if (line.empty()) return;
   ClearLine();
-  PrintError("formato " + std::to_string(choice.version) + ": " + choice.reason);
+  PrintError(line);
 }
 
 void TTerminalBackupView::ProcessEvents() {

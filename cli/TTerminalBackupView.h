@@ -50,7 +50,8 @@ class TTerminalBackupView : public TBackupView {
   bool ConfirmMissingSections(const std::vector<std::string>& paths) override;
   // True when the run was refused for missing section directories.
   bool RefusedMissing() const { return refused_missing_; }
-  // "formato 103: " + reason on standard error for a version-103 archive; nothing for 102.
+  // ArchiveVersionLine on standard error ("formato Compatível, versão recente: " and why, or
+  // "formato Completo: " and the compression); nothing for version 102.
   void ShowArchiveVersion(const TArchiveChoice& choice) override;
   // Printed on standard error at once, each on its own line.
   void AddWarning(const std::string& text) override;

@@ -53,8 +53,8 @@ void TTerminalRestoreView::SetSectionCounter(int32_t i, int32_t n) {
   std::string line = SectionCounterText(i, n);
   if (catalogue_ != nullptr) {
     if (const TBackupSection* s = catalogue_->Section(i - 1)) {
-      line +=
-          ": " + ShownText(s->Path) + " (" + CountText(s->FileCount, "ficheiro", "ficheiros") + ")";
+      const int64_t files = PickedInSection(*catalogue_, picks_, i - 1);
+      line += ": " + ShownText(s->Path) + " (" + CountText(files, "ficheiro", "ficheiros") + ")";
     }
   }
   PrintError(line);
@@ -91,7 +91,7 @@ TRestoreView::TNewerAnswer TTerminalRestoreView::AskReplaceNewer(
   }
   for (const auto& name : examples) PrintError("  " + ShownText(name));
   if (count > static_cast<int32_t>(examples.size())) {
-    PrintError("  (e mais " + IntToText(count - static_cast<int32_t>(examples.size())) + ")");
+    PrintError("  (e mais " + GroupedCount(count - static_cast<int32_t>(examples.size())) + ")");
   }
   return newer_answer_;
 }

@@ -10,8 +10,10 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "cli/TerminalPrompt.h"
+#include "archive/EntrySelection.h"
 #include "restore/TRestoreView.h"
 
 namespace salvor {
@@ -28,6 +30,8 @@ class TTerminalRestoreView : public TRestoreView {
   void SetCancel(std::function<void()> cancel) { cancel_ = std::move(cancel); }
   // The catalogue whose section paths the section lines show.
   void SetCatalogue(const TMyBackup* catalogue) { catalogue_ = catalogue; }
+  // The entries the run restores (--include, --exclude): each section's line counts those only.
+  void SetSelection(TEntryPicks picks) { picks_ = std::move(picks); }
   // Clears the progress line (before other text is written).
   void ClearLine();
   // How AskReplaceNewer is answered (the command line's --overwrite-newer); Cancel by default.
@@ -58,6 +62,7 @@ class TTerminalRestoreView : public TRestoreView {
   TTerminalLine line_;
   std::function<void()> cancel_;
   const TMyBackup* catalogue_ = nullptr;
+  TEntryPicks picks_;  // empty: every entry
   TNewerAnswer newer_answer_ = TNewerAnswer::Cancel;
   int32_t percent_ = 0;
   int32_t section_ = 0;

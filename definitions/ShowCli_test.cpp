@@ -54,7 +54,7 @@ TEST_F(ShowCliTest, PrintsTheDefinitionAndItsSections) {
   EXPECT_TRUE(Contains(r.out, "Etiqueta: DIARIA\n")) << r.out;
   EXPECT_TRUE(Contains(r.out, "Destino: /srv/cópias\n")) << r.out;
   EXPECT_TRUE(Contains(r.out, "Opções: 18\n")) << r.out;
-  EXPECT_TRUE(Contains(r.out, "2880")) << r.out;
+  EXPECT_TRUE(Contains(r.out, "Tamanho dos volumes: 2,880 KB\n")) << r.out;
   EXPECT_TRUE(Contains(r.out, "Última execução: 03/01/2025 18:00\n")) << r.out;
   // The walk made data/sub derived; the second definition took it over.
   EXPECT_TRUE(Contains(r.out, "definida  " + dir_.Path() +
@@ -220,26 +220,34 @@ TEST_F(ShowCliTest, JsonReportsFormatHiddenAndSkipDirs) {
   EXPECT_EQ(1u, j["sections"].size());  // sub is never entered
 }
 
-// The text names the compression of a full-format definition only (the compatible format does
-// not use it); the JSON gives the key's name for every definition.
+// The text names the format as the editor does ("Compatível" without the key) and the
+// compression of a full-format definition only (the compatible format does not use it); the JSON
+// gives the keys' values for every definition.
 TEST_F(ShowCliTest, CompressionInTextAndJson) {
   struct TCase {
     std::string keys;
     std::string line;  // "": no compression line
     std::string json;
+    std::string format;  // the text's name of the format
   } cases[] = {
-      {"", "", "normal"},
-      {"Compression=small\r\n", "", "small"},
-      {"Format=full\r\n", "Compressão: normal (zstd 3)\n", "normal"},
-      {"Format=full\r\nCompression=fast\r\n", "Compressão: rápida (zstd 1)\n", "fast"},
-      {"Format=full\r\nCompression=normal\r\n", "Compressão: normal (zstd 3)\n", "normal"},
-      {"Format=FULL\r\nCompression=SMALL\r\n", "Compressão: máxima (zstd 19)\n", "small"},
-      {"Format=full\r\nCompression=turbo\r\n", "Compressão: normal (zstd 3)\n", "normal"},
+      {"", "", "normal", "Compatível"},
+      {"Compression=small\r\n", "", "small", "Compatível"},
+      {"Format=auto\r\n", "", "normal", "Compatível"},
+      {"Format=full\r\n", "Compressão: normal (zstd 3)\n", "normal", "Completo"},
+      {"Format=full\r\nCompression=fast\r\n", "Compressão: rápida (zstd 1)\n", "fast", "Completo"},
+      {"Format=full\r\nCompression=normal\r\n", "Compressão: normal (zstd 3)\n", "normal",
+       "Completo"},
+      {"Format=FULL\r\nCompression=SMALL\r\n", "Compressão: máxima (zstd 19)\n", "small",
+       "Completo"},
+      {"Format=full\r\nCompression=turbo\r\n", "Compressão: normal (zstd 3)\n", "normal",
+       "Completo"},
   };
   for (const TCase& c : cases) {
     const std::string def = Definition(c.keys, "Sections=0\r\n");
     const test::TRunResult text = test::RunCli({"show", def});
     ASSERT_EQ(0, text.exit_code) << text.err;
+    EXPECT_TRUE(Contains(text.out, "\nFormato: " + c.format + "\n")) << c.keys << text.out;
+    EXPECT_FALSE(Contains(text.out, "full")) << c.keys << text.out;
     if (c.line.empty()) {
       EXPECT_FALSE(Contains(text.out, "Compressão")) << c.keys << text.out;
     } else {

@@ -65,6 +65,9 @@ class TMyBackup {
   // How many directories the last Build's walks entered whose permission bits give no read to
   // group and others (such as 0700 or 0710).
   int32_t PrivateFolders = 0;
+  // How many symbolic links to files the last Build took as the files they point to (the
+  // compatible format; the full format keeps them as links).
+  int32_t LinksAsFiles = 0;
   // The full format's hard links found by the last Build: the later names of a file met under
   // several, each with the earlier item that holds the contents.
   THardLinks HardLinks;

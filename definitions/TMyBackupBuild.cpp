@@ -118,7 +118,7 @@ class TSectionIndex {
     // The first name that is not UTF-8 says, once, what would keep them all.
     if (entry.Kind == TLeftOutKind::Unstorable && bad_names_++ == 0) {
       backup.LeftOut.back() +=
-          T("; o formato completo (Format=full) guarda os nomes que não são UTF-8 válido");
+          T("; o formato Completo guarda os nomes que não são UTF-8 válido");
     }
   }
 
@@ -147,6 +147,7 @@ void TMyBackup::Build() {
   HiddenNotEntered.clear();
   BuildWarnings.clear();
   PrivateFolders = 0;
+  LinksAsFiles = 0;
   TotalFiles = 0;
   TotalSize = 0;
   TSectionIndex index;
@@ -233,6 +234,8 @@ void TMyBackup::Scan(TBackupSection& section, int32_t recurse, const TWalkRules&
           continue;
         }
         index.hard_links.Candidate(&section, entry.Name, stat);
+      } else if (!walk.links && entry.Link) {
+        ++LinksAsFiles;
       }
       section.AddFile(entry.Name, entry.Size, entry.Time, entry.Attr, 1, entry.Mode,
                       entry.UtcTime);

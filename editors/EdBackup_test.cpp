@@ -889,12 +889,15 @@ class TestEdBackup : public QObject {
     QCOMPARE(focused, QString("CbCompression"));
   }
 
-  // Made in the editor: the last 5 backups kept and 5% recovery data, until the user changes it.
+  // Made in the editor: the complete format, the last 5 backups kept and 5% recovery data, until
+  // the user changes it.
   void NewDefinitionStartsWithAModestRuleAndRecoveryData() {
     const std::string file = *tmp_ / "NOVA.ZDF";
     TFormEditarBackups editor;
     int last = 0, daily = -1, recovery = 0;
+    bool full = false;
     test::WhenShown(editor, [&]() {
+      full = editor.GFormat->rbFormatFull->isChecked();
       last = editor.GHistory->SpKeepLast->value();
       daily = editor.GHistory->SpKeepDaily->value();
       recovery = editor.GRecovery->SpRecovery->value();
@@ -905,6 +908,8 @@ class TestEdBackup : public QObject {
     QCOMPARE(last, 5);
     QCOMPARE(daily, 0);
     QCOMPARE(recovery, 5);
+    QVERIFY(full);
+    QCOMPARE(TIniFile(file).ReadString("Info", "Format", ""), std::string("full"));
     QCOMPARE(TIniFile(file).ReadString("Info", "KeepLast", ""), std::string("5"));
     QCOMPARE(TIniFile(file).ReadString("Info", "KeepDaily", "-"), std::string("-"));
     QCOMPARE(TIniFile(file).ReadString("Info", "Recovery", ""), std::string("5"));

@@ -55,7 +55,7 @@ TSectionDialog::TSectionDialog(QWidget* parent) : QDialog(parent) {
   CbRecurse = Place<QCheckBox>(this, "CbRecurse", 8, 162, 404, 17);
   CbRecurse->setText(QStringLiteral("Incluir &subdirectórios"));
   CbHidden = Place<QCheckBox>(this, "CbHidden", 8, 184, 404, 17);
-  CbHidden->setText(QStringLiteral("Incluir pastas &ocultas"));
+  CbHidden->setText(QStringLiteral("Incluir pastas oc&ultas"));
   QLabel* lk = NewLabel(this, "LSkipDirs", QStringLiteral("&Nunca entrar em:"), 8, 210);
   EdSkipDirs = Place<QLineEdit>(this, "EdSkipDirs", 112, 206, 300, 21);
   EdSkipDirs->setPlaceholderText(QStringLiteral(".cache;Trash   (nomes de pastas)"));

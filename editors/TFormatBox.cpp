@@ -59,7 +59,7 @@ TFormatBox::TFormatBox(QWidget* parent) : QGroupBox(parent) {
     CbCompression->addItem(ToQt(CompressionCaption(choice.name)), QString::fromLatin1(choice.name));
   }
   CbCompression->setCurrentIndex(kNormalIndex);
-  CbCompression->setToolTip(QStringLiteral("Só o formato completo comprime assim."));
+  CbCompression->setToolTip(QStringLiteral("Só o formato Completo comprime assim."));
   LCompression->setBuddy(CbCompression);
   KeepClearOf(LCompression, CbCompression);
   LCompressionCost = Place<QLabel>(this, "LCompressionCost", 26, 144, 286, 30);

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <fcntl.h>
@@ -12,6 +13,8 @@
 #include <unistd.h>
 
 #include "platform/DestinationLock.h"
+#include "routines/CountText.h"
+#include "routines/Wrotinas.h"
 #include "tests/support/BackupTestSupport.h"
 
 namespace salvor {
@@ -70,6 +73,18 @@ TEST_F(HistoryCliTest, FindByDefinitionFindsADeletedFileInTheOlderVersionOnly) {
   EXPECT_TRUE(listed[1]["completed"].is_string());
   EXPECT_GT(listed[1]["bytes"].get<int64_t>(), 0);
 
+  // The text says in Portuguese what keeps each set, its sizes grouped as everywhere.
+  const test::TRunResult text = test::RunCli({"versions", DefinitionFile()});
+  ASSERT_EQ(0, text.exit_code) << text.err;
+  std::istringstream text_lines(text.out);
+  const char* kept[] = {"mais recente, últimas", "últimas"};
+  for (size_t k = 0; k < 2; ++k) {
+    std::string line;
+    ASSERT_TRUE(std::getline(text_lines, line)) << text.out;
+    const std::string tail = "\t" + GroupedCount(listed[k]["bytes"].get<int64_t>()) + "\t" + kept[k];
+    EXPECT_EQ(tail, line.substr(line.size() - std::min(line.size(), tail.size()))) << line;
+  }
+
   const test::TRunResult found =
       test::RunCli({"find", "gone.txt", "--definition", DefinitionFile(), "--json"});
   ASSERT_EQ(0, found.exit_code) << found.err;
@@ -81,6 +96,20 @@ TEST_F(HistoryCliTest, FindByDefinitionFindsADeletedFileInTheOlderVersionOnly) {
   const test::TRunResult both = test::RunCli({"find", "a.txt", "--definition", DefinitionFile()});
   EXPECT_EQ(0, both.exit_code) << both.err;
   EXPECT_EQ(2, std::count(both.out.begin(), both.out.end(), '\n')) << both.out;
+  // Each line is dated by when its backup was made, as versions gives it.
+  InstallPortugueseNames();  // the month names salvor-cli writes
+  std::istringstream lines(both.out);
+  for (size_t k = 0; k < 2; ++k) {
+    std::string line;
+    ASSERT_TRUE(std::getline(lines, line)) << both.out;
+    const std::string completed = listed[k]["completed"];  // YYYY-MM-DDTHH:MM:SS
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+    ASSERT_EQ(6, std::sscanf(completed.c_str(), "%d-%d-%dT%d:%d:%d", &y, &mo, &d, &h, &mi, &s));
+    const std::string date =
+        FormatDatePattern("dd mmm yyyy,hh:mm:ss", EncodeDateTime(y, mo, d, h, mi, s));
+    EXPECT_EQ(listed[k]["first_volume"].get<std::string>() + "\t" + date + "\t",
+              line.substr(0, line.find('\t', line.find('\t') + 1) + 1));
+  }
 
   // The dated first volume is listed, verified and restored as LABEL.ZPV is.
   const test::TRunResult list = test::RunCli({"list", older});

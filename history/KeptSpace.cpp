@@ -73,7 +73,7 @@ std::string SpaceText(int64_t bytes) {
   if (b <= 999000) return GroupedCount(b / 1000 + (b % 1000 != 0 ? 1 : 0)) + " kB";
   if (b < 999950000) return MegabytesText(b);
   const int64_t tenths = b / 100000000 + (b % 100000000 >= 50000000 ? 1 : 0);
-  return GroupedCount(tenths / 10) + "," + std::to_string(tenths % 10) + " GB";
+  return TenthsText(tenths) + " GB";
 }
 
 }  // namespace salvor

@@ -35,7 +35,7 @@ int64_t RuleEstimate(int64_t set_bytes, const TKeepRule& rule);
 int64_t RecoveryCost(int64_t archive_bytes, int32_t percent);
 
 // A size as the windows show it: "0 kB" to "999 kB" (kilobytes of 1000 bytes, rounded up) up to
-// 999 kB, "12,3 MB" below a gigabyte, "1,5 GB" from there (one decimal, rounded).
+// 999 kB, "12.3 MB" below a gigabyte, "1.5 GB" from there (one decimal, rounded).
 std::string SpaceText(int64_t bytes);
 
 }  // namespace salvor

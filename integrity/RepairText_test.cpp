@@ -32,7 +32,7 @@ TEST(RepairText, SaysWhichVolumesAndHowManyBlocksAreMissing) {
   } cases[] = {
       {"one missing volume", ScanOfThreeVolumes(),
        T("Os dados de recuperação (5 %) de /d/C.ZPV não chegam para reconstruir o volume 3 (em "
-         "falta): perderam-se 2.560 blocos de 4 KiB e faltam 250 blocos além dos que se podem "
+         "falta): perderam-se 2,560 blocos de 4 KiB e faltam 250 blocos além dos que se podem "
          "reconstruir. Nada foi alterado.")},
       {"two volumes, one block", two,
        T("Os dados de recuperação (5 %) de /d/C.ZPV não chegam para reconstruir os volumes 1 e 3 "

@@ -1,5 +1,6 @@
 // Volumes against their recorded digests.
 #include "integrity/VolumeDigests.h"
+#include "routines/CountText.h"
 
 #include "archive/VolumeJoiner.h"
 #include "integrity/Checksum.h"
@@ -26,9 +27,9 @@ std::vector<std::string> CheckVolumeDigests(const std::string& first_volume, boo
       const TDigest digest = VolumeFileDigest(name, &length, stop);
       if (length != expected.length) {
         problems.push_back(T("Volume ") + IntToText(static_cast<int64_t>(k)) + " (" +
-                           ShownText(name) + T(") danificado: tem ") + IntToText(length) +
+                           ShownText(name) + T(") danificado: tem ") + GroupedCount(length) +
                            T(" bytes, o ficheiro de verificação regista ") +
-                           IntToText(expected.length));
+                           GroupedCount(expected.length));
       } else if (digest != expected.digest) {
         problems.push_back(T("Volume ") + IntToText(static_cast<int64_t>(k)) + " (" +
                            ShownText(name) +

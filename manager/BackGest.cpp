@@ -562,7 +562,15 @@ void TFormBackupManager::UpdateCommands() {
 
 void TFormBackupManager::RestoreSelected(int mode) {
   const std::string name = SelectedFileName(RestList);
-  if (!name.empty()) OpenBackup(name, mode);
+  if (!name.empty()) {
+    OpenBackup(name, mode);
+    return;
+  }
+  // Not a silent nothing: say how to choose one.
+  TMessageBox::Show(this, TBoxKind::Information,
+                    NoRecentChosenText(static_cast<size_t>(RestList->count())),
+                    {QMessageBox::Ok});
+  RestList->setFocus();
 }
 
 void TFormBackupManager::CheckSelected() {

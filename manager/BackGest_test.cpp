@@ -310,6 +310,37 @@ class TestBackGest : public QObject {
     QVERIFY(TMessageBox::Asked().empty());
   }
 
+  // "Repôr" with no backup chosen says how to choose one, from the list or through "Outro...",
+  // and opens nothing.
+  void RestoreWithoutAChoiceSaysHow() {
+    struct TCase {
+      std::string recent;  // the [RestoreList] group's lines
+      QString begins;
+    };
+    const QList<TCase> cases = {
+        {"Files=0\r\n", QStringLiteral("Ainda não há cópias recentes")},
+        {"Files=1\r\n[RestoreFile0]\r\nFilename=" + *tmp_ / "copias/CONTAS.ZPV" + "\r\n",
+         QStringLiteral("Escolha primeiro")},
+    };
+    for (const TCase& c : cases) {
+      test::WriteFile(SettingsFileIn(settings_dir_),
+                      "[BackupList]\r\nFiles=0\r\n[RestoreList]\r\n" + c.recent);
+      TMessageBox::ClearAsked();
+      TFormBackupManager manager;
+      manager.SetWindows(do_backup_.get(), do_restore_.get(), editor_.get());
+      manager.show();
+      manager.RestList->setCurrentRow(-1);
+      manager.RestList->clearSelection();
+      manager.ButDoRest->click();
+      QCOMPARE(TMessageBox::Asked().size(), size_t(1));
+      QVERIFY(TMessageBox::Asked()[0].kind == TBoxKind::Information);
+      QVERIFY2(TMessageBox::Asked()[0].text.startsWith(c.begins),
+               qPrintable(TMessageBox::Asked()[0].text));
+      QVERIFY(!do_restore_->isVisible());
+      manager.close();
+    }
+  }
+
   // The recent list's popup menu opens the restore window on the selected backup with its
   // "&Verificar" started.
   void RecentPopupMenuVerifies() {
@@ -749,6 +780,37 @@ class TestBackGest : public QObject {
       return image;
     };
     for (bool selected : {false, true}) QVERIFY(render(true, selected) != render(false, selected));
+  }
+
+  // A selected entry carries the highlight colour in its image place, with or without the focus
+  // and whatever the inactive colours are; an entry not selected does not.
+  void SelectedEntryShowsTheHighlightWithoutFocus() {
+    test::WriteFile(Settings(), "[BackupList]\r\nFiles=1\r\nSelected=0\r\nFile0=" + definition_ + "\r\n");
+    manager_->show();
+    QListWidget* list = manager_->BackList;
+    QPalette palette = list->palette();
+    const QColor highlight(0, 0, 128);
+    palette.setColor(QPalette::Active, QPalette::Highlight, highlight);
+    palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Button));
+    const struct {
+      bool focus, selected, marked;
+    } cases[] = {{true, true, true}, {false, true, true}, {true, false, false}, {false, false, false}};
+    for (const auto& c : cases) {
+      QStyleOptionViewItem option;
+      option.initFrom(list);
+      option.palette = palette;
+      option.palette.setCurrentColorGroup(c.focus ? QPalette::Active : QPalette::Inactive);
+      option.rect = QRect(0, 0, 409, 66);
+      option.state = QStyle::State_Enabled;
+      if (c.focus) option.state |= QStyle::State_HasFocus | QStyle::State_Active;
+      if (c.selected) option.state |= QStyle::State_Selected;
+      QImage image(409, 66, QImage::Format_ARGB32);
+      image.fill(Qt::white);
+      QPainter painter(&image);
+      list->itemDelegate()->paint(&painter, option, list->model()->index(0, 0));
+      painter.end();
+      QCOMPARE(QColor(image.pixel(10, 33)) == highlight, c.marked);
+    }
   }
 
   void Screenshots() {

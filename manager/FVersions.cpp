@@ -71,7 +71,7 @@ bool TFormVersions::ShowVersions(const std::string& definition_file, TVersionCho
     const TArchiveVersion& v = versions_[i];
     const std::string date = v.completed != 0 ? CompletedDateText(v.completed) : T("(sem data)");
     auto* row = new QTreeWidgetItem(
-        {ToQt(date), v.whole ? ToQt(IntToText(v.file_count)) : QString(), ToQt(GroupedSize(v.bytes)),
+        {ToQt(date), v.whole ? ToQt(GroupedCount(v.file_count)) : QString(), ToQt(GroupedSize(v.bytes)),
          ToQt(v.whole ? KeptByWords(plan.kept_by[i]) : T("incompleto: ") + ShownText(v.problem))});
     row->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     row->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);

@@ -8,6 +8,7 @@
 #include "platform/FileSystem.h"
 #include "platform/IniFile.h"
 #include "platform/Locale.h"
+#include "platform/Utf8.h"
 #include "routines/Wrotinas.h"
 
 namespace salvor {
@@ -97,6 +98,13 @@ void InsertRecent(std::vector<std::string>& recent, const std::string& entry, in
   std::erase_if(recent, [&volume](const std::string& old) { return EntryFileName(old) == volume; });
   recent.insert(recent.begin(), entry);
   if (static_cast<int64_t>(recent.size()) > limit) recent.pop_back();
+}
+
+std::string NoRecentChosenText(size_t recent_count) {
+  if (recent_count == 0) {
+    return T("Ainda não há cópias recentes: para repor uma cópia, escolha-a com \"Outro...\".");
+  }
+  return T("Escolha primeiro, na lista, a cópia a repor.");
 }
 
 }  // namespace salvor

@@ -50,4 +50,8 @@ std::string MakeRecentEntry(const std::string& first_volume, const std::string& 
 // limit entries, its last entry is removed (one only).
 void InsertRecent(std::vector<std::string>& recent, const std::string& entry, int32_t limit);
 
+// What "Repôr" says when no backup of the recent list is chosen: how to choose one, from the list
+// or, when it holds none (recent_count 0), through "Outro...".
+std::string NoRecentChosenText(size_t recent_count);
+
 }  // namespace salvor

@@ -10,6 +10,14 @@
 namespace salvor {
 namespace {
 
+TEST(ListEntryTest, NoRecentChosenSaysHowToChooseOne) {
+  const struct {
+    size_t count;
+    const char* begins;
+  } cases[] = {{0, "Ainda não há cópias recentes"}, {1, "Escolha primeiro"}, {8, "Escolha primeiro"}};
+  for (const auto& c : cases) EXPECT_EQ(0u, NoRecentChosenText(c.count).rfind(c.begins, 0)) << c.count;
+}
+
 TEST(ListEntryTest, FieldsOfAnEntry) {
   struct Case {
     std::string entry, file_name, file_part, rest;

@@ -24,6 +24,7 @@ TNewDefinitionFields NewDefinitionFields(const std::string& file_name) {
 }
 
 void SetNewDefinitionDefaults(TMyBackup& definition) {
+  definition.Format = "full";
   definition.Keep = TKeepRule{};
   definition.Keep.last = 5;
   definition.Recovery = 5;

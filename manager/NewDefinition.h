@@ -17,9 +17,10 @@ TNewDefinitionFields NewDefinitionFields(const std::string& file_name);
 
 class TMyBackup;
 
-// What a definition made in the editor starts with beyond the model's defaults: a modest keep
-// rule (the last 5 backups) and 5% recovery data. A definition file read without these keys keeps
-// the model's own defaults (one archive, no recovery data): only new definitions get these.
+// What a definition made in the editor starts with beyond the model's defaults: the complete
+// format (links kept as links, every permission), a modest keep rule (the last 5 backups) and 5%
+// recovery data. A definition file read without these keys keeps the model's own defaults (the
+// compatible format, one archive, no recovery data): only new definitions get these.
 void SetNewDefinitionDefaults(TMyBackup& definition);
 
 }  // namespace salvor

@@ -65,6 +65,14 @@ void TEntryDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
   const int right = r.right() - 4;
   const int top = r.top();
 
+  if (selected) {
+    // The pressed face alone hardly shows: the empty image place at the left carries a bar of
+    // the highlight colour, the active one even when the list has no focus.
+    const QColor mark = palette.color(QPalette::Active, QPalette::Highlight);
+    painter->fillRect(QRect(r.left() + 4, r.top() + 4, 14, r.height() - 8), mark);
+    painter->setPen(QPen(mark, 2));
+    painter->drawRect(r.adjusted(1, 1, -2, -2));
+  }
   painter->setPen(selected ? SelectedTextColor(palette) : palette.color(QPalette::Text));
   DrawLine(painter, bold, left, top + 4, right, ToQt(fields[1]));
   DrawLine(painter, regular, left, top + 19, right, ToQt(fields[2]));

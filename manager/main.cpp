@@ -24,6 +24,7 @@
 #include "restore/FBBrowser.h"
 #include "restore/FDoRestore.h"
 #include "widgets/HelpKey.h"
+#include "widgets/SelectionColours.h"
 #include "widgets/RepairOffer.h"
 #include "routines/Wrotinas.h"
 #include "widgets/MessageBoxes.h"
@@ -92,6 +93,7 @@ int main(int argc, char** argv) {
   salvor::InstallQtTranslations(app);
   salvor::InstallPortugueseNames();
   salvor::InstallHelpKey(app);  // F1 in every window
+  salvor::KeepSelectionVisible(app);  // a selected row stays marked when its list has no focus
   salvor::SetMessageSink([](const std::string& text) {
     salvor::TMessageBox::Show(nullptr, salvor::TBoxKind::Error, text, {QMessageBox::Ok});
   });

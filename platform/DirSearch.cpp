@@ -80,6 +80,7 @@ TFound EntryOf(int dir_fd, const std::string& os_name, bool with_directories, TS
     if (::fstatat(dir_fd, os_name.c_str(), &st, 0) != 0) return TFound::DanglingLink;
     if (S_ISDIR(st.st_mode)) return TFound::DirectoryLink;
     if (!S_ISREG(st.st_mode)) return TFound::Skipped;
+    entry.Link = true;
   }
   if (S_ISREG(st.st_mode)) {
     entry.Attr = kAttrArchive;

@@ -23,6 +23,7 @@ struct TSearchEntry {
   int32_t Attr = 0;
   int32_t Mode = 0;      // permission bits (rwx of user, group, others)
   int64_t UtcTime = 0;   // last write, seconds since 1970-01-01 UTC
+  bool Link = false;     // a symbolic link, taken as the regular file it points to
 };
 
 // True when name matches mask: "*" any run, "?" one character (code point), without regard to

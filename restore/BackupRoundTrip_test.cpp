@@ -286,7 +286,7 @@ TEST_F(BackupRoundTripTest, DisketteLabelIsRefusedUnlessTheChosenVersionStoresIt
       } catch (const TRefusedError& e) {
         const std::string text = e.what();
         EXPECT_NE(text.find(T("A etiqueta \"") + c.label + "\""), std::string::npos) << text;
-        EXPECT_NE(text.find(T("ocupa 9 bytes no formato 103")), std::string::npos) << text;
+        EXPECT_NE(text.find(T("ocupa 9 bytes no formato Compatível")), std::string::npos) << text;
         EXPECT_NE(text.find(T("só guarda 8 bytes")), std::string::npos) << text;
       }
       EXPECT_FALSE(backup.Completed());

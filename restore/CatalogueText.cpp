@@ -1,7 +1,9 @@
 // Column texts of a catalogue.
 #include "restore/CatalogueText.h"
+#include "routines/CountText.h"
 
 #include "archive/ArchiveFormat.h"
+#include "archive/FormatNames.h"
 #include "definitions/LinkScan.h"
 #include "platform/Utf8.h"
 
@@ -15,10 +17,15 @@
 namespace salvor {
 
 std::string TitleLine(const std::string& title, int32_t version) {
-  return title + " (V." + IntToText(version) + ")";
+  if (!IsExtendedVersion(version)) return title + " (V." + IntToText(version) + ")";
+  return FormatTitleLine(title, version);
 }
 
-std::string GroupedSize(int64_t value) { return FormatValue(IntToText(value), 10002); }
+std::string FormatTitleLine(const std::string& title, int32_t version) {
+  return title + " (" + FormatNameOfVersion(version) + ")";
+}
+
+std::string GroupedSize(int64_t value) { return GroupedCount(value); }
 
 std::string FileTimeText(int32_t dos_time) {
   // A damaged catalogue may hold any number: only a real date is converted.

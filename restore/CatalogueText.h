@@ -10,8 +10,12 @@
 
 namespace salvor {
 
-// title + " (V." + version + ")".
+// The restore window's title line: title + " (V.102)" for a version-102 archive, as that window
+// has always shown it; FormatTitleLine for the others.
 std::string TitleLine(const std::string& title, int32_t version);
+// title + " (" + the format's name + ")": "Casa (Completo)". salvor-cli list prints it for every
+// version; the number is in --json.
+std::string FormatTitleLine(const std::string& title, int32_t version);
 // Digits grouped by thousands with ",": 1048576 gives "1,048,576".
 std::string GroupedSize(int64_t value);
 // A packed DOS date-time as "dd mmm yyyy,hh:mm:ss" with the Portuguese month abbreviations;

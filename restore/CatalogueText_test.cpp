@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "archive/FormatNames.h"
 #include "platform/Cp1252.h"
+#include "platform/Utf8.h"
 #include "routines/Wrotinas.h"
 #include "tests/support/TestArchive.h"
 
@@ -39,8 +41,23 @@ TEST(CatalogueTextTest, SizesAreGroupedByThousands) {
   EXPECT_EQ(GroupedSize(0), "0");
 }
 
-TEST(CatalogueTextTest, TitleLineCarriesTheVersion) {
-  EXPECT_EQ(TitleLine("Contabilidade", 102), "Contabilidade (V.102)");
+TEST(CatalogueTextTest, TitleLineNamesTheFormat) {
+  const struct {
+    int32_t version;
+    std::string window, cli;
+  } cases[] = {
+      // Version 102 keeps the window's own title line; the terminal names the format.
+      {102, "Contabilidade (V.102)", T("Contabilidade (Compatível)")},
+      {103, T("Contabilidade (Compatível)"), T("Contabilidade (Compatível)")},
+      {104, "Contabilidade (Completo)", "Contabilidade (Completo)"},
+      {105, "Contabilidade (Completo)", "Contabilidade (Completo)"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(TitleLine("Contabilidade", c.version), c.window) << c.version;
+    EXPECT_EQ(FormatTitleLine("Contabilidade", c.version), c.cli) << c.version;
+    EXPECT_EQ(FormatVersionTip(c.version), T("Formato ") + (c.version >= 104 ? "Completo" : T("Compatível")) +
+                                           ", " + T("versão ") + std::to_string(c.version) + " do arquivo");
+  }
 }
 
 TEST(CatalogueTextTest, FileTimeIsShownAsDateAndTime) {

@@ -306,7 +306,7 @@ void TFormBackupBrowser::ShowSelectionInfo() {
     text = "Só o ficheiro encontrado está seleccionado: " + found_;
   } else {
     text = CountText(ticked, "ficheiro seleccionado", "ficheiros seleccionados") + " de " +
-           std::to_string(all);
+           GroupedCount(all);
     if (const int64_t hidden = HiddenTicked(); hidden > 0)
       text += " (" + CountText(hidden, "escondido", "escondidos") + " pelo filtro)";
   }

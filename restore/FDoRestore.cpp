@@ -16,6 +16,7 @@
 #include "integrity/RecoveryRepair.h"
 #include "widgets/QtText.h"
 #include "platform/Cp1252.h"
+#include "archive/FormatNames.h"
 #include "restore/CatalogueText.h"
 #include "restore/FBBrowser.h"
 #include "restore/TArchiveVerifier.h"
@@ -48,7 +49,7 @@ std::string ProblemsText(const TVerifyReport& report) {
     text += "\n" + ShownText(report.problems[i]);
   }
   if (report.problems.size() > kProblemsShown) {
-    text += "\n(e mais " + IntToText(static_cast<int64_t>(report.problems.size() - kProblemsShown)) +
+    text += "\n(e mais " + GroupedCount(static_cast<int64_t>(report.problems.size() - kProblemsShown)) +
             ")";
   }
   return text;
@@ -130,11 +131,15 @@ bool TFormDoRestore::LoadArchive(const std::string& file_name, TRestoreMode mode
     std::string text = T("Ficam de fora desta cópia:");
     constexpr size_t kShown = 10;
     for (size_t i = 0; i < warnings.size() && i < kShown; ++i) text += "\n" + ShownText(warnings[i]);
-    if (warnings.size() > kShown) text += "\n(e mais " + IntToText(static_cast<int64_t>(warnings.size() - kShown)) + ")";
+    if (warnings.size() > kShown) text += "\n(e mais " + GroupedCount(static_cast<int64_t>(warnings.size() - kShown)) + ")";
     TMessageBox::Show(parentWidget(), TBoxKind::Warning, text, {QMessageBox::Ok});
   }
   const TMyBackup& catalogue = engine_.Catalogue();
-  SetFittedText(*BTitle, ToQt(TitleLine(catalogue.Title, engine_.Version())));
+  const QString title = ToQt(TitleLine(catalogue.Title, engine_.Version()));
+  SetFittedText(*BTitle, title);
+  // The archive's version number only in the tooltip, after the title when it was cut.
+  const QString version_tip = ToQt(FormatVersionTip(engine_.Version()));
+  BTitle->setToolTip(BTitle->text() == title ? version_tip : title + "\n" + version_tip);
   // The completion date takes the right of the author's line, as wide as it needs.
   const int64_t completed = CompletionTimeOf(file_name);
   const QString date =
@@ -174,7 +179,7 @@ TRestoreView::TNewerAnswer TFormDoRestore::AskReplaceNewer(
                            T("ficheiros no destino mais recentes do que as suas cópias:"));
   for (const auto& name : examples) text += "\n" + ShownText(name);
   if (count > static_cast<int32_t>(examples.size())) {
-    text += "\n(e mais " + IntToText(count - static_cast<int32_t>(examples.size())) + ")";
+    text += "\n(e mais " + GroupedCount(count - static_cast<int32_t>(examples.size())) + ")";
   }
   text += one ? T("\n\nSubstituí-lo pela cópia?\nSim: substitui-o. Não: mantém-no (não é "
                   "reposto). Cancelar: não repõe nada.")

@@ -23,7 +23,7 @@ TFormRestoreTarget::TFormRestoreTarget(
   LCount = Place<QLabel>(this, "LCount", 8, 8, 404, 15, true);
   CbLeaveHidden = Place<QCheckBox>(this, "CbLeaveHidden", 8, 28, 404, 17);
   RbOriginal = Place<QRadioButton>(this, "RbOriginal", 8, 52, 404, 17);
-  RbOriginal->setText(QStringLiteral("Nos &locais de origem (os directórios das secções)"));
+  RbOriginal->setText(QStringLiteral("Nos locais de &origem (os directórios das secções)"));
   RbFolder = Place<QRadioButton>(this, "RbFolder", 8, 74, 404, 17);
   RbFolder->setText(QStringLiteral("&Noutra pasta, cada secção numa pasta com o seu nome:"));
   EdFolder = Place<QLineEdit>(this, "EdFolder", 26, 94, 302, 21);

@@ -262,7 +262,7 @@ void TRestoreEngine::TImpl::Verify() {
       text += "\n" + ShownText(report.problems[i]);
     }
     if (report.problems.size() > kFailedShown)
-      text += "\n(e mais " + IntToText(report.problems.size() - kFailedShown) + ")";
+      text += "\n(e mais " + GroupedCount(static_cast<int64_t>(report.problems.size() - kFailedShown)) + ")";
     view.ShowError(text);
     status = TRestoreStatus::Error;
   }
@@ -527,7 +527,7 @@ std::string TRestoreEngine::TImpl::FailedText() const {
     text += "\n" + ShownText(failed[i].name) + " (" + failed[i].reason + ")";
   }
   if (n > kFailedShown)
-    text += "\n(e mais " + IntToText(static_cast<int64_t>(n - kFailedShown)) + ")";
+    text += "\n(e mais " + GroupedCount(static_cast<int64_t>(n - kFailedShown)) + ")";
   if (windows_refused) {
     text +=
         T("\nSecções gravadas em Windows não têm lugar neste sistema: escolha um destino "

@@ -29,7 +29,7 @@ class TRestoreView : public TVolumePrompt {
   virtual bool DetailsShown() = 0;
 
   // Added with the run's time: the rate and time left while a run goes
-  // ("12,3 MB/s, faltam 1 min 05 s"; "" clears it), and the line that sums up a completed run.
+  // ("12.3 MB/s, faltam 1 min 05 s"; "" clears it), and the line that sums up a completed run.
   // By default nothing is shown.
   virtual void SetRateText(const std::string& /*text*/) {}
   virtual void ShowSummary(const std::string& /*text*/) {}

@@ -36,7 +36,7 @@ double SteadySeconds() {
 std::string MegabytesText(int64_t bytes) {
   const int64_t b = std::max<int64_t>(bytes, 0);
   const int64_t tenths = b / 100000 + (b % 100000 >= 50000 ? 1 : 0);  // rounded, never overflowing
-  return GroupedCount(tenths / 10) + "," + std::to_string(tenths % 10) + " MB";
+  return TenthsText(tenths) + " MB";
 }
 
 std::string ClockText(double seconds) {

@@ -15,14 +15,14 @@ namespace salvor {
 using TClock = std::function<double()>;
 double SteadySeconds();
 
-// "0,0 MB", "12,3 MB", "1.234,5 MB" (megabytes of 1,000,000 bytes, one decimal).
+// "0.0 MB", "12.3 MB", "1,234.5 MB" (megabytes of 1,000,000 bytes, one decimal, TenthsText).
 std::string MegabytesText(int64_t bytes);
 // "0:07", "1:05", "1:02:03" (h:mm:ss, hours only when there are some).
 std::string ClockText(double seconds);
 // "5 s", "1 min 05 s", "2 h 03 min" (rounded up to whole seconds).
 std::string DurationText(double seconds);
 // The line that ends a backup which left items out: "1 item deixado de fora.",
-// "1.234 itens deixados de fora.".
+// "1,234 itens deixados de fora.".
 std::string LeftOutLine(int64_t count);
 
 // " (37%)": bytes_written as a percentage of bytes_read; "" when the input is too small for the
@@ -35,7 +35,7 @@ class TRunMeter {
 
   // A new run of total bytes.
   void Start(int64_t total);
-  // The bytes done so far. Returns a new rate text ("12,3 MB/s, faltam 1 min 05 s") at most
+  // The bytes done so far. Returns a new rate text ("12.3 MB/s, faltam 1 min 05 s") at most
   // twice a second, once 5% of the total is done; nothing otherwise.
   std::optional<std::string> Advance(int64_t done);
   // The rate text as it stands ("" before 5% is done or before any time passed).

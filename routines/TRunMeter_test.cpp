@@ -10,8 +10,8 @@ namespace {
 
 TEST(TRunMeter, TextsOfSizesAndTimes) {
   const std::pair<int64_t, const char*> sizes[] = {
-      {0, "0,0 MB"}, {49999, "0,0 MB"}, {50000, "0,1 MB"}, {12345678, "12,3 MB"},
-      {1234567890123, "1.234.567,9 MB"}};
+      {0, "0.0 MB"}, {49999, "0.0 MB"}, {50000, "0.1 MB"}, {12345678, "12.3 MB"},
+      {1234567890123, "1,234,567.9 MB"}};
   for (const auto& [bytes, text] : sizes) EXPECT_EQ(MegabytesText(bytes), text) << bytes;
   const std::tuple<double, const char*, const char*> times[] = {
       {0, "0:00", "0 s"},          {4.2, "0:04", "5 s"},          {65, "1:05", "1 min 05 s"},
@@ -33,10 +33,10 @@ TEST(TRunMeter, RateAndTimeLeftOnceFivePercentIsDone) {
   };
   const TStep steps[] = {
       {1, 4'000'000, nullptr},                        // below 5%
-      {2, 5'000'000, "2,5 MB/s, faltam 38 s"},       // 95 MB at 2.5 MB/s
+      {2, 5'000'000, "2.5 MB/s, faltam 38 s"},       // 95 MB at 2.5 MB/s
       {2.3, 6'000'000, nullptr},                      // less than half a second later
-      {10, 50'000'000, "5,0 MB/s, faltam 10 s"},
-      {30, 99'000'000, "3,3 MB/s, faltam 1 s"},
+      {10, 50'000'000, "5.0 MB/s, faltam 10 s"},
+      {30, 99'000'000, "3.3 MB/s, faltam 1 s"},
   };
   for (const TStep& step : steps) {
     now = 100 + step.at;
@@ -49,11 +49,11 @@ TEST(TRunMeter, RateAndTimeLeftOnceFivePercentIsDone) {
     }
   }
   EXPECT_EQ(meter.Summary(1234, 99'000'000, 37'000'000, "/copias/FOTOS.ZPV"),
-            "1.234 ficheiros, 99,0 MB lidos, 37,0 MB escritos (37%), 0:30, /copias/FOTOS.ZPV");
-  EXPECT_EQ(meter.Summary(1, 0, 0, "/x"), "1 ficheiro, 0,0 MB lidos, 0,0 MB escritos, 0:30, /x");
+            "1,234 ficheiros, 99.0 MB lidos, 37.0 MB escritos (37%), 0:30, /copias/FOTOS.ZPV");
+  EXPECT_EQ(meter.Summary(1, 0, 0, "/x"), "1 ficheiro, 0.0 MB lidos, 0.0 MB escritos, 0:30, /x");
   EXPECT_EQ(LeftOutLine(1), "1 item deixado de fora.");
   EXPECT_EQ(LeftOutLine(2), "2 itens deixados de fora.");
-  EXPECT_EQ(LeftOutLine(1234), "1.234 itens deixados de fora.");
+  EXPECT_EQ(LeftOutLine(1234), "1,234 itens deixados de fora.");
   meter.Start(0);  // nothing to measure: no rate
   now += 5;
   EXPECT_FALSE(meter.Advance(0).has_value());
@@ -87,7 +87,7 @@ TEST(TRunMeter, RatioShownOnlyWhenItMeansSomething) {
   TRunMeter meter([] { return 0.0; });
   meter.Start(0);
   EXPECT_EQ(meter.Summary(1, 10, 568, "/c/A.ZPV"),
-            "1 ficheiro, 0,0 MB lidos, 0,0 MB escritos, 0:00, /c/A.ZPV");
+            "1 ficheiro, 0.0 MB lidos, 0.0 MB escritos, 0:00, /c/A.ZPV");
 }
 
 }  // namespace
