@@ -149,15 +149,18 @@ TEST_F(LinuxHomeTest, RepeatedWarningsAreShownOncePerDefinition) {
   const TStep steps[] = {
       {"first run", [] {}, "auto", {dangling, modes, one_link}, "1 item deixado de fora."},
       {"the same again", [] {}, "auto", {}, "1 item deixado de fora."},
-      {"another link", [&] { ASSERT_EQ(::symlink("a.sh", Src("outra").c_str()), 0); }, "auto",
+      {"another link", [&] { ASSERT_EQ(::symlink("b.txt", Src("outra").c_str()), 0); }, "auto",
        {two_links}, "1 item deixado de fora."},
       {"the full format keeps them all", [] {}, "full", {}, ""},
       {"back to the compatible format: all is new again", [] {}, "auto",
        {dangling, modes, two_links}, "1 item deixado de fora."},
   };
+  // The links point at a file that is not executable: a link to an executable, stored as a copy
+  // of it, would count among the executables too.
   Put("a.sh", "#!/bin/sh\n");
   ASSERT_EQ(::chmod(Src("a.sh").c_str(), 0755), 0);
-  ASSERT_EQ(::symlink("a.sh", Src("boa").c_str()), 0);
+  Put("b.txt", "texto");
+  ASSERT_EQ(::symlink("b.txt", Src("boa").c_str()), 0);
   ASSERT_EQ(::symlink("nao-existe", Src("quebrada").c_str()), 0);
   for (const TStep& s : steps) {
     SCOPED_TRACE(s.what);

@@ -1,5 +1,7 @@
 #include "backup/RepeatedWarnings.h"
 
+#include <algorithm>
+
 #include "integrity/Checksum.h"
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
@@ -46,6 +48,19 @@ void TRepeatedWarnings::Commit() noexcept {
   if (seen_.empty()) return;
   try {
     const std::string file = RepeatedWarningsFile();
+    // A memory that would not change is not written again (nor made when there is nothing to
+    // remember): a run with nothing new to say touches no file for it.
+    if (!FileExists(file)) {
+      const bool something = std::any_of(seen_.begin(), seen_.end(),
+                                         [](const auto& seen) { return !seen.second.empty(); });
+      if (!something) return;
+    } else {
+      TIniFile stored(file);
+      const bool same = std::all_of(seen_.begin(), seen_.end(), [&](const auto& seen) {
+        return stored.ReadString(group_, seen.first, "") == seen.second;
+      });
+      if (same) return;
+    }
     MakePath(DirectoryOf(file));
     TIniFile ini(file);
     for (const auto& [subject, digest] : seen_) ini.WriteString(group_, subject, digest);

@@ -24,6 +24,7 @@
 #include "manager/BackGest.h"
 #include "manager/FAbout.h"
 #include "manager/FFindFile.h"
+#include "manager/FSchedules.h"
 #include "manager/FVersions.h"
 #include "manager/SettingsLocation.h"
 #include "restore/FBBrowser.h"
@@ -117,9 +118,10 @@ class TestAccessKeys : public QObject {
     TFormAbout about;
     TFormRestoreTarget target([](const std::string&) { return std::string(); });
     THelpWindow help;
+    TFormSchedules schedules;
     const QList<QWidget*> windows = {&manager, &editor,  &backup, &restore, &browser,
                                      &picker,  &section, &chooser, &find,   &versions,
-                                     &about,   &target,  &help};
+                                     &about,   &target,  &help,   &schedules};
     QStringList shared;
     for (QWidget* window : windows) shared << SharedIn(*window);
     QVERIFY2(shared.isEmpty(), qPrintable(shared.join("\n")));

@@ -157,12 +157,14 @@ TEST_F(RestoreHostileTest, EntryExpandingToAnotherLengthIsNotRestored) {
     int32_t version;
     int64_t recorded;
     std::string expands_to;
+    std::string counts;  // as the message writes them: expanded, then recorded
   };
   const TCase cases[] = {
-      {kArchiveVersion102, 1000000, "doze bytes!!"},
-      {kArchiveVersion103, 1000000, "doze bytes!!"},
-      {kArchiveVersion102, 100, Content(70000, 7)},  // more than Size, over several blocks
-      {kArchiveVersion103, 100, Content(70000, 7)},
+      {kArchiveVersion102, 1000000, "doze bytes!!", "12/1,000,000"},
+      {kArchiveVersion103, 1000000, "doze bytes!!", "12/1,000,000"},
+      // More than Size, over several blocks.
+      {kArchiveVersion102, 100, Content(70000, 7), "70,000/100"},
+      {kArchiveVersion103, 100, Content(70000, 7), "70,000/100"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.version) + " " + std::to_string(c.recorded));
@@ -182,10 +184,10 @@ TEST_F(RestoreHostileTest, EntryExpandingToAnotherLengthIsNotRestored) {
     ASSERT_EQ(engine.FailedCount(), 1);
     const TFailedFile& failed = engine.FailedFiles()[0];
     EXPECT_EQ(failed.name, dir / "out/grande");
-    const std::string expanded = std::to_string(c.expands_to.size());
+    const std::string expanded = c.counts.substr(0, c.counts.find('/'));
+    const std::string recorded = c.counts.substr(c.counts.find('/') + 1);
     EXPECT_EQ(failed.reason, T("A cópia de 'grande' está danificada: expande-se em ") + expanded +
-                                 T(" bytes e o catálogo regista ") + std::to_string(c.recorded) +
-                                 ".");
+                                 T(" bytes e o catálogo regista ") + recorded + ".");
     ASSERT_EQ(view.errors.size(), 1u);
     EXPECT_EQ(view.errors[0].rfind(T("Não foi possível repor 1 ficheiro:\n") + dir / "out/grande", 0),
               0u)
@@ -198,7 +200,8 @@ TEST_F(RestoreHostileTest, EntryExpandingToAnotherLengthIsNotRestored) {
     TRestoreRecorder verify_view;
     const TVerifyReport report = TArchiveVerifier(verify_view).Verify(dir / "B.ZPV");
     EXPECT_EQ(report.files_checked, 3);
-    const std::string line = T("Secção 1, ficheiro 2 'grande': tamanho expandido ") + expanded +
+    const std::string line = T("Secção 1, ficheiro 2 'grande': tamanho expandido ") +
+                             std::to_string(c.expands_to.size()) +
                              T(" difere do tamanho registado ") + std::to_string(c.recorded);
     EXPECT_NE(std::find(report.problems.begin(), report.problems.end(), line),
               report.problems.end())
