@@ -3,6 +3,7 @@
 // full-format run.
 #include <algorithm>
 
+#include "platform/DosTime.h"
 #include "platform/FileSystem.h"
 #include "platform/Utf8.h"
 #include "restore/AtomicExpand.h"
@@ -82,10 +83,14 @@ TSafeDirectory TRestoreEngine::TImpl::OpenDirectory(int32_t section, const std::
 TRestoredStamp TRestoreEngine::TImpl::StampOf(const TFileItem& item) const {
   TRestoredStamp stamp;
   stamp.dos_time = item.Time;
+  stamp.has_utc_time = true;
   if (Extended()) {
     if (item.Mode >= 0) stamp.mode = item.Mode & kPermissionBits;
-    stamp.has_utc_time = true;
     stamp.utc_time = item.UtcTime;
+  } else {
+    // The local time is read here, on the run's own thread: the C library's time zone state is
+    // not for the writers to share.
+    stamp.utc_time = UnixFromDosTime(item.Time);
   }
   return stamp;
 }
