@@ -441,9 +441,7 @@ void TRestoreEngine::TImpl::RestoreFile(int32_t section, int32_t index, const TF
           WriteAside(path, item, stream, entries, head, expected, entry_start);
         } else {
           WriteEntry(target, name, item, stream, entries, head, expected);
-          written = AddForDisplay(written, item.Size);  // checked: the file holds Size bytes
-          earlier.MarkWritten(entry_start);
-          if (hard_links) written_at[path] = entry_start;
+          CountWritten(path, entry_start, item.Size);
         }
       }
     } catch (const std::exception& e) {

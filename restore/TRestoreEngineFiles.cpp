@@ -175,9 +175,14 @@ void TRestoreEngine::TImpl::TakeWrite(const TFileWrite& file, const std::excepti
     return;
   }
   ++restored_files;
-  written = AddForDisplay(written, file.size);  // checked: the file holds Size bytes
-  earlier.MarkWritten(file.entry_start);
-  if (hard_links) written_at[file.path] = file.entry_start;
+  CountWritten(file.path, file.entry_start, file.size);
+}
+
+void TRestoreEngine::TImpl::CountWritten(const std::string& path, int64_t entry_start,
+                                         int64_t size) {
+  written = AddForDisplay(written, size);  // checked: the file holds Size bytes
+  earlier.MarkWritten(entry_start);
+  if (hard_links) written_at[path] = entry_start;
 }
 
 void TRestoreEngine::TImpl::FinishWrites() {

@@ -198,6 +198,9 @@ struct TRestoreEngine::TImpl {
   void WriteAside(const std::string& path, const TFileItem& item, TArchiveReader& stream,
                   TEntryReader& entries, const TEntryHead& head, const TDigest* expected,
                   int64_t entry_start);
+  // What the run keeps of a content entry written whole at path: its bytes for the summary,
+  // and which entry the file holds (for the hard links to it).
+  void CountWritten(const std::string& path, int64_t entry_start, int64_t size);
   // Counts or reports a file the writers are done with.
   void TakeWrite(const TFileWrite& file, const std::exception_ptr& error);
   // Waits for the writers to write (or, in a cancelled run, drop) every file handed to them.
