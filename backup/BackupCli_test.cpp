@@ -2,6 +2,7 @@
 // the diskette prompts on the terminal and Ctrl-C.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -216,6 +217,12 @@ TChild Start(const std::vector<std::string>& args, const std::string& drive) {
   return {pid, in[1], err[0]};
 }
 
+// Whether more output comes on fd within ms milliseconds.
+bool OutputWithin(int fd, int ms) {
+  pollfd wait{fd, POLLIN, 0};
+  return ::poll(&wait, 1, ms) > 0;
+}
+
 TEST_F(BackupCliTest, CtrlCAtAPromptCancelsAndCleansUp) {
   WriteDefinition(DefinitionFile(), DisketteSpec());
   TChild child = Start({"backup", DefinitionFile()}, Drive());
@@ -234,7 +241,9 @@ TEST_F(BackupCliTest, CtrlCAtAPromptCancelsAndCleansUp) {
     const ssize_t n = ::read(child.err, buffer, sizeof buffer);
     if (n <= 0) break;
     err.append(buffer, static_cast<size_t>(n));
-    if (!asked_again && Has(err, "Re-introduza")) {
+    // A Ctrl-C only while it waits there: one that came as it was ending would find the
+    // default action back and end it as any other program.
+    if (!asked_again && Has(err, "Re-introduza") && !OutputWithin(child.err, 300)) {
       asked_again = true;
       ::kill(child.pid, SIGINT);
     }

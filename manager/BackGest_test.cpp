@@ -40,6 +40,7 @@
 #include "restore/FBBrowser.h"
 #include "restore/FDoRestore.h"
 #include "routines/Wrotinas.h"
+#include "tests/support/CutTexts.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowTestKit.h"
 #include "widgets/MessageBoxes.h"
@@ -574,7 +575,7 @@ class TestBackGest : public QObject {
     manager_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(manager_.get()));
     manager_->BackList->setFocus();
-    QStringList rows, tips;
+    QStringList rows, tips, cut;
     QString caption, opened_date, opened_caption, opened_title;
     bool abrir_default = false;
     WhenTopLevelShown<TFormVersions>([&](TFormVersions& versions) {
@@ -586,7 +587,9 @@ class TestBackGest : public QObject {
       }
       abrir_default = versions.ButAbrir->isDefault();
       test::SaveScreenshot(versions, "versions");
+      cut << test::CutTexts(versions);
       test::WhenShown(*do_restore_, [&]() {
+        cut << test::CutTexts(*do_restore_);
         opened_caption = do_restore_->windowTitle();
         opened_date = do_restore_->findChild<QLabel*>("BDate")->text();
         opened_title = do_restore_->findChild<QLabel*>("BTitle")->text();
@@ -608,6 +611,7 @@ class TestBackGest : public QObject {
     const TManifestRead manifest = ReadSetManifest(dir + volumes[1]);
     QCOMPARE(int(manifest.state), int(TManifestState::Good));
     QCOMPARE(opened_date, ToQt("Cópia de " + CompletedDateText(manifest.manifest.completed)));
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join("\n")));
   }
 
   // A versions row that is not a whole archive is shown as such and cannot be opened.
@@ -643,10 +647,11 @@ class TestBackGest : public QObject {
     const std::vector<std::string> volumes = ThreeRunsWithHistory();
     QCOMPARE(volumes.size(), size_t{3});
     manager_->PageControl1->setCurrentIndex(1);
-    QStringList found, dates;
+    QStringList found, dates, cut;
     WhenTopLevelShown<TFormFindFile>([&](TFormFindFile& find) {
       find.EdMask->setText("saldos");
       find.ButProcurar->click();
+      cut = test::CutTexts(find);
       for (int i = 0; i < find.ResultList->topLevelItemCount(); ++i) {
         found << find.ResultList->topLevelItem(i)->text(4);
         dates << find.ResultList->topLevelItem(i)->text(5);
@@ -657,6 +662,7 @@ class TestBackGest : public QObject {
     const std::string dir = *tmp_ / "copias/";
     QCOMPARE(found, (QStringList{ToQt(dir + volumes[1]), ToQt(dir + volumes[0])}));
     for (const QString& date : dates) QVERIFY2(kLastRun.match(date).hasMatch(), qPrintable(date));
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join("\n")));
   }
 
   void RestoreOfAMissingVolumeShowsTheErrorAndTheFile() {

@@ -35,6 +35,7 @@ if(COMMAND salvor_add_window_test)
   salvor_add_window_test(ScheduleLines_test ${CMAKE_CURRENT_LIST_DIR}/ScheduleLines_test.cpp)
   salvor_add_window_test(FSchedules_test ${CMAKE_CURRENT_LIST_DIR}/FSchedules_test.cpp)
   salvor_add_window_test(AccessKeys_test ${CMAKE_CURRENT_LIST_DIR}/AccessKeys_test.cpp)
+  salvor_add_window_test(WindowLayout_test ${CMAKE_CURRENT_LIST_DIR}/WindowLayout_test.cpp)
 endif()
 
 if(SALVOR_TESTS)

@@ -65,6 +65,12 @@ void FitColumns(QTreeWidget& view, const std::vector<int>& widths) {
   for (size_t c = 0; c < widths.size(); ++c) view.setColumnWidth(static_cast<int>(c), fitted[c]);
 }
 
+std::vector<int> DefaultWidths() {
+  std::vector<int> widths;
+  for (const TColumn& c : kFileColumns) widths.push_back(c.width);
+  return widths;
+}
+
 QIcon Glyph(const std::vector<QPixmap>& glyphs, int index) {
   return index < static_cast<int>(glyphs.size()) ? QIcon(glyphs[index]) : QIcon();
 }
@@ -103,10 +109,9 @@ TFormBackupBrowser::TFormBackupBrowser(QWidget* parent) : QDialog(parent) {
   QStringList titles;
   for (const TColumn& c : kFileColumns) titles << QString::fromUtf8(c.title);
   ListView1->setHeaderLabels(titles);
-  for (int i = 0; i < static_cast<int>(std::size(kFileColumns)); ++i) {
-    ListView1->setColumnWidth(i, kFileColumns[i].width);
+  for (int i = 0; i < static_cast<int>(std::size(kFileColumns)); ++i)
     ListView1->headerItem()->setTextAlignment(i, Alignment(kFileColumns[i]));
-  }
+  FitColumns(*ListView1, DefaultWidths());
 
   // The selection's controls, in the room below the lists.
   ButTudo = Place<QPushButton>(this, "ButTudo", 4, 277, 100, 23);
@@ -212,9 +217,7 @@ void TFormBackupBrowser::ShowSectionFiles(int index) {
     rows << row;
   }
   ListView1->addTopLevelItems(rows);
-  std::vector<int> widths;
-  for (const TColumn& c : kFileColumns) widths.push_back(c.width);
-  FitColumns(*ListView1, widths);
+  FitColumns(*ListView1, DefaultWidths());
   ApplyFilter();
   loading_ = false;
 }

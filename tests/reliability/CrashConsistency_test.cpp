@@ -61,6 +61,22 @@ class CrashConsistencyTest : public TReliabilityTest,
     }
   }
   int Verify() { return RunCli({"verify", Out("COPIA.ZPV")}).exit_code; }
+
+  // Polls the destination until one of the label's temporaries is there or `limit` has passed.
+  // Returns true when the process ended first (its status is then in `status`).
+  bool WaitForTemporary(pid_t pid, int& status, Clock::duration limit) {
+    const auto until = Clock::now() + limit;
+    while (Clock::now() < until) {
+      if (::waitpid(pid, &status, WNOHANG) == pid) return true;
+      const auto names = ListDir(Out());
+      if (std::any_of(names.begin(), names.end(),
+                      [](const std::string& n) { return IsDestinationTemp(n, "COPIA"); })) {
+        return false;
+      }
+      std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    return false;
+  }
 };
 
 TEST_P(CrashConsistencyTest, KilledRunsKeepThePreviousArchiveAndTheNextRunCleansUp) {
@@ -81,14 +97,23 @@ TEST_P(CrashConsistencyTest, KilledRunsKeepThePreviousArchiveAndTheNextRunCleans
   int interrupted = 0;
   int64_t left_behind = 0;
   int completed = 0;
-  for (const double fraction : {0.15, 0.4, 0.65, 0.9}) {
+  // A fraction of the first run's time, or (negative) the moment the run's first temporary
+  // appears in the destination: a fast run may not have reached its writing by a fixed time.
+  for (const double fraction : {0.15, -1.0, 0.4, 0.65, 0.9}) {
     const pid_t pid = StartCli({"backup", DefinitionFile()});
     ASSERT_GT(pid, 0);
-    std::this_thread::sleep_for(
-        std::chrono::duration_cast<std::chrono::milliseconds>(duration * fraction));
-    ::kill(pid, SIGKILL);
     int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    bool ended = false;
+    if (fraction < 0) {
+      ended = WaitForTemporary(pid, status, duration * 20);
+    } else {
+      std::this_thread::sleep_for(
+          std::chrono::duration_cast<std::chrono::milliseconds>(duration * fraction));
+    }
+    if (!ended) {
+      ::kill(pid, SIGKILL);
+      ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    }
     if (!WIFSIGNALED(status)) continue;  // it had finished: nothing to check for this point
     ++interrupted;
     TSnapshot now = Snapshot(Out());
