@@ -1060,7 +1060,8 @@ class TestEdBackup : public QObject {
 
   void Screenshot() {
     const std::string file =
-        Definition("Notes=" + T("Cópia semanal dos documentos") + "\r\nLastDate=37629.75\r\n");
+        Definition("Notes=" + Utf8ToCp1252("Cópia semanal dos documentos") +
+                   "\r\nLastDate=37629.75\r\n");  // the file is Windows-1252
     TFormEditarBackups editor;
     QString saved;
     test::WhenShown(editor, [&]() {

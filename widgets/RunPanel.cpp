@@ -103,9 +103,26 @@ void TRunPanel::ShowRunSummary(const std::string& text) {
   // The bar has one line: a second line of the summary follows the first after a dash.
   QString line = whole;
   line.replace(QLatin1Char('\n'), QStringLiteral("  \u2013  "));
-  PTotal->setFormat(PTotal->fontMetrics().elidedText(line, Qt::ElideMiddle,
-                                                     PTotal->width() - 12));
+  PTotal->setFormat(FittedSummary(PTotal->fontMetrics(), line, PTotal->width() - 12));
   PTotal->setToolTip(WrappedTip(whole));
+}
+
+QString FittedSummary(const QFontMetrics& metrics, const QString& line, int width) {
+  if (metrics.horizontalAdvance(line) <= width) return line;
+  const qsizetype path = line.indexOf(QStringLiteral(", /"));
+  if (path >= 0) {
+    // The volume's name stays whole too: its folders give up their middle.
+    const QString counts = line.left(path + 2);
+    const QString where = line.mid(path + 2);
+    const QString name = where.mid(where.lastIndexOf('/'));
+    const int room = width - metrics.horizontalAdvance(counts) - metrics.horizontalAdvance(name);
+    if (room >= metrics.horizontalAdvance(QStringLiteral("/\u2026"))) {
+      const QString folders = where.left(where.size() - name.size());
+      return counts + metrics.elidedText(folders, Qt::ElideMiddle, room) + name;
+    }
+  }
+  // The counts come first: what is cut is the end.
+  return metrics.elidedText(line, Qt::ElideRight, width);
 }
 
 QString WrappedTip(const QString& text) {

@@ -5,6 +5,7 @@
 // its buttons around them.
 #pragma once
 
+#include <QFontMetrics>
 #include <QString>
 #include <cstdint>
 #include <string>
@@ -85,6 +86,10 @@ class TRunPanel {
 // Shows text in a fixed-width label, shortened with an ellipsis when it does not fit (the whole
 // text stays in the tooltip).
 void SetFittedText(QLabel& label, const QString& text);
+// A run's one-line summary fitted to width: the counts and the volume's name stay whole and the
+// folders of the path that ends it ("…, 0:02, /media/copias/CASA.ZPV") give up their middle; a
+// summary without a path, or too narrow a room for them, is shortened at its end.
+QString FittedSummary(const QFontMetrics& metrics, const QString& line, int width);
 // A tooltip text that wraps at the screen's width instead of running off its edge.
 QString WrappedTip(const QString& text);
 
