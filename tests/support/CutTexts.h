@@ -26,9 +26,10 @@ inline QString Who(const QWidget& w) {
   return (w.objectName().isEmpty() ? QString(w.metaObject()->className()) : w.objectName());
 }
 
-// The width a caption's widest line takes, its access key's "&" left out.
-inline int CaptionWidth(const QFontMetrics& metrics, QString text) {
-  text.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove('&').replace('\x01', '&');
+// The width a caption's widest line takes, its access key's "&" left out when it has one.
+inline int CaptionWidth(const QFontMetrics& metrics, QString text, bool access_key = true) {
+  if (access_key)
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove('&').replace('\x01', '&');
   int widest = 0;
   for (const QString& line : text.split('\n')) widest = std::max(widest, metrics.horizontalAdvance(line));
   return widest;
@@ -49,7 +50,8 @@ inline bool LabelIsCut(const QLabel& label) {
     document.setDocumentMargin(0);
     needed = static_cast<int>(document.idealWidth());
   } else {
-    needed = CaptionWidth(label.fontMetrics(), label.text());
+    // A label shows its "&" unless it is the access key of a buddy.
+    needed = CaptionWidth(label.fontMetrics(), label.text(), label.buddy() != nullptr);
   }
   return needed + margin > room.width() + 1;
 }
