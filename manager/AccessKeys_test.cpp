@@ -16,23 +16,10 @@
 #include <functional>
 #include <memory>
 
-#include "backup/DoBackup.h"
-#include "editors/EdBackup.h"
-#include "editors/FSectionChooser.h"
-#include "editors/FSectionDialog.h"
-#include "editors/fSeldir.h"
-#include "manager/BackGest.h"
-#include "manager/FAbout.h"
-#include "manager/FFindFile.h"
-#include "manager/FSchedules.h"
-#include "manager/FVersions.h"
 #include "manager/SettingsLocation.h"
-#include "restore/FBBrowser.h"
-#include "restore/FDoRestore.h"
-#include "restore/FRestoreTarget.h"
 #include "routines/AccessKeys.h"
+#include "tests/support/EveryWindow.h"
 #include "tests/support/TestSupport.h"
-#include "widgets/HelpWindow.h"
 #include "widgets/QtText.h"
 
 using namespace salvor;
@@ -105,23 +92,8 @@ class TestAccessKeys : public QObject {
   }
 
   void NoTwoControlsOfAWindowShareAKey() {
-    TFormBackupBrowser browser;
-    TFormSelDir picker;
-    TFormDoRestore restore(browser, picker);
-    TFormBackupManager manager;
-    TFormEditarBackups editor;
-    TFormDoBackup backup;
-    TSectionDialog section;
-    TSectionChooser chooser;
-    TFormFindFile find;
-    TFormVersions versions;
-    TFormAbout about;
-    TFormRestoreTarget target([](const std::string&) { return std::string(); });
-    THelpWindow help;
-    TFormSchedules schedules;
-    const QList<QWidget*> windows = {&manager, &editor,  &backup, &restore, &browser,
-                                     &picker,  &section, &chooser, &find,   &versions,
-                                     &about,   &target,  &help,   &schedules};
+    test::TEveryWindow every;
+    const QList<QWidget*> windows = every.All();
     QStringList shared;
     for (QWidget* window : windows) shared << SharedIn(*window);
     QVERIFY2(shared.isEmpty(), qPrintable(shared.join("\n")));

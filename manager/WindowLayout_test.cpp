@@ -10,26 +10,15 @@
 #include <functional>
 #include <memory>
 
-#include "backup/DoBackup.h"
 #include "editors/EdBackup.h"
-#include "editors/FSectionChooser.h"
-#include "editors/FSectionDialog.h"
-#include "editors/fSeldir.h"
 #include "manager/BackGest.h"
-#include "manager/FAbout.h"
-#include "manager/FFindFile.h"
-#include "manager/FSchedules.h"
-#include "manager/FVersions.h"
 #include "manager/SettingsLocation.h"
 #include "platform/FileSystem.h"
-#include "restore/FBBrowser.h"
-#include "restore/FDoRestore.h"
-#include "restore/FRestoreTarget.h"
 #include "routines/Wrotinas.h"
 #include "tests/support/CutTexts.h"
+#include "tests/support/EveryWindow.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowTestKit.h"
-#include "widgets/HelpWindow.h"
 #include "widgets/MessageBoxes.h"
 
 using namespace salvor;
@@ -128,20 +117,8 @@ class TestWindowLayout : public QObject {
   }
 
   void NoWindowCutsItsTextsEmpty() {
-    TFormBackupBrowser browser;
-    TFormSelDir picker;
-    TFormDoRestore restore(browser, picker);
-    TFormDoBackup backup;
-    TSectionDialog section;
-    TSectionChooser chooser;
-    TFormFindFile find;
-    TFormVersions versions;
-    TFormAbout about;
-    TFormRestoreTarget target([](const std::string&) { return std::string(); });
-    THelpWindow help;
-    TFormSchedules schedules;
-    const QList<QWidget*> windows = {&backup, &restore, &browser, &picker,   &section, &chooser,
-                                     &find,   &versions, &about,  &target,   &help,    &schedules};
+    test::TEveryWindow every;
+    const QList<QWidget*> windows = every.Dialogs();
     QStringList cut;
     for (QWidget* window : windows) cut << CutIn(*window);
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join("\n")));
