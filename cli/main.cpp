@@ -7,12 +7,18 @@
 
 #include "cli/Command.h"
 #include "cli/Terminal.h"
+#include "manager/Language.h"
+#include "routines/Translate.h"
 #include "routines/Wrotinas.h"
+#ifdef SALVOR_CATALOGUE
+#include "translations/Catalogue.h"
+#endif
 
 namespace {
 
 void PrintHelp(FILE* to) {
-  std::fprintf(to, "Salvor 6.0 - cópias de segurança\n\nusage: salvor-cli COMMAND ...\n\n");
+  std::fprintf(to, "%s\n\nusage: salvor-cli COMMAND ...\n\n",
+               salvor::Tr("salvor-cli", "Salvor 6.0 - cópias de segurança").c_str());
   for (const auto& c : salvor::cli::Commands()) {
     std::fprintf(to, "  %s %s\n      %s\n", c.name, c.usage, c.description);
   }
@@ -25,6 +31,9 @@ void PrintHelp(FILE* to) {
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
   salvor::InstallPortugueseNames();
+#ifdef SALVOR_CATALOGUE
+  salvor::InstallCatalogue(salvor::ChosenLanguage());
+#endif
   if (argc < 2) {
     PrintHelp(stderr);
     return salvor::cli::kExitUsage;

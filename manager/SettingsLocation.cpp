@@ -70,4 +70,22 @@ std::string SettingsDirectory() {
   return Ensured(JoinPath(config, "salvor"));
 }
 
+std::string ExistingSettingsFile() {
+  try {
+    const std::string chosen = Variable(kSettingsDirVariable);
+    if (!chosen.empty()) {
+      return FileExists(SettingsFileIn(chosen)) ? SettingsFileIn(chosen) : std::string();
+    }
+    if (FileExists(SettingsFileIn(ProgramDirectory()))) return SettingsFileIn(ProgramDirectory());
+    std::string config = Variable("XDG_CONFIG_HOME");
+    if (config.empty() || config.front() != kPathSeparator) {
+      config = JoinPath(HomeDirectory(), ".config");
+    }
+    const std::string file = SettingsFileIn(JoinPath(config, "salvor"));
+    return FileExists(file) ? file : std::string();
+  } catch (const std::exception&) {
+    return std::string();
+  }
+}
+
 }  // namespace salvor

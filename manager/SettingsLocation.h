@@ -22,6 +22,11 @@ std::string SettingsDirectory();
 // or dir is owned by user (the effective uid running the program) and a file can be made in it.
 bool SettingsBesideProgram(const std::string& dir, uid_t user);
 
+// The settings file that SettingsDirectory would give, when it already exists: looked for without
+// making or probing anything ($SALVOR_SETTINGS_DIR, beside the executable, the XDG folder in that
+// order). Empty when there is none.
+std::string ExistingSettingsFile();
+
 // dir + "/mbackup.ini".
 std::string SettingsFileIn(const std::string& dir);
 

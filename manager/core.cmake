@@ -6,6 +6,7 @@ target_sources(salvor_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/TSettingsLists.cpp
   ${CMAKE_CURRENT_LIST_DIR}/NewDefinition.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LibraryVersions.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Language.cpp
 )
 # The program's version, from the project, for "Acerca do Salvor".
 set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/LibraryVersions.cpp
@@ -17,4 +18,5 @@ salvor_add_gtest(settings_lists_test
   ${CMAKE_CURRENT_LIST_DIR}/SettingsLocation_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StartArguments_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LibraryVersions_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Language_test.cpp
 )

@@ -17,12 +17,16 @@
 #include "manager/AppIcon.h"
 #include "manager/BackGest.h"
 #include "manager/StartArguments.h"
+#include "manager/Language.h"
 #include "manager/Translations.h"
 #include "platform/Cp1252.h"
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
 #include "restore/FBBrowser.h"
 #include "restore/FDoRestore.h"
+#ifdef SALVOR_CATALOGUE
+#include "translations/Catalogue.h"
+#endif
 #include "widgets/HelpKey.h"
 #include "widgets/SelectionColours.h"
 #include "widgets/RepairOffer.h"
@@ -90,7 +94,13 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  salvor::InstallQtTranslations(app);
+  if (salvor::ChosenLanguage() == salvor::TLanguage::English) {
+#ifdef SALVOR_CATALOGUE
+    salvor::InstallCatalogue(salvor::TLanguage::English);
+#endif
+  } else {
+    salvor::InstallQtTranslations(app);
+  }
   salvor::InstallPortugueseNames();
   salvor::InstallHelpKey(app);  // F1 in every window
   salvor::KeepSelectionVisible(app);  // a selected row stays marked when its list has no focus

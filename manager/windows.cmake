@@ -44,3 +44,7 @@ if(SALVOR_TESTS)
                    -DPREFIX=${CMAKE_BINARY_DIR}/install-check
                    -P ${CMAKE_SOURCE_DIR}/packaging/CheckInstall.cmake)
 endif()
+# English on request: the windows carry the catalogue.
+if(TARGET salvor_catalogue)
+  target_link_libraries(salvor_windows PUBLIC salvor_catalogue)
+endif()
