@@ -30,10 +30,10 @@ void PrintHelp(FILE* to) {
 
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
-  salvor::InstallPortugueseNames();
 #ifdef SALVOR_CATALOGUE
-  salvor::InstallCatalogue(salvor::ChosenLanguage());
+  salvor::InstallCatalogue(salvor::ChosenLanguage());  // before anything composes a text
 #endif
+  salvor::InstallPortugueseNames();
   if (argc < 2) {
     PrintHelp(stderr);
     return salvor::cli::kExitUsage;
