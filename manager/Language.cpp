@@ -60,6 +60,13 @@ TLanguage ChosenLanguage() {
   return LanguageChosen(std::getenv(kLanguageVariable), ExistingSettingsFile());
 }
 
+namespace {
+TLanguage in_use = TLanguage::Portuguese;
+}  // namespace
+
+TLanguage LanguageInUse() { return in_use; }
+void SetLanguageInUse(TLanguage language) { in_use = language; }
+
 void SaveLanguage(TLanguage language, const std::string& settings_dir) {
   TIniFile ini(SettingsFileIn(settings_dir));
   ini.WriteString(kLanguageGroup, kLanguageKey, LanguageName(language));

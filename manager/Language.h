@@ -30,6 +30,11 @@ TLanguage LanguageChosen(const char* variable, const std::string& settings_file)
 // nothing is made to find it).
 TLanguage ChosenLanguage();
 
+// The language the program's texts are in: Portuguese until InstallCatalogue installs another.
+// Set once at start-up, before any other thread.
+TLanguage LanguageInUse();
+void SetLanguageInUse(TLanguage language);
+
 // Stores the language for the next start in the settings file of settings_dir (atomically;
 // every other line kept). Throws what writing the file throws.
 void SaveLanguage(TLanguage language, const std::string& settings_dir);

@@ -31,6 +31,7 @@ bool InstallCatalogue(TLanguage language) {
     const QString text = English().translate(context, source);
     return text.isEmpty() ? std::string() : text.toStdString();
   });
+  SetLanguageInUse(TLanguage::English);
   return true;
 }
 
