@@ -1,11 +1,14 @@
 // The main window.
+// Texts are translated under the class's full name, the context tr() looks up, written out so
+// that lupdate files them there without reading the class's header.
 #include "manager/BackGest.h"
 
+#include <QAbstractItemModel>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
-#include <QAbstractItemModel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -24,7 +27,6 @@
 #include "manager/FVersions.h"
 #include "manager/ListEntry.h"
 #include "manager/NewDefinition.h"
-#include "widgets/QtText.h"
 #include "manager/ScheduleLines.h"
 #include "manager/SettingsLocation.h"
 #include "manager/TEntryDelegate.h"
@@ -33,11 +35,12 @@
 #include "platform/IniFile.h"
 #include "platform/Utf8.h"
 #include "restore/FDoRestore.h"
-#include "widgets/RepairOffer.h"
 #include "restore/TRestoreEngine.h"
 #include "routines/Wrotinas.h"
 #include "widgets/DialogKit.h"
 #include "widgets/MessageBoxes.h"
+#include "widgets/QtText.h"
+#include "widgets/RepairOffer.h"
 
 namespace salvor {
 
@@ -161,7 +164,8 @@ QFileDialog* NewOpenDialog(QWidget* parent, const char* name, const QString& tit
   dialog->setOption(QFileDialog::DontUseNativeDialog);
   dialog->setAcceptMode(QFileDialog::AcceptOpen);
   dialog->setFileMode(QFileDialog::ExistingFiles);
-  dialog->setNameFilters({filter, QStringLiteral("Qualquer ficheiro (*.* *)")});
+  dialog->setNameFilters({filter, QCoreApplication::translate("salvor::TFormBackupManager",
+                                                              "Qualquer ficheiro (*.* *)")});
   dialog->setDefaultSuffix(suffix);
   return dialog;
 }
@@ -187,22 +191,34 @@ void TFormBackupManager::CreateControls() {
 
   TabSheet1 = new QWidget();
   TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
-  PageControl1->addTab(TabSheet1, QStringLiteral("Criação de Seguranças"));
+  PageControl1->addTab(TabSheet1, QCoreApplication::translate("salvor::TFormBackupManager",
+                                                              "Criação de Seguranças"));
   Image1 = NewImage(TabSheet1, "Image1");
-  BList = NewGroup(TabSheet1, "BList", QStringLiteral("Lista de Frequentes"));
+  BList =
+      NewGroup(TabSheet1, "BList",
+               QCoreApplication::translate("salvor::TFormBackupManager", "Lista de Frequentes"));
   BackList = NewEntryList(BList, "BackList", 2);
-  BitBtn1 = NewButton(BList, "BitBtn1", QStringLiteral("&Executar"), 264, 288, 1);
-  BitBtn2 = NewButton(BList, "BitBtn2", QStringLiteral("E&ditar"), 344, 288, 2);
-  ButNova = NewButton(BList, "ButNova", QStringLiteral("&Nova definição..."), 8, 288, 13);
+  BitBtn1 = NewButton(BList, "BitBtn1",
+                      QCoreApplication::translate("salvor::TFormBackupManager", "&Executar"), 264,
+                      288, 1);
+  BitBtn2 =
+      NewButton(BList, "BitBtn2",
+                QCoreApplication::translate("salvor::TFormBackupManager", "E&ditar"), 344, 288, 2);
+  ButNova = NewButton(
+      BList, "ButNova",
+      QCoreApplication::translate("salvor::TFormBackupManager", "&Nova definição..."), 8, 288, 13);
   WidenToFit(ButNova, 120);
-  ButExistente = NewButton(BList, "ButExistente", QStringLiteral("Adicionar e&xistente..."),
-                           8 + ButNova->width() + 4, 288, 11);
+  ButExistente = NewButton(
+      BList, "ButExistente",
+      QCoreApplication::translate("salvor::TFormBackupManager", "Adicionar e&xistente..."),
+      8 + ButNova->width() + 4, 288, 11);
   WidenToFit(ButExistente, 260 - ButExistente->x());
   LDica = new QLabel(BackList->viewport());
   LDica->setObjectName(QStringLiteral("LDica"));
   LDica->setWordWrap(true);
   LDica->setAlignment(Qt::AlignCenter);
-  LDica->setText(QStringLiteral(
+  LDica->setText(QCoreApplication::translate(
+      "salvor::TFormBackupManager",
       "Ainda não há definições de backup.\n\nUma definição diz que directórios copiar e "
       "para onde. Crie uma com \"Nova definição...\" ou junte uma que já tenha com "
       "\"Adicionar existente...\"."));
@@ -210,14 +226,23 @@ void TFormBackupManager::CreateControls() {
 
   TabSheet2 = new QWidget();
   TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
-  PageControl1->addTab(TabSheet2, QStringLiteral("Reposição de Seguranças"));
+  PageControl1->addTab(TabSheet2, QCoreApplication::translate("salvor::TFormBackupManager",
+                                                              "Reposição de Seguranças"));
   Image3 = NewImage(TabSheet2, "Image3");
-  GroupBox1 = NewGroup(TabSheet2, "GroupBox1", QStringLiteral("Lista de Recentes"));
+  GroupBox1 =
+      NewGroup(TabSheet2, "GroupBox1",
+               QCoreApplication::translate("salvor::TFormBackupManager", "Lista de Recentes"));
   RestList = NewEntryList(GroupBox1, "RestList", 1);
-  ButOutro = NewButton(GroupBox1, "ButOutro", QStringLiteral("&Outro..."), 264, 288, 0);
-  ButDoRest = NewButton(GroupBox1, "ButDoRest", QStringLiteral("&Repôr"), 344, 288, 3);
-  ButProcurar = NewButton(GroupBox1, "ButProcurar", QStringLiteral("&Procurar ficheiro..."), 8,
-                          288, 0);
+  ButOutro = NewButton(GroupBox1, "ButOutro",
+                       QCoreApplication::translate("salvor::TFormBackupManager", "&Outro..."), 264,
+                       288, 0);
+  ButDoRest =
+      NewButton(GroupBox1, "ButDoRest",
+                QCoreApplication::translate("salvor::TFormBackupManager", "&Repôr"), 344, 288, 3);
+  ButProcurar =
+      NewButton(GroupBox1, "ButProcurar",
+                QCoreApplication::translate("salvor::TFormBackupManager", "&Procurar ficheiro..."),
+                8, 288, 0);
   WidenToFit(ButProcurar, 250);
   PageControl1->setCurrentIndex(0);
 
@@ -226,13 +251,22 @@ void TFormBackupManager::CreateControls() {
 
   ListMenu = new QMenu(this);
   ListMenu->setObjectName(QStringLiteral("ListMenu"));
-  LMExec = NewAction(ListMenu, "LMExec", QStringLiteral("Executar"), 1);
-  LMEdit = NewAction(ListMenu, "LMEdit", QStringLiteral("Editar"), 2);
+  LMExec = NewAction(ListMenu, "LMExec",
+                     QCoreApplication::translate("salvor::TFormBackupManager", "Executar"), 1);
+  LMEdit = NewAction(ListMenu, "LMEdit",
+                     QCoreApplication::translate("salvor::TFormBackupManager", "Editar"), 2);
   ListMenu->addSeparator()->setObjectName(QStringLiteral("N1"));
-  LMAdd = NewAction(ListMenu, "LMAdd", QStringLiteral("Adicionar definição"), 11);
-  LMRem = NewAction(ListMenu, "LMRem", QStringLiteral("Remover definição"), 12);
-  LMNew = NewAction(ListMenu, "LMNew", QStringLiteral("Nova definição..."), 13);
-  LMVers = NewAction(ListMenu, "LMVers", QStringLiteral("&Versões..."), 14);
+  LMAdd = NewAction(
+      ListMenu, "LMAdd",
+      QCoreApplication::translate("salvor::TFormBackupManager", "Adicionar definição"), 11);
+  LMRem =
+      NewAction(ListMenu, "LMRem",
+                QCoreApplication::translate("salvor::TFormBackupManager", "Remover definição"), 12);
+  LMNew =
+      NewAction(ListMenu, "LMNew",
+                QCoreApplication::translate("salvor::TFormBackupManager", "Nova definição..."), 13);
+  LMVers = NewAction(ListMenu, "LMVers",
+                     QCoreApplication::translate("salvor::TFormBackupManager", "&Versões..."), 14);
   // The list's own key for it: Ctrl+H ("Histórico"), with the list focused.
   LMVers->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
   LMVers->setShortcutContext(Qt::WidgetShortcut);
@@ -243,8 +277,10 @@ void TFormBackupManager::CreateControls() {
   }
   RestMenu = new QMenu(this);
   RestMenu->setObjectName(QStringLiteral("RestMenu"));
-  RMRest = NewAction(RestMenu, "RMRest", QStringLiteral("&Repôr"), 3);
-  RMVerif = NewAction(RestMenu, "RMVerif", QStringLiteral("&Verificar"), 4);
+  RMRest = NewAction(RestMenu, "RMRest",
+                     QCoreApplication::translate("salvor::TFormBackupManager", "&Repôr"), 3);
+  RMVerif = NewAction(RestMenu, "RMVerif",
+                      QCoreApplication::translate("salvor::TFormBackupManager", "&Verificar"), 4);
   RestMenu->setDefaultAction(RMRest);
   for (QAction* action : {RMRest, RMVerif}) {
     connect(action, &QAction::triggered, this, &TFormBackupManager::ListMenuClick);
@@ -262,20 +298,26 @@ void TFormBackupManager::CreateControls() {
     ListMenu->popup(BackList->viewport()->mapToGlobal(pos));
   });
 
-  OpenDialog1 = NewOpenDialog(this, "OpenDialog1",
-                              QStringLiteral("Indique ficheiros de definição de backup..."),
-                              QStringLiteral("Definições de Backup (*.zdf)"), "ZDF");
-  OpenDialog2 =
-      NewOpenDialog(this, "OpenDialog2", QStringLiteral("Indique um ficheiro de backup..."),
-                    QStringLiteral("Backups (*.zpv)"), "ZPV");
+  OpenDialog1 = NewOpenDialog(
+      this, "OpenDialog1",
+      QCoreApplication::translate("salvor::TFormBackupManager",
+                                  "Indique ficheiros de definição de backup..."),
+      QCoreApplication::translate("salvor::TFormBackupManager", "Definições de Backup (*.zdf)"),
+      "ZDF");
+  OpenDialog2 = NewOpenDialog(
+      this, "OpenDialog2",
+      QCoreApplication::translate("salvor::TFormBackupManager", "Indique um ficheiro de backup..."),
+      QCoreApplication::translate("salvor::TFormBackupManager", "Backups (*.zpv)"), "ZPV");
 
   NewDialog = new QFileDialog(this);
   NewDialog->setObjectName(QStringLiteral("NewDialog"));
-  NewDialog->setWindowTitle(QStringLiteral("Nome do ficheiro da nova definição"));
+  NewDialog->setWindowTitle(QCoreApplication::translate("salvor::TFormBackupManager",
+                                                        "Nome do ficheiro da nova definição"));
   NewDialog->setOption(QFileDialog::DontUseNativeDialog);
   NewDialog->setAcceptMode(QFileDialog::AcceptSave);
   NewDialog->setFileMode(QFileDialog::AnyFile);
-  NewDialog->setNameFilter(QStringLiteral("Definições de Backup (*.zdf)"));
+  NewDialog->setNameFilter(
+      QCoreApplication::translate("salvor::TFormBackupManager", "Definições de Backup (*.zdf)"));
   NewDialog->setDefaultSuffix(QStringLiteral("zdf"));
 
   for (QPushButton* button : {BitBtn1, BitBtn2, ButDoRest, ButNova, ButExistente}) {
@@ -469,8 +511,10 @@ std::string TFormBackupManager::RebuildEntry(int index, const std::string& file_
 bool TFormBackupManager::DefinitionIsGone(int index, const std::string& name) {
   if (name.empty() || FileExists(name)) return false;
   if (TMessageBox::Show(this, TBoxKind::Warning,
-                        T("O ficheiro de definição ") + name +
-                            T(" já não existe.\nQuer retirá-lo da lista ?"),
+                        QCoreApplication::translate(
+                            "salvor::TFormBackupManager",
+                            "O ficheiro de definição %1 já não existe.\nQuer retirá-lo da lista ?")
+                            .arg(ToQt(name)),
                         {QMessageBox::Yes, QMessageBox::No}) == QMessageBox::Yes) {
     delete BackList->takeItem(index);
     SelectRow(BackList, -1);

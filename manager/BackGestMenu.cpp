@@ -1,5 +1,8 @@
 // The main window's menu bar, its help and "Acerca do Salvor".
+// Texts are translated under the class's full name, the context tr() looks up, written out so
+// that lupdate files them there without reading the class's header.
 #include <QAction>
+#include <QCoreApplication>
 #include <QKeySequence>
 #include <QLabel>
 #include <QListWidget>
@@ -44,34 +47,56 @@ void TFormBackupManager::CreateMenuBar() {
   MainMenu->setNativeMenuBar(false);  // the window's own, so that its layout is the same everywhere
   MainMenu->setFont(DialogFont());
 
-  MFicheiro = NewMenu(MainMenu, "MFicheiro", QStringLiteral("&Ficheiro"));
-  MINova = NewItem(MFicheiro, "MINova", QStringLiteral("&Nova definição..."), 13,
-                   QKeySequence(Qt::CTRL | Qt::Key_N));
-  MIExistente = NewItem(MFicheiro, "MIExistente", QStringLiteral("&Adicionar existente..."), 11);
-  MIRemover = NewItem(MFicheiro, "MIRemover", QStringLiteral("&Remover definição"), 12);
+  MFicheiro = NewMenu(MainMenu, "MFicheiro",
+                      QCoreApplication::translate("salvor::TFormBackupManager", "&Ficheiro"));
+  MINova = NewItem(MFicheiro, "MINova",
+                   QCoreApplication::translate("salvor::TFormBackupManager", "&Nova definição..."),
+                   13, QKeySequence(Qt::CTRL | Qt::Key_N));
+  MIExistente = NewItem(
+      MFicheiro, "MIExistente",
+      QCoreApplication::translate("salvor::TFormBackupManager", "&Adicionar existente..."), 11);
+  MIRemover =
+      NewItem(MFicheiro, "MIRemover",
+              QCoreApplication::translate("salvor::TFormBackupManager", "&Remover definição"), 12);
   MFicheiro->addSeparator();
-  MISair = NewItem(MFicheiro, "MISair", QStringLiteral("&Sair"), 0,
+  MISair = NewItem(MFicheiro, "MISair",
+                   QCoreApplication::translate("salvor::TFormBackupManager", "&Sair"), 0,
                    QKeySequence(Qt::CTRL | Qt::Key_Q));
 
-  MCopias = NewMenu(MainMenu, "MCopias", QStringLiteral("&Cópias"));
-  MIExecutar = NewItem(MCopias, "MIExecutar", QStringLiteral("&Executar"), 1);
-  MIEditar = NewItem(MCopias, "MIEditar", QStringLiteral("E&ditar"), 2);
+  MCopias = NewMenu(MainMenu, "MCopias",
+                    QCoreApplication::translate("salvor::TFormBackupManager", "&Cópias"));
+  MIExecutar = NewItem(MCopias, "MIExecutar",
+                       QCoreApplication::translate("salvor::TFormBackupManager", "&Executar"), 1);
+  MIEditar = NewItem(MCopias, "MIEditar",
+                     QCoreApplication::translate("salvor::TFormBackupManager", "E&ditar"), 2);
   // The popup's own item: one action, so that its Ctrl+H stays as it is (two actions with the
   // same keys would cancel each other).
   MCopias->addAction(LMVers);
   MCopias->addSeparator();
-  MIRepor = NewItem(MCopias, "MIRepor", QStringLiteral("&Repôr"), 3);
-  MIVerificar = NewItem(MCopias, "MIVerificar", QStringLiteral("Veri&ficar"), 4);
-  MIOutro = NewItem(MCopias, "MIOutro", QStringLiteral("Abrir &outra cópia..."));
-  MIProcurar = NewItem(MCopias, "MIProcurar", QStringLiteral("&Procurar ficheiro..."), 0,
-                       QKeySequence(Qt::CTRL | Qt::Key_F));
+  MIRepor = NewItem(MCopias, "MIRepor",
+                    QCoreApplication::translate("salvor::TFormBackupManager", "&Repôr"), 3);
+  MIVerificar = NewItem(MCopias, "MIVerificar",
+                        QCoreApplication::translate("salvor::TFormBackupManager", "Veri&ficar"), 4);
+  MIOutro =
+      NewItem(MCopias, "MIOutro",
+              QCoreApplication::translate("salvor::TFormBackupManager", "Abrir &outra cópia..."));
+  MIProcurar =
+      NewItem(MCopias, "MIProcurar",
+              QCoreApplication::translate("salvor::TFormBackupManager", "&Procurar ficheiro..."), 0,
+              QKeySequence(Qt::CTRL | Qt::Key_F));
   MCopias->addSeparator();
-  MIAgendamentos = NewItem(MCopias, "MIAgendamentos", QStringLiteral("&Agendamentos..."));
+  MIAgendamentos =
+      NewItem(MCopias, "MIAgendamentos",
+              QCoreApplication::translate("salvor::TFormBackupManager", "&Agendamentos..."));
 
-  MAjuda = NewMenu(MainMenu, "MAjuda", QStringLiteral("A&juda"));
-  MIAjuda = NewItem(MAjuda, "MIAjuda", QStringLiteral("&Ajuda do Salvor"), 0,
-                    QKeySequence(Qt::Key_F1));
-  MIAcerca = NewItem(MAjuda, "MIAcerca", QStringLiteral("A&cerca do Salvor..."));
+  MAjuda = NewMenu(MainMenu, "MAjuda",
+                   QCoreApplication::translate("salvor::TFormBackupManager", "A&juda"));
+  MIAjuda = NewItem(MAjuda, "MIAjuda",
+                    QCoreApplication::translate("salvor::TFormBackupManager", "&Ajuda do Salvor"),
+                    0, QKeySequence(Qt::Key_F1));
+  MIAcerca =
+      NewItem(MAjuda, "MIAcerca",
+              QCoreApplication::translate("salvor::TFormBackupManager", "A&cerca do Salvor..."));
 
   for (QAction* action : {MINova, MIExistente, MIRemover, MIExecutar, MIEditar, MIRepor,
                           MIVerificar}) {

@@ -1,5 +1,8 @@
+// Texts are translated under the class's full name, the context tr() looks up, written out so
+// that lupdate files them there without reading the class's header.
 #include "manager/FAbout.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -14,10 +17,12 @@
 namespace salvor {
 
 QStringList LibraryLines() {
-  QString qt = QStringLiteral("Qt ") + QString::fromLatin1(qVersion());
-  if (QString::fromLatin1(qVersion()) != QStringLiteral(QT_VERSION_STR))
-    qt += QStringLiteral(" (compilado com ") + QStringLiteral(QT_VERSION_STR) + ")";
-  QStringList lines{qt};
+  const QString running = QString::fromLatin1(qVersion());
+  const QString built = QStringLiteral(QT_VERSION_STR);
+  QStringList lines{running == built ? QStringLiteral("Qt ") + running
+                                     : QCoreApplication::translate("salvor::TFormAbout",
+                                                                   "Qt %1 (compilado com %2)")
+                                           .arg(running, built)};
   for (const TLibraryVersion& library : CoreLibraryVersions())
     lines << ToQt(library.Name) + " " + ToQt(library.Version);
   return lines;
@@ -25,7 +30,7 @@ QStringList LibraryLines() {
 
 TFormAbout::TFormAbout(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("FormAbout"));
-  setWindowTitle(QStringLiteral("Acerca do Salvor"));
+  setWindowTitle(QCoreApplication::translate("salvor::TFormAbout", "Acerca do Salvor"));
   setFont(DialogFont());
 
   Image1 = new QLabel(this);
@@ -38,17 +43,20 @@ TFormAbout::TFormAbout(QWidget* parent) : QDialog(parent) {
   title.setPointSize(title.pointSize() + 4);
   LPrograma->setFont(title);
   LDescricao = new QLabel(
-      QStringLiteral("Cópias de segurança de pastas para um disco, uma pasta ou diskettes, com "
-                     "histórico de versões, verificação, dados de recuperação e agendamentos."),
+      QCoreApplication::translate(
+          "salvor::TFormAbout",
+          "Cópias de segurança de pastas para um disco, uma pasta ou diskettes, com histórico de "
+          "versões, verificação, dados de recuperação e agendamentos."),
       this);
   LDescricao->setObjectName(QStringLiteral("LDescricao"));
   LDescricao->setWordWrap(true);
-  LBibliotecas = new QLabel(QStringLiteral("Usa as bibliotecas:\n  ") +
-                                LibraryLines().join(QStringLiteral("\n  ")),
-                            this);
+  LBibliotecas =
+      new QLabel(QCoreApplication::translate("salvor::TFormAbout", "Usa as bibliotecas:") +
+                     QStringLiteral("\n  ") + LibraryLines().join(QStringLiteral("\n  ")),
+                 this);
   LBibliotecas->setObjectName(QStringLiteral("LBibliotecas"));
   LBibliotecas->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  ButFechar = new QPushButton(QStringLiteral("&Fechar"), this);
+  ButFechar = new QPushButton(QCoreApplication::translate("salvor::TFormAbout", "&Fechar"), this);
   ButFechar->setObjectName(QStringLiteral("ButFechar"));
   ButFechar->setDefault(true);
   connect(ButFechar, &QPushButton::clicked, this, &QDialog::accept);

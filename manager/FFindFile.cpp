@@ -1,3 +1,5 @@
+// Texts are translated under the class's full name, the context tr() looks up, written out so
+// that lupdate files them there without reading the class's header.
 #include "manager/FFindFile.h"
 
 #include <QCoreApplication>
@@ -22,34 +24,40 @@ namespace salvor {
 TFormFindFile::TFormFindFile(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("FormFindFile"));
   SetFixedClientSize(*this, 600, 330);
-  setWindowTitle(QStringLiteral("Procurar ficheiro nas cópias recentes"));
+  setWindowTitle(QCoreApplication::translate("salvor::TFormFindFile",
+                                             "Procurar ficheiro nas cópias recentes"));
   auto* label = Place<QLabel>(this, "LMask", 8, 12, 150, 15);
-  label->setText(QStringLiteral("&Nome ou máscara (*.doc, fotos/*):"));
+  label->setText(
+      QCoreApplication::translate("salvor::TFormFindFile", "&Nome ou máscara (*.doc, fotos/*):"));
   label->adjustSize();
   EdMask = Place<QLineEdit>(this, "EdMask", 8, 30, 480, 21);
   label->setBuddy(EdMask);
   ButProcurar = Place<QPushButton>(this, "ButProcurar", 496, 28, 96, 25);
-  ButProcurar->setText(QStringLiteral("&Procurar"));
+  ButProcurar->setText(QCoreApplication::translate("salvor::TFormFindFile", "&Procurar"));
   ButProcurar->setDefault(true);
   ButParar = Place<QPushButton>(this, "ButParar", 496, 28, 96, 25);
-  ButParar->setText(QStringLiteral("&Parar"));
+  ButParar->setText(QCoreApplication::translate("salvor::TFormFindFile", "&Parar"));
   ButParar->setAutoDefault(false);
   ButParar->hide();
   ResultList = Place<QTreeWidget>(this, "ResultList", 8, 60, 584, 204);
   ResultList->setRootIsDecorated(false);
   ResultList->setUniformRowHeights(true);
   ResultList->setAllColumnsShowFocus(true);
-  ResultList->setHeaderLabels({QStringLiteral("Nome"), QStringLiteral("Secção"),
-                               QStringLiteral("Tamanho"), QStringLiteral("Data, hora"),
-                               QStringLiteral("Cópia"), QStringLiteral("Data da cópia")});
+  ResultList->setHeaderLabels(
+      {QCoreApplication::translate("salvor::TFormFindFile", "Nome"),
+       QCoreApplication::translate("salvor::TFormFindFile", "Secção"),
+       QCoreApplication::translate("salvor::TFormFindFile", "Tamanho"),
+       QCoreApplication::translate("salvor::TFormFindFile", "Data, hora"),
+       QCoreApplication::translate("salvor::TFormFindFile", "Cópia"),
+       QCoreApplication::translate("salvor::TFormFindFile", "Data da cópia")});
   const int widths[] = {110, 150, 70, 120, 150, 120};
   for (int c = 0; c < 6; ++c) ResultList->setColumnWidth(c, widths[c]);
   LStatus = Place<QLabel>(this, "LStatus", 8, 270, 584, 15);
   ButAbrir = Place<QPushButton>(this, "ButAbrir", 436, 297, 75, 25);
-  ButAbrir->setText(QStringLiteral("&Abrir"));
+  ButAbrir->setText(QCoreApplication::translate("salvor::TFormFindFile", "&Abrir"));
   ButAbrir->setEnabled(false);
   ButFechar = Place<QPushButton>(this, "ButFechar", 517, 297, 75, 25);
-  ButFechar->setText(QStringLiteral("&Fechar"));
+  ButFechar->setText(QCoreApplication::translate("salvor::TFormFindFile", "&Fechar"));
   for (QPushButton* b : {ButAbrir, ButFechar}) b->setAutoDefault(false);
 
   connect(ButProcurar, &QPushButton::clicked, this, &TFormFindFile::ButProcurarClick);
@@ -72,8 +80,10 @@ bool TFormFindFile::FindIn(const std::vector<TSearchTarget>& targets, TFoundFile
   const std::vector<TSearchTarget>& volumes = targets_;
   found_.clear();
   ResultList->clear();
-  LStatus->setText(ToQt(CountText(static_cast<int64_t>(volumes.size()), T("cópia na lista."),
-                                  T("cópias na lista."))));
+  LStatus->setText(ToQt(
+      CountText(static_cast<int64_t>(volumes.size()),
+                FromQt(QCoreApplication::translate("salvor::TFormFindFile", "cópia na lista.")),
+                FromQt(QCoreApplication::translate("salvor::TFormFindFile", "cópias na lista.")))));
   ButAbrir->setEnabled(false);
   EdMask->setFocus();
   CentreOnScreen(*this);
@@ -104,10 +114,12 @@ void TFormFindFile::ButProcurarClick() {
   ButParar->show();
   ButParar->setFocus();
   setCursor(Qt::WaitCursor);
-  const std::string of = " de " + IntToText(static_cast<int64_t>(targets_.size())) + ": ";
+  const QString reading =
+      QCoreApplication::translate("salvor::TFormFindFile", "A ler a cópia %1 de %2: %3");
+  const QString total = ToQt(IntToText(static_cast<int64_t>(targets_.size())));
   for (const TSearchTarget& target : targets_) {
-    LStatus->setText(ToQt("A ler a cópia " + IntToText(static_cast<int64_t>(searched + 1)) + of +
-                          ShownText(target.volume)));
+    LStatus->setText(reading.arg(ToQt(IntToText(static_cast<int64_t>(searched + 1))), total,
+                                 ToQt(ShownText(target.volume))));
     // Paints the progress and takes "Parar" or Escape before the next catalogue is read.
     QCoreApplication::processEvents();
     if (stop_) break;
@@ -137,18 +149,34 @@ void TFormFindFile::ButProcurarClick() {
   if (!rows.isEmpty()) {
     for (int c = 0; c < ResultList->columnCount(); ++c) ResultList->resizeColumnToContents(c);
   }
-  std::string status =
-      stop_ ? "Procura interrompida: " + IntToText(static_cast<int64_t>(searched)) + " de " +
-                  CountText(static_cast<int64_t>(targets_.size()), "cópia lida. ", "cópias lidas. ")
-            : std::string();
-  status += found_.empty() ? "Nenhum ficheiro encontrado."
-                           : CountText(static_cast<int64_t>(found_.size()), "ficheiro encontrado.",
-                                       "ficheiros encontrados.");
-  if (unread > 0) {
-    status +=
-        " " + CountText(unread, T("cópia não pôde ser lida."), T("cópias não puderam ser lidas."));
+  QString status;
+  if (stop_) {
+    status =
+        QCoreApplication::translate("salvor::TFormFindFile", "Procura interrompida: %1 de %2")
+            .arg(ToQt(IntToText(static_cast<int64_t>(searched))),
+                 ToQt(CountText(
+                     static_cast<int64_t>(targets_.size()),
+                     FromQt(QCoreApplication::translate("salvor::TFormFindFile", "cópia lida.")),
+                     FromQt(
+                         QCoreApplication::translate("salvor::TFormFindFile", "cópias lidas."))))) +
+        " ";
   }
-  LStatus->setText(ToQt(status));
+  status +=
+      found_.empty()
+          ? QCoreApplication::translate("salvor::TFormFindFile", "Nenhum ficheiro encontrado.")
+          : ToQt(CountText(static_cast<int64_t>(found_.size()),
+                           FromQt(QCoreApplication::translate("salvor::TFormFindFile",
+                                                              "ficheiro encontrado.")),
+                           FromQt(QCoreApplication::translate("salvor::TFormFindFile",
+                                                              "ficheiros encontrados."))));
+  if (unread > 0) {
+    status += " " + ToQt(CountText(unread,
+                                   FromQt(QCoreApplication::translate("salvor::TFormFindFile",
+                                                                      "cópia não pôde ser lida.")),
+                                   FromQt(QCoreApplication::translate(
+                                       "salvor::TFormFindFile", "cópias não puderam ser lidas."))));
+  }
+  LStatus->setText(status);
   if (!rows.isEmpty()) ResultList->setCurrentItem(rows.front());
 }
 

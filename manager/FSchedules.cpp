@@ -1,5 +1,8 @@
+// Texts are translated under the class's full name, the context tr() looks up, written out so
+// that lupdate files them there without reading the class's header.
 #include "manager/FSchedules.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -26,15 +29,18 @@ const QColor kWarning(160, 0, 0);
 TFormSchedules::TFormSchedules(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("FormSchedules"));
   SetFixedClientSize(*this, 800, 330);
-  setWindowTitle(QStringLiteral("Agendamentos"));
+  setWindowTitle(QCoreApplication::translate("salvor::TFormSchedules", "Agendamentos"));
   LInfo = Place<QLabel>(this, "LInfo", 8, 8, 784, 15);
   ScheduleList = Place<QTreeWidget>(this, "ScheduleList", 8, 28, 784, 212);
   ScheduleList->setRootIsDecorated(false);
   ScheduleList->setUniformRowHeights(true);
   ScheduleList->setAllColumnsShowFocus(true);
-  ScheduleList->setHeaderLabels({QStringLiteral("Definição"), QStringLiteral("Quando"),
-                                 QStringLiteral("Próxima execução"),
-                                 QStringLiteral("Última execução"), QStringLiteral("Resultado")});
+  ScheduleList->setHeaderLabels(
+      {QCoreApplication::translate("salvor::TFormSchedules", "Definição"),
+       QCoreApplication::translate("salvor::TFormSchedules", "Quando"),
+       QCoreApplication::translate("salvor::TFormSchedules", "Próxima execução"),
+       QCoreApplication::translate("salvor::TFormSchedules", "Última execução"),
+       QCoreApplication::translate("salvor::TFormSchedules", "Resultado")});
   const int widths[kColumns] = {130, 150, 160, 150, 110};
   for (int c = 0; c < kColumns; ++c) ScheduleList->setColumnWidth(c, widths[c]);
   LDetail = Place<QLabel>(this, "LDetail", 8, 246, 784, 44);
@@ -42,12 +48,12 @@ TFormSchedules::TFormSchedules(QWidget* parent) : QDialog(parent) {
   LDetail->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   LDetail->setTextInteractionFlags(Qt::TextSelectableByMouse);  // the command can be copied
   ButActualizar = Place<QPushButton>(this, "ButActualizar", 636, 297, 75, 25);
-  ButActualizar->setText(QStringLiteral("&Actualizar"));
+  ButActualizar->setText(QCoreApplication::translate("salvor::TFormSchedules", "&Actualizar"));
   WidenToFit(ButActualizar, 120);
   ButActualizar->move(711 - ButActualizar->width(), ButActualizar->y());
   ButActualizar->setAutoDefault(false);
   ButFechar = Place<QPushButton>(this, "ButFechar", 717, 297, 75, 25);
-  ButFechar->setText(QStringLiteral("&Fechar"));
+  ButFechar->setText(QCoreApplication::translate("salvor::TFormSchedules", "&Fechar"));
   ButFechar->setDefault(true);
 
   connect(ButActualizar, &QPushButton::clicked, this, &TFormSchedules::ButActualizarClick);
@@ -90,11 +96,21 @@ void TFormSchedules::ShowRows(const std::vector<TScheduleRow>& rows) {
                         metrics.horizontalAdvance(ScheduleList->headerItem()->text(kNext))) +
                    16);
   }
-  std::string info = rows_.empty() ? T("Nenhuma definição está agendada.")
-                                   : CountText(static_cast<int>(rows_.size()),
-                                               T("definição agendada"), T("definições agendadas"));
+  std::string info =
+      rows_.empty()
+          ? FromQt(QCoreApplication::translate("salvor::TFormSchedules",
+                                               "Nenhuma definição está agendada."))
+          : CountText(
+                static_cast<int>(rows_.size()),
+                FromQt(QCoreApplication::translate("salvor::TFormSchedules", "definição agendada")),
+                FromQt(
+                    QCoreApplication::translate("salvor::TFormSchedules", "definições agendadas")));
   if (not_running > 0) {
-    info += ", " + CountText(not_running, T("não vai correr"), T("não vão correr"));
+    info +=
+        ", " +
+        CountText(not_running,
+                  FromQt(QCoreApplication::translate("salvor::TFormSchedules", "não vai correr")),
+                  FromQt(QCoreApplication::translate("salvor::TFormSchedules", "não vão correr")));
   }
   if (!rows_.empty()) info += ".";
   LInfo->setText(ToQt(info));
@@ -120,7 +136,9 @@ void TFormSchedules::ScheduleListChange() {
     if (row.WillNotRun) {
       text = ToQt(ShownText(row.Name + ": " + row.Next));
     } else if (row.LastFailed) {
-      text = ToQt(ShownText(row.Name + T(": a última execução falhou: ") + row.LastResult));
+      text =
+          QCoreApplication::translate("salvor::TFormSchedules", "%1: a última execução falhou: %2")
+              .arg(ToQt(ShownText(row.Name)), ToQt(ShownText(row.LastResult)));
     }
   }
   LDetail->setPalette(palette);

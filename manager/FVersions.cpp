@@ -1,5 +1,8 @@
+// Texts are translated under the class's full name, the context tr() looks up, written out so
+// that lupdate files them there without reading the class's header.
 #include "manager/FVersions.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -7,13 +10,13 @@
 
 #include "definitions/TMyBackup.h"
 #include "manager/FFindFile.h"
-#include "widgets/QtText.h"
 #include "platform/Utf8.h"
 #include "restore/CatalogueText.h"
 #include "routines/CountText.h"
 #include "routines/ShownText.h"
 #include "routines/Wrotinas.h"
 #include "widgets/DialogKit.h"
+#include "widgets/QtText.h"
 
 namespace salvor {
 
@@ -26,24 +29,28 @@ constexpr int kVersionRole = Qt::UserRole + 1;  // index into versions_, -1 when
 TFormVersions::TFormVersions(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("FormVersions"));
   SetFixedClientSize(*this, 520, 300);
-  setWindowTitle(QStringLiteral("Versões"));
+  setWindowTitle(QCoreApplication::translate("salvor::TFormVersions", "Versões"));
   LInfo = Place<QLabel>(this, "LInfo", 8, 8, 504, 15);
   VersionList = Place<QTreeWidget>(this, "VersionList", 8, 28, 504, 230);
   VersionList->setRootIsDecorated(false);
   VersionList->setUniformRowHeights(true);
   VersionList->setAllColumnsShowFocus(true);
-  VersionList->setHeaderLabels({QStringLiteral("Data"), QStringLiteral("Ficheiros"),
-                                QStringLiteral("Tamanho"), QStringLiteral("Mantida por")});
+  VersionList->setHeaderLabels(
+      {QCoreApplication::translate("salvor::TFormVersions", "Data"),
+       QCoreApplication::translate("salvor::TFormVersions", "Ficheiros"),
+       QCoreApplication::translate("salvor::TFormVersions", "Tamanho"),
+       QCoreApplication::translate("salvor::TFormVersions", "Mantida por")});
   const int widths[] = {170, 70, 90, 150};
   for (int c = 0; c < 4; ++c) VersionList->setColumnWidth(c, widths[c]);
   ButProcurar = Place<QPushButton>(this, "ButProcurar", 8, 267, 130, 25);
-  ButProcurar->setText(QStringLiteral("&Procurar ficheiro..."));
+  ButProcurar->setText(
+      QCoreApplication::translate("salvor::TFormVersions", "&Procurar ficheiro..."));
   WidenToFit(ButProcurar, 200);
   ButAbrir = Place<QPushButton>(this, "ButAbrir", 356, 267, 75, 25);
-  ButAbrir->setText(QStringLiteral("&Abrir"));
+  ButAbrir->setText(QCoreApplication::translate("salvor::TFormVersions", "&Abrir"));
   ButAbrir->setDefault(true);  // Enter on the list opens the current version
   ButFechar = Place<QPushButton>(this, "ButFechar", 437, 267, 75, 25);
-  ButFechar->setText(QStringLiteral("&Fechar"));
+  ButFechar->setText(QCoreApplication::translate("salvor::TFormVersions", "&Fechar"));
   for (QPushButton* b : {ButProcurar, ButFechar}) b->setAutoDefault(false);
 
   connect(ButAbrir, &QPushButton::clicked, this, &TFormVersions::ButAbrirClick);
@@ -63,16 +70,21 @@ bool TFormVersions::ShowVersions(const std::string& definition_file, TVersionCho
   versions_ = plan.versions;
   title_ = definition.Title.empty() ? definition.Label : definition.Title;
   chosen_ = {};
-  setWindowTitle(ToQt(T("Versões de ") + ShownText(title_)));
+  setWindowTitle(QCoreApplication::translate("salvor::TFormVersions", "Versões de %1")
+                     .arg(ToQt(ShownText(title_))));
   VersionList->clear();
   QList<QTreeWidgetItem*> rows;
   int whole = 0;
   for (size_t i = 0; i < versions_.size(); ++i) {
     const TArchiveVersion& v = versions_[i];
-    const std::string date = v.completed != 0 ? CompletedDateText(v.completed) : T("(sem data)");
+    const QString date = v.completed != 0
+                             ? ToQt(CompletedDateText(v.completed))
+                             : QCoreApplication::translate("salvor::TFormVersions", "(sem data)");
     auto* row = new QTreeWidgetItem(
-        {ToQt(date), v.whole ? ToQt(GroupedCount(v.file_count)) : QString(), ToQt(GroupedSize(v.bytes)),
-         ToQt(v.whole ? KeptByWords(plan.kept_by[i]) : T("incompleto: ") + ShownText(v.problem))});
+        {date, v.whole ? ToQt(GroupedCount(v.file_count)) : QString(), ToQt(GroupedSize(v.bytes)),
+         v.whole ? ToQt(KeptByWords(plan.kept_by[i]))
+                 : QCoreApplication::translate("salvor::TFormVersions", "incompleto: %1")
+                       .arg(ToQt(ShownText(v.problem)))});
     row->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     row->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
     row->setToolTip(0, ToQt(ShownText(v.first_volume)));
@@ -86,14 +98,24 @@ bool TFormVersions::ShowVersions(const std::string& definition_file, TVersionCho
   if (!rows.isEmpty()) {
     for (int c = 0; c < VersionList->columnCount(); ++c) VersionList->resizeColumnToContents(c);
   }
-  std::string info = versions_.empty()
-                         ? T("Não há cópias desta definição em ") + ShownText(definition.Destination)
-                         : CountText(whole, T("versão que pode ser aberta"),
-                                     T("versões que podem ser abertas"));
+  QString info =
+      versions_.empty()
+          ? QCoreApplication::translate("salvor::TFormVersions",
+                                        "Não há cópias desta definição em %1")
+                .arg(ToQt(ShownText(definition.Destination)))
+          : ToQt(CountText(whole,
+                           FromQt(QCoreApplication::translate("salvor::TFormVersions",
+                                                              "versão que pode ser aberta")),
+                           FromQt(QCoreApplication::translate("salvor::TFormVersions",
+                                                              "versões que podem ser abertas"))));
   if (const int incomplete = static_cast<int>(versions_.size()) - whole; incomplete > 0) {
-    info += ", " + CountText(incomplete, T("incompleta"), T("incompletas"));
+    info +=
+        ", " +
+        ToQt(CountText(
+            incomplete, FromQt(QCoreApplication::translate("salvor::TFormVersions", "incompleta")),
+            FromQt(QCoreApplication::translate("salvor::TFormVersions", "incompletas"))));
   }
-  LInfo->setText(ToQt(info + "."));
+  LInfo->setText(info + ".");
   for (QTreeWidgetItem* row : rows) {
     if (row->data(0, kVersionRole).toInt() >= 0) {
       VersionList->setCurrentItem(row);
@@ -125,7 +147,9 @@ void TFormVersions::ButAbrirClick() {
 
 void TFormVersions::ButProcurarClick() {
   TFormFindFile find(this);
-  find.setWindowTitle(ToQt(T("Procurar ficheiro nas versões de ") + ShownText(title_)));
+  find.setWindowTitle(
+      QCoreApplication::translate("salvor::TFormVersions", "Procurar ficheiro nas versões de %1")
+          .arg(ToQt(ShownText(title_))));
   TFoundFile found;
   if (!find.FindIn(WholeVersions(versions_), found)) return;
   chosen_ = {found.volume, found.section_index, found.file_index};

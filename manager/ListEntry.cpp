@@ -9,6 +9,7 @@
 #include "platform/IniFile.h"
 #include "platform/Locale.h"
 #include "platform/Utf8.h"
+#include "routines/Translate.h"
 #include "routines/Wrotinas.h"
 
 namespace salvor {
@@ -58,9 +59,11 @@ std::string EntryWithoutFile(const std::string& entry) {
 
 std::string LastRunText(const std::string& last_date_text) {
   double value = 0;
-  if (!TextToFloat(last_date_text, value) || !std::isfinite(value)) return T("(data inválida)");
-  if (value == 0) return "nunca...";
-  if (value < 0 || value >= kLastShowableDate) return T("(data inválida)");
+  if (!TextToFloat(last_date_text, value) || !std::isfinite(value)) {
+    return Tr("ListEntry", "(data inválida)");
+  }
+  if (value == 0) return Tr("ListEntry", "nunca...");
+  if (value < 0 || value >= kLastShowableDate) return Tr("ListEntry", "(data inválida)");
   return FormatDatePattern(kLastRunPattern, value);
 }
 
@@ -69,8 +72,8 @@ std::string MakeEntry(const std::string& file_name) {
   try {
     TIniFile ini(file_name);
     if (ini.ReadString("Info", "Date", "!") == "!") return std::string();
-    return JoinEntry({file_name, ini.ReadString("Info", "Title", "<sem titulo>"),
-                      ini.ReadString("Info", "Author", "<autor nao especificado>"),
+    return JoinEntry({file_name, ini.ReadString("Info", "Title", Tr("ListEntry", "<sem titulo>")),
+                      ini.ReadString("Info", "Author", Tr("ListEntry", "<autor nao especificado>")),
                       ini.ReadString("Info", "Notes", "..."),
                       LastRunText(ini.ReadString("Info", "LastDate", "0"))});
   } catch (const std::exception&) {
@@ -82,7 +85,7 @@ std::string MakeEntry(const std::string& file_name) {
 std::string MissingFileEntry(const std::string& file_name) {
   const size_t slash = file_name.rfind(kPathSeparator);
   const std::string base = slash == std::string::npos ? file_name : file_name.substr(slash + 1);
-  return JoinEntry({file_name, base + " " + kMissingFileMark, "", file_name, ""});
+  return JoinEntry({file_name, base + " " + Tr("ListEntry", kMissingFileMark), "", file_name, ""});
 }
 
 std::string MakeRecentEntry(const std::string& first_volume, const std::string& definition_entry) {
@@ -102,9 +105,10 @@ void InsertRecent(std::vector<std::string>& recent, const std::string& entry, in
 
 std::string NoRecentChosenText(size_t recent_count) {
   if (recent_count == 0) {
-    return T("Ainda não há cópias recentes: para repor uma cópia, escolha-a com \"Outro...\".");
+    return Tr("ListEntry",
+              "Ainda não há cópias recentes: para repor uma cópia, escolha-a com \"Outro...\".");
   }
-  return T("Escolha primeiro, na lista, a cópia a repor.");
+  return Tr("ListEntry", "Escolha primeiro, na lista, a cópia a repor.");
 }
 
 }  // namespace salvor

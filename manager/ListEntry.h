@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "routines/Translate.h"
+
 namespace salvor {
 
 constexpr char kEntrySeparator = '\r';
@@ -34,8 +36,9 @@ std::string LastRunText(const std::string& last_date_text);
 // "Date" key. Never throws.
 std::string MakeEntry(const std::string& file_name);
 
-// The mark that follows the name of a definition file that is no longer there.
-constexpr const char* kMissingFileMark = "(ficheiro em falta)";
+// The mark that follows the name of a definition file that is no longer there (shown as
+// Tr("ListEntry", kMissingFileMark)).
+constexpr const char* kMissingFileMark = TrNoop("ListEntry", "(ficheiro em falta)");
 
 // The entry that stands for a definition file that is gone: its name with kMissingFileMark as
 // the title, the whole file name as the notes, the other fields empty.

@@ -1,12 +1,13 @@
 #include "manager/ScheduleLines.h"
 
+#include <QCoreApplication>
 #include <QListWidget>
 #include <ctime>
 
 #include "manager/ListEntry.h"
-#include "widgets/QtText.h"
 #include "manager/TEntryDelegate.h"
 #include "schedule/ScheduleStatus.h"
+#include "widgets/QtText.h"
 
 namespace salvor {
 
@@ -35,9 +36,11 @@ void ShowSchedules(QListWidget* list) {
     warning = warning || not_running;
     if (status.Last && status.Last->Failed()) {
       const TRunRecord& last = *status.Last;
-      std::string text = last.Text.empty() ? last.Result : last.Text;
-      if (last.Result == "Cancelado") text = "Cancelado - " + text;
-      line << ToQt(text);
+      const QString text = ToQt(last.Text.empty() ? last.Result : last.Text);
+      // The run log's result word, as the run wrote it.
+      line << (last.Result == "Cancelado"
+                   ? QCoreApplication::translate("ScheduleLines", "Cancelado - %1").arg(text)
+                   : text);
     }
     item->setData(kScheduleRole, line);
     any = true;

@@ -1,11 +1,14 @@
 // Drawing the entries of the main window's lists.
+// Texts are translated under the class's full name, the context tr() looks up, written out so
+// that lupdate files them there without reading the class's header.
 #include "manager/TEntryDelegate.h"
 
 #include <qdrawutil.h>
 
+#include <QCoreApplication>
 #include <QPainter>
-#include <QPen>
 #include <QPalette>
+#include <QPen>
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -78,7 +81,7 @@ void TEntryDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
   DrawLine(painter, regular, left, top + 19, right, ToQt(fields[2]));
   DrawLine(painter, regular, left, top + 34, right, ToQt(fields[3]));
   if (!selected) painter->setPen(kNavy);
-  const QString caption = QStringLiteral("Última execução:");
+  const QString caption = QCoreApplication::translate("salvor::TEntryDelegate", "Última execução:");
   DrawLine(painter, regular, left, top + 49, right, caption);
   // The last-run text starts at its column, or after the caption when the font is wider.
   const int caption_end = left + QFontMetrics(regular).horizontalAdvance(caption) + 4;
@@ -89,7 +92,8 @@ void TEntryDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
     // "não vai correr: ..." and what to do, over the width of the entry on two lines.
     QString text = schedule[0];
     if (schedule.size() > 1 && !schedule[1].isEmpty())
-      text += QStringLiteral(". Falhou: ") + schedule[1];
+      text = QCoreApplication::translate("salvor::TEntryDelegate", "%1. Falhou: %2")
+                 .arg(schedule[0], schedule[1]);
     painter->setPen(selected ? painter->pen().color() : QColor(160, 0, 0));
     painter->setFont(bold);
     const QRect box(left, top + 64, std::max(0, right - left), 2 * kLineHeight);
@@ -102,7 +106,8 @@ void TEntryDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
     }
     painter->drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, shown);
   } else if (!schedule.isEmpty()) {
-    const QString next_caption = QStringLiteral("Próxima execução:");
+    const QString next_caption =
+        QCoreApplication::translate("salvor::TEntryDelegate", "Próxima execução:");
     DrawLine(painter, regular, left, top + 64, right, next_caption);
     const int next_left = std::max(r.left() + kLastRunLeft,
                                    left + QFontMetrics(regular).horizontalAdvance(next_caption) + 4);
@@ -111,8 +116,9 @@ void TEntryDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
       // The failure of the last scheduled run, after the date, in red.
       const int failed_left = next_left + QFontMetrics(bold).horizontalAdvance(schedule[0]) + 8;
       painter->setPen(selected ? painter->pen().color() : QColor(160, 0, 0));
-      DrawLine(painter, bold, failed_left, top + 64, right,
-               QStringLiteral("Falhou: ") + schedule[1]);
+      DrawLine(
+          painter, bold, failed_left, top + 64, right,
+          QCoreApplication::translate("salvor::TEntryDelegate", "Falhou: %1").arg(schedule[1]));
     }
   }
   if (option.state.testFlag(QStyle::State_HasFocus)) {

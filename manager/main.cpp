@@ -16,14 +16,15 @@
 #include "editors/fSeldir.h"
 #include "manager/AppIcon.h"
 #include "manager/BackGest.h"
-#include "manager/StartArguments.h"
 #include "manager/Language.h"
+#include "manager/StartArguments.h"
 #include "manager/Translations.h"
 #include "platform/Cp1252.h"
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
 #include "restore/FBBrowser.h"
 #include "restore/FDoRestore.h"
+#include "routines/Translate.h"
 #ifdef SALVOR_CATALOGUE
 #include "translations/Catalogue.h"
 #endif
@@ -37,11 +38,12 @@ using salvor::TStart;
 
 namespace {
 
-constexpr const char* kUsage =
-    "Utilização: salvor [FICHEIRO.ZPV | FICHEIRO.ZDF]\n"
-    "            salvor --restore PRIMEIRO_VOLUME.ZPV\n"
-    "            salvor --backup DEFINICAO.ZDF\n"
-    "Sem argumentos abre a janela principal.\n";
+// Written before the windows exist: in the chosen language once its catalogue is installed.
+constexpr const char* kUsage = TrNoop("salvor",
+                                      "Utilização: salvor [FICHEIRO.ZPV | FICHEIRO.ZDF]\n"
+                                      "            salvor --restore PRIMEIRO_VOLUME.ZPV\n"
+                                      "            salvor --backup DEFINICAO.ZDF\n"
+                                      "Sem argumentos abre a janela principal.\n");
 
 bool AskedForHelp(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
@@ -71,12 +73,21 @@ bool HasDisplay(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const salvor::TLanguage language = salvor::ChosenLanguage();
+#ifdef SALVOR_CATALOGUE
+  // Now, for Tr: the usage and the missing display are said before the application exists (it
+  // is installed into the application once that exists).
+  salvor::InstallCatalogue(language);
+#endif
   if (AskedForHelp(argc, argv)) {
-    std::fputs(kUsage, stdout);
+    std::fputs(salvor::Tr("salvor", kUsage).c_str(), stdout);
     return 0;
   }
   if (!HasDisplay(argc, argv)) {
-    std::fputs("salvor: não há ecrã aqui; inicie-o com 'xvfb-run -a salvor', ou use salvor-cli.\n",
+    std::fputs(salvor::Tr("salvor",
+                          "salvor: não há ecrã aqui; inicie-o com 'xvfb-run -a salvor', "
+                          "ou use salvor-cli.\n")
+                   .c_str(),
                stderr);
     return 1;
   }
@@ -90,13 +101,13 @@ int main(int argc, char** argv) {
   std::string file;
   const TStart start = salvor::ParseStartArguments(args, file);
   if (start == TStart::Usage || start == TStart::Help) {
-    std::fputs(kUsage, stderr);
+    std::fputs(salvor::Tr("salvor", kUsage).c_str(), stderr);
     return 2;
   }
 
-  if (salvor::ChosenLanguage() == salvor::TLanguage::English) {
+  if (language == salvor::TLanguage::English) {
 #ifdef SALVOR_CATALOGUE
-    salvor::InstallCatalogue(salvor::TLanguage::English);
+    salvor::InstallCatalogue(language);  // into the application, for the windows' tr()
 #endif
   } else {
     salvor::InstallQtTranslations(app);

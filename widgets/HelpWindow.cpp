@@ -1,5 +1,8 @@
+// Texts are translated under the class's full name, the context tr() looks up, written out so
+// that lupdate files them there without reading the class's header.
 #include "widgets/HelpWindow.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QTextBrowser>
@@ -22,19 +25,19 @@ QUrl HelpPage(const QString& topic) {
 
 THelpWindow::THelpWindow(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("FormHelp"));
-  setWindowTitle(QStringLiteral("Ajuda do Salvor"));
+  setWindowTitle(QCoreApplication::translate("salvor::THelpWindow", "Ajuda do Salvor"));
   setFont(DialogFont());
   setSizeGripEnabled(true);
 
   HelpText = new QTextBrowser(this);
   HelpText->setObjectName(QStringLiteral("HelpText"));
   HelpText->setOpenExternalLinks(false);
-  ButVoltar = new QPushButton(QStringLiteral("&Voltar"), this);
+  ButVoltar = new QPushButton(QCoreApplication::translate("salvor::THelpWindow", "&Voltar"), this);
   ButVoltar->setObjectName(QStringLiteral("ButVoltar"));
   ButVoltar->setEnabled(false);
-  ButIndice = new QPushButton(QStringLiteral("&Índice"), this);
+  ButIndice = new QPushButton(QCoreApplication::translate("salvor::THelpWindow", "&Índice"), this);
   ButIndice->setObjectName(QStringLiteral("ButIndice"));
-  ButFechar = new QPushButton(QStringLiteral("&Fechar"), this);
+  ButFechar = new QPushButton(QCoreApplication::translate("salvor::THelpWindow", "&Fechar"), this);
   ButFechar->setObjectName(QStringLiteral("ButFechar"));
   for (QPushButton* button : {ButVoltar, ButIndice, ButFechar}) button->setAutoDefault(false);
 

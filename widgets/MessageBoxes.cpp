@@ -1,12 +1,13 @@
 #include "widgets/MessageBoxes.h"
 
+#include <QCoreApplication>
 #include <QPushButton>
 #include <deque>
 
 #include "definitions/TSecDefinitionList.h"
-#include "widgets/QtText.h"
 #include "platform/ErrorExplanation.h"
 #include "platform/Errors.h"
+#include "widgets/QtText.h"
 
 namespace salvor {
 namespace {
@@ -39,13 +40,13 @@ QMessageBox::Icon IconOf(TBoxKind kind) {
 QString TitleOf(TBoxKind kind) {
   switch (kind) {
     case TBoxKind::Information:
-      return QStringLiteral("Informação");
+      return QCoreApplication::translate("TMessageBox", "Informação");
     case TBoxKind::Confirmation:
-      return QStringLiteral("Confirmação");
+      return QCoreApplication::translate("TMessageBox", "Confirmação");
     case TBoxKind::Warning:
-      return QStringLiteral("Aviso");
+      return QCoreApplication::translate("TMessageBox", "Aviso");
     case TBoxKind::Error:
-      return QStringLiteral("Erro");
+      return QCoreApplication::translate("TMessageBox", "Erro");
   }
   return QString();
 }

@@ -1,11 +1,15 @@
+// Texts are translated under the class's full name, the context tr() looks up, written out so
+// that lupdate files them there without reading the class's header.
 #include "widgets/RepairOffer.h"
 
+#include <QCoreApplication>
 #include <QPushButton>
 #include <QWidget>
 
 #include "integrity/RecoveryRepair.h"
 #include "routines/ShownText.h"
 #include "widgets/MessageBoxes.h"
+#include "widgets/QtText.h"
 
 namespace salvor {
 
@@ -13,7 +17,7 @@ TRepairOffer::TRepairOffer(QWidget& window, QPushButton& in_place_of)
     : QObject(&window), window_(window), other_(in_place_of) {
   button_ = new QPushButton(&window);
   button_->setObjectName(QStringLiteral("RepairButton"));
-  button_->setText(QStringLiteral("&Reparar"));
+  button_->setText(QCoreApplication::translate("salvor::TRepairOffer", "&Reparar"));
   button_->setGeometry(other_.geometry());
   button_->hide();
   connect(button_, &QPushButton::clicked, this, &TRepairOffer::Repair);
@@ -45,7 +49,10 @@ std::string RepairShowingLines(QWidget* parent, const std::string& first_volume)
       text += (text.empty() ? "" : "\n") + line;
     }
     TMessageBox::Show(parent, TBoxKind::Information,
-                      text.empty() ? std::string("Nada a reparar.") : text, {QMessageBox::Ok});
+                      text.empty()
+                          ? QCoreApplication::translate("salvor::TRepairOffer", "Nada a reparar.")
+                          : ToQt(text),
+                      {QMessageBox::Ok});
     return text;
   } catch (const std::exception& error) {
     TMessageBox::ShowException(parent, error);
@@ -57,8 +64,10 @@ std::string RepairShowingLines(QWidget* parent, const std::string& first_volume)
 
 void TRepairOffer::Repair() {
   if (TMessageBox::Show(&window_, TBoxKind::Confirmation,
-                        "Reconstruir os volumes danificados de " + ShownText(first_volume_) +
-                            " com os dados de recuperação?",
+                        QCoreApplication::translate(
+                            "salvor::TRepairOffer",
+                            "Reconstruir os volumes danificados de %1 com os dados de recuperação?")
+                            .arg(ToQt(ShownText(first_volume_))),
                         {QMessageBox::Yes, QMessageBox::No}) != QMessageBox::Yes) {
     return;
   }
@@ -73,16 +82,21 @@ void TRepairOffer::RepairNow(const std::string& first_volume) {
 }
 
 std::string RepairOutlookLine(const TRepairOutlook& outlook) {
-  if (!outlook.present) return "Esta cópia não tem dados de recuperação: não pode ser reparada.";
+  if (!outlook.present) {
+    return FromQt(QCoreApplication::translate(
+        "salvor::TRepairOffer", "Esta cópia não tem dados de recuperação: não pode ser reparada."));
+  }
   return outlook.line;
 }
 
 bool OfferRepairOfUnopened(QWidget* parent, const std::string& first_volume) {
   if (!RepairOutlookOf(first_volume, "Reparar").repairable) return false;
   if (TMessageBox::Show(parent, TBoxKind::Confirmation,
-                        "Os dados de recuperação podem reconstruir os volumes danificados ou em "
-                        "falta de " +
-                            ShownText(first_volume) + ". Reparar agora?",
+                        QCoreApplication::translate("salvor::TRepairOffer",
+                                                    "Os dados de recuperação podem reconstruir os "
+                                                    "volumes danificados ou em falta de %1. "
+                                                    "Reparar agora?")
+                            .arg(ToQt(ShownText(first_volume))),
                         {QMessageBox::Yes, QMessageBox::No}) != QMessageBox::Yes) {
     return false;
   }

@@ -1,5 +1,6 @@
 #include "widgets/RunPanel.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -9,11 +10,11 @@
 
 #include "definitions/TBackupSection.h"
 #include "definitions/TMyBackup.h"
-#include "widgets/QtText.h"
 #include "routines/ShownText.h"
 #include "routines/Wrotinas.h"
 #include "widgets/DialogKit.h"
 #include "widgets/MessageBoxes.h"
+#include "widgets/QtText.h"
 #include "widgets/SectionRows.h"
 
 namespace salvor {
@@ -52,16 +53,17 @@ void TRunPanel::BuildRunPanel(QDialog& window, int client_width, int client_heig
   frame_height_ = kHeightWithDetails - client_height;
 
   GroupBox1 = Place<QGroupBox>(&window, "GroupBox1", 4, 4, 421, 53, true);
-  GroupBox1->setTitle(QStringLiteral("Informação"));
+  GroupBox1->setTitle(QCoreApplication::translate("TRunPanel", "Informação"));
   BTitle = PlaceText(GroupBox1, "BTitle", QString(), 8, 16, 405, true);
   BAuthor = PlaceText(GroupBox1, "BAuthor", QString(), 8, 32, 405);
 
   GroupProg = Place<QGroupBox>(&window, "GroupProg", 4, 60, 421, 61, true);
-  GroupProg->setTitle(QStringLiteral("Progresso"));
+  GroupProg->setTitle(QCoreApplication::translate("TRunPanel", "Progresso"));
   PTotal = PlaceBar(GroupProg, "PTotal", 52, 16, 361, 17);
   PTotal->setTextVisible(true);
   PTotal->setFormat(QStringLiteral("%p%"));
-  Label1 = PlaceText(GroupProg, "Label1", QStringLiteral("Secção"), 52, 40, 40);
+  Label1 = PlaceText(GroupProg, "Label1", QCoreApplication::translate("TRunPanel", "Secção"), 52,
+                     40, 40);
   LSecc = PlaceText(GroupProg, "LSecc", QString(), 92, 40, 100, true);
   // Wide enough for the longest stage ("Actualização da Informação", "Reconstruindo dados").
   ProgDesc = PlaceText(GroupProg, "ProgDesc", QString(), 195, 40, 218);
@@ -69,11 +71,13 @@ void TRunPanel::BuildRunPanel(QDialog& window, int client_width, int client_heig
   KeepClearOf(Label1, LSecc);
 
   GroupBox3 = Place<QGroupBox>(&window, "GroupBox3", 4, 156, 421, 141, true);
-  GroupBox3->setTitle(QStringLiteral("Detalhes"));
-  Label2 = PlaceText(GroupBox3, "Label2", QStringLiteral("Secções"), 8, 16, 120);
+  GroupBox3->setTitle(QCoreApplication::translate("TRunPanel", "Detalhes"));
+  Label2 = PlaceText(GroupBox3, "Label2", QCoreApplication::translate("TRunPanel", "Secções"), 8,
+                     16, 120);
   SecList = Place<QListWidget>(GroupBox3, "SecList", 8, 32, 405, 84);
   SetupSectionList(*SecList);
-  Label3 = PlaceText(GroupBox3, "Label3", QStringLiteral("Ficheiro actual"), 8, 120, 76);
+  Label3 = PlaceText(GroupBox3, "Label3",
+                     QCoreApplication::translate("TRunPanel", "Ficheiro actual"), 8, 120, 76);
   Actfile = PlaceText(GroupBox3, "Actfile", QString(), 84, 120, 189, true);
   KeepClearOf(Label3, Actfile);
   ActProg = PlaceBar(GroupBox3, "ActProg", 280, 120, 134, 13);
@@ -140,7 +144,8 @@ void TRunPanel::ShowFileProgress(int32_t percent) { ActProg->setValue(percent); 
 void TRunPanel::ShowTotalProgress(int32_t percent) { PTotal->setValue(percent); }
 
 void TRunPanel::ShowSectionCounter(int32_t i, int32_t n) {
-  LSecc->setText(ToQt(IntToText(i) + " de " + IntToText(n)));
+  LSecc->setText(QCoreApplication::translate("TRunPanel", "%1 de %2")
+                     .arg(ToQt(IntToText(i)), ToQt(IntToText(n))));
 }
 
 void TRunPanel::ShowSectionState(int32_t i, int32_t state) {
@@ -155,7 +160,7 @@ void TRunPanel::ShowSectionDone(int32_t i, int32_t count) {
 
 QPushButton* TRunPanel::PlaceDetailsButton(QDialog& window, int left) {
   auto* button = Place<QPushButton>(&window, "DetButton", left, 128, 77, 25);
-  button->setText(QStringLiteral("&Detalhes"));
+  button->setText(QCoreApplication::translate("TRunPanel", "&Detalhes"));
   button->setCheckable(true);
   button->setChecked(true);
   button->setAutoDefault(false);
@@ -168,17 +173,18 @@ void TRunPanel::ShowSectionRows(const TMyBackup& backup) {
     const TBackupSection* section = backup.Section(i);
     AddSectionRow(*SecList, NewSectionRow(section->FileCount, section->Path));
   }
-  LSecc->setText(ToQt("1 de " + IntToText(backup.SectionCount())));
+  ShowSectionCounter(1, backup.SectionCount());
 }
 
 bool TRunPanel::ConfirmCancelRun() {
-  return TMessageBox::Show(window_, TBoxKind::Confirmation, QStringLiteral("Quer mesmo cancelar ?"),
+  return TMessageBox::Show(window_, TBoxKind::Confirmation,
+                           QCoreApplication::translate("TRunPanel", "Quer mesmo cancelar ?"),
                            {QMessageBox::Yes, QMessageBox::No}) == QMessageBox::Yes;
 }
 
 bool TRunPanel::ConfirmInterruptRun() {
   return TMessageBox::Show(window_, TBoxKind::Confirmation,
-                           QStringLiteral("Quer mesmo interromper ?"),
+                           QCoreApplication::translate("TRunPanel", "Quer mesmo interromper ?"),
                            {QMessageBox::Yes, QMessageBox::No}) == QMessageBox::Yes;
 }
 
