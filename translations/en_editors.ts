@@ -481,7 +481,7 @@ Sections saved on Windows have no place on this system: choose a destination (&q
     </message>
     <message>
         <source>Cópia de %1</source>
-        <translation>Backup of %1</translation>
+        <translation>Backed up %1</translation>
     </message>
     <message>
         <source>Introduza a diskette nº %1, por favor...</source>
