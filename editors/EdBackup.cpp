@@ -2,6 +2,7 @@
 #include "editors/EdBackup.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
@@ -26,7 +27,6 @@
 #include "editors/fSeldir.h"
 #include "manager/ListEntry.h"
 #include "manager/NewDefinition.h"
-#include "widgets/QtText.h"
 #include "platform/Cp1252.h"
 #include "platform/FileSystem.h"
 #include "platform/IniFile.h"
@@ -35,6 +35,7 @@
 #include "routines/Wrotinas.h"
 #include "widgets/DialogKit.h"
 #include "widgets/MessageBoxes.h"
+#include "widgets/QtText.h"
 #include "widgets/TElidedLineEdit.h"
 
 namespace salvor {
@@ -121,18 +122,30 @@ bool ParseTime(const QString& text, int& hour, int& minute) {
 
 // "0    0 ", the file count in 5 characters, the path and the masks.
 std::string SectionLine(const TBackupSection& section) {
-  return "0    0 " + PadText(2, IntToText(section.FileCount), 5) + " " + section.Path +
-         ", incluir: " + section.IncludeText() + ", excluir: " + section.ExcludeText();
+  return "0    0 " + PadText(2, IntToText(section.FileCount), 5) + " " +
+         FromQt(QCoreApplication::translate("salvor::TFormEditarBackups",
+                                            "%1, incluir: %2, excluir: %3")
+                    .arg(ToQt(section.Path), ToQt(section.IncludeText()),
+                         ToQt(section.ExcludeText())));
 }
 
 // The tool tip of the label field: what the label names, and the limit of a diskette's names.
 QString LabelTip(const std::string& label, bool diskettes) {
-  const std::string name = label.empty() ? T("RÓTULO") : label;
-  std::string tip = T("O rótulo dá o nome aos ficheiros da cópia: ") + name + ".ZPV (e " + name +
-                    ".002, " + name + T(".003... quando a cópia é feita em vários volumes).");
-  if (diskettes)
-    tip += T(" Em diskettes o nome de um ficheiro tem no máximo 8 letras: o rótulo é cortado a 8.");
-  return ToQt(tip);
+  const QString name = label.empty()
+                           ? QCoreApplication::translate("salvor::TFormEditarBackups", "RÓTULO")
+                           : ToQt(label);
+  QString tip = QCoreApplication::translate("salvor::TFormEditarBackups",
+                                            "O rótulo dá o nome aos ficheiros da cópia: %1.ZPV (e "
+                                            "%1.002, %1.003... quando a cópia é feita em vários "
+                                            "volumes).")
+                    .arg(name);
+  if (diskettes) {
+    tip +=
+        QCoreApplication::translate("salvor::TFormEditarBackups",
+                                    " Em diskettes o nome de um ficheiro tem no máximo 8 letras: o "
+                                    "rótulo é cortado a 8.");
+  }
+  return tip;
 }
 
 // A label sized to its text.
@@ -165,12 +178,12 @@ QGroupBox* NewGroup(QWidget* parent, const char* name, const QString& title, int
 
 // An option control with its caption; its description is its tool tip.
 template <typename Button>
-Button* NewOption(QWidget* panel, const char* name, int tag, const char* caption,
-                  const char* description, int x, int y) {
+Button* NewOption(QWidget* panel, const char* name, int tag, const QString& caption,
+                  const QString& description, int x, int y) {
   auto* button = Place<Button>(panel, name, x, y, 0, 0);
-  button->setText(QString::fromUtf8(caption));
+  button->setText(caption);
   button->setProperty(kTag, tag);
-  button->setToolTip(QString::fromUtf8(description));
+  button->setToolTip(description);
   button->setStatusTip(button->toolTip());
   button->adjustSize();
   return button;
@@ -181,8 +194,9 @@ enum class TAnswer { Yes, No, None };
 // Warning box with Yes (the default) and No. None when the box was closed without an answer
 // (Escape or the frame): an invisible Cancel button takes those.
 TAnswer AskWarningYesNo(QWidget* parent, const std::string& text) {
-  QMessageBox box(QMessageBox::Warning, QStringLiteral("Aviso"), ToQt(text), QMessageBox::NoButton,
-                  parent);
+  QMessageBox box(QMessageBox::Warning,
+                  QCoreApplication::translate("salvor::TFormEditarBackups", "Aviso"), ToQt(text),
+                  QMessageBox::NoButton, parent);
   QPushButton* yes = box.addButton(QMessageBox::Yes);
   QPushButton* no = box.addButton(QMessageBox::No);
   QPushButton* none = box.addButton(QMessageBox::Cancel);
@@ -208,11 +222,12 @@ void SetRadio(QRadioButton* button, bool on) {
   }
 }
 
-void SetUpFileDialog(QFileDialog* dialog, const char* name, const char* title) {
+void SetUpFileDialog(QFileDialog* dialog, const char* name, const QString& title) {
   dialog->setObjectName(QString::fromLatin1(name));
-  dialog->setWindowTitle(QString::fromUtf8(title));
+  dialog->setWindowTitle(title);
   dialog->setOption(QFileDialog::DontUseNativeDialog);
-  dialog->setNameFilter(QStringLiteral("Backups (*.zdf)"));
+  dialog->setNameFilter(
+      QCoreApplication::translate("salvor::TFormEditarBackups", "Backups (*.zdf)"));
   dialog->setDefaultSuffix(QStringLiteral("zdf"));
 }
 
@@ -240,64 +255,106 @@ TFormEditarBackups::TFormEditarBackups(QWidget* parent) : QDialog(parent) {
 TFormEditarBackups::~TFormEditarBackups() = default;
 
 void TFormEditarBackups::CreateControls() {
-  GroupBox1 = NewGroup(this, "GroupBox1", QStringLiteral("Informações"), 4, 4, 433, 182);
-  NewLabel(GroupBox1, "LTitle", QStringLiteral("Título:"), 8, 20);
+  GroupBox1 = NewGroup(this, "GroupBox1",
+                       QCoreApplication::translate("salvor::TFormEditarBackups", "Informações"), 4,
+                       4, 433, 182);
+  NewLabel(GroupBox1, "LTitle",
+           QCoreApplication::translate("salvor::TFormEditarBackups", "Título:"), 8, 20);
   EdTitle = NewEdit(GroupBox1, "EdTitle", 1, 64, 16, 361);
-  NewLabel(GroupBox1, "LAuthor", QStringLiteral("Autor:"), 8, 44);
+  NewLabel(GroupBox1, "LAuthor",
+           QCoreApplication::translate("salvor::TFormEditarBackups", "Autor:"), 8, 44);
   EdAuthor = NewEdit(GroupBox1, "EdAuthor", 2, 64, 40, 209);
   EdDate = NewEdit(GroupBox1, "EdDate", 3, 280, 40, 81);
-  EdDate->setToolTip(QStringLiteral("Data (dd/mm/aaaa)"));
+  EdDate->setToolTip(
+      QCoreApplication::translate("salvor::TFormEditarBackups", "Data (dd/mm/aaaa)"));
   EdDate->setValidator(new TCharsValidator(EdDate, u'/', 10));
   EdTime = NewEdit(GroupBox1, "EdTime", 4, 366, 40, 59);
-  EdTime->setToolTip(QStringLiteral("Hora (hh:mm)"));
+  EdTime->setToolTip(QCoreApplication::translate("salvor::TFormEditarBackups", "Hora (hh:mm)"));
   EdTime->setValidator(new TCharsValidator(EdTime, u':', 5));
-  NewLabel(GroupBox1, "LNotes", QStringLiteral("Notas:"), 8, 68);
+  NewLabel(GroupBox1, "LNotes", QCoreApplication::translate("salvor::TFormEditarBackups", "Notas:"),
+           8, 68);
   EdNotes = NewEdit(GroupBox1, "EdNotes", 5, 64, 64, 361);
-  NewLabel(GroupBox1, "LLabel", QStringLiteral("Rótulo:"), 8, 92);
+  NewLabel(GroupBox1, "LLabel",
+           QCoreApplication::translate("salvor::TFormEditarBackups", "Rótulo:"), 8, 92);
   EdLabel = NewEdit(GroupBox1, "EdLabel", 6, 64, 88, 81);
   EdLabel->setMaxLength(kLabelLength);
   EdLabel->setValidator(new TUpperCaseValidator(EdLabel));
-  NewLabel(GroupBox1, "LVolSize", QStringLiteral("Volumes:"), 156, 92);
+  NewLabel(GroupBox1, "LVolSize",
+           QCoreApplication::translate("salvor::TFormEditarBackups", "Volumes:"), 156, 92);
   EdVolSize = NewEdit(GroupBox1, "EdVolSize", 8, 208, 88, 81);
   EdVolSize->setValidator(new TCharsValidator(EdVolSize, u'0', 7));
-  NewLabel(GroupBox1, "LKbytes", QStringLiteral("kbytes"), 294, 92);
+  NewLabel(GroupBox1, "LKbytes",
+           QCoreApplication::translate("salvor::TFormEditarBackups", "kbytes"), 294, 92);
   // The destination has a line of its own, wide enough for a usual path.
-  NewLabel(GroupBox1, "LDest", QStringLiteral("Destino:"), 8, 116);
+  NewLabel(GroupBox1, "LDest",
+           QCoreApplication::translate("salvor::TFormEditarBackups", "Destino:"), 8, 116);
   EdDest = Place<TElidedLineEdit>(GroupBox1, "EdDest", 64, 112, 275, 21);
   EdDest->setProperty(kTag, 7);
   ButDestino = Place<QPushButton>(GroupBox1, "ButDestino", 343, 110, 82, 25);
-  ButDestino->setText(QStringLiteral("&Procurar..."));
+  ButDestino->setText(QCoreApplication::translate("salvor::TFormEditarBackups", "&Procurar..."));
   ButDestino->setAutoDefault(false);
   LAviso = Place<QLabel>(GroupBox1, "LAviso", 8, 136, 417, 28);
   LAviso->setWordWrap(true);
   LAviso->setStyleSheet(QStringLiteral("color: #b00000"));
-  QLabel* last =
-      NewLabel(GroupBox1, "LLast", QStringLiteral("Última execução deste backup : "), 8, 164);
-  LLastPerf =
-      NewLabel(GroupBox1, "LLastPerf", QStringLiteral("nunca..."), 8 + last->width(), 164, true);
+  QLabel* last = NewLabel(
+      GroupBox1, "LLast",
+      QCoreApplication::translate("salvor::TFormEditarBackups", "Última execução deste backup : "),
+      8, 164);
+  LLastPerf = NewLabel(GroupBox1, "LLastPerf",
+                       QCoreApplication::translate("salvor::TFormEditarBackups", "nunca..."),
+                       8 + last->width(), 164, true);
   LLastPerf->setFixedWidth(425 - LLastPerf->x());
 
-  GOptions = NewGroup(this, "GOptions", QStringLiteral("Opções"), 4, 190, 433, 158);
+  GOptions = NewGroup(this, "GOptions",
+                      QCoreApplication::translate("salvor::TFormEditarBackups", "Opções"), 4, 190,
+                      433, 158);
   Panel1 = NewPanel(GOptions, "Panel1", 8, 18, 417, 28);
-  rbFloppy = NewOption<QRadioButton>(Panel1, "rbFloppy", 1, "Diskettes",
-                                     "Backup preparado para ser feito para diskettes", 8, 5);
-  rbFixed = NewOption<QRadioButton>(Panel1, "rbFixed", 2, "Disco Rígido",
-                                    "Backup preparado para ser feito para um disco rígido", 208, 5);
+  rbFloppy = NewOption<QRadioButton>(
+      Panel1, "rbFloppy", 1, QCoreApplication::translate("salvor::TFormEditarBackups", "Diskettes"),
+      QCoreApplication::translate("salvor::TFormEditarBackups",
+                                  "Backup preparado para ser feito para diskettes"),
+      8, 5);
+  rbFixed = NewOption<QRadioButton>(
+      Panel1, "rbFixed", 2,
+      QCoreApplication::translate("salvor::TFormEditarBackups", "Disco Rígido"),
+      QCoreApplication::translate("salvor::TFormEditarBackups",
+                                  "Backup preparado para ser feito para um disco rígido"),
+      208, 5);
   Panel2 = NewPanel(GOptions, "Panel2", 8, 50, 417, 70);
-  rbSingleFile = NewOption<QRadioButton>(Panel2, "rbSingleFile", 4, "Volume único",
-                                         "O backup consiste num único volume de dados", 8, 4);
+  rbSingleFile = NewOption<QRadioButton>(
+      Panel2, "rbSingleFile", 4,
+      QCoreApplication::translate("salvor::TFormEditarBackups", "Volume único"),
+      QCoreApplication::translate("salvor::TFormEditarBackups",
+                                  "O backup consiste num único volume de dados"),
+      8, 4);
   rbDynamicVolumes = NewOption<QRadioButton>(
-      Panel2, "rbDynamicVolumes", 8, "Volumes de dimensão definida pelo espaço disponível",
-      "Cada volume do backup ocupa o espaço disponível de cada diskette", 8, 24);
-  rbFixedVolumes = NewOption<QRadioButton>(Panel2, "rbFixedVolumes", 16, "Volumes de dimensão fixa",
-                                           "Cada volume do backup ocupa o mesmo espaço", 8, 44);
+      Panel2, "rbDynamicVolumes", 8,
+      QCoreApplication::translate("salvor::TFormEditarBackups",
+                                  "Volumes de dimensão definida pelo espaço disponível"),
+      QCoreApplication::translate(
+          "salvor::TFormEditarBackups",
+          "Cada volume do backup ocupa o espaço disponível de cada diskette"),
+      8, 24);
+  rbFixedVolumes = NewOption<QRadioButton>(
+      Panel2, "rbFixedVolumes", 16,
+      QCoreApplication::translate("salvor::TFormEditarBackups", "Volumes de dimensão fixa"),
+      QCoreApplication::translate("salvor::TFormEditarBackups",
+                                  "Cada volume do backup ocupa o mesmo espaço"),
+      8, 44);
   Panel3 = NewPanel(GOptions, "Panel3", 8, 124, 417, 28);
-  rbVolumeDirs =
-      NewOption<QCheckBox>(Panel3, "rbVolumeDirs", 32, "Separação de Volumes por directórios",
-                           "Cada volume do backup vai para um subdirectório do destino", 8, 5);
+  rbVolumeDirs = NewOption<QCheckBox>(
+      Panel3, "rbVolumeDirs", 32,
+      QCoreApplication::translate("salvor::TFormEditarBackups",
+                                  "Separação de Volumes por directórios"),
+      QCoreApplication::translate("salvor::TFormEditarBackups",
+                                  "Cada volume do backup vai para um subdirectório do destino"),
+      8, 5);
 
-  GroupBox3 = NewGroup(this, "GroupBox3", QStringLiteral("Detalhes"), 4, 352, 433, 139);
-  NewLabel(GroupBox3, "LOrigin", QStringLiteral("Origem"), 8, 18);
+  GroupBox3 = NewGroup(this, "GroupBox3",
+                       QCoreApplication::translate("salvor::TFormEditarBackups", "Detalhes"), 4,
+                       352, 433, 139);
+  NewLabel(GroupBox3, "LOrigin",
+           QCoreApplication::translate("salvor::TFormEditarBackups", "Origem"), 8, 18);
   SecList = Place<QListWidget>(GroupBox3, "SecList", 8, 34, 417, 67);
   new TSectionListEditor(
       GroupBox3, SecList, 8, 106, QPoint(60, 18), [this] { return definition_.get(); },
@@ -319,9 +376,10 @@ void TFormEditarBackups::CreateControls() {
 
   // Saving without closing, at the foot of the right-hand column.
   ButGravar = Place<QPushButton>(this, "ButGravar", kWidth - 100, kHeight - 31, 96, 25);
-  ButGravar->setText(QStringLiteral("&Gravar"));
+  ButGravar->setText(QCoreApplication::translate("salvor::TFormEditarBackups", "&Gravar"));
   ButGravar->setAutoDefault(false);
-  ButGravar->setToolTip(QStringLiteral("Grava a definição sem fechar a janela (Ctrl+S)"));
+  ButGravar->setToolTip(QCoreApplication::translate(
+      "salvor::TFormEditarBackups", "Grava a definição sem fechar a janela (Ctrl+S)"));
   LGravada =
       Place<QLabel>(this, "LGravada", kColumnLeft, kHeight - 31, kWidth - 108 - kColumnLeft, 25);
   LGravada->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -335,11 +393,14 @@ void TFormEditarBackups::CreateControls() {
   connect(space_timer_, &QTimer::timeout, this, &TFormEditarBackups::RefreshSpace);
 
   OpenDial = new QFileDialog(this);
-  SetUpFileDialog(OpenDial, "OpenDial", "Escolha Ficheiro");
+  SetUpFileDialog(OpenDial, "OpenDial",
+                  QCoreApplication::translate("salvor::TFormEditarBackups", "Escolha Ficheiro"));
   OpenDial->setAcceptMode(QFileDialog::AcceptOpen);
   OpenDial->setFileMode(QFileDialog::AnyFile);
   SaveDial = new QFileDialog(this);
-  SetUpFileDialog(SaveDial, "SaveDial", "Dê um nome ao ficheiro");
+  SetUpFileDialog(
+      SaveDial, "SaveDial",
+      QCoreApplication::translate("salvor::TFormEditarBackups", "Dê um nome ao ficheiro"));
   SaveDial->setAcceptMode(QFileDialog::AcceptSave);
   SaveDial->setFileMode(QFileDialog::AnyFile);
 
@@ -355,10 +416,15 @@ void TFormEditarBackups::CreateControls() {
   for (QLineEdit* edit : {EdDate, EdTime, EdVolSize}) {
     connect(edit, &QLineEdit::inputRejected, this, [this, edit] {
       LAviso->setText(edit == EdVolSize
-                          ? QStringLiteral("Volumes: só algarismos, o tamanho de cada volume em "
-                                           "kbytes (1 a 2097151).")
-                      : edit == EdDate ? QStringLiteral("Data: só algarismos e \"/\" (dd/mm/aaaa).")
-                                       : QStringLiteral("Hora: só algarismos e \":\" (hh:mm)."));
+                          ? QCoreApplication::translate(
+                                "salvor::TFormEditarBackups",
+                                "Volumes: só algarismos, o tamanho de cada volume em kbytes (1 "
+                                "a 2097151).")
+                      : edit == EdDate
+                          ? QCoreApplication::translate("salvor::TFormEditarBackups",
+                                                        "Data: só algarismos e \"/\" (dd/mm/aaaa).")
+                          : QCoreApplication::translate("salvor::TFormEditarBackups",
+                                                        "Hora: só algarismos e \":\" (hh:mm)."));
     });
   }
 }
@@ -404,12 +470,18 @@ std::string TFormEditarBackups::FieldProblem() const {
   int year = 0, month = 0, day = 0, hour = 0, minute = 0, size = 0;
   const bool date_typed = EdDate->isModified() || EdTime->isModified();
   if (date_typed && !ParseDate(EdDate->text(), year, month, day))
-    return T("Data impossível: ") + FromQt(EdDate->text()) + " (dd/mm/aaaa).";
+    return FromQt(QCoreApplication::translate("salvor::TFormEditarBackups",
+                                              "Data impossível: %1 (dd/mm/aaaa).")
+                      .arg(EdDate->text()));
   if (date_typed && !ParseTime(EdTime->text(), hour, minute))
-    return T("Hora impossível: ") + FromQt(EdTime->text()) + " (hh:mm).";
+    return FromQt(
+        QCoreApplication::translate("salvor::TFormEditarBackups", "Hora impossível: %1 (hh:mm).")
+            .arg(EdTime->text()));
   if (EdVolSize->isModified() &&
       (!Digits(EdVolSize->text().trimmed(), 1, 7, size) || size < 1 || size > kLargestVolume))
-    return "Volumes: de 1 a " + IntToText(kLargestVolume) + " kbytes.";
+    return FromQt(
+        QCoreApplication::translate("salvor::TFormEditarBackups", "Volumes: de 1 a %1 kbytes.")
+            .arg(kLargestVolume));
   return {};
 }
 
@@ -650,9 +722,14 @@ void TFormEditarBackups::UpdateLabelTip() {
 }
 
 void TFormEditarBackups::UpdateCaption() {
-  std::string caption = "Backup : " + (edited_file_.empty() ? std::string("(novo)") : edited_file_);
-  if ((definition_ && definition_->Modified) || GSchedule->Changed()) caption += " [alterado]";
-  const QString text = ToQt(caption);
+  const QString file = edited_file_.empty()
+                           ? QCoreApplication::translate("salvor::TFormEditarBackups", "(novo)")
+                           : ToQt(edited_file_);
+  const bool changed = (definition_ && definition_->Modified) || GSchedule->Changed();
+  const QString text =
+      (changed ? QCoreApplication::translate("salvor::TFormEditarBackups", "Backup : %1 [alterado]")
+               : QCoreApplication::translate("salvor::TFormEditarBackups", "Backup : %1"))
+          .arg(file);
   if (windowTitle() != text) setWindowTitle(text);
 }
 
@@ -668,9 +745,12 @@ std::string TFormEditarBackups::AskOpenName() {
     if (QFileInfo(chosen).isFile()) return FileNameFromQt(chosen);
     if (QFileInfo(chosen).exists()) continue;
     const std::string name = FileNameFromQt(chosen);
-    if (TMessageBox::Show(this, TBoxKind::Confirmation,
-                          name + T("\nEste ficheiro não existe. Quer criá-lo ?"),
-                          {QMessageBox::Yes, QMessageBox::No}) == QMessageBox::Yes) {
+    if (TMessageBox::Show(
+            this, TBoxKind::Confirmation,
+            QCoreApplication::translate("salvor::TFormEditarBackups",
+                                        "%1\nEste ficheiro não existe. Quer criá-lo ?")
+                .arg(ToQt(name)),
+            {QMessageBox::Yes, QMessageBox::No}) == QMessageBox::Yes) {
       return name;
     }
   }
@@ -697,14 +777,19 @@ bool TFormEditarBackups::ConfirmClose() {
   if (const std::string problem = definition_ ? FieldProblem() : std::string(); !problem.empty()) {
     // What cannot be taken is not dropped silently: the user decides.
     if (TMessageBox::Show(this, TBoxKind::Warning,
-                          problem + T("\nEste valor não pode ser gravado. Quer fechar mesmo "
-                                      "assim (o valor anterior fica) ?"),
+                          QCoreApplication::translate(
+                              "salvor::TFormEditarBackups",
+                              "%1\nEste valor não pode ser gravado. Quer fechar mesmo assim (o "
+                              "valor anterior fica) ?")
+                              .arg(ToQt(problem)),
                           {QMessageBox::Yes, QMessageBox::No}) != QMessageBox::Yes) {
       return false;
     }
   }
   if (!definition_ || (!definition_->Modified && !GSchedule->Changed())) return true;
-  switch (AskWarningYesNo(this, T("Esta definição foi alterada. Quer gravar ?"))) {
+  switch (AskWarningYesNo(
+      this, FromQt(QCoreApplication::translate("salvor::TFormEditarBackups",
+                                               "Esta definição foi alterada. Quer gravar ?")))) {
     case TAnswer::Yes:
       try {
         return SaveDefinition(false);
@@ -725,8 +810,11 @@ void TFormEditarBackups::ButGravarClick() {
   if (const std::string problem = FieldProblem(); !problem.empty()) {
     // As on closing: what cannot be taken is not dropped silently.
     if (TMessageBox::Show(this, TBoxKind::Warning,
-                          problem + T("\nEste valor não pode ser gravado. Quer gravar o resto da "
-                                      "definição (o valor anterior fica) ?"),
+                          QCoreApplication::translate(
+                              "salvor::TFormEditarBackups",
+                              "%1\nEste valor não pode ser gravado. Quer gravar o resto da "
+                              "definição (o valor anterior fica) ?")
+                              .arg(ToQt(problem)),
                           {QMessageBox::Yes, QMessageBox::No}) != QMessageBox::Yes) {
       return;
     }
@@ -738,7 +826,8 @@ void TFormEditarBackups::ButGravarClick() {
     TMessageBox::ShowException(this, error);
     return;
   }
-  LGravada->setText(ToQt(T("Gravada às ") + FormatDatePattern("hh:mm", Now())));
+  LGravada->setText(QCoreApplication::translate("salvor::TFormEditarBackups", "Gravada às %1")
+                        .arg(ToQt(FormatDatePattern("hh:mm", Now()))));
 }
 
 void TFormEditarBackups::reject() {

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -10,12 +11,12 @@
 
 #include "definitions/SectionEdit.h"
 #include "editors/fSeldir.h"
-#include "widgets/QtText.h"
 #include "platform/Cp1252.h"
 #include "platform/FileSystem.h"
 #include "routines/Wrotinas.h"
 #include "widgets/DialogKit.h"
 #include "widgets/MessageBoxes.h"
+#include "widgets/QtText.h"
 
 namespace salvor {
 
@@ -34,37 +35,47 @@ TSectionDialog::TSectionDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("SectionDialog"));
   SetFixedClientSize(*this, 420, 264);
   RbDir = Place<QRadioButton>(this, "RbDir", 8, 8, 404, 17);
-  RbDir->setText(QStringLiteral("&Directório:"));
+  RbDir->setText(QCoreApplication::translate("salvor::TSectionDialog", "&Directório:"));
   EdPath = Place<QLineEdit>(this, "EdPath", 26, 28, 290, 21);
   ButProcurar = Place<QPushButton>(this, "ButProcurar", 322, 26, 90, 25);
-  ButProcurar->setText(QStringLiteral("&Procurar..."));
+  ButProcurar->setText(QCoreApplication::translate("salvor::TSectionDialog", "&Procurar..."));
   RbRef = Place<QRadioButton>(this, "RbRef", 8, 58, 404, 17);
-  RbRef->setText(QStringLiteral("Abaixo de uma secção &anterior:"));
+  RbRef->setText(
+      QCoreApplication::translate("salvor::TSectionDialog", "Abaixo de uma secção &anterior:"));
   CbRef = Place<QComboBox>(this, "CbRef", 26, 78, 230, 22);
   NewLabel(this, "LRest", QStringLiteral("/"), 262, 82);
   EdRest = Place<QLineEdit>(this, "EdRest", 272, 78, 140, 21);
-  EdRest->setPlaceholderText(QStringLiteral("subdirectório"));
-  QLabel* li = NewLabel(this, "LInclude", QStringLiteral("&Incluir:"), 8, 114);
+  EdRest->setPlaceholderText(
+      QCoreApplication::translate("salvor::TSectionDialog", "subdirectório"));
+  QLabel* li = NewLabel(this, "LInclude",
+                        QCoreApplication::translate("salvor::TSectionDialog", "&Incluir:"), 8, 114);
   EdInclude = Place<QLineEdit>(this, "EdInclude", 72, 110, 340, 21);
-  EdInclude->setPlaceholderText(QStringLiteral("*.*   (máscaras separadas por ;)"));
+  EdInclude->setPlaceholderText(
+      QCoreApplication::translate("salvor::TSectionDialog", "*.*   (máscaras separadas por ;)"));
   li->setBuddy(EdInclude);
-  QLabel* le = NewLabel(this, "LExclude", QStringLiteral("&Excluir:"), 8, 140);
+  QLabel* le = NewLabel(this, "LExclude",
+                        QCoreApplication::translate("salvor::TSectionDialog", "&Excluir:"), 8, 140);
   EdExclude = Place<QLineEdit>(this, "EdExclude", 72, 136, 340, 21);
   EdExclude->setPlaceholderText(QStringLiteral("*.tmp;*.bak"));
   le->setBuddy(EdExclude);
   CbRecurse = Place<QCheckBox>(this, "CbRecurse", 8, 162, 404, 17);
-  CbRecurse->setText(QStringLiteral("Incluir &subdirectórios"));
+  CbRecurse->setText(
+      QCoreApplication::translate("salvor::TSectionDialog", "Incluir &subdirectórios"));
   CbHidden = Place<QCheckBox>(this, "CbHidden", 8, 184, 404, 17);
-  CbHidden->setText(QStringLiteral("Incluir pastas oc&ultas"));
-  QLabel* lk = NewLabel(this, "LSkipDirs", QStringLiteral("&Nunca entrar em:"), 8, 210);
+  CbHidden->setText(
+      QCoreApplication::translate("salvor::TSectionDialog", "Incluir pastas oc&ultas"));
+  QLabel* lk =
+      NewLabel(this, "LSkipDirs",
+               QCoreApplication::translate("salvor::TSectionDialog", "&Nunca entrar em:"), 8, 210);
   EdSkipDirs = Place<QLineEdit>(this, "EdSkipDirs", 112, 206, 300, 21);
-  EdSkipDirs->setPlaceholderText(QStringLiteral(".cache;Trash   (nomes de pastas)"));
+  EdSkipDirs->setPlaceholderText(
+      QCoreApplication::translate("salvor::TSectionDialog", ".cache;Trash   (nomes de pastas)"));
   lk->setBuddy(EdSkipDirs);
   ButOk = Place<QPushButton>(this, "ButOk", 256, 234, 75, 25);
-  ButOk->setText(QStringLiteral("&OK"));
+  ButOk->setText(QCoreApplication::translate("salvor::TSectionDialog", "&OK"));
   ButOk->setDefault(true);
   ButCancel = Place<QPushButton>(this, "ButCancel", 337, 234, 75, 25);
-  ButCancel->setText(QStringLiteral("Cance&lar"));
+  ButCancel->setText(QCoreApplication::translate("salvor::TSectionDialog", "Cance&lar"));
 
   connect(ButProcurar, &QPushButton::clicked, this, &TSectionDialog::ButProcurarClick);
   connect(ButOk, &QPushButton::clicked, this, &TSectionDialog::ButOkClick);
@@ -76,7 +87,8 @@ TSectionDialog::TSectionDialog(QWidget* parent) : QDialog(parent) {
 
 bool TSectionDialog::Edit(TSecDefinition& d, const std::vector<std::string>& earlier,
                           bool adding) {
-  setWindowTitle(adding ? QStringLiteral("Adicionar secção") : QStringLiteral("Alterar secção"));
+  setWindowTitle(adding ? QCoreApplication::translate("salvor::TSectionDialog", "Adicionar secção")
+                        : QCoreApplication::translate("salvor::TSectionDialog", "Alterar secção"));
   result_ = d;
   CbRef->clear();
   for (size_t i = 0; i < earlier.size(); ++i)
@@ -141,8 +153,10 @@ bool TSectionDialog::Take() {
     } else {
       const QString path = EdPath->text().trimmed();
       if (!path.startsWith('/'))
-        return refuse(T("Indique o directório como caminho completo (por exemplo "
-                        "/home/ana/Documentos)."),
+        return refuse(FromQt(QCoreApplication::translate(
+                          "salvor::TSectionDialog",
+                          "Indique o directório como caminho completo (por exemplo "
+                          "/home/ana/Documentos).")),
                       EdPath);
       d.Path = FileNameFromQt(path);
     }
@@ -169,8 +183,11 @@ bool TSectionDialog::Take() {
   }
   if (RbDir->isChecked() && !DirectoryExists(d.Path)) {
     TMessageBox::Show(this, TBoxKind::Warning,
-                      d.Path + T("\nEste directório não existe agora (um disco por montar?). A "
-                                 "secção fica definida; enquanto não existir, não dá ficheiros."),
+                      QCoreApplication::translate(
+                          "salvor::TSectionDialog",
+                          "%1\nEste directório não existe agora (um disco por montar?). A "
+                          "secção fica definida; enquanto não existir, não dá ficheiros.")
+                          .arg(ToQt(d.Path)),
                       {QMessageBox::Ok});
   }
   result_ = d;

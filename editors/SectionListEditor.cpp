@@ -1,18 +1,19 @@
 #include "editors/SectionListEditor.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QKeyEvent>
 
 #include "definitions/SectionEdit.h"
 #include "definitions/TMyBackup.h"
 #include "editors/FSectionChooser.h"
 #include "editors/FSectionDialog.h"
-#include "widgets/QtText.h"
 #include "platform/Utf8.h"
 #include "widgets/DialogKit.h"
 #include "widgets/MessageBoxes.h"
+#include "widgets/QtText.h"
 
 namespace salvor {
 
@@ -41,11 +42,11 @@ TSectionListEditor::TSectionListEditor(QWidget* parent, QListWidget* list, int x
       definition_(std::move(definition)),
       changed_(std::move(changed)) {
   ButAddSec = Place<QPushButton>(parent, "ButAddSec", x, y, 90, 25);
-  ButAddSec->setText(QStringLiteral("&Adicionar..."));
+  ButAddSec->setText(QCoreApplication::translate("salvor::TSectionListEditor", "&Adicionar..."));
   ButEditSec = Place<QPushButton>(parent, "ButEditSec", x + 96, y, 90, 25);
-  ButEditSec->setText(QStringLiteral("A&lterar..."));
+  ButEditSec->setText(QCoreApplication::translate("salvor::TSectionListEditor", "A&lterar..."));
   ButRemSec = Place<QPushButton>(parent, "ButRemSec", x + 192, y, 90, 25);
-  ButRemSec->setText(QStringLiteral("&Remover"));
+  ButRemSec->setText(QCoreApplication::translate("salvor::TSectionListEditor", "&Remover"));
   for (QPushButton* b : {ButAddSec, ButEditSec, ButRemSec}) b->setAutoDefault(false);
   LSecDef = Place<QLabel>(parent, "LSecDef", label_pos.x(), label_pos.y(),
                           list->x() + list->width() - label_pos.x(), 15);
@@ -97,10 +98,12 @@ int TSectionListEditor::TargetDefinition(const QString& caption) {
   if (!definition) return -1;
   if (!list_->selectedItems().isEmpty()) return SelectedDefinition();
   if (definition->Definitions.Count() == 0) {
-    TMessageBox::Show(parent_, TBoxKind::Information,
-                      T("Esta definição ainda não tem secções: acrescente uma com "
-                        "\"Adicionar...\"."),
-                      {QMessageBox::Ok});
+    TMessageBox::Show(
+        parent_, TBoxKind::Information,
+        QCoreApplication::translate("salvor::TSectionListEditor",
+                                    "Esta definição ainda não tem secções: acrescente uma com "
+                                    "\"Adicionar...\"."),
+        {QMessageBox::Ok});
     return -1;
   }
   TSectionChooser chooser(parent_);
@@ -121,7 +124,8 @@ void TSectionListEditor::AddClick() {
 
 void TSectionListEditor::EditClick() {
   TMyBackup* definition = definition_();
-  const int index = TargetDefinition(QStringLiteral("Alterar secção"));
+  const int index =
+      TargetDefinition(QCoreApplication::translate("salvor::TSectionListEditor", "Alterar secção"));
   if (!definition || index < 0) return;
   TSecDefinition d;
   definition->Definitions.Get(index, d);
@@ -134,7 +138,8 @@ void TSectionListEditor::EditClick() {
 
 void TSectionListEditor::RemoveClick() {
   TMyBackup* definition = definition_();
-  const int index = TargetDefinition(QStringLiteral("Remover secção"));
+  const int index =
+      TargetDefinition(QCoreApplication::translate("salvor::TSectionListEditor", "Remover secção"));
   if (!definition || index < 0) return;
   // Tried on a copy first: one that another refers to is refused before any question.
   TSecDefinitionList remaining = definition->Definitions;
@@ -143,10 +148,13 @@ void TSectionListEditor::RemoveClick() {
     TMessageBox::Show(parent_, TBoxKind::Error, problem, {QMessageBox::Ok});
     return;
   }
-  if (TMessageBox::Show(parent_, TBoxKind::Confirmation,
-                        T("Quer remover a secção \"") + DefinitionSummary(*definition, index) +
-                            "\" ?\n" + TSectionChooser::DefinitionLine(definition->Definitions, index),
-                        {QMessageBox::Yes, QMessageBox::No}) != QMessageBox::Yes) {
+  if (TMessageBox::Show(
+          parent_, TBoxKind::Confirmation,
+          QCoreApplication::translate("salvor::TSectionListEditor",
+                                      "Quer remover a secção \"%1\" ?\n%2")
+              .arg(ToQt(DefinitionSummary(*definition, index)),
+                   ToQt(TSectionChooser::DefinitionLine(definition->Definitions, index))),
+          {QMessageBox::Yes, QMessageBox::No}) != QMessageBox::Yes) {
     return;
   }
   definition->Definitions = remaining;

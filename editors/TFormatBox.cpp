@@ -2,6 +2,7 @@
 #include "editors/TFormatBox.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QRadioButton>
 
@@ -16,13 +17,15 @@ namespace {
 // The list's entries, in its order: the definition's name of each and what it costs.
 struct TCompressionChoice {
   const char* name;
-  const char* cost;  // UTF-8
+  const char* cost;  // UTF-8, translated where it is shown
 };
 
 constexpr TCompressionChoice kChoices[] = {
-    {"fast", "A mais rápida; cópias um pouco maiores."},
-    {"normal", "Equilíbrio entre tempo e espaço (recomendada)."},
-    {"small", "A mais pequena; a cópia demora várias vezes mais."},
+    {"fast", QT_TRANSLATE_NOOP("salvor::TFormatBox", "A mais rápida; cópias um pouco maiores.")},
+    {"normal",
+     QT_TRANSLATE_NOOP("salvor::TFormatBox", "Equilíbrio entre tempo e espaço (recomendada).")},
+    {"small",
+     QT_TRANSLATE_NOOP("salvor::TFormatBox", "A mais pequena; a cópia demora várias vezes mais.")},
 };
 constexpr int kNormalIndex = 1;
 
@@ -42,24 +45,33 @@ QRadioButton* NewChoice(QWidget* parent, const char* name, const QString& captio
 
 TFormatBox::TFormatBox(QWidget* parent) : QGroupBox(parent) {
   setObjectName(QStringLiteral("GFormat"));
-  setTitle(QStringLiteral("Formato"));
+  setTitle(QCoreApplication::translate("salvor::TFormatBox", "Formato"));
   setFont(DialogFont(true));
-  rbFormatAuto = NewChoice(
-      this, "rbFormatAuto", QStringLiteral("C&ompatível"), "LFormatAuto",
-      QStringLiteral("Lido por qualquer programa deste formato: guarda só ficheiros e pastas."), 16);
-  rbFormatFull = NewChoice(this, "rbFormatFull", QStringLiteral("Comple&to"), "LFormatFull",
-                           QStringLiteral("Guarda ligações, permissões e qualquer nome; fotos e "
-                                          "filmes ficam tal como estão."),
-                           66);
+  rbFormatAuto =
+      NewChoice(this, "rbFormatAuto",
+                QCoreApplication::translate("salvor::TFormatBox", "C&ompatível"), "LFormatAuto",
+                QCoreApplication::translate(
+                    "salvor::TFormatBox",
+                    "Lido por qualquer programa deste formato: guarda só ficheiros e pastas."),
+                16);
+  rbFormatFull =
+      NewChoice(this, "rbFormatFull",
+                QCoreApplication::translate("salvor::TFormatBox", "Comple&to"), "LFormatFull",
+                QCoreApplication::translate(
+                    "salvor::TFormatBox",
+                    "Guarda ligações, permissões e qualquer nome; fotos e filmes ficam "
+                    "tal como estão."),
+                66);
   rbFormatAuto->setChecked(true);
   LCompression = Place<QLabel>(this, "LCompression", 26, 121, 80, 16);
-  LCompression->setText(QStringLiteral("Compre&ssão:"));
+  LCompression->setText(QCoreApplication::translate("salvor::TFormatBox", "Compre&ssão:"));
   CbCompression = Place<QComboBox>(this, "CbCompression", 110, 118, 110, 22);
   for (const TCompressionChoice& choice : kChoices) {
     CbCompression->addItem(ToQt(CompressionCaption(choice.name)), QString::fromLatin1(choice.name));
   }
   CbCompression->setCurrentIndex(kNormalIndex);
-  CbCompression->setToolTip(QStringLiteral("Só o formato Completo comprime assim."));
+  CbCompression->setToolTip(
+      QCoreApplication::translate("salvor::TFormatBox", "Só o formato Completo comprime assim."));
   LCompression->setBuddy(CbCompression);
   KeepClearOf(LCompression, CbCompression);
   LCompressionCost = Place<QLabel>(this, "LCompressionCost", 26, 144, 286, 30);
@@ -97,7 +109,7 @@ void TFormatBox::UpdateCompression() {
   CbCompression->setEnabled(full);
   LCompressionCost->setEnabled(full);
   const int index = CbCompression->currentIndex();
-  LCompressionCost->setText(index >= 0 ? QString::fromUtf8(kChoices[index].cost) : QString());
+  LCompressionCost->setText(index >= 0 ? tr(kChoices[index].cost) : QString());
 }
 
 }  // namespace salvor

@@ -1,14 +1,15 @@
 // The box "Histórico" of the definition editor.
 #include "editors/THistoryBox.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QSpinBox>
 #include <algorithm>
 
-#include "widgets/QtText.h"
 #include "platform/Utf8.h"
 #include "routines/CountText.h"
 #include "widgets/DialogKit.h"
+#include "widgets/QtText.h"
 
 namespace salvor {
 
@@ -18,18 +19,18 @@ namespace {
 constexpr int kMostShown = 9999;
 
 // One row: the label (with its accelerator, the spin box as its buddy), the box, the unit.
-QSpinBox* NewRow(QWidget* parent, const char* name, const char* caption, const char* unit,
-                 const char* tip, int y) {
+QSpinBox* NewRow(QWidget* parent, const char* name, const QString& caption, const QString& unit,
+                 const QString& tip, int y) {
   auto* label = Place<QLabel>(parent, (std::string("L") + name).c_str(), 8, y + 3, 178, 16);
-  label->setText(QString::fromUtf8(caption));
+  label->setText(caption);
   auto* spin = Place<QSpinBox>(parent, name, 188, y, 64, 22);
   spin->setRange(0, kMostShown);
-  spin->setSpecialValueText(QStringLiteral("não"));
-  spin->setToolTip(QString::fromUtf8(tip));
+  spin->setSpecialValueText(QCoreApplication::translate("salvor::THistoryBox", "não"));
+  spin->setToolTip(tip);
   label->setBuddy(spin);
-  if (*unit != '\0') {
+  if (!unit.isEmpty()) {
     auto* after = Place<QLabel>(parent, (std::string("U") + name).c_str(), 258, y + 3, 56, 16);
-    after->setText(QString::fromUtf8(unit));
+    after->setText(unit);
   }
   return spin;
 }
@@ -43,16 +44,36 @@ void ShowCount(QSpinBox* spin, int32_t value) {
 
 THistoryBox::THistoryBox(QWidget* parent) : QGroupBox(parent) {
   setObjectName(QStringLiteral("GHistory"));
-  setTitle(QStringLiteral("Histórico"));
+  setTitle(QCoreApplication::translate("salvor::THistoryBox", "Histórico"));
   setFont(DialogFont(true));
-  SpKeepLast = NewRow(this, "SpKeepLast", "Manter as últimas &cópias:", "",
-                      "As cópias mais recentes que ficam (0 = só a última)", 18);
-  SpKeepDaily = NewRow(this, "SpKeepDaily", "Uma por &dia, nos últimos:", "dias",
-                       "A mais recente de cada um dos últimos dias com cópia (0 = não)", 42);
-  SpKeepWeekly = NewRow(this, "SpKeepWeekly", "Uma por s&emana, nas últimas:", "semanas",
-                        "A mais recente de cada uma das últimas semanas com cópia (0 = não)", 66);
-  SpKeepMonthly = NewRow(this, "SpKeepMonthly", "Uma por mês, nos últi&mos:", "meses",
-                         "A mais recente de cada um dos últimos meses com cópia (0 = não)", 90);
+  SpKeepLast = NewRow(
+      this, "SpKeepLast",
+      QCoreApplication::translate("salvor::THistoryBox", "Manter as últimas &cópias:"), QString(),
+      QCoreApplication::translate("salvor::THistoryBox",
+                                  "As cópias mais recentes que ficam (0 = só a última)"),
+      18);
+  SpKeepDaily = NewRow(
+      this, "SpKeepDaily",
+      QCoreApplication::translate("salvor::THistoryBox", "Uma por &dia, nos últimos:"),
+      QCoreApplication::translate("salvor::THistoryBox", "dias"),
+      QCoreApplication::translate("salvor::THistoryBox",
+                                  "A mais recente de cada um dos últimos dias com cópia (0 = não)"),
+      42);
+  SpKeepWeekly =
+      NewRow(this, "SpKeepWeekly",
+             QCoreApplication::translate("salvor::THistoryBox", "Uma por s&emana, nas últimas:"),
+             QCoreApplication::translate("salvor::THistoryBox", "semanas"),
+             QCoreApplication::translate(
+                 "salvor::THistoryBox",
+                 "A mais recente de cada uma das últimas semanas com cópia (0 = não)"),
+             66);
+  SpKeepMonthly = NewRow(
+      this, "SpKeepMonthly",
+      QCoreApplication::translate("salvor::THistoryBox", "Uma por mês, nos últi&mos:"),
+      QCoreApplication::translate("salvor::THistoryBox", "meses"),
+      QCoreApplication::translate(
+          "salvor::THistoryBox", "A mais recente de cada um dos últimos meses com cópia (0 = não)"),
+      90);
   LKeptSpace = Place<QLabel>(this, "LKeptSpace", 8, 118, 304, 16);
   LKeepEstimate = Place<QLabel>(this, "LKeepEstimate", 8, 136, 304, 30);
   LKeepEstimate->setWordWrap(true);
@@ -98,36 +119,64 @@ void THistoryBox::SetDiskettes(bool diskettes) {
 
 void THistoryBox::UpdateLines() {
   if (diskettes_) {
-    LKeptSpace->setText(QStringLiteral("Em diskettes fica uma só cópia."));
-    LKeepEstimate->setText(
-        QStringLiteral("As diskettes são a sua rotação: cada cópia substitui a anterior."));
+    LKeptSpace->setText(
+        QCoreApplication::translate("salvor::THistoryBox", "Em diskettes fica uma só cópia."));
+    LKeepEstimate->setText(QCoreApplication::translate(
+        "salvor::THistoryBox", "As diskettes são a sua rotação: cada cópia substitui a anterior."));
     return;
   }
-  std::string today;
+  const std::string one = FromQt(QCoreApplication::translate("salvor::THistoryBox", "cópia")),
+                    many = FromQt(QCoreApplication::translate("salvor::THistoryBox", "cópias"));
+  QString today;
   if (!problem_.empty()) {
-    today = T("Não é possível ler o destino: ") + problem_;
+    today = QCoreApplication::translate("salvor::THistoryBox", "Não é possível ler o destino: %1")
+                .arg(ToQt(problem_));
   } else if (space_.sets == 0) {
-    today = T("Ainda não há cópias no destino.");
+    today = QCoreApplication::translate("salvor::THistoryBox", "Ainda não há cópias no destino.");
   } else {
-    today = T("Ocupam hoje: ") + CountText(space_.sets, T("cópia"), T("cópias")) + ", " +
-            SpaceText(space_.bytes) + ".";
+    today = QCoreApplication::translate("salvor::THistoryBox", "Ocupam hoje: %1, %2.")
+                .arg(ToQt(CountText(space_.sets, one, many)), ToQt(SpaceText(space_.bytes)));
   }
-  LKeptSpace->setText(ToQt(today));
+  LKeptSpace->setText(today);
   LKeptSpace->setToolTip(LKeptSpace->text());
   const TKeepRule rule = Rule();
   const bool measured = space_.sets > 0;
   const int64_t set_bytes = measured ? space_.newest_bytes : sources_bytes_;
   const int64_t sets = MostKeptSets(rule);
-  std::string estimate = sets == 1 ? T("Sem histórico: cada cópia substitui a anterior")
-                                   : T("Com esta regra: até ") +
-                                         CountText(sets, T("cópia"), T("cópias"));
-  if (set_bytes > 0) {
+  const QString kept = ToQt(CountText(sets, one, many));
+  QString estimate;
+  if (set_bytes <= 0) {
     // Nothing to measure yet (no backup, no file in the sources): no figure rather than "0 kB".
-    estimate += ", cerca de " + SpaceText(RuleEstimate(set_bytes, rule)) +
-                (measured ? T(" (pela última cópia)") : T(" (pelo tamanho das origens)"));
+    estimate = sets == 1
+                   ? QCoreApplication::translate("salvor::THistoryBox",
+                                                 "Sem histórico: cada cópia substitui a anterior.")
+                   : QCoreApplication::translate("salvor::THistoryBox", "Com esta regra: até %1.")
+                         .arg(kept);
+  } else {
+    const QString size = ToQt(SpaceText(RuleEstimate(set_bytes, rule)));
+    if (sets == 1) {
+      estimate = measured ? QCoreApplication::translate(
+                                "salvor::THistoryBox",
+                                "Sem histórico: cada cópia substitui a anterior, cerca de %1 (pela "
+                                "última cópia).")
+                                .arg(size)
+                          : QCoreApplication::translate(
+                                "salvor::THistoryBox",
+                                "Sem histórico: cada cópia substitui a anterior, cerca de %1 (pelo "
+                                "tamanho das origens).")
+                                .arg(size);
+    } else {
+      estimate = measured ? QCoreApplication::translate(
+                                "salvor::THistoryBox",
+                                "Com esta regra: até %1, cerca de %2 (pela última cópia).")
+                                .arg(kept, size)
+                          : QCoreApplication::translate(
+                                "salvor::THistoryBox",
+                                "Com esta regra: até %1, cerca de %2 (pelo tamanho das origens).")
+                                .arg(kept, size);
+    }
   }
-  estimate += ".";
-  LKeepEstimate->setText(ToQt(estimate));
+  LKeepEstimate->setText(estimate);
 }
 
 }  // namespace salvor

@@ -1,28 +1,29 @@
 // The box "Dados de recuperação" of the definition editor.
 #include "editors/TRecoveryBox.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QSpinBox>
 #include <algorithm>
 
 #include "history/KeptSpace.h"
-#include "widgets/QtText.h"
 #include "platform/Utf8.h"
 #include "routines/Wrotinas.h"
 #include "widgets/DialogKit.h"
+#include "widgets/QtText.h"
 
 namespace salvor {
 
 TRecoveryBox::TRecoveryBox(QWidget* parent) : QGroupBox(parent) {
   setObjectName(QStringLiteral("GRecovery"));
-  setTitle(QStringLiteral("Dados de recuperação"));
+  setTitle(QCoreApplication::translate("salvor::TRecoveryBox", "Dados de recuperação"));
   setFont(DialogFont(true));
   auto* label = Place<QLabel>(this, "LRecovery", 8, 21, 90, 16);
-  label->setText(QStringLiteral("Perce&ntagem:"));
+  label->setText(QCoreApplication::translate("salvor::TRecoveryBox", "Perce&ntagem:"));
   SpRecovery = Place<QSpinBox>(this, "SpRecovery", 100, 18, 84, 22);
   SpRecovery->setRange(0, 100);
   SpRecovery->setSuffix(QStringLiteral(" %"));
-  SpRecovery->setSpecialValueText(QStringLiteral("nenhuns"));
+  SpRecovery->setSpecialValueText(QCoreApplication::translate("salvor::TRecoveryBox", "nenhuns"));
   SetDiskettes(false);
   label->setBuddy(SpRecovery);
   LRecoveryCost = Place<QLabel>(this, "LRecoveryCost", 8, 44, 304, 30);
@@ -52,31 +53,45 @@ void TRecoveryBox::ShowBase(int64_t last_archive_bytes, int64_t sources_bytes) {
 }
 
 void TRecoveryBox::SetDiskettes(bool diskettes) {
-  const QString what =
-      QStringLiteral("Dados que reconstroem volumes danificados ou perdidos, até esta parte da "
-                     "cópia (0 = nenhuns)");
   SpRecovery->setToolTip(
-      what + (diskettes ? QStringLiteral(": em diskettes, gravados numa diskette de recuperação "
-                                         "pedida no fim")
-                        : QStringLiteral(": escritos ao lado de cada cópia")));
+      diskettes ? QCoreApplication::translate(
+                      "salvor::TRecoveryBox",
+                      "Dados que reconstroem volumes danificados ou perdidos, até esta parte da "
+                      "cópia (0 = nenhuns): em diskettes, gravados numa diskette de recuperação "
+                      "pedida no fim")
+                : QCoreApplication::translate(
+                      "salvor::TRecoveryBox",
+                      "Dados que reconstroem volumes danificados ou perdidos, até esta parte da "
+                      "cópia (0 = nenhuns): escritos ao lado de cada cópia"));
 }
 
 void TRecoveryBox::UpdateCost() {
   const int32_t percent = Percent();
-  std::string text;
+  QString text;
   if (percent == 0) {
-    text = T("Sem dados de recuperação: um volume danificado não pode ser reconstruído.");
+    text = QCoreApplication::translate(
+        "salvor::TRecoveryBox",
+        "Sem dados de recuperação: um volume danificado não pode ser reconstruído.");
   } else if (last_archive_bytes_ <= 0 && sources_bytes_ <= 0) {
     // Nothing to measure yet: the share alone.
-    text = T("Ocupam ") + IntToText(percent) + T("% do tamanho de cada cópia.");
+    text =
+        QCoreApplication::translate("salvor::TRecoveryBox", "Ocupam %1% do tamanho de cada cópia.")
+            .arg(percent);
   } else {
     const bool measured = last_archive_bytes_ > 0;
     const int64_t base = measured ? last_archive_bytes_ : sources_bytes_;
-    text = T("Ocupam cerca de ") + SpaceText(RecoveryCost(base, percent)) + T(" por cópia (") +
-           IntToText(percent) + (measured ? T("% da última cópia, ") : T("% das origens, ")) +
-           SpaceText(base) + ").";
+    const QString cost = ToQt(SpaceText(RecoveryCost(base, percent)));
+    const QString share = QString::number(percent);
+    text =
+        measured
+            ? QCoreApplication::translate("salvor::TRecoveryBox",
+                                          "Ocupam cerca de %1 por cópia (%2% da última cópia, %3).")
+                  .arg(cost, share, ToQt(SpaceText(base)))
+            : QCoreApplication::translate("salvor::TRecoveryBox",
+                                          "Ocupam cerca de %1 por cópia (%2% das origens, %3).")
+                  .arg(cost, share, ToQt(SpaceText(base)));
   }
-  LRecoveryCost->setText(ToQt(text));
+  LRecoveryCost->setText(text);
 }
 
 }  // namespace salvor

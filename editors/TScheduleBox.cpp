@@ -1,6 +1,7 @@
 #include "editors/TScheduleBox.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,10 +10,10 @@
 #include <QTimeEdit>
 #include <ctime>
 
-#include "widgets/QtText.h"
 #include "schedule/ScheduleDefinition.h"
 #include "schedule/ScheduleStatus.h"
 #include "widgets/DialogKit.h"
+#include "widgets/QtText.h"
 
 namespace salvor {
 
@@ -43,25 +44,31 @@ class TClockEdit : public QTimeEdit {
 
 TScheduleBox::TScheduleBox(QWidget* parent) : QGroupBox(parent) {
   setObjectName(QStringLiteral("GSchedule"));
-  setTitle(QStringLiteral("Agendamento"));
+  setTitle(QCoreApplication::translate("salvor::TScheduleBox", "Agendamento"));
   QFont bold = font();
   bold.setBold(true);
   setFont(bold);
 
   CbFrequency = Place<QComboBox>(this, "CbFrequency", 8, 18, 120, 22);
-  CbFrequency->addItems({QStringLiteral("Nunca"), QStringLiteral("Diariamente"),
-                         QStringLiteral("Semanalmente"), QStringLiteral("Mensalmente")});
+  CbFrequency->addItems({QCoreApplication::translate("salvor::TScheduleBox", "Nunca"),
+                         QCoreApplication::translate("salvor::TScheduleBox", "Diariamente"),
+                         QCoreApplication::translate("salvor::TScheduleBox", "Semanalmente"),
+                         QCoreApplication::translate("salvor::TScheduleBox", "Mensalmente")});
   CbWeekDay = Place<QComboBox>(this, "CbWeekDay", 136, 18, 110, 22);
-  CbWeekDay->addItems({QStringLiteral("Segunda-feira"), QStringLiteral("Terça-feira"),
-                       QStringLiteral("Quarta-feira"), QStringLiteral("Quinta-feira"),
-                       QStringLiteral("Sexta-feira"), QStringLiteral("Sábado"),
-                       QStringLiteral("Domingo")});
+  CbWeekDay->addItems({QCoreApplication::translate("salvor::TScheduleBox", "Segunda-feira"),
+                       QCoreApplication::translate("salvor::TScheduleBox", "Terça-feira"),
+                       QCoreApplication::translate("salvor::TScheduleBox", "Quarta-feira"),
+                       QCoreApplication::translate("salvor::TScheduleBox", "Quinta-feira"),
+                       QCoreApplication::translate("salvor::TScheduleBox", "Sexta-feira"),
+                       QCoreApplication::translate("salvor::TScheduleBox", "Sábado"),
+                       QCoreApplication::translate("salvor::TScheduleBox", "Domingo")});
   SpMonthDay = Place<QSpinBox>(this, "SpMonthDay", 136, 18, 110, 22);
   SpMonthDay->setRange(1, kLastMonthDay);
-  SpMonthDay->setPrefix(QStringLiteral("dia "));
-  SpMonthDay->setToolTip(QStringLiteral("Dia do mês (1 a 28: todos os meses o têm)"));
+  SpMonthDay->setPrefix(QCoreApplication::translate("salvor::TScheduleBox", "dia "));
+  SpMonthDay->setToolTip(QCoreApplication::translate("salvor::TScheduleBox",
+                                                     "Dia do mês (1 a 28: todos os meses o têm)"));
   auto* at = Place<QLabel>(this, "LScheduleAt", 254, 21, 18, 16);
-  at->setText(QStringLiteral("às"));
+  at->setText(QCoreApplication::translate("salvor::TScheduleBox", "às"));
   EdScheduleTime = Place<TClockEdit>(this, "EdScheduleTime", 276, 18, 70, 22);
   EdScheduleTime->setDisplayFormat(QStringLiteral("HH:mm"));
   LNextRun = Place<QLabel>(this, "LNextRun", 8, 44, 417, 26);

@@ -1,6 +1,7 @@
 #include "editors/fSeldir.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
@@ -11,7 +12,6 @@
 #include <QStyledItemDelegate>
 #include <algorithm>
 
-#include "widgets/QtText.h"
 #include "platform/Cp1252.h"
 #include "platform/DirSearch.h"
 #include "platform/FileSystem.h"
@@ -19,6 +19,7 @@
 #include "widgets/DialogKit.h"
 #include "widgets/Glyphs.h"
 #include "widgets/MessageBoxes.h"
+#include "widgets/QtText.h"
 
 namespace salvor {
 namespace {
@@ -94,7 +95,7 @@ std::string TypedPath(const std::string& typed, const std::string& base) {
 TFormSelDir::TFormSelDir(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("FormSelDir"));
   SetFixedClientSize(*this, 360, 353);
-  setWindowTitle(QStringLiteral("Indique directório"));
+  setWindowTitle(QCoreApplication::translate("salvor::TFormSelDir", "Indique directório"));
   glyphs_ = LoadGlyphStrip(QStringLiteral("FILEGLYPHS"), 16);
 
   DirLabel = Place<QLabel>(this, "DirLabel", 8, 8, 344, 14);
@@ -106,20 +107,21 @@ TFormSelDir::TFormSelDir(QWidget* parent) : QDialog(parent) {
   DirList->installEventFilter(this);
   DriveComboBox1 = Place<QComboBox>(this, "DriveComboBox1", 8, 256, 344, 22);
   auto* path_label = Place<QLabel>(this, "LPath", 8, 290, 44, 14);
-  path_label->setText(QStringLiteral("&Pasta:"));
+  path_label->setText(QCoreApplication::translate("salvor::TFormSelDir", "&Pasta:"));
   EdPath = Place<QLineEdit>(this, "EdPath", 56, 286, 296, 22);
-  EdPath->setToolTip(
-      QStringLiteral("Escreva o caminho de uma pasta e carregue em Enter para a escolher"));
+  EdPath->setToolTip(QCoreApplication::translate(
+      "salvor::TFormSelDir", "Escreva o caminho de uma pasta e carregue em Enter para a escolher"));
   path_label->setBuddy(EdPath);
   KeepClearOf(path_label, EdPath);
   ButNovaPasta = Place<QPushButton>(this, "ButNovaPasta", 8, 320, 96, 25);
-  ButNovaPasta->setText(QStringLiteral("&Nova pasta..."));
-  ButNovaPasta->setToolTip(QStringLiteral("Cria uma pasta dentro da pasta aberta e abre-a"));
+  ButNovaPasta->setText(QCoreApplication::translate("salvor::TFormSelDir", "&Nova pasta..."));
+  ButNovaPasta->setToolTip(QCoreApplication::translate(
+      "salvor::TFormSelDir", "Cria uma pasta dentro da pasta aberta e abre-a"));
   BitBtn2 = Place<QPushButton>(this, "BitBtn2", 184, 320, 80, 25);
-  BitBtn2->setText(QStringLiteral("&Confirmar"));
+  BitBtn2->setText(QCoreApplication::translate("salvor::TFormSelDir", "&Confirmar"));
   BitBtn2->setDefault(true);
   BitBtn1 = Place<QPushButton>(this, "BitBtn1", 272, 320, 80, 25);
-  BitBtn1->setText(QStringLiteral("Cance&lar"));
+  BitBtn1->setText(QCoreApplication::translate("salvor::TFormSelDir", "Cance&lar"));
 
   connect(DirList, &QListWidget::itemActivated, this, &TFormSelDir::DirListOpen);
   connect(DriveComboBox1, &QComboBox::activated, this, &TFormSelDir::DriveComboBox1Change);
@@ -209,16 +211,23 @@ void TFormSelDir::BitBtn2Click() {
   if (!typed.empty()) {
     const std::string path = Normalised(TypedPath(typed, current_));
     if (path != current_) {
-      std::string problem;
+      QString problem;
       if (!PathExists(path)) {
-        problem = T("A pasta escrita não existe:\n") + path +
-                  T("\nEscreva o caminho de uma pasta que exista, ou escolha-a na lista.");
+        problem = QCoreApplication::translate(
+                      "salvor::TFormSelDir",
+                      "A pasta escrita não existe:\n%1\nEscreva o caminho de uma pasta que exista, "
+                      "ou escolha-a na lista.")
+                      .arg(ToQt(path));
       } else if (!DirectoryExists(path)) {
-        problem = T("O caminho escrito não é uma pasta:\n") + path;
+        problem = QCoreApplication::translate("salvor::TFormSelDir",
+                                              "O caminho escrito não é uma pasta:\n%1")
+                      .arg(ToQt(path));
       } else if (!SetDirectory(path)) {
-        problem = T("A pasta não pode ser aberta:\n") + path;
+        problem =
+            QCoreApplication::translate("salvor::TFormSelDir", "A pasta não pode ser aberta:\n%1")
+                .arg(ToQt(path));
       }
-      if (!problem.empty()) {
+      if (!problem.isEmpty()) {
         TMessageBox::Show(this, TBoxKind::Warning, problem, {QMessageBox::Ok});
         EdPath->setFocus();
         EdPath->selectAll();
@@ -230,18 +239,28 @@ void TFormSelDir::BitBtn2Click() {
 }
 
 std::string TFormSelDir::NewFolderProblem(const std::string& name) const {
-  if (name.empty()) return T("Escreva o nome da nova pasta.");
+  if (name.empty())
+    return FromQt(
+        QCoreApplication::translate("salvor::TFormSelDir", "Escreva o nome da nova pasta."));
   if (name.find('\0') != std::string::npos)
-    return T("O nome da nova pasta tem um carácter que não pode ser usado.");
+    return FromQt(QCoreApplication::translate(
+        "salvor::TFormSelDir", "O nome da nova pasta tem um carácter que não pode ser usado."));
   if (name.find(kPathSeparator) != std::string::npos)
-    return T("O nome de uma pasta não pode ter \"/\": ") + name;
+    return FromQt(QCoreApplication::translate("salvor::TFormSelDir",
+                                              "O nome de uma pasta não pode ter \"/\": %1")
+                      .arg(ToQt(name)));
   if (name == "." || name == "..")
-    return T("\"") + name + T("\" não pode ser o nome de uma pasta.");
+    return FromQt(QCoreApplication::translate("salvor::TFormSelDir",
+                                              "\"%1\" não pode ser o nome de uma pasta.")
+                      .arg(ToQt(name)));
   const std::string path = JoinPath(current_, name);
   if (PathExists(path)) {
-    return (DirectoryExists(path) ? T("Já existe uma pasta com este nome:\n")
-                                  : T("Já existe um ficheiro com este nome:\n")) +
-           path;
+    return FromQt((DirectoryExists(path)
+                       ? QCoreApplication::translate("salvor::TFormSelDir",
+                                                     "Já existe uma pasta com este nome:\n%1")
+                       : QCoreApplication::translate("salvor::TFormSelDir",
+                                                     "Já existe um ficheiro com este nome:\n%1"))
+                      .arg(ToQt(path)));
   }
   return {};
 }
@@ -249,8 +268,10 @@ std::string TFormSelDir::NewFolderProblem(const std::string& name) const {
 void TFormSelDir::ButNovaPastaClick() {
   QInputDialog ask(this);
   ask.setObjectName(QStringLiteral("DlgNovaPasta"));
-  ask.setWindowTitle(QStringLiteral("Nova pasta"));
-  ask.setLabelText(ToQt(T("Nome da nova pasta, dentro de ") + current_ + ":"));
+  ask.setWindowTitle(QCoreApplication::translate("salvor::TFormSelDir", "Nova pasta"));
+  ask.setLabelText(
+      QCoreApplication::translate("salvor::TFormSelDir", "Nome da nova pasta, dentro de %1:")
+          .arg(ToQt(current_)));
   ask.setInputMode(QInputDialog::TextInput);
   for (;;) {
     if (ask.exec() != QDialog::Accepted) return;
@@ -263,7 +284,10 @@ void TFormSelDir::ButNovaPastaClick() {
     try {
       CreateDirectory(path);
     } catch (const std::exception& error) {
-      TMessageBox::ShowException(this, error, T("A pasta não foi criada: ") + path);
+      TMessageBox::ShowException(
+          this, error,
+          FromQt(QCoreApplication::translate("salvor::TFormSelDir", "A pasta não foi criada: %1")
+                     .arg(ToQt(path))));
       continue;
     }
     SetDirectory(path);

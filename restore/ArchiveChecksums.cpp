@@ -1,9 +1,10 @@
 #include "restore/ArchiveChecksums.h"
 
+#include "archive/VolumeJoiner.h"
 #include "platform/FileSystem.h"
 #include "platform/Utf8.h"
-#include "archive/VolumeJoiner.h"
 #include "routines/ShownText.h"
+#include "routines/Translate.h"
 #include "routines/Wrotinas.h"
 
 namespace salvor {
@@ -29,17 +30,24 @@ const TDigest* TArchiveChecksums::Content(size_t index, int32_t section,
 }
 
 std::string ContentMismatchText(const std::string& where) {
-  return where + T(": conteúdo danificado (o código de verificação não confere)");
+  return Fill(
+      Tr("ArchiveChecksums", "%1: conteúdo danificado (o código de verificação não confere)"),
+      where);
 }
 
 std::string CatalogueMismatchText(const std::string& first_volume, const std::string& check_file) {
-  return T("O catálogo de ") + ShownText(first_volume) + T(" não confere com o ficheiro de verificação ") +
-         ShownText(check_file);
+  return Fill(
+      Tr("ArchiveChecksums", "O catálogo de %1 não confere com o ficheiro de verificação %2"),
+      ShownText(first_volume), ShownText(check_file));
 }
 
 std::string StructureOnlyText(const std::string& note) {
-  return T("Sem ficheiro de verificação: só a estrutura pôde ser verificada") +
-         (note.empty() ? "." : " (" + note + ").");
+  return note.empty()
+             ? Tr("ArchiveChecksums",
+                  "Sem ficheiro de verificação: só a estrutura pôde ser verificada.")
+             : Fill(Tr("ArchiveChecksums",
+                       "Sem ficheiro de verificação: só a estrutura pôde ser verificada (%1)."),
+                    note);
 }
 
 }  // namespace salvor

@@ -1,17 +1,17 @@
 // Column texts of a catalogue.
 #include "restore/CatalogueText.h"
-#include "routines/CountText.h"
-
-#include "archive/ArchiveFormat.h"
-#include "archive/FormatNames.h"
-#include "definitions/LinkScan.h"
-#include "platform/Utf8.h"
 
 #include <cmath>
 #include <limits>
 
+#include "archive/ArchiveFormat.h"
+#include "archive/FormatNames.h"
+#include "definitions/LinkScan.h"
 #include "platform/Cp1252.h"
+#include "platform/Utf8.h"
+#include "routines/CountText.h"
 #include "routines/ShownText.h"
+#include "routines/Translate.h"
 #include "routines/Wrotinas.h"
 
 namespace salvor {
@@ -33,7 +33,7 @@ std::string FileTimeText(int32_t dos_time) {
   const uint32_t day = v >> 16 & 31, month = v >> 21 & 15;
   const uint32_t second = (v & 31) * 2, minute = v >> 5 & 63, hour = v >> 11 & 31;
   if (day < 1 || month < 1 || month > 12 || hour > 23 || minute > 59 || second > 59) {
-    return T("(data inválida)");
+    return Tr("CatalogueText", "(data inválida)");
   }
   return FormatDatePattern("dd mmm yyyy,hh:mm:ss", DosTimeToDateTime(dos_time));
 }
@@ -51,15 +51,15 @@ int32_t CompressionPercent(const TFileItem& item) {
 }
 
 std::string CompressionText(const TFileItem& item) {
-  if (item.Compressed == 0) return "nenhuma";
+  if (item.Compressed == 0) return Tr("CatalogueText", "nenhuma");
   // The full format's link entries (their Compressed byte is their kind).
-  if (item.Compressed == kItemSymbolicLink) return T("ligação simbólica");
-  if (item.Compressed == kItemHardLink) return T("ligação física");
-  if (item.Compressed == kSharedContent) return T("igual a outro ficheiro");
+  if (item.Compressed == kItemSymbolicLink) return Tr("CatalogueText", "ligação simbólica");
+  if (item.Compressed == kItemHardLink) return Tr("CatalogueText", "ligação física");
+  if (item.Compressed == kSharedContent) return Tr("CatalogueText", "igual a outro ficheiro");
   if (item.Compressed == kZstdFrame || item.Compressed == kZstdDictionaryFrame) {
     return "zstd (" + IntToText(CompressionPercent(item)) + "%)";
   }
-  return "normal (" + IntToText(CompressionPercent(item)) + "%)";
+  return Fill(Tr("CatalogueText", "normal (%1%)"), IntToText(CompressionPercent(item)));
 }
 
 TFileColumns FileColumns(const TFileItem& item) {

@@ -1,5 +1,6 @@
 #include "restore/FBBrowser.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,18 +11,18 @@
 #include <iterator>
 
 #include "definitions/TMyBackup.h"
-#include "widgets/QtText.h"
 #include "platform/DirSearch.h"
+#include "platform/FileSystem.h"
+#include "platform/Utf8.h"
 #include "restore/CatalogueText.h"
 #include "restore/FRestoreTarget.h"
 #include "routines/CountText.h"
 #include "routines/ShownText.h"
-#include "widgets/RunPanel.h"
-#include "platform/FileSystem.h"
-#include "platform/Utf8.h"
 #include "widgets/DialogKit.h"
 #include "widgets/Glyphs.h"
 #include "widgets/MessageBoxes.h"
+#include "widgets/QtText.h"
+#include "widgets/RunPanel.h"
 
 namespace salvor {
 namespace {
@@ -30,13 +31,17 @@ constexpr int kFolderGlyph = 0;
 constexpr int kDirColumnWidth = 150;
 
 struct TColumn {
-  const char* title;
+  const char* title;  // translated where it is shown
   int width;
   bool right;
 };
-constexpr TColumn kFileColumns[] = {{"Nome", 126, false},       {"Tamanho", 70, true},
-                                    {"Data, hora", 120, false}, {"Compressão", 75, false},
-                                    {"Comprimido", 70, true},   {"Vol", 30, true}};
+constexpr TColumn kFileColumns[] = {
+    {QT_TRANSLATE_NOOP("salvor::TFormBackupBrowser", "Nome"), 126, false},
+    {QT_TRANSLATE_NOOP("salvor::TFormBackupBrowser", "Tamanho"), 70, true},
+    {QT_TRANSLATE_NOOP("salvor::TFormBackupBrowser", "Data, hora"), 120, false},
+    {QT_TRANSLATE_NOOP("salvor::TFormBackupBrowser", "Compressão"), 75, false},
+    {QT_TRANSLATE_NOOP("salvor::TFormBackupBrowser", "Comprimido"), 70, true},
+    {QT_TRANSLATE_NOOP("salvor::TFormBackupBrowser", "Vol"), 30, true}};
 
 Qt::Alignment Alignment(const TColumn& column) {
   return (column.right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
@@ -94,20 +99,22 @@ void SetupReport(QTreeWidget& view) {
 TFormBackupBrowser::TFormBackupBrowser(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("FormBackupBrowser"));
   SetFixedClientSize(*this, 693, 322);
-  setWindowTitle(QStringLiteral("Reposição de Seguranças"));
+  setWindowTitle(
+      QCoreApplication::translate("salvor::TFormBackupBrowser", "Reposição de Seguranças"));
   IMGL = LoadGlyphStrip(QStringLiteral("FILEGLYPHS"), 16);
 
   DirList = Place<QTreeWidget>(this, "DirList", 4, 8, 169, 265);
   SetupReport(*DirList);
   DirList->setColumnCount(1);
-  DirList->setHeaderLabels({QStringLiteral("Directório")});
+  DirList->setHeaderLabels(
+      {QCoreApplication::translate("salvor::TFormBackupBrowser", "Directório")});
   DirList->setColumnWidth(0, kDirColumnWidth);
 
   ListView1 = Place<QTreeWidget>(this, "ListView1", 176, 8, 513, 265);
   SetupReport(*ListView1);
   ListView1->setColumnCount(static_cast<int>(std::size(kFileColumns)));
   QStringList titles;
-  for (const TColumn& c : kFileColumns) titles << QString::fromUtf8(c.title);
+  for (const TColumn& c : kFileColumns) titles << tr(c.title);
   ListView1->setHeaderLabels(titles);
   for (int i = 0; i < static_cast<int>(std::size(kFileColumns)); ++i)
     ListView1->headerItem()->setTextAlignment(i, Alignment(kFileColumns[i]));
@@ -115,17 +122,19 @@ TFormBackupBrowser::TFormBackupBrowser(QWidget* parent) : QDialog(parent) {
 
   // The selection's controls, in the room below the lists.
   ButTudo = Place<QPushButton>(this, "ButTudo", 4, 277, 100, 23);
-  ButTudo->setText(QStringLiteral("Seleccionar &tudo"));
+  ButTudo->setText(QCoreApplication::translate("salvor::TFormBackupBrowser", "Seleccionar &tudo"));
   ButNenhum = Place<QPushButton>(this, "ButNenhum", 108, 277, 65, 23);
-  ButNenhum->setText(QStringLiteral("&Nenhum"));
+  ButNenhum->setText(QCoreApplication::translate("salvor::TFormBackupBrowser", "&Nenhum"));
   auto* filter_label = Place<QLabel>(this, "LFiltro", 176, 281, 40, 15);
-  filter_label->setText(QStringLiteral("&Filtro:"));
+  filter_label->setText(QCoreApplication::translate("salvor::TFormBackupBrowser", "&Filtro:"));
   EdFiltro = Place<QLineEdit>(this, "EdFiltro", 216, 278, 300, 21);
-  EdFiltro->setPlaceholderText(QStringLiteral("nome, parte do nome ou máscara (*.doc)"));
+  EdFiltro->setPlaceholderText(QCoreApplication::translate(
+      "salvor::TFormBackupBrowser", "nome, parte do nome ou máscara (*.doc)"));
   EdFiltro->setClearButtonEnabled(true);
   filter_label->setBuddy(EdFiltro);
   ButRestore = Place<QPushButton>(this, "ButRestore", 539, 277, 150, 23);
-  ButRestore->setText(QStringLiteral("&Repor seleccionados..."));
+  ButRestore->setText(
+      QCoreApplication::translate("salvor::TFormBackupBrowser", "&Repor seleccionados..."));
   for (QPushButton* b : {ButTudo, ButNenhum, ButRestore}) b->setAutoDefault(false);
   // What the ticks choose, in words.
   LSelInfo = Place<QLabel>(this, "LSelInfo", 4, 303, 685, 15);
@@ -304,16 +313,32 @@ void TFormBackupBrowser::ShowSelectionInfo() {
   if (!catalogue_) return;
   const int64_t ticked = PickedCount(*catalogue_, picks_);
   const int64_t all = PickedCount(*catalogue_, PickAll(*catalogue_, true));
-  std::string text;
+  QString text;
   if (!found_.empty() && ticked == 1) {
-    text = "Só o ficheiro encontrado está seleccionado: " + found_;
+    text = QCoreApplication::translate("salvor::TFormBackupBrowser",
+                                       "Só o ficheiro encontrado está seleccionado: %1")
+               .arg(ToQt(found_));
   } else {
-    text = CountText(ticked, "ficheiro seleccionado", "ficheiros seleccionados") + " de " +
-           GroupedCount(all);
-    if (const int64_t hidden = HiddenTicked(); hidden > 0)
-      text += " (" + CountText(hidden, "escondido", "escondidos") + " pelo filtro)";
+    const QString picked = ToQt(CountText(
+        ticked,
+        FromQt(QCoreApplication::translate("salvor::TFormBackupBrowser", "ficheiro seleccionado")),
+        FromQt(
+            QCoreApplication::translate("salvor::TFormBackupBrowser", "ficheiros seleccionados"))));
+    const QString all_text = ToQt(GroupedCount(all));
+    if (const int64_t hidden = HiddenTicked(); hidden > 0) {
+      text = QCoreApplication::translate("salvor::TFormBackupBrowser", "%1 de %2 (%3 pelo filtro)")
+                 .arg(picked, all_text,
+                      ToQt(CountText(hidden,
+                                     FromQt(QCoreApplication::translate(
+                                         "salvor::TFormBackupBrowser", "escondido")),
+                                     FromQt(QCoreApplication::translate(
+                                         "salvor::TFormBackupBrowser", "escondidos")))));
+    } else {
+      text = QCoreApplication::translate("salvor::TFormBackupBrowser", "%1 de %2")
+                 .arg(picked, all_text);
+    }
   }
-  SetFittedText(*LSelInfo, ToQt(text));
+  SetFittedText(*LSelInfo, text);
 }
 
 void TFormBackupBrowser::EdFiltroChange() {
@@ -341,8 +366,10 @@ void TFormBackupBrowser::ButRestoreClick() {
   if (!catalogue_ || !actions_.restore) return;
   const int64_t count = PickedCount(*catalogue_, picks_);
   if (count == 0) {
-    TMessageBox::Show(this, TBoxKind::Information, QStringLiteral("Nenhum ficheiro seleccionado."),
-                      {QMessageBox::Ok});
+    TMessageBox::Show(
+        this, TBoxKind::Information,
+        QCoreApplication::translate("salvor::TFormBackupBrowser", "Nenhum ficheiro seleccionado."),
+        {QMessageBox::Ok});
     return;
   }
   TTargetQuestion question;

@@ -10,28 +10,30 @@
 #include <QTimer>
 #include <memory>
 
+#include "archive/FormatNames.h"
 #include "definitions/TMyBackup.h"
 #include "editors/fSeldir.h"
 #include "history/DefinitionHistory.h"
 #include "integrity/RecoveryRepair.h"
-#include "widgets/QtText.h"
 #include "platform/Cp1252.h"
-#include "archive/FormatNames.h"
 #include "restore/CatalogueText.h"
 #include "restore/FBBrowser.h"
 #include "restore/TArchiveVerifier.h"
-#include "widgets/RepairOffer.h"
 #include "routines/CountText.h"
 #include "routines/ShownText.h"
+#include "routines/Translate.h"
 #include "routines/Wrotinas.h"
 #include "widgets/DialogKit.h"
 #include "widgets/MessageBoxes.h"
+#include "widgets/QtText.h"
+#include "widgets/RepairOffer.h"
 #include "widgets/SectionRows.h"
 
 namespace salvor {
 
-const char* const TFormDoRestore::kVerifyQuestion =
-    "Comparar cada ficheiro da cópia com o que está no disco? Nada será escrito.";
+const char* const TFormDoRestore::kVerifyQuestion = QT_TRANSLATE_NOOP(
+    "salvor::TFormDoRestore",
+    "Comparar cada ficheiro da cópia com o que está no disco? Nada será escrito.");
 
 namespace {
 
@@ -39,9 +41,12 @@ constexpr size_t kProblemsShown = 10;
 
 // The end of a check with problems: what is damaged by name first, then each problem.
 std::string ProblemsText(const TVerifyReport& report) {
-  std::string text =
-      T("A verificação encontrou ") +
-      CountText(static_cast<int64_t>(report.problems.size()), "problema:", "problemas:");
+  std::string text = FromQt(
+      QCoreApplication::translate("salvor::TFormDoRestore", "A verificação encontrou %1")
+          .arg(ToQt(CountText(
+              static_cast<int64_t>(report.problems.size()),
+              FromQt(QCoreApplication::translate("salvor::TFormDoRestore", "problema:")),
+              FromQt(QCoreApplication::translate("salvor::TFormDoRestore", "problemas:"))))));
   if (const std::string damaged = DamagedText(report); !damaged.empty()) {
     text += "\n" + damaged + "\n";
   }
@@ -49,8 +54,9 @@ std::string ProblemsText(const TVerifyReport& report) {
     text += "\n" + ShownText(report.problems[i]);
   }
   if (report.problems.size() > kProblemsShown) {
-    text += "\n(e mais " + GroupedCount(static_cast<int64_t>(report.problems.size() - kProblemsShown)) +
-            ")";
+    text += "\n" + FromQt(QCoreApplication::translate("salvor::TFormDoRestore", "(e mais %1)")
+                              .arg(ToQt(GroupedCount(
+                                  static_cast<int64_t>(report.problems.size() - kProblemsShown)))));
   }
   return text;
 }
@@ -61,27 +67,28 @@ TFormDoRestore::TFormDoRestore(TFormBackupBrowser& browser, TFormSelDir& picker,
     : QDialog(parent), browser_(browser), picker_(picker), engine_(*this) {
   setObjectName(QStringLiteral("FormDoRestore"));
   SetFixedClientSize(*this, 431, 304);
-  setWindowTitle(QStringLiteral("Reposição de seguranças"));
+  setWindowTitle(QCoreApplication::translate("salvor::TFormDoRestore", "Reposição de seguranças"));
   BuildRunPanel(*this, 431, 304);
-  ProgDesc->setText(QStringLiteral("Inactivo"));
+  ProgDesc->setText(QCoreApplication::translate("salvor::TFormDoRestore", "Inactivo"));
   BDate = Place<QLabel>(GroupBox1, "BDate", 413, 32, 0, BAuthor->height());
   BDate->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
   // Six buttons in the row: each as wide as its caption needs in the dialog font, 4 apart.
   ButGo = Place<QPushButton>(this, "ButGo", 4, 128, 66, 25);
-  ButGo->setText(QStringLiteral("&Executar"));
+  ButGo->setText(QCoreApplication::translate("salvor::TFormDoRestore", "&Executar"));
   ButVerificar = Place<QPushButton>(this, "ButVerificar", 74, 128, 66, 25);
-  ButVerificar->setText(QStringLiteral("&Verificar"));
-  ButVerificar->setToolTip(QStringLiteral(
+  ButVerificar->setText(QCoreApplication::translate("salvor::TFormDoRestore", "&Verificar"));
+  ButVerificar->setToolTip(QCoreApplication::translate(
+      "salvor::TFormDoRestore",
       "Verificar a cópia com o seu ficheiro de verificação, sem escrever nada no disco."));
   ButVerFicheiros = Place<QPushButton>(this, "ButVerFicheiros", 144, 128, 78, 25);
-  ButVerFicheiros->setText(QStringLiteral("Ver &Ficheiros"));
+  ButVerFicheiros->setText(QCoreApplication::translate("salvor::TFormDoRestore", "Ver &Ficheiros"));
   DetButton = PlaceDetailsButton(*this, 226);
   DetButton->setGeometry(226, 128, 66, 25);
   BitBtn1 = Place<QPushButton>(this, "BitBtn1", 296, 128, 80, 25);
-  BitBtn1->setText(QStringLiteral("&Mudar destino"));
+  BitBtn1->setText(QCoreApplication::translate("salvor::TFormDoRestore", "&Mudar destino"));
   ButSair = Place<QPushButton>(this, "ButSair", 380, 128, 47, 25);
-  ButSair->setText(QStringLiteral("&Sair"));
+  ButSair->setText(QCoreApplication::translate("salvor::TFormDoRestore", "&Sair"));
 
   connect(ButGo, &QPushButton::clicked, this, &TFormDoRestore::ButGoClick);
   connect(ButVerFicheiros, &QPushButton::clicked, this, &TFormDoRestore::ButVerFicheirosClick);
@@ -106,8 +113,10 @@ void TFormDoRestore::OpenBackup(const std::string& file_name, TRestoreMode mode)
 
 bool TFormDoRestore::LoadArchive(const std::string& file_name, TRestoreMode mode, bool announce) {
   repair_->Withdraw();
-  setWindowTitle(mode == rmVerify ? QStringLiteral("Verificação de Seguranças")
-                                  : QStringLiteral("Reposição de seguranças"));
+  setWindowTitle(
+      mode == rmVerify
+          ? QCoreApplication::translate("salvor::TFormDoRestore", "Verificação de Seguranças")
+          : QCoreApplication::translate("salvor::TFormDoRestore", "Reposição de seguranças"));
   bool recognised = false;
   try {
     recognised = engine_.OpenArchive(file_name, mode);
@@ -117,9 +126,11 @@ bool TFormDoRestore::LoadArchive(const std::string& file_name, TRestoreMode mode
   }
   if (!recognised) {
     engine_.CloseArchive();
-    TMessageBox::Show(parentWidget(), TBoxKind::Error,
-                      QStringLiteral("O ficheiro não é uma cópia de segurança Salvor."),
-                      {QMessageBox::Ok});
+    TMessageBox::Show(
+        parentWidget(), TBoxKind::Error,
+        QCoreApplication::translate("salvor::TFormDoRestore",
+                                    "O ficheiro não é uma cópia de segurança Salvor."),
+        {QMessageBox::Ok});
     // A volume 1 whose header was damaged may be one that its recovery data rebuilds; once
     // rebuilt it is intact, so this is offered once.
     if (announce && OfferRepairOfUnopened(parentWidget(), file_name)) {
@@ -128,10 +139,15 @@ bool TFormDoRestore::LoadArchive(const std::string& file_name, TRestoreMode mode
     return false;
   }
   if (const auto warnings = engine_.LeftOutWarnings(); announce && !warnings.empty()) {
-    std::string text = T("Ficam de fora desta cópia:");
+    std::string text =
+        FromQt(QCoreApplication::translate("salvor::TFormDoRestore", "Ficam de fora desta cópia:"));
     constexpr size_t kShown = 10;
     for (size_t i = 0; i < warnings.size() && i < kShown; ++i) text += "\n" + ShownText(warnings[i]);
-    if (warnings.size() > kShown) text += "\n(e mais " + GroupedCount(static_cast<int64_t>(warnings.size() - kShown)) + ")";
+    if (warnings.size() > kShown) {
+      text += "\n" +
+              FromQt(QCoreApplication::translate("salvor::TFormDoRestore", "(e mais %1)")
+                         .arg(ToQt(GroupedCount(static_cast<int64_t>(warnings.size() - kShown)))));
+    }
     TMessageBox::Show(parentWidget(), TBoxKind::Warning, text, {QMessageBox::Ok});
   }
   const TMyBackup& catalogue = engine_.Catalogue();
@@ -142,25 +158,33 @@ bool TFormDoRestore::LoadArchive(const std::string& file_name, TRestoreMode mode
   BTitle->setToolTip(BTitle->text() == title ? version_tip : title + "\n" + version_tip);
   // The completion date takes the right of the author's line, as wide as it needs.
   const int64_t completed = CompletionTimeOf(file_name);
-  const QString date =
-      completed == 0 ? QString() : ToQt(T("Cópia de ") + CompletedDateText(completed));
+  const QString date = completed == 0
+                           ? QString()
+                           : QCoreApplication::translate("salvor::TFormDoRestore", "Cópia de %1")
+                                 .arg(ToQt(CompletedDateText(completed)));
   const int date_width = date.isEmpty() ? 0 : BDate->fontMetrics().horizontalAdvance(date) + 4;
   BDate->setGeometry(413 - date_width, BDate->y(), date_width, BDate->height());
   BDate->setText(date);
   BAuthor->resize(405 - date_width - (date_width > 0 ? 8 : 0), BAuthor->height());
   SetFittedText(*BAuthor, ToQt(catalogue.Author));
   ClearRun();
-  ShowStage("Inactivo");
+  ShowStage(FromQt(QCoreApplication::translate("salvor::TFormDoRestore", "Inactivo")));
   // What "&Executar" does in this mode.
-  ButGo->setToolTip(mode == rmVerify ? QString::fromUtf8(kVerifyQuestion) : QString());
+  ButGo->setToolTip(mode == rmVerify ? tr(kVerifyQuestion) : QString());
   ShowSectionRows(catalogue);
   return true;
 }
 
 bool TFormDoRestore::AskDiskette(int32_t k) {
   return TMessageBox::Show(this, TBoxKind::Information,
-                           T("Introduza a diskette nº ") + IntToText(k) + ", por favor...",
+                           QCoreApplication::translate("salvor::TFormDoRestore",
+                                                       "Introduza a diskette nº %1, por favor...")
+                               .arg(k),
                            {QMessageBox::Ok, QMessageBox::Cancel}) == QMessageBox::Ok;
+}
+
+void TFormDoRestore::SetStage(const std::string& text) {
+  ShowStage(Tr("TRestoreEngine", text.c_str()));
 }
 
 void TFormDoRestore::ShowError(const std::string& text) {
@@ -175,16 +199,29 @@ TRestoreView::TNewerAnswer TFormDoRestore::AskReplaceNewer(
     int32_t count, const std::vector<std::string>& examples) {
   const bool one = count == 1;
   std::string text =
-      T("Há ") + CountText(count, T("ficheiro no destino mais recente do que a sua cópia:"),
-                           T("ficheiros no destino mais recentes do que as suas cópias:"));
+      FromQt(QCoreApplication::translate("salvor::TFormDoRestore", "Há %1")
+                 .arg(ToQt(CountText(count,
+                                     FromQt(QCoreApplication::translate(
+                                         "salvor::TFormDoRestore",
+                                         "ficheiro no destino mais recente do que a sua cópia:")),
+                                     FromQt(QCoreApplication::translate(
+                                         "salvor::TFormDoRestore",
+                                         "ficheiros no destino mais recentes do que as suas "
+                                         "cópias:"))))));
   for (const auto& name : examples) text += "\n" + ShownText(name);
   if (count > static_cast<int32_t>(examples.size())) {
-    text += "\n(e mais " + GroupedCount(count - static_cast<int32_t>(examples.size())) + ")";
+    text +=
+        "\n" + FromQt(QCoreApplication::translate("salvor::TFormDoRestore", "(e mais %1)")
+                          .arg(ToQt(GroupedCount(count - static_cast<int32_t>(examples.size())))));
   }
-  text += one ? T("\n\nSubstituí-lo pela cópia?\nSim: substitui-o. Não: mantém-no (não é "
-                  "reposto). Cancelar: não repõe nada.")
-              : T("\n\nSubstituí-los pelas cópias?\nSim: substitui-os. Não: mantém-nos (não são "
-                  "repostos). Cancelar: não repõe nada.");
+  text += FromQt(one ? QCoreApplication::translate(
+                           "salvor::TFormDoRestore",
+                           "\n\nSubstituí-lo pela cópia?\nSim: substitui-o. Não: mantém-no (não é "
+                           "reposto). Cancelar: não repõe nada.")
+                     : QCoreApplication::translate(
+                           "salvor::TFormDoRestore",
+                           "\n\nSubstituí-los pelas cópias?\nSim: substitui-os. Não: mantém-nos "
+                           "(não são repostos). Cancelar: não repõe nada."));
   switch (TMessageBox::Show(this, TBoxKind::Confirmation, text,
                             {QMessageBox::No, QMessageBox::Yes, QMessageBox::Cancel})) {
     case QMessageBox::Yes:
@@ -255,8 +292,10 @@ void TFormDoRestore::ButGoClick() {
   switch (engine_.Status()) {
     case TRestoreStatus::Idle:
       if (TMessageBox::Show(this, TBoxKind::Confirmation,
-                            engine_.Mode() == rmVerify ? QString::fromUtf8(kVerifyQuestion)
-                                                       : QStringLiteral("Quer mesmo Fazer o Restore ?"),
+                            engine_.Mode() == rmVerify
+                                ? tr(kVerifyQuestion)
+                                : QCoreApplication::translate("salvor::TFormDoRestore",
+                                                              "Quer mesmo Fazer o Restore ?"),
                             {QMessageBox::Yes, QMessageBox::No}) == QMessageBox::Yes)
         Run();
       break;
@@ -270,22 +309,28 @@ void TFormDoRestore::ButGoClick() {
 
 void TFormDoRestore::SetRunButtons(bool running) {
   for (QPushButton* button : {ButSair, BitBtn1, ButVerificar}) button->setEnabled(!running);
-  ButGo->setText(running ? QStringLiteral("&Cancelar") : QStringLiteral("&Executar"));
-  GroupProg->setTitle(running ? QStringLiteral("Seguranças") : QStringLiteral("Inactivo..."));
+  ButGo->setText(running ? QCoreApplication::translate("salvor::TFormDoRestore", "&Cancelar")
+                         : QCoreApplication::translate("salvor::TFormDoRestore", "&Executar"));
+  GroupProg->setTitle(running
+                          ? QCoreApplication::translate("salvor::TFormDoRestore", "Seguranças")
+                          : QCoreApplication::translate("salvor::TFormDoRestore", "Inactivo..."));
 }
 
 TRepairOutlook TFormDoRestore::OutlookAfter(bool failed) {
   // Reading every block of the volumes against the recovery data is only worth it after damage.
   if (!failed) return TRepairOutlook{};
-  ShowStage(T("A ver os dados de recuperação..."));
+  ShowStage(FromQt(
+      QCoreApplication::translate("salvor::TFormDoRestore", "A ver os dados de recuperação...")));
   QCoreApplication::processEvents();
   TRepairOutlook outlook;
   try {
-    outlook = RepairOutlookOf(engine_.ArchiveFileName(), T("carregue em «Reparar»"));
+    outlook = RepairOutlookOf(
+        engine_.ArchiveFileName(),
+        FromQt(QCoreApplication::translate("salvor::TFormDoRestore", "carregue em «Reparar»")));
   } catch (const std::exception& error) {
     outlook.line = error.what();
   }
-  ShowStage("Erro!");
+  SetStage("Erro!");
   return outlook;
 }
 
@@ -295,10 +340,14 @@ void TFormDoRestore::ShowDamage(const std::string& text, const TRepairOutlook& o
     TMessageBox::Show(this, TBoxKind::Error, text, {QMessageBox::Ok});
     return;
   }
-  const std::string offer = text + T("\n\nOs dados de recuperação podem reconstruir os volumes "
-                                     "danificados. Reparar agora?");
+  const std::string offer =
+      text + FromQt(QCoreApplication::translate(
+                 "salvor::TFormDoRestore",
+                 "\n\nOs dados de recuperação podem reconstruir os volumes danificados. "
+                 "Reparar agora?"));
   if (TMessageBox::Show(this, TBoxKind::Error, offer, {QMessageBox::Yes, QMessageBox::No},
-                        {QStringLiteral("&Reparar"), QStringLiteral("&Fechar")}) ==
+                        {QCoreApplication::translate("salvor::TFormDoRestore", "&Reparar"),
+                         QCoreApplication::translate("salvor::TFormDoRestore", "&Fechar")}) ==
       QMessageBox::Yes) {
     repair_->RepairNow(file);
   }
@@ -311,7 +360,8 @@ void TFormDoRestore::ShowRunErrors(const TRepairOutlook& outlook) {
   if (text.empty()) return;
   // Damage that the recovery data found in the volumes is said in words, with what can be done.
   if (outlook.repairable) {
-    text += T("\n\nA cópia está danificada.");
+    text += FromQt(
+        QCoreApplication::translate("salvor::TFormDoRestore", "\n\nA cópia está danificada."));
   } else if (outlook.present && !outlook.line.empty()) {
     text += "\n\n" + ShownText(outlook.line);
   }
@@ -326,10 +376,10 @@ void TFormDoRestore::CheckArchive() {
   repair_->Withdraw();
   SetRunButtons(true);
   ButVerFicheiros->setEnabled(false);
-  GroupProg->setTitle(QStringLiteral("Verificação"));
+  GroupProg->setTitle(QCoreApplication::translate("salvor::TFormDoRestore", "Verificação"));
   ClearRun();
   ShowSectionRows(engine_.Catalogue());
-  ShowStage(T("Operação em curso..."));
+  ShowStage(FromQt(QCoreApplication::translate("salvor::TFormDoRestore", "Operação em curso...")));
   const std::string file = engine_.ArchiveFileName();
   TArchiveVerifier verifier(*this);
   checking_ = &verifier;
@@ -344,18 +394,23 @@ void TFormDoRestore::CheckArchive() {
   ButVerFicheiros->setEnabled(true);
   ShowCurrentFile(std::string());
   if (report.cancelled) {
-    ShowStage("Cancelado");
+    SetStage("Cancelado");
   } else if (report.problems.empty()) {
     ShowTotalProgress(100);
-    ShowStage("Terminado");
+    SetStage("Terminado");
     const std::string ok =
-        "OK: " + CountText(report.files_checked, "ficheiro verificado", "ficheiros verificados");
+        FromQt(QCoreApplication::translate("salvor::TFormDoRestore", "OK: %1")
+                   .arg(ToQt(CountText(report.files_checked,
+                                       FromQt(QCoreApplication::translate("salvor::TFormDoRestore",
+                                                                          "ficheiro verificado")),
+                                       FromQt(QCoreApplication::translate(
+                                           "salvor::TFormDoRestore", "ficheiros verificados"))))));
     ShowRunSummary(ok);
     TMessageBox::Show(this, TBoxKind::Information,
                       report.structure_only.empty() ? ok : ok + "\n\n" + report.structure_only,
                       {QMessageBox::Ok});
   } else {
-    ShowStage("Erro!");
+    SetStage("Erro!");
     const TRepairOutlook outlook = OutlookAfter(true);
     repair_->AfterRun(file, outlook);
     // The recovery data's own line when it cannot mend the damage; the offer when it can.
@@ -380,7 +435,7 @@ void TFormDoRestore::AfterRepair(const QString& lines) {
     QDialog::reject();
     return;
   }
-  ShowStage("Reparado");
+  ShowStage(FromQt(QCoreApplication::translate("salvor::TFormDoRestore", "Reparado")));
   ShowRunSummary(lines.toStdString());
 }
 

@@ -68,6 +68,9 @@ class TFormDoRestore : public QDialog, public TRunPanelView<TRestoreView> {
   // nothing.
   TNewerAnswer AskReplaceNewer(int32_t count, const std::vector<std::string>& examples) override;
   void ShowReport(const std::string& text) override;
+  // The stage in the chosen language: the engines give the final stages ("Terminado",
+  // "Cancelado", "Erro!") and "Reconstruindo dados" as they are, for the terminal to tell them.
+  void SetStage(const std::string& text) override;
 
  signals:
   void Shown();

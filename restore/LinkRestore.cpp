@@ -2,6 +2,7 @@
 
 #include "platform/Utf8.h"
 #include "routines/CountText.h"
+#include "routines/Translate.h"
 
 namespace salvor {
 
@@ -48,8 +49,9 @@ bool LinkPointsOutside(const std::string& dir, const std::string& target,
 
 std::string OutsideLinksText(int64_t count) {
   if (count <= 0) return std::string();
-  return CountText(count, T("ligação simbólica aponta para fora da árvore reposta."),
-                   T("ligações simbólicas apontam para fora da árvore reposta."));
+  return CountText(count,
+                   Tr("LinkRestore", "ligação simbólica aponta para fora da árvore reposta."),
+                   Tr("LinkRestore", "ligações simbólicas apontam para fora da árvore reposta."));
 }
 
 }  // namespace salvor

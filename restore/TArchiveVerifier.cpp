@@ -2,16 +2,22 @@
 #include "restore/TArchiveVerifier.h"
 
 #include <algorithm>
-#include <exception>
 #include <atomic>
+#include <exception>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <thread>
-#include <map>
 #include <unordered_map>
 
 #include "archive/ArchiveFormat.h"
+#include "archive/CatalogueReader.h"
 #include "archive/LinkEntries.h"
+#include "archive/LinkEntryReader.h"
+#include "archive/RestorePaths.h"
+#include "archive/TArchiveReader.h"
+#include "archive/TEntryReader.h"
+#include "archive/VolumeJoiner.h"
 #include "archive/VolumeLayout.h"
 #include "compression/LZSS32.h"
 #include "definitions/TMyBackup.h"
@@ -22,15 +28,10 @@
 #include "platform/SafeDirectory.h"
 #include "platform/TempFile.h"
 #include "restore/ArchiveChecksums.h"
-#include "archive/CatalogueReader.h"
 #include "restore/FileComparison.h"
-#include "archive/LinkEntryReader.h"
-#include "archive/RestorePaths.h"
-#include "archive/TArchiveReader.h"
-#include "archive/TEntryReader.h"
-#include "archive/VolumeJoiner.h"
 #include "routines/CountText.h"
 #include "routines/ShownText.h"
+#include "routines/Translate.h"
 #include "routines/Wrotinas.h"
 
 namespace salvor {
@@ -75,9 +76,11 @@ std::vector<std::string> DuplicateNames(const TMyBackup& catalogue) {
         const std::string name = section.GetFile(f).Name;
         const auto [at, added] = first.try_emplace(name, s, f);
         if (added) continue;
-        found[{s, f}] = T("Secção ") + N(s + 1) + ", ficheiro " + N(f + 1) + " '" + name +
-                        T("': nome repetido na pasta ") + path + T(" (já na secção ") +
-                        N(at->second.first + 1) + ", ficheiro " + N(at->second.second + 1) + ")";
+        found[{s, f}] =
+            Fill(Tr("TArchiveVerifier",
+                    "Secção %1, ficheiro %2 '%3': nome repetido na "
+                    "pasta %4 (já na secção %5, ficheiro %6)"),
+                 N(s + 1), N(f + 1), name, path, N(at->second.first + 1), N(at->second.second + 1));
       }
     }
   }
@@ -197,7 +200,8 @@ void TWalk::CheckLink(TArchiveReader& stream, const std::string& where, const TE
   ++report_.files_checked;
   const TDigest* recorded = checks_.Content(entry, section, item.Name);
   if (checks_.present && recorded == nullptr) {
-    Problem(where + T(": o ficheiro de verificação não tem este ficheiro"));
+    Problem(
+        Fill(Tr("TArchiveVerifier", "%1: o ficheiro de verificação não tem este ficheiro"), where));
   }
   TLinkEntry link;
   TEarlierEntries::TPlace source;
@@ -255,20 +259,22 @@ void TWalk::CheckMagic(TArchiveReader& stream, int64_t position) {
   std::string magic(kArchiveMagic.size(), '\0');
   stream.Seek(position);
   stream.Read(magic.data(), static_cast<int64_t>(magic.size()));
-  if (magic != header_.magic) Problem(T("Marca ZDFK em falta na posição ") + N(position));
+  if (magic != header_.magic) {
+    Problem(Fill(Tr("TArchiveVerifier", "Marca ZDFK em falta na posição %1"), N(position)));
+  }
 }
 
 bool TWalk::CheckEntry(TArchiveReader& stream, TEntryReader& entries, const std::string& where,
                        const TFileItem& item, size_t record, size_t entry, int32_t section) {
   const int64_t record_offset = records_[record];
   if (item.InfoPos != record_offset) {
-    Problem(where + ": InfoPos " + N(item.InfoPos) + T(" difere da posição do registo ") +
-            N(record_offset));
+    Problem(Fill(Tr("TArchiveVerifier", "%1: InfoPos %2 difere da posição do registo %3"), where,
+                 N(item.InfoPos), N(record_offset)));
   }
   const int64_t position = stream.Position();
   if (item.DataPos != position) {
-    Problem(where + ": DataPos " + N(item.DataPos) + T(" difere da posição dos dados ") +
-            N(position));
+    Problem(Fill(Tr("TArchiveVerifier", "%1: DataPos %2 difere da posição dos dados %3"), where,
+                 N(item.DataPos), N(position)));
   }
   const bool extended = IsExtendedVersion(header_.version);
   const TEntryHead head = entries.ReadHead();
@@ -281,13 +287,16 @@ bool TWalk::CheckEntry(TArchiveReader& stream, TEntryReader& entries, const std:
   const uint8_t compressed = head.compressed;
   const int64_t length = head.stored_size;
   if (name != item.Name) {
-    Problem(where + ": " + T("Discrepância entre nomes de ficheiros no directório e nos dados!") +
-            " ('" + name + "')");
+    Problem(Fill(Tr("TArchiveVerifier",
+                    "%1: Discrepância entre nomes de ficheiros no directório e nos dados! ('%2')"),
+                 where, name));
   }
-  if (!(extended ? IsSafePosixName(item.Name) : IsSafeEntryName(item.Name))) Problem(where + T(": nome que não pode ser reposto"));
+  if (!(extended ? IsSafePosixName(item.Name) : IsSafeEntryName(item.Name))) {
+    Problem(Fill(Tr("TArchiveVerifier", "%1: nome que não pode ser reposto"), where));
+  }
   if (compressed != item.Compressed) {
-    Problem(where + T(": indicação de compressão ") + N(compressed) + T(" difere do catálogo ") +
-            N(item.Compressed));
+    Problem(Fill(Tr("TArchiveVerifier", "%1: indicação de compressão %2 difere do catálogo %3"),
+                 where, N(compressed), N(item.Compressed)));
   }
   // An entry of the full format stored as it is has exactly the file's length; a zstd frame
   // (105) may have any length; an LZSS stream says whether its length differs.
@@ -298,15 +307,18 @@ bool TWalk::CheckEntry(TArchiveReader& stream, TEntryReader& entries, const std:
   if (!link && !zstd &&
       (raw ? item.StoredSize != item.Size
            : (item.StoredSize != item.Size) != (item.Compressed != 0))) {
-    Problem(where + T(": indicação de compressão ") + N(item.Compressed) +
-            T(" não corresponde aos tamanhos"));
+    Problem(Fill(Tr("TArchiveVerifier",
+                    "%1: indicação de compressão %2 não corresponde aos "
+                    "tamanhos"),
+                 where, N(item.Compressed)));
   }
   if (length != item.StoredSize) {
-    Problem(where + T(": tamanho guardado ") + N(length) + T(" difere do catálogo ") +
-            N(item.StoredSize));
+    Problem(Fill(Tr("TArchiveVerifier", "%1: tamanho guardado %2 difere do catálogo %3"), where,
+                 N(length), N(item.StoredSize)));
   }
   if (!entries.StoredBytesPresent(head)) {
-    Problem(where + T(": tamanho guardado ") + N(length) + T(" passa o fim dos dados"));
+    Problem(Fill(Tr("TArchiveVerifier", "%1: tamanho guardado %2 passa o fim dos dados"), where,
+                 N(length)));
     return false;
   }
   if (link) {
@@ -323,7 +335,8 @@ bool TWalk::CheckEntry(TArchiveReader& stream, TEntryReader& entries, const std:
   std::string mismatch;
   const TDigest* recorded = checks_.Content(entry, section, item.Name);
   if (checks_.present && recorded == nullptr) {
-    Problem(where + T(": o ficheiro de verificação não tem este ficheiro"));
+    Problem(
+        Fill(Tr("TArchiveVerifier", "%1: o ficheiro de verificação não tem este ficheiro"), where));
   }
   TStreamHash content;
   try {
@@ -335,9 +348,11 @@ bool TWalk::CheckEntry(TArchiveReader& stream, TEntryReader& entries, const std:
         },
         [&](int32_t) { view_.ProcessEvents(); });
   } catch (const TEntryCheckError& e) {
-    mismatch = !e.Why().empty() ? where + ": " + e.Why()
-                                : where + T(": tamanho expandido ") + N(e.Expanded()) +
-                                      T(" difere do tamanho registado ") + N(e.Recorded());
+    mismatch = !e.Why().empty()
+                   ? where + ": " + e.Why()
+                   : Fill(Tr("TArchiveVerifier",
+                             "%1: tamanho expandido %2 difere do tamanho registado %3"),
+                          where, N(e.Expanded()), N(e.Recorded()));
   }
   if (mismatch.empty() && recorded != nullptr && content.Digest() != *recorded) {
     mismatch = ContentMismatchText(where);
@@ -353,8 +368,8 @@ bool TWalk::CheckEntry(TArchiveReader& stream, TEntryReader& entries, const std:
 
 void TWalk::Run(TArchiveReader& stream) {
   if (header_.total_length != stream.Size()) {
-    Problem(T("Comprimento total ") + N(header_.total_length) + T(" difere do tamanho dos dados ") +
-            N(stream.Size()));
+    Problem(Fill(Tr("TArchiveVerifier", "Comprimento total %1 difere do tamanho dos dados %2"),
+                 N(header_.total_length), N(stream.Size())));
   }
   CheckMagic(stream, header_.catalogue_end);
   for (std::string& problem : DuplicateNames(catalogue_)) Problem(problem);
@@ -366,7 +381,8 @@ void TWalk::Run(TArchiveReader& stream) {
     const std::vector<TLeftOutRecord>& left_out = header_.left_out;
     while (next_left_out < left_out.size() && left_out[next_left_out].section == section &&
            left_out[next_left_out].before == before) {
-      Problem(T("Secção ") + N(section + 1) + ": " + LeftOutText(left_out[next_left_out]));
+      Problem(Fill(Tr("TArchiveVerifier", "Secção %1: %2"), N(section + 1),
+                   LeftOutText(left_out[next_left_out])));
       entries.Skip();
       ++entry;
       ++next_left_out;
@@ -380,8 +396,8 @@ void TWalk::Run(TArchiveReader& stream) {
     for (int32_t j = 0; j < section.FileCount; ++j, ++record, ++entry) {
       skip_left_out(i, j);
       const TFileItem item = section.GetFile(j);
-      const std::string where =
-          T("Secção ") + N(i + 1) + ", ficheiro " + N(j + 1) + " '" + item.Name + "'";
+      const std::string where = Fill(Tr("TArchiveVerifier", "Secção %1, ficheiro %2 '%3'"),
+                                     N(i + 1), N(j + 1), item.Name);
       view_.SetCurrentFile(item.Name);
       current_file_ = j;
       if (!CheckEntry(stream, entries, where, item, record, entry, i)) return;
@@ -397,8 +413,9 @@ void TWalk::Run(TArchiveReader& stream) {
   }
   const int64_t closing = stream.Size() - static_cast<int64_t>(kArchiveMagic.size());
   if (stream.Position() != closing) {
-    Problem(T("A última entrada acaba na posição ") + N(stream.Position()) +
-            T(", a marca final está na posição ") + N(closing));
+    Problem(Fill(Tr("TArchiveVerifier",
+                    "A última entrada acaba na posição %1, a marca final está na posição %2"),
+                 N(stream.Position()), N(closing)));
   }
   if (closing >= stream.Position()) CheckMagic(stream, closing);
 }
@@ -406,37 +423,44 @@ void TWalk::Run(TArchiveReader& stream) {
 }  // namespace
 
 std::string NothingWrittenText(const TVerifyReport& report) {
-  return T("Nada foi escrito: ") + CountText(report.identical, "idêntico", "idênticos") + ", " +
-         CountText(report.different, "diferente", "diferentes") + ", " + N(report.missing) +
-         " em falta";
+  return Fill(Tr("TArchiveVerifier", "Nada foi escrito: %1, %2, %3 em falta"),
+              CountText(report.identical, Tr("TArchiveVerifier", "idêntico"),
+                        Tr("TArchiveVerifier", "idênticos")),
+              CountText(report.different, Tr("TArchiveVerifier", "diferente"),
+                        Tr("TArchiveVerifier", "diferentes")),
+              N(report.missing));
 }
 
 std::string DamagedText(const TVerifyReport& report) {
   std::string text;
-  auto list = [&](const char* head, const std::vector<std::string>& names) {
+  auto list = [&](const std::string& head, const std::vector<std::string>& names) {
     if (names.empty()) return;
-    text += (text.empty() ? "" : "\n") + T(head);
+    text += (text.empty() ? "" : "\n") + head;
     for (size_t i = 0; i < names.size() && i < kListed; ++i) text += "\n  " + ShownText(names[i]);
-    if (names.size() > kListed) text += "\n  (e mais " + N(static_cast<int64_t>(names.size() - kListed)) + ")";
+    if (names.size() > kListed) {
+      text += "\n  " + Fill(Tr("TArchiveVerifier", "(e mais %1)"),
+                            N(static_cast<int64_t>(names.size() - kListed)));
+    }
   };
-  list("Volumes danificados:", report.damaged_volumes);
-  list("Ficheiros danificados:", report.damaged_files);
+  list(Tr("TArchiveVerifier", "Volumes danificados:"), report.damaged_volumes);
+  list(Tr("TArchiveVerifier", "Ficheiros danificados:"), report.damaged_files);
   return text;
 }
 
 std::string ComparisonText(const TVerifyReport& report) {
-  std::string text = T("Idênticos: ") + N(report.identical) +
-                     ", diferentes: " + N(report.different) + ", em falta: " + N(report.missing);
-  auto list = [&](const char* head, const std::vector<std::string>& names, int32_t count) {
+  std::string text = Fill(Tr("TArchiveVerifier", "Idênticos: %1, diferentes: %2, em falta: %3"),
+                          N(report.identical), N(report.different), N(report.missing));
+  auto list = [&](const std::string& head, const std::vector<std::string>& names, int32_t count) {
     if (count == 0) return;
-    text += "\n" + T(head);
+    text += "\n" + head;
     for (const auto& name : names) text += "\n  " + ShownText(name);
     if (count > static_cast<int32_t>(names.size())) {
-      text += "\n  (e mais " + N(count - static_cast<int32_t>(names.size())) + ")";
+      text += "\n  " + Fill(Tr("TArchiveVerifier", "(e mais %1)"),
+                            N(count - static_cast<int32_t>(names.size())));
     }
   };
-  list("Diferentes do disco:", report.different_files, report.different);
-  list("Em falta no disco:", report.missing_files, report.missing);
+  list(Tr("TArchiveVerifier", "Diferentes do disco:"), report.different_files, report.different);
+  list(Tr("TArchiveVerifier", "Em falta no disco:"), report.missing_files, report.missing);
   return text;
 }
 
@@ -530,7 +554,8 @@ TVerifyReport TArchiveVerifier::VerifyArchive(const std::string& first_volume,
     {
       TArchiveReader first(first_volume);
       if (!ReadCatalogue(first, catalogue, header, &records)) {
-        report.problems.push_back(T("O ficheiro não é uma cópia de segurança Salvor."));
+        report.problems.push_back(
+            Tr("TArchiveVerifier", "O ficheiro não é uma cópia de segurança Salvor."));
         return report;
       }
     }
@@ -545,7 +570,7 @@ TVerifyReport TArchiveVerifier::VerifyArchive(const std::string& first_volume,
     report.checksums = checks.present;
     bool volumes_wanted = false;
     if (checks.present) {
-      view_.SetStage(T("Verificando volumes"));
+      view_.SetStage(Tr("TArchiveVerifier", "Verificando volumes"));
       if (!checks.catalogue_agrees) {
         report.problems.push_back(CatalogueMismatchText(first_volume, checks.file));
       }
@@ -566,8 +591,9 @@ TVerifyReport TArchiveVerifier::VerifyArchive(const std::string& first_volume,
       if (!checks.why.empty()) report.problems.push_back(checks.why);
     }
     if (header.cat_size != header.catalogue_end) {
-      report.problems.push_back("CatSize " + N(header.cat_size) + T(" difere do fim do catálogo ") +
-                                N(header.catalogue_end));
+      report.problems.push_back(
+          Fill(Tr("TArchiveVerifier", "CatSize %1 difere do fim do catálogo %2"),
+               N(header.cat_size), N(header.catalogue_end)));
     }
     TLzssRun lzss;
     std::vector<uint8_t> buffer(kCopyChunk);
@@ -578,7 +604,8 @@ TVerifyReport TArchiveVerifier::VerifyArchive(const std::string& first_volume,
     // one medium is not read in two places at once.
     if (volumes_wanted && !joined) volumes.Start(first_volume, checks.data);
     if (joined) {
-      view_.SetStage("Reconstruindo dados");
+      // As it is, as the restore engine gives it (the terminal tells it by its text).
+      view_.SetStage(TrNoop("TRestoreEngine", "Reconstruindo dados"));
       joined_file = TTempFile(CreateTempFile("", "SLV"));
       joined_name = joined_file.Name();
       TByteFile joined(joined_file.Name(), TOpenMode::Create);

@@ -20,6 +20,7 @@
 #include "restore/TRestoreEngineImpl.h"
 #include "routines/CountText.h"
 #include "routines/ShownText.h"
+#include "routines/Translate.h"
 #include "routines/Wrotinas.h"
 
 namespace salvor {
@@ -126,7 +127,7 @@ const TEntryPicks& TRestoreEngine::Selection() const { return impl_->picks; }
 void TRestoreEngine::TImpl::Run() {
   view.SetCurrentFile("");
   view.SetFileProgress(0);
-  view.SetStage(T("Operação em curso..."));
+  view.SetStage(Tr("TRestoreEngine", "Operação em curso..."));
   view.SetTotalProgress(0);
   stream_position = 0;
   failed.clear();
@@ -181,20 +182,23 @@ void TRestoreEngine::TImpl::Run() {
     if (Running()) status = TRestoreStatus::Error;
   }
   if (kept > 0) {
-    view.ShowReport(CountText(kept, T("ficheiro mais recente do que a sua cópia foi mantido."),
-                              T("ficheiros mais recentes do que as suas cópias foram mantidos.")));
+    view.ShowReport(CountText(
+        kept, Tr("TRestoreEngine", "ficheiro mais recente do que a sua cópia foi mantido."),
+        Tr("TRestoreEngine", "ficheiros mais recentes do que as suas cópias foram mantidos.")));
   }
   if (Running()) {
     view.SetTotalProgress(100);
-    view.SetStage("Finalizando");
+    view.SetStage(Tr("TRestoreEngine", "Finalizando"));
     status = TRestoreStatus::Done;
   }
   buffer.clear();
   buffer.shrink_to_fit();
   view.SetRateText("");
+  // The final stages go as they are: the terminal tells them by their text, and the window shows
+  // them in the chosen language (Tr with this context).
   switch (status) {
     case TRestoreStatus::Done:
-      view.SetStage("Terminado");
+      view.SetStage(TrNoop("TRestoreEngine", "Terminado"));
       // A comparison wrote nothing: its summary says so and gives its counts.
       if (!compared_line.empty()) {
         view.ShowSummary(compared_line);
@@ -205,12 +209,12 @@ void TRestoreEngine::TImpl::Run() {
       }
       break;
     case TRestoreStatus::Cancelled:
-      view.SetStage("Cancelado");
+      view.SetStage(TrNoop("TRestoreEngine", "Cancelado"));
       // A restore cancelled after it wrote files says how many, and where.
       if (mode == rmRestore && restored_files > 0) view.ShowReport(CancelledText());
       break;
     default:
-      view.SetStage("Erro!");
+      view.SetStage(TrNoop("TRestoreEngine", "Erro!"));
       break;
   }
   last_result = status;
@@ -252,8 +256,9 @@ void TRestoreEngine::TImpl::Verify() {
   }
   if (!report.problems.empty()) {
     std::string text =
-        T("A verificação encontrou ") +
-        CountText(static_cast<int64_t>(report.problems.size()), "problema:", "problemas:");
+        Fill(Tr("TRestoreEngine", "A verificação encontrou %1"),
+             CountText(static_cast<int64_t>(report.problems.size()),
+                       Tr("TRestoreEngine", "problema:"), Tr("TRestoreEngine", "problemas:")));
     // What is damaged by name first, then each problem.
     if (const std::string damaged = DamagedText(report); !damaged.empty()) {
       text += "\n" + damaged + "\n";
@@ -261,8 +266,11 @@ void TRestoreEngine::TImpl::Verify() {
     for (size_t i = 0; i < report.problems.size() && i < kFailedShown; ++i) {
       text += "\n" + ShownText(report.problems[i]);
     }
-    if (report.problems.size() > kFailedShown)
-      text += "\n(e mais " + GroupedCount(static_cast<int64_t>(report.problems.size() - kFailedShown)) + ")";
+    if (report.problems.size() > kFailedShown) {
+      text +=
+          "\n" + Fill(Tr("TRestoreEngine", "(e mais %1)"),
+                      GroupedCount(static_cast<int64_t>(report.problems.size() - kFailedShown)));
+    }
     view.ShowError(text);
     status = TRestoreStatus::Error;
   }
@@ -283,7 +291,7 @@ void TRestoreEngine::TImpl::JoinAndRestore() {
   checks = TArchiveChecksums::Find(archive_name);
   TTempFile joined_file;
   if (VolumeLayoutOf(catalogue->Options).joined) {
-    view.SetStage("Reconstruindo dados");
+    view.SetStage(TrNoop("TRestoreEngine", "Reconstruindo dados"));  // as it is: see Run
     joined_file = TTempFile(CreateTempFile("", "SLV"));
     joined_name = joined_file.Name();
     TByteFile joined(joined_file.Name(), TOpenMode::Create);
@@ -376,7 +384,8 @@ void TRestoreEngine::TImpl::SkipLeftOut(TArchiveReader& stream, TEntryReader& en
     // With volumes missing, the next entry is found by its DataPos: this one is not read.
     if (missing_volumes.empty()) entries.Skip();
     ++entry_number;  // the check file counts every entry of the stream
-    if (picks.empty()) failed.push_back({left_out[next].shown, T("nome inválido")});
+    if (picks.empty())
+      failed.push_back({left_out[next].shown, Tr("TRestoreEngine", "nome inválido")});
     ++next;
   }
 }
@@ -385,7 +394,7 @@ void TRestoreEngine::TImpl::RestoreFile(int32_t section, int32_t index, const TF
                                         TArchiveReader& stream, TEntryReader& entries,
                                         bool picked) {
   const size_t number = entry_number++;
-  view.SetStage("Copiando");
+  view.SetStage(Tr("TRestoreEngine", "Copiando"));
   Position(stream);
   if (!missing_volumes.empty() && PassMissing(section, index, item, stream, picked)) return;
   const int64_t entry_start = stream.Position();
@@ -397,7 +406,8 @@ void TRestoreEngine::TImpl::RestoreFile(int32_t section, int32_t index, const TF
   const int64_t length = head.stored_size;
   if (name != item.Name) {
     status = TRestoreStatus::Error;
-    view.ShowError(T("Discrepância entre nomes de ficheiros no directório e nos dados!"));
+    view.ShowError(
+        Tr("TRestoreEngine", "Discrepância entre nomes de ficheiros no directório e nos dados!"));
   }
   if (picked) view.SetCurrentFile(name);
   file_bytes_read = 0;
@@ -418,11 +428,11 @@ void TRestoreEngine::TImpl::RestoreFile(int32_t section, int32_t index, const TF
   if (keep_newer && newer.IsNewer(section - 1, index)) {
     ++kept;  // the user's newer file stays; this copy is not restored
   } else if (!SafeName(name)) {
-    failed.push_back({JoinPath(dir, name), T("nome inválido")});
+    failed.push_back({JoinPath(dir, name), Tr("TRestoreEngine", "nome inválido")});
   } else if (WindowsPath(dir) || dir.find('\0') != std::string::npos) {
     windows_refused = windows_refused || WindowsPath(dir);
     failed.push_back({WindowsPath(dir) ? dir + "\\" + name : JoinPath(dir, name),
-                      T("sem destino neste sistema")});
+                      Tr("TRestoreEngine", "sem destino neste sistema")});
   } else {
     if (dir.empty()) dir = "/";
     const std::string path = JoinPath(dir, name);
@@ -494,17 +504,24 @@ std::string TRestoreEngine::TImpl::CancelledText() const {
   std::vector<std::string> places;
   for (size_t i = 0; i < opened_sections.size() && i < roots.size(); ++i) {
     if (!opened_sections[i]) continue;
-    const std::string place =
-        roots[i].empty() ? T("nos seus lugares") : "em " + ShownText(roots[i]);
+    const std::string place = roots[i].empty()
+                                  ? Tr("TRestoreEngine", "nos seus lugares")
+                                  : Fill(Tr("TRestoreEngine", "em %1"), ShownText(roots[i]));
     if (std::find(places.begin(), places.end(), place) == places.end()) places.push_back(place);
   }
   std::string where;
   for (size_t i = 0; i < places.size(); ++i) {
-    where += (i == 0 ? " " : i + 1 == places.size() ? " e " : ", ") + places[i];
+    where += (i == 0                   ? " "
+              : i + 1 == places.size() ? Tr("TRestoreEngine", " e ")
+                                       : ", ") +
+             places[i];
   }
-  return T(restored_files == 1 ? "Antes de cancelar, já tinha sido reposto "
-                                : "Antes de cancelar, já tinham sido repostos ") +
-         CountText(restored_files, "ficheiro", "ficheiros") + where + ".";
+  const std::string files = CountText(restored_files, Tr("TRestoreEngine", "ficheiro"),
+                                      Tr("TRestoreEngine", "ficheiros"));
+  return Fill(restored_files == 1
+                  ? Tr("TRestoreEngine", "Antes de cancelar, já tinha sido reposto %1%2.")
+                  : Tr("TRestoreEngine", "Antes de cancelar, já tinham sido repostos %1%2."),
+              files, where);
 }
 
 std::string TRestoreEngine::TImpl::FailedText() const {
@@ -514,22 +531,26 @@ std::string TRestoreEngine::TImpl::FailedText() const {
     for (const TMissingVolume& volume : missing_volumes) {
       text += MissingVolumeText(volume.volume, volume.name) + "\n";
     }
-    text += CountText(restored_files, "ficheiro dos outros volumes foi reposto.",
-                      "ficheiros dos outros volumes foram repostos.");
+    text +=
+        CountText(restored_files, Tr("TRestoreEngine", "ficheiro dos outros volumes foi reposto."),
+                  Tr("TRestoreEngine", "ficheiros dos outros volumes foram repostos."));
     if (n == 0) return text;
     text += "\n";
   }
-  text +=
-      T("Não foi possível repor ") + CountText(static_cast<int64_t>(n), "ficheiro:", "ficheiros:");
+  text += Fill(Tr("TRestoreEngine", "Não foi possível repor %1"),
+               CountText(static_cast<int64_t>(n), Tr("TRestoreEngine", "ficheiro:"),
+                         Tr("TRestoreEngine", "ficheiros:")));
   for (size_t i = 0; i < n && i < kFailedShown; ++i) {
     text += "\n" + ShownText(failed[i].name) + " (" + failed[i].reason + ")";
   }
-  if (n > kFailedShown)
-    text += "\n(e mais " + GroupedCount(static_cast<int64_t>(n - kFailedShown)) + ")";
+  if (n > kFailedShown) {
+    text += "\n" + Fill(Tr("TRestoreEngine", "(e mais %1)"),
+                        GroupedCount(static_cast<int64_t>(n - kFailedShown)));
+  }
   if (windows_refused) {
-    text +=
-        T("\nSecções gravadas em Windows não têm lugar neste sistema: escolha um destino "
-          "(\"Mudar destino\" ou --target).");
+    text += Tr("TRestoreEngine",
+               "\nSecções gravadas em Windows não têm lugar neste sistema: escolha um destino "
+               "(\"Mudar destino\" ou --target).");
   }
   return text;
 }

@@ -8,6 +8,7 @@
 #include "platform/Utf8.h"
 #include "restore/AtomicExpand.h"
 #include "restore/TRestoreEngineImpl.h"
+#include "routines/Translate.h"
 #include "routines/Wrotinas.h"
 
 namespace salvor {
@@ -35,7 +36,7 @@ void TRestoreEngine::TImpl::RestoreEmptySection(int32_t section) {
   std::string dir = catalogue->Section(section - 1)->Path;
   if (WindowsPath(dir) || dir.find('\0') != std::string::npos) {
     windows_refused = windows_refused || WindowsPath(dir);
-    failed.push_back({dir, T("sem destino neste sistema")});
+    failed.push_back({dir, Tr("TRestoreEngine", "sem destino neste sistema")});
     return;
   }
   if (dir.empty()) dir.push_back('/');
@@ -121,7 +122,7 @@ void TRestoreEngine::TImpl::ExpandChecked(const TFileItem& item, TArchiveReader&
       },
       block_read);
   if (content.Digest() != *expected) {
-    throw TSalvorError(T("o conteúdo não confere com o código de verificação"));
+    throw TSalvorError(Tr("TRestoreEngine", "o conteúdo não confere com o código de verificação"));
   }
 }
 
@@ -170,7 +171,7 @@ void TRestoreEngine::TImpl::TakeWrite(const TFileWrite& file, const std::excepti
     } catch (const std::exception& e) {
       failed.push_back({file.path, ReasonText(e)});
     } catch (...) {
-      failed.push_back({file.path, T("erro desconhecido")});
+      failed.push_back({file.path, Tr("TRestoreEngine", "erro desconhecido")});
     }
     return;
   }

@@ -5,6 +5,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Utf8.h"
 #include "restore/TRestoreEngineImpl.h"
+#include "routines/Translate.h"
 
 namespace salvor {
 
@@ -21,7 +22,8 @@ void TRestoreEngine::TImpl::TakeLink(int32_t section, const TFileItem& item,
     TStreamHash content;
     content.Update(bytes.data(), bytes.size());
     if (content.Digest() != *expected) {
-      throw TSalvorError(T("o conteúdo não confere com o código de verificação"));
+      throw TSalvorError(
+          Tr("TRestoreEngine", "o conteúdo não confere com o código de verificação"));
     }
   }
   TPendingLink pending;
@@ -59,12 +61,14 @@ void TRestoreEngine::TImpl::CopyLinkedFile(int32_t section, const std::string& d
   const TFileItem content = catalogue->Section(source_section)->GetFile(source_file);
   if (const TMissingVolume* volume =
           MissingVolumeIn(missing_volumes, reference, EntryEnd(reference, content))) {
-    throw TSalvorError(T("o ficheiro que partilha ") + MissingPartText(*volume));
+    throw TSalvorError(
+        Fill(Tr("TRestoreEngine", "o ficheiro que partilha %1"), MissingPartText(*volume)));
   }
   stream.Seek(reference);
   const TEntryHead source_head = entries.ReadHead();
   if (source_head.name != content.Name || !SafeName(content.Name)) {
-    throw TLinkEntryError(T("a ligação não refere um ficheiro anterior deste arquivo"));
+    throw TLinkEntryError(
+        Tr("TRestoreEngine", "a ligação não refere um ficheiro anterior deste arquivo"));
   }
   WriteEntry(OpenSectionDirectory(section, dir), name, content, stream, entries, source_head,
              nullptr);
@@ -84,7 +88,7 @@ void TRestoreEngine::TImpl::CreateLinks(TArchiveReader& stream, TEntryReader& en
     const std::string path = catalogue->Section(i)->Path;
     tree.push_back(path.empty() ? std::string("/") : path);
   }
-  view.SetStage(T("Criando ligações"));
+  view.SetStage(Tr("TRestoreEngine", "Criando ligações"));
   // The links made so far: a section directory of the archive, whose own name a restore in place
   // follows, is never reached through one of them.
   std::vector<std::string> made;
@@ -106,7 +110,7 @@ void TRestoreEngine::TImpl::CreateLinks(TArchiveReader& stream, TEntryReader& en
       if (!link.symbolic) source = OpenDirectory(link.source_section, link.source_dir);
       const TSafeDirectory& dir = OpenSectionDirectory(link.section, link.dir);
       if (dir.IsDirectoryEntry(link.name)) {
-        failed.push_back({path, T("a ligação substituiria uma pasta")});
+        failed.push_back({path, Tr("TRestoreEngine", "a ligação substituiria uma pasta")});
         continue;
       }
       if (link.symbolic) {

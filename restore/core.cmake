@@ -27,5 +27,6 @@ salvor_add_gtest(restore_core_test
   ${CMAKE_CURRENT_LIST_DIR}/TArchiveVerifier_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BackupRoundTrip_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VerifyChecksums_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RestoreLanguage_test.cpp
 )
 
