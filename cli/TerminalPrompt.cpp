@@ -51,9 +51,10 @@ std::string SectionCounterText(int32_t i, int32_t n) {
 
 bool IsStage(const std::string& text, const char* stage) {
   if (text == stage) return true;
-  // The engines' own contexts first, then this file's translation of the same stage.
+  // The contexts the engines name their stages in first, then this file's translation of the
+  // same stage.
   for (const char* context :
-       {"TBackupEngine", "TRestoreEngine", "TArchiveVerifier", "TerminalPrompt"}) {
+       {"RunStages", "TBackupEngine", "TRestoreEngine", "TArchiveVerifier", "TerminalPrompt"}) {
     const std::string translated = Tr(context, stage);
     if (translated != stage && text == translated) return true;
   }

@@ -528,7 +528,7 @@
     </message>
     <message>
         <source>Geração de Volumes...</source>
-        <translation>Generating volumes...</translation>
+        <translation>Making volumes...</translation>
     </message>
     <message>
         <source>Erro!</source>
