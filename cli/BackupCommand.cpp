@@ -15,6 +15,7 @@
 #include "cli/Terminal.h"
 #include "definitions/TSecDefinitionList.h"
 #include "platform/Cp1252.h"
+#include "routines/Translate.h"
 
 namespace salvor::cli {
 
@@ -63,7 +64,8 @@ int RunBackup(const std::vector<std::string>& args) {
   engine.SetJobs(jobs);
   view.SetEngine(&engine);
   if (!engine.Open(file)) {
-    PrintError(T("salvor-cli: o ficheiro de definição não existe: ") + file);
+    PrintError(
+        Fill(Tr("BackupCommand", "salvor-cli: o ficheiro de definição não existe: %1"), file));
     return kExitError;
   }
   TInterruptGuard interrupts;
@@ -71,12 +73,12 @@ int RunBackup(const std::vector<std::string>& args) {
     engine.Run();
   } catch (const TBuildStopped&) {
     view.ClearLine();
-    PrintError("Erro!");  // the deadlock message is already on standard error
+    PrintError(Tr("BackupCommand", "Erro!"));  // the deadlock message is already on standard error
     return kExitError;
   } catch (const std::exception& e) {
     view.ClearLine();
     const int code = ReportException(e);
-    PrintError("Erro!");  // the run's last stage, as the window shows it
+    PrintError(Tr("BackupCommand", "Erro!"));  // the run's last stage, as the window shows it
     return code;
   }
   if (view.RefusedMissing()) return kExitError;

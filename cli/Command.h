@@ -10,9 +10,11 @@ namespace salvor::cli {
 
 enum : int { kExitOk = 0, kExitError = 1, kExitUsage = 2, kExitCancelled = 3 };
 
+// usage and description are the Portuguese source texts, marked in the table with
+// TrNoop("Commands", ...): shown through Tr("Commands", ...).
 struct TCommand {
-  const char* name;
-  const char* usage;        // arguments, e.g. "DEFINITION [--json]"
+  const char* name;         // as typed; never translated
+  const char* usage;        // arguments, e.g. "DEFINIÇÃO [--json]"
   const char* description;  // one line
   int (*run)(const std::vector<std::string>& args);
 };
@@ -39,7 +41,8 @@ int RunScheduledBackup(const std::string& definition, bool allow_missing);
 // error; nothing when it has no recovery file. volume: the first volume as the user gave it.
 void PrintRepairOutlook(const std::string& volume, bool on_error);
 
-// Prints "salvor-cli: " + the usage of the named command on standard error; returns kExitUsage.
+// Prints "utilização: salvor-cli " + the named command and its usage (in the chosen language) on
+// standard error; returns kExitUsage.
 int UsageError(const char* command_name);
 
 }  // namespace salvor::cli

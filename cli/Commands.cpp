@@ -1,59 +1,87 @@
 #include <cstdio>
 
 #include "cli/Command.h"
+#include "routines/Translate.h"
 
 namespace salvor::cli {
 
 const std::vector<TCommand>& Commands() {
   static const std::vector<TCommand> commands = {
-      {"show", "DEFINITION [--json]", "loads and builds a definition (.ZDF) and prints it",
-       RunShow},
-      {"backup", "DEFINITION [--format] [--allow-missing] [--scheduled] [--jobs N]",
-       "runs a definition as a backup (--format: clear each new diskette; --allow-missing: go on "
-       "without missing section directories; --jobs: files compressed at once, default one per "
-       "core)",
+      {"show", TrNoop("Commands", "DEFINIÇÃO [--json]"),
+       TrNoop("Commands", "carrega e constrói uma definição (.ZDF) e mostra-a"), RunShow},
+      {"backup",
+       TrNoop("Commands", "DEFINIÇÃO [--format] [--allow-missing] [--scheduled] [--jobs N]"),
+       TrNoop("Commands",
+              "corre uma definição como cópia de segurança (--format: limpa cada diskette nova; "
+              "--allow-missing: continua sem as pastas de secção em falta; --jobs: ficheiros "
+              "comprimidos ao mesmo tempo, por omissão um por núcleo)"),
        RunBackup},
       {"restore",
-       "FIRST_VOLUME [--target DIR | --into DIR] [--first-section DIR] [--include MASK]... "
-       "[--exclude MASK]... [--overwrite-newer]",
-       "restores the files of a backup (all, or those the masks choose; keeps newer files unless "
-       "--overwrite-newer; --into: each section in a folder named after its last component)",
+       TrNoop("Commands",
+              "PRIMEIRO_VOLUME [--target PASTA | --into PASTA] [--first-section PASTA] "
+              "[--include MÁSCARA]... [--exclude MÁSCARA]... [--overwrite-newer]"),
+       TrNoop("Commands",
+              "repõe os ficheiros de uma cópia de segurança (todos, ou os que as máscaras "
+              "escolhem; mantém os ficheiros mais recentes, a não ser com --overwrite-newer; "
+              "--into: cada secção numa pasta com o nome do seu último componente)"),
        RunRestore},
-      {"list", "FIRST_VOLUME [--json]", "lists the catalogue of a backup", RunList},
-      {"find", "MASK FIRST_VOLUME... [--json] | MASK --definition DEFINITION [--json]",
-       "finds the files that a mask chooses in the backups given, or in every version that a "
-       "definition keeps",
+      {"list", TrNoop("Commands", "PRIMEIRO_VOLUME [--json]"),
+       TrNoop("Commands", "lista o catálogo de uma cópia de segurança"), RunList},
+      {"find",
+       TrNoop("Commands",
+              "MÁSCARA PRIMEIRO_VOLUME... [--json] | MÁSCARA --definition DEFINIÇÃO [--json]"),
+       TrNoop("Commands",
+              "procura os ficheiros que uma máscara escolhe nas cópias dadas, ou em todas as "
+              "versões que uma definição guarda"),
        RunFind},
-      {"versions", "DEFINITION [--json]",
-       "lists the backups a definition keeps, newest first, with the rules that keep them",
+      {"versions", TrNoop("Commands", "DEFINIÇÃO [--json]"),
+       TrNoop("Commands",
+              "lista as cópias que uma definição guarda, da mais recente para a mais antiga, com "
+              "as regras que as guardam"),
        RunVersions},
-      {"prune", "DEFINITION [--dry-run]",
-       "deletes the earlier backups that the definition's keep rule no longer names", RunPrune},
-      {"verify", "FIRST_VOLUME [--quick | --compare [--target DIR] [--first-section DIR]]",
-       "decodes every entry of a backup and checks its structure and, with its check file, the "
-       "checksums of its volumes and files (--quick: the volumes only; --compare: and compares "
-       "each file with the one on disk)",
+      {"prune", TrNoop("Commands", "DEFINIÇÃO [--dry-run]"),
+       TrNoop("Commands",
+              "apaga as cópias anteriores que a regra de histórico da definição já não nomeia"),
+       RunPrune},
+      {"verify",
+       TrNoop("Commands",
+              "PRIMEIRO_VOLUME [--quick | --compare [--target PASTA] [--first-section PASTA]]"),
+       TrNoop("Commands",
+              "descodifica cada entrada de uma cópia de segurança e verifica a sua estrutura e, "
+              "com o seu ficheiro de verificação, as somas de controlo dos seus volumes e "
+              "ficheiros (--quick: só os volumes; --compare: e compara cada ficheiro com o que "
+              "está no disco)"),
        RunVerify},
-      {"repair", "FIRST_VOLUME",
-       "rebuilds the damaged blocks and missing volumes of a backup from its recovery file "
-       "(BASE.ZPR), each volume under a temporary name then renamed; refuses damage beyond what "
-       "the recovery data can rebuild, changing nothing",
+      {"repair", TrNoop("Commands", "PRIMEIRO_VOLUME"),
+       TrNoop("Commands",
+              "reconstrói os blocos danificados e os volumes em falta de uma cópia de segurança "
+              "a partir do seu ficheiro de recuperação (BASE.ZPR), cada volume com um nome "
+              "temporário e depois renomeado; recusa danos maiores do que os dados de "
+              "recuperação podem reconstruir, sem mudar nada"),
        RunRepair},
-      {"schedule", "DEFINITION --daily HH:MM | --weekly DAY HH:MM | --monthly D HH:MM | --off | --list",
-       "runs a definition by itself on a schedule (systemd user timer or crontab)", RunSchedule},
-      {"codec", "compress|expand IN OUT", "runs a whole file through the LZSS codec", RunCodec},
+      {"schedule",
+       TrNoop("Commands",
+              "DEFINIÇÃO --daily HH:MM | --weekly DIA HH:MM | --monthly D HH:MM | --off | --list"),
+       TrNoop("Commands",
+              "corre uma definição sozinha segundo um agendamento (temporizador de utilizador do "
+              "systemd ou crontab)"),
+       RunSchedule},
+      {"codec", TrNoop("Commands", "compress|expand ENTRADA SAÍDA"),
+       TrNoop("Commands", "passa um ficheiro inteiro pelo codec LZSS"), RunCodec},
   };
   return commands;
 }
 
 int UsageError(const char* command_name) {
+  std::string line = Tr("Commands", "utilização: salvor-cli COMANDO ...");
   for (const auto& c : Commands()) {
     if (std::string(c.name) == command_name) {
-      std::fprintf(stderr, "usage: salvor-cli %s %s\n", c.name, c.usage);
-      return kExitUsage;
+      line = Fill(Tr("Commands", "utilização: salvor-cli %1 %2"), c.name, Tr("Commands", c.usage));
+      break;
     }
   }
-  std::fprintf(stderr, "usage: salvor-cli COMMAND ...\n");
+  line += "\n";
+  std::fputs(line.c_str(), stderr);
   return kExitUsage;
 }
 

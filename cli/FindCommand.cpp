@@ -20,6 +20,7 @@
 #include "archive/BackupFinder.h"
 #include "restore/CatalogueText.h"
 #include "routines/ShownText.h"
+#include "routines/Translate.h"
 #include "routines/Wrotinas.h"
 
 namespace salvor::cli {
@@ -92,7 +93,7 @@ int RunFind(const std::vector<std::string>& args) {
       completed.push_back(version.completed);
     }
     if (plain.size() == 1) {
-      PrintError(T("Nenhum ficheiro encontrado."));
+      PrintError(Tr("FindCommand", "Nenhum ficheiro encontrado."));
       return kExitError;
     }
   }
@@ -105,8 +106,8 @@ int RunFind(const std::vector<std::string>& args) {
     std::vector<TFoundFile> found;
     try {
       if (!FindInBackup(FromUtf8(plain[i]), mask, found)) {
-        PrintError(FromUtf8(plain[i]) + ": " +
-                   T("O ficheiro não é uma cópia de segurança Salvor."));
+        PrintError(Fill(Tr("FindCommand", "%1: O ficheiro não é uma cópia de segurança Salvor."),
+                        FromUtf8(plain[i])));
         all_read = false;
         continue;
       }
@@ -120,7 +121,7 @@ int RunFind(const std::vector<std::string>& args) {
     matches += found.size();
     std::fflush(stdout);
   }
-  if (matches == 0) PrintError(T("Nenhum ficheiro encontrado."));
+  if (matches == 0) PrintError(Tr("FindCommand", "Nenhum ficheiro encontrado."));
   return matches > 0 && all_read ? kExitOk : kExitError;
 }
 

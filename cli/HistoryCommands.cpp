@@ -32,6 +32,7 @@
 #include "platform/Utf8.h"
 #include "routines/CountText.h"
 #include "routines/ShownText.h"
+#include "routines/Translate.h"
 #include "routines/Wrotinas.h"
 
 namespace salvor::cli {
@@ -85,7 +86,8 @@ int RunVersions(const std::vector<std::string>& args) {
     } else {
       PrintLine(ShownText(v.first_volume) + "\t" + CompletedText(v.completed, ' ') + "\t" +
                 GroupedCount(v.file_count) + "\t" + GroupedCount(v.bytes) + "\t" +
-                (v.whole ? KeptByWords(plan.kept_by[i]) : T("incompleto: ") + ShownText(v.problem)));
+                (v.whole ? KeptByWords(plan.kept_by[i])
+                         : Fill(Tr("HistoryCommands", "incompleto: %1"), ShownText(v.problem))));
     }
   }
   return kExitOk;
@@ -112,8 +114,9 @@ int RunPrune(const std::vector<std::string>& args) {
   TPrunePlan plan = PlanOfDefinition(file, definition);
   // Without a rule the earlier sets are the user's own to delete: nothing is pruned.
   if (!definition.Keep.Any()) {
-    PrintError(T("A definição não tem regra de histórico (KeepLast, KeepDaily, KeepWeekly, "
-                 "KeepMonthly): nada foi apagado."));
+    PrintError(Tr("HistoryCommands",
+                  "A definição não tem regra de histórico (KeepLast, KeepDaily, KeepWeekly, "
+                  "KeepMonthly): nada foi apagado."));
     return kExitError;
   }
   for (const std::string& warning : plan.warnings) PrintError(warning);
@@ -124,13 +127,14 @@ int RunPrune(const std::vector<std::string>& args) {
   }
   if (dry_run) {
     for (const size_t i : plan.doomed) {
-      PrintLine(T("apagaria: ") + ShownText(plan.versions[i].first_volume));
+      PrintLine(
+          Fill(Tr("HistoryCommands", "apagaria: %1"), ShownText(plan.versions[i].first_volume)));
     }
     return kExitOk;
   }
   // Each set is named once it is gone; a failure names the file and why, and keeps the set.
   const std::vector<std::string> failed = CarryOutPrune(plan, [](const TArchiveVersion& version) {
-    PrintLine(T("apagado: ") + ShownText(version.first_volume));
+    PrintLine(Fill(Tr("HistoryCommands", "apagado: %1"), ShownText(version.first_volume)));
   });
   for (const std::string& warning : failed) PrintError(warning);
   return failed.empty() ? kExitOk : kExitError;

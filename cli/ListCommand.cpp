@@ -18,6 +18,7 @@
 #include "archive/TArchiveReader.h"
 #include "routines/CountText.h"
 #include "routines/ShownText.h"
+#include "routines/Translate.h"
 #include "routines/Wrotinas.h"
 
 namespace salvor::cli {
@@ -74,8 +75,10 @@ std::string Cell(const std::string& text, size_t width, bool right) {
 }
 
 void PrintSectionFiles(const TBackupSection& s, int32_t i, const TLinkTargets& links) {
-  const std::vector<std::string> heads = {"Nome",          "Tamanho",    "Data, hora",
-                                          T("Compressão"), "Comprimido", "Vol"};
+  const std::vector<std::string> heads = {
+      Tr("ListCommand", "Nome"),       Tr("ListCommand", "Tamanho"),
+      Tr("ListCommand", "Data, hora"), Tr("ListCommand", "Compressão"),
+      Tr("ListCommand", "Comprimido"), Tr("ListCommand", "Vol")};
   const bool right[] = {false, true, false, false, true, true};
   std::vector<std::vector<std::string>> rows;
   for (int32_t j = 0; j < s.FileCount; ++j) {
@@ -102,13 +105,15 @@ void PrintSectionFiles(const TBackupSection& s, int32_t i, const TLinkTargets& l
 void PrintCatalogue(const TMyBackup& c, const TArchiveHeader& h, const TLinkTargets& links) {
   PrintLine(FormatTitleLine(ShownText(c.Title), h.version));
   PrintLine(ShownText(c.Author));
-  PrintLine("Data: " + FormatDatePattern("dd mmm yyyy,hh:mm:ss", c.Date));
-  PrintLine(c.Notes.empty() ? "Notas:" : "Notas: " + ShownText(c.Notes));
+  PrintLine(Fill(Tr("ListCommand", "Data: %1"), FormatDatePattern("dd mmm yyyy,hh:mm:ss", c.Date)));
+  PrintLine(c.Notes.empty() ? Tr("ListCommand", "Notas:")
+                            : Fill(Tr("ListCommand", "Notas: %1"), ShownText(c.Notes)));
   for (int32_t i = 0; i < c.SectionCount(); ++i) {
     const TBackupSection& s = *c.Section(i);
     PrintLine("");
-    PrintLine(T("Secção ") + IntToText(i + 1) + ": " + ShownText(s.Path) + " (" +
-              CountText(s.FileCount, "ficheiro", "ficheiros") + ")");
+    PrintLine(Fill(
+        Tr("ListCommand", "Secção %1: %2 (%3)"), IntToText(i + 1), ShownText(s.Path),
+        CountText(s.FileCount, Tr("ListCommand", "ficheiro"), Tr("ListCommand", "ficheiros"))));
     if (s.FileCount > 0) PrintSectionFiles(s, i, links);
   }
 }
@@ -135,11 +140,11 @@ int RunList(const std::vector<std::string>& args) {
   TMyBackup catalogue;
   TArchiveHeader header;
   if (!ReadCatalogue(in, catalogue, header)) {
-    PrintError(T("O ficheiro não é uma cópia de segurança Salvor."));
+    PrintError(Tr("ListCommand", "O ficheiro não é uma cópia de segurança Salvor."));
     return kExitError;
   }
   for (const auto& entry : header.left_out) {
-    PrintError(T("salvor-cli: aviso: ") + ShownText(LeftOutText(entry)));
+    PrintError(Fill(Tr("ListCommand", "salvor-cli: aviso: %1"), ShownText(LeftOutText(entry))));
   }
   const TLinkTargets links(in, catalogue, header.version);
   if (json) {

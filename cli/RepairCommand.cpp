@@ -13,6 +13,7 @@
 #include "platform/Utf8.h"
 #include "routines/CountText.h"
 #include "routines/ShownText.h"
+#include "routines/Translate.h"
 
 namespace salvor::cli {
 
@@ -31,11 +32,14 @@ int RunRepair(const std::vector<std::string>& args) {
   try {
     const TRepairScan scan = ScanForRepair(first);
     if (scan.Intact()) {
-      PrintLine(T("Nada a reparar: os volumes de ") + ShownText(first) + T(" estão intactos."));
+      PrintLine(Fill(Tr("RepairCommand", "Nada a reparar: os volumes de %1 estão intactos."),
+                     ShownText(first)));
       if (scan.damaged_parity > 0) {
-        PrintLine(T("O ficheiro de recuperação ") + ShownText(scan.recovery_name) + T(" tem ") +
-                  CountText(scan.damaged_parity, "bloco danificado", "blocos danificados") +
-                  T(": faça uma nova cópia."));
+        PrintLine(
+            Fill(Tr("RepairCommand", "O ficheiro de recuperação %1 tem %2: faça uma nova cópia."),
+                 ShownText(scan.recovery_name),
+                 CountText(scan.damaged_parity, Tr("RepairCommand", "bloco danificado"),
+                           Tr("RepairCommand", "blocos danificados"))));
       }
       return kExitOk;
     }
@@ -44,7 +48,7 @@ int RunRepair(const std::vector<std::string>& args) {
       return kExitError;
     }
     for (const std::string& line : RepairVolumes(scan)) PrintLine(line);
-    PrintLine("Terminado");
+    PrintLine(Tr("RepairCommand", "Terminado"));
     return kExitOk;
   } catch (const TRecoveryFileError& error) {
     PrintError(error.what());

@@ -258,6 +258,38 @@ TEST_F(DisketteCliTest, CancelNeedsConfirmation) {
   EXPECT_FALSE(Exists(At("out/a")));
 }
 
+struct TQuestionCase {
+  const char* language;  // SALVOR_LANG; "" for none
+  const char* input;     // cancels, refuses with the other language's yes, cancels, confirms
+  const char* diskette_prompt;
+  const char* confirmation;
+};
+
+TEST_F(DisketteCliTest, TheQuestionsAndTheirAnswersAreInTheChosenLanguage) {
+  const TQuestionCase cases[] = {
+      {"", "c\ny\nc\ns\n", "Introduza a diskette nº 1, por favor... [Enter = OK, c = Cancelar] ",
+       "Quer mesmo cancelar ? [s/n] "},
+      {"en", "c\ns\nc\ny\n", "Insert diskette no. 1, please... [Enter = OK, c = Cancel] ",
+       "Do you really want to cancel? [y/n] "},
+  };
+  for (const TQuestionCase& c : cases) {
+    SCOPED_TRACE(*c.language ? c.language : "none");
+    std::vector<std::string> env = env_;
+    env.push_back(*c.language ? std::string("SALVOR_LANG=") + c.language : "SALVOR_LANG");
+    env.push_back("SALVOR_SETTINGS_DIR=" + At("settings"));
+    const TRunResult r = RunCli({"restore", names_[0]}, c.input, env);
+    EXPECT_EQ(r.exit_code, 3) << r.err;
+    size_t asked = 0;
+    for (size_t at = r.err.find(c.confirmation); at != std::string::npos;
+         at = r.err.find(c.confirmation, at + 1)) {
+      ++asked;
+    }
+    EXPECT_EQ(asked, 2u) << r.err;
+    EXPECT_NE(r.err.find(c.diskette_prompt), std::string::npos) << r.err;
+    EXPECT_FALSE(Exists(At("out/a")));
+  }
+}
+
 TEST_F(DisketteCliTest, EndOfInputCancels) {
   const TRunResult r = RunCli({"restore", names_[0]}, "\n", env_);
   EXPECT_EQ(r.exit_code, 3) << r.err;

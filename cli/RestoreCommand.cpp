@@ -26,6 +26,7 @@
 #include "archive/EntrySelection.h"
 #include "restore/TRestoreEngine.h"
 #include "routines/ShownText.h"
+#include "routines/Translate.h"
 
 namespace salvor::cli {
 
@@ -71,12 +72,12 @@ int RunRestore(const std::vector<std::string>& args) {
     return code;
   }
   if (!recognised) {
-    PrintError(T("O ficheiro não é uma cópia de segurança Salvor."));
+    PrintError(Tr("RestoreCommand", "O ficheiro não é uma cópia de segurança Salvor."));
     PrintRepairOutlook(volume, true);
     return kExitError;
   }
   for (const auto& warning : engine.LeftOutWarnings()) {
-    PrintError(T("salvor-cli: aviso: ") + ShownText(warning));
+    PrintError(Fill(Tr("RestoreCommand", "salvor-cli: aviso: %1"), ShownText(warning)));
   }
   view.SetCatalogue(&engine.Catalogue());
   view.SetNewerAnswer(overwrite_newer ? TRestoreView::TNewerAnswer::Replace
@@ -84,7 +85,7 @@ int RunRestore(const std::vector<std::string>& args) {
   if (!include.empty() || !exclude.empty()) {
     TEntryPicks picks = PickByMasks(engine.Catalogue(), include, exclude);
     if (PickedCount(engine.Catalogue(), picks) == 0) {
-      PrintError(T("Nenhum ficheiro da cópia corresponde à selecção."));
+      PrintError(Tr("RestoreCommand", "Nenhum ficheiro da cópia corresponde à selecção."));
       return kExitError;
     }
     view.SetSelection(picks);

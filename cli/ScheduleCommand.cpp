@@ -15,6 +15,7 @@
 #include "schedule/ScheduleDefinition.h"
 #include "schedule/ScheduleStatus.h"
 #include "schedule/TScheduler.h"
+#include "routines/Translate.h"
 
 namespace salvor::cli {
 
@@ -32,26 +33,39 @@ const char* ThroughText(TSchedulerKind kind) {
   return "?";
 }
 
+// The result of the last run as the run log keeps it ("Terminado", "Erro!", "Cancelado"), in
+// the chosen language; anything else as it is.
+std::string ResultText(const std::string& result) {
+  static const char* const kResults[] = {TrNoop("ScheduleCommand", "Terminado"),
+                                         TrNoop("ScheduleCommand", "Erro!"),
+                                         TrNoop("ScheduleCommand", "Cancelado")};
+  for (const char* known : kResults) {
+    if (result == known) return Tr("ScheduleCommand", known);
+  }
+  return result;
+}
+
 int List() {
   const auto statuses = ScheduleStatuses(std::time(nullptr));
   if (statuses.empty()) {
-    PrintError(T("Nenhuma definição está agendada."));
+    PrintError(Tr("ScheduleCommand", "Nenhuma definição está agendada."));
     return kExitOk;
   }
   for (const auto& [definition, status] : statuses) {
     const std::string next = !status.NotRunning.empty() ? WillNotRunText(status.NotRunning)
                              : status.Next != 0         ? RunTimeText(status.Next)
                                                         : std::string("?");
-    std::string line = definition + ": " + ScheduleText(status.When) + " (" +
-                       ThroughText(status.Through) + T("); próxima: ") + next + T("; última: ");
+    std::string last;
     if (!status.Last) {
-      line += "nunca";
+      last = Tr("ScheduleCommand", "nunca");
     } else {
-      line += status.Last->Result + " " + status.Last->When;
-      if (status.Last->Failed() && !status.Last->Text.empty())
-        line += " (" + status.Last->Text + ")";
+      last = ResultText(status.Last->Result) + " " + status.Last->When;
+      if (status.Last->Failed() && !status.Last->Text.empty()) {
+        last += " (" + status.Last->Text + ")";
+      }
     }
-    PrintLine(line);
+    PrintLine(Fill(Tr("ScheduleCommand", "%1: %2 (%3); próxima: %4; última: %5"), definition,
+                   ScheduleText(status.When), ThroughText(status.Through), next, last));
   }
   return kExitOk;
 }
@@ -115,23 +129,26 @@ int RunSchedule(const std::vector<std::string>& args) {
   }
   if (definition.empty() || choices != 1) return UsageError("schedule");
   if (when.Kind == TScheduleKind::Monthly && !when.Valid()) {
-    PrintError(T("salvor-cli: o dia do mês tem de estar entre 1 e ") +
-               std::to_string(kLastMonthDay) + T(" (todos os meses o têm)."));
+    PrintError(
+        Fill(Tr("ScheduleCommand",
+                "salvor-cli: o dia do mês tem de estar entre 1 e %1 (todos os meses o têm)."),
+             kLastMonthDay));
     return kExitUsage;
   }
 
   const std::string file = AbsoluteDefinitionPath(FromUtf8(definition));
   if (off) {
     if (RemoveSchedule(file)) {
-      PrintError(T("Agendamento removido: ") + file);
+      PrintError(Fill(Tr("ScheduleCommand", "Agendamento removido: %1"), file));
     } else {
-      PrintError(T("Esta definição não estava agendada: ") + file);
+      PrintError(Fill(Tr("ScheduleCommand", "Esta definição não estava agendada: %1"), file));
     }
     return kExitOk;
   }
   const TSchedulerKind through = ScheduleDefinition(file, when);
-  PrintError(T("Agendado (") + ThroughText(through) + "): " + ScheduleText(when) +
-             T("; próxima execução: ") + RunTimeText(NextRun(when, std::time(nullptr))));
+  PrintError(Fill(Tr("ScheduleCommand", "Agendado (%1): %2; próxima execução: %3"),
+                  ThroughText(through), ScheduleText(when),
+                  RunTimeText(NextRun(when, std::time(nullptr)))));
   return kExitOk;
 }
 

@@ -18,6 +18,7 @@
 #include "schedule/RunLog.h"
 #include "schedule/ScheduleDefinition.h"
 #include "schedule/ScheduleStatus.h"
+#include "routines/Translate.h"
 
 namespace salvor::cli {
 
@@ -40,7 +41,8 @@ std::string Joined(const std::vector<std::string>& items) {
 
 // What a failed or cancelled run's notification adds when the previous backups are as they were
 // (nothing pruned, nothing replaced): most runs that fail end before their commit.
-const char* const kEarlierIntact = "As cópias anteriores estão intactas.";
+const char* const kEarlierIntact =
+    TrNoop("ScheduledBackup", "As cópias anteriores estão intactas.");
 
 // Writes the log line and, when the run needs the user's attention, the notification; intact:
 // the run left the earlier backups as they were.
@@ -51,17 +53,21 @@ void Report(TRunRecord& record, const std::string& name, const std::vector<std::
   try {
     AppendRunRecord(record);
   } catch (const std::exception& e) {
-    PrintError(T("salvor-cli: o registo de execuções não pôde ser escrito: ") + ErrorText(e));
+    PrintError(
+        Fill(Tr("ScheduledBackup", "salvor-cli: o registo de execuções não pôde ser escrito: %1"),
+             ErrorText(e)));
   }
-  const std::string after = intact ? " " + T(kEarlierIntact) : std::string();
+  const std::string after = intact ? " " + Tr("ScheduledBackup", kEarlierIntact) : std::string();
   if (record.Result == "Erro!") {
-    NotifyDesktop(T("Salvor: a cópia de segurança falhou"), name + ": " + record.Text + after);
+    NotifyDesktop(Tr("ScheduledBackup", "Salvor: a cópia de segurança falhou"),
+                  name + ": " + record.Text + after);
   } else if (record.Result == "Cancelado") {
-    NotifyDesktop(T("Salvor: a cópia de segurança foi cancelada"),
+    NotifyDesktop(Tr("ScheduledBackup", "Salvor: a cópia de segurança foi cancelada"),
                   name + ": " + record.Text + after);
   } else if (!missing.empty()) {
-    NotifyDesktop(T("Salvor: pastas de origem em falta"),
-                  name + T(": a cópia foi feita sem ") + Joined(missing));
+    NotifyDesktop(
+        Tr("ScheduledBackup", "Salvor: pastas de origem em falta"),
+        Fill(Tr("ScheduledBackup", "%1: a cópia foi feita sem %2"), name, Joined(missing)));
   }
 }
 
@@ -85,7 +91,9 @@ int RunScheduledBackup(const std::string& definition, bool allow_missing) {
     return kExitError;
   };
 
-  if (!FileExists(file)) return fail(T("o ficheiro de definição não existe: ") + file);
+  if (!FileExists(file)) {
+    return fail(Fill(Tr("ScheduledBackup", "o ficheiro de definição não existe: %1"), file));
+  }
   try {
     TMyBackup backup;
     backup.Load(file);
@@ -100,13 +108,15 @@ int RunScheduledBackup(const std::string& definition, bool allow_missing) {
   TScheduledBackupView view(allow_missing);
   TBackupEngine engine(view);
   view.SetEngine(&engine);
-  if (!engine.Open(file)) return fail(T("o ficheiro de definição não existe: ") + file);
+  if (!engine.Open(file)) {
+    return fail(Fill(Tr("ScheduledBackup", "o ficheiro de definição não existe: %1"), file));
+  }
   TInterruptGuard interrupts;
   std::string error;
   try {
     engine.Run();
   } catch (const TBuildStopped&) {
-    error = T("a definição tem secções que se referem umas às outras em ciclo");
+    error = Tr("ScheduledBackup", "a definição tem secções que se referem umas às outras em ciclo");
   } catch (const std::exception& e) {
     error = ErrorText(e);
   }
@@ -120,21 +130,22 @@ int RunScheduledBackup(const std::string& definition, bool allow_missing) {
   if (view.RefusedMissing()) {
     // Nobody is there to answer: the previous archive is kept rather than replaced by one
     // without those folders' files.
-    return fail(T("pastas de origem em falta, a cópia não foi feita: ") +
-                Joined(view.MissingFolders()));
+    return fail(Fill(Tr("ScheduledBackup", "pastas de origem em falta, a cópia não foi feita: %1"),
+                     Joined(view.MissingFolders())));
   }
   if (!engine.Completed()) {
     record.Result = "Cancelado";
     record.Text = !view.Question().empty() ? view.Question()
                   : !view.Errors().empty() ? view.Errors().back()
-                                           : T("interrompida");
+                                           : Tr("ScheduledBackup", "interrompida");
     Report(record, name, view.MissingFolders(), start, intact);
     return kExitCancelled;
   }
   record.Result = "Terminado";
   record.Text = engine.FirstVolumeName();
   if (!view.MissingFolders().empty()) {
-    record.Text += T(" (pastas em falta: ") + Joined(view.MissingFolders()) + ")";
+    record.Text +=
+        Fill(Tr("ScheduledBackup", " (pastas em falta: %1)"), Joined(view.MissingFolders()));
   }
   Report(record, name, view.MissingFolders(), start, intact);
   PrintLine(engine.FirstVolumeName());

@@ -18,6 +18,7 @@
 #include "platform/Locale.h"
 #include "routines/CountText.h"
 #include "routines/ShownText.h"
+#include "routines/Translate.h"
 #include "routines/Wrotinas.h"
 
 namespace salvor::cli {
@@ -61,45 +62,50 @@ std::string DateText(double value) {
 std::string KindText(int32_t kind) {
   switch (kind) {
     case 0:
-      return "definida";
+      return Tr("ShowCommand", "definida");
     case 2:
-      return "derivada";
+      return Tr("ShowCommand", "derivada");
     default:
-      return "tipo " + IntToText(kind);
+      return Fill(Tr("ShowCommand", "tipo %1"), IntToText(kind));
   }
 }
 
 void PrintText(const TMyBackup& backup, double last_date) {
-  PrintLine(T("Definição: ") + ShownText(backup.FileName));
-  PrintLine(T("Título: ") + ShownText(backup.Title));
-  PrintLine("Autor: " + ShownText(backup.Author));
-  PrintLine("Data: " + DateText(backup.Date));
-  PrintLine("Notas: " + ShownText(backup.Notes));
-  PrintLine("Etiqueta: " + ShownText(backup.Label));
-  PrintLine("Destino: " + ShownText(backup.Destination));
-  PrintLine(T("Opções: ") + IntToText(backup.Options));
-  PrintLine("Tamanho dos volumes: " + GroupedCount(backup.VolSizes) + " KB");
-  PrintLine(T("Formato: ") + FormatNameOfDefinition(backup.Format));
+  PrintLine(Fill(Tr("ShowCommand", "Definição: %1"), ShownText(backup.FileName)));
+  PrintLine(Fill(Tr("ShowCommand", "Título: %1"), ShownText(backup.Title)));
+  PrintLine(Fill(Tr("ShowCommand", "Autor: %1"), ShownText(backup.Author)));
+  PrintLine(Fill(Tr("ShowCommand", "Data: %1"), DateText(backup.Date)));
+  PrintLine(Fill(Tr("ShowCommand", "Notas: %1"), ShownText(backup.Notes)));
+  PrintLine(Fill(Tr("ShowCommand", "Etiqueta: %1"), ShownText(backup.Label)));
+  PrintLine(Fill(Tr("ShowCommand", "Destino: %1"), ShownText(backup.Destination)));
+  PrintLine(Fill(Tr("ShowCommand", "Opções: %1"), IntToText(backup.Options)));
+  PrintLine(Fill(Tr("ShowCommand", "Tamanho dos volumes: %1 KB"), GroupedCount(backup.VolSizes)));
+  PrintLine(Fill(Tr("ShowCommand", "Formato: %1"), FormatNameOfDefinition(backup.Format)));
   // Only the full format compresses at the level the definition chooses.
   if (backup.Format == "full") {
-    PrintLine(T("Compressão: ") + CompressionCaption(backup.Compression) + " (zstd " +
-              IntToText(ZstdLevelOf(backup.Compression)) + ")");
+    PrintLine(Fill(Tr("ShowCommand", "Compressão: %1 (zstd %2)"),
+                   CompressionCaption(backup.Compression),
+                   IntToText(ZstdLevelOf(backup.Compression))));
   }
   if (backup.Keep.Any()) {
-    PrintLine(T("Histórico: últimas ") + IntToText(backup.Keep.last) + ", diárias " +
-              IntToText(backup.Keep.daily) + ", semanais " + IntToText(backup.Keep.weekly) +
-              ", mensais " + IntToText(backup.Keep.monthly));
+    PrintLine(Fill(Tr("ShowCommand", "Histórico: últimas %1, diárias %2, semanais %3, mensais %4"),
+                   IntToText(backup.Keep.last), IntToText(backup.Keep.daily),
+                   IntToText(backup.Keep.weekly), IntToText(backup.Keep.monthly)));
   }
-  PrintLine(T("Última execução: ") + (last_date == 0 ? "nunca..." : DateText(last_date)));
-  PrintLine(T("Secções: ") + IntToText(backup.SectionCount()));
+  PrintLine(Fill(Tr("ShowCommand", "Última execução: %1"),
+                 last_date == 0 ? Tr("ShowCommand", "nunca...") : DateText(last_date)));
+  PrintLine(Fill(Tr("ShowCommand", "Secções: %1"), IntToText(backup.SectionCount())));
   for (const auto& section : backup.Sections) {
-    PrintLine("  " + KindText(section->Kind) + "  " + ShownText(section->Path) +
-              "  incluir: " + ShownText(section->IncludeText()) + "  excluir: " +
-              ShownText(section->ExcludeText()) + "  ficheiros: " + GroupedCount(section->FileCount) +
-              "  bytes: " + GroupedCount(section->TotalSize()));
+    PrintLine(
+        Fill(Tr("ShowCommand", "  %1  %2  incluir: %3  excluir: %4  ficheiros: %5  bytes: %6"),
+             KindText(section->Kind), ShownText(section->Path), ShownText(section->IncludeText()),
+             ShownText(section->ExcludeText()), GroupedCount(section->FileCount),
+             GroupedCount(section->TotalSize())));
   }
-  PrintLine("Total: " + CountText(backup.TotalFiles, "ficheiro", "ficheiros") + ", " +
-            GroupedCount(backup.TotalSize) + " bytes");
+  PrintLine(Fill(
+      Tr("ShowCommand", "Total: %1, %2 bytes"),
+      CountText(backup.TotalFiles, Tr("ShowCommand", "ficheiro"), Tr("ShowCommand", "ficheiros")),
+      GroupedCount(backup.TotalSize)));
 }
 
 Json SectionJson(const TBackupSection& section) {

@@ -6,6 +6,7 @@
 #include "definitions/TMyBackup.h"
 #include "platform/Cp1252.h"
 #include "platform/FileSystem.h"
+#include "routines/Translate.h"
 
 namespace salvor::cli {
 
@@ -23,7 +24,8 @@ void TScheduledBackupView::ShowDefinition(const TMyBackup& definition) {
 
 bool TScheduledBackupView::AskDiskette(const std::string& text) {
   question_ = text;
-  PrintError(text + T(" — sem ninguém para responder: a cópia é cancelada."));
+  PrintError(Fill(
+      Tr("TScheduledBackupView", "%1 — sem ninguém para responder: a cópia é cancelada."), text));
   return false;
 }
 

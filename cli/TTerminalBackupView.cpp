@@ -12,6 +12,7 @@
 #include "platform/FileSystem.h"
 #include "routines/CountText.h"
 #include "routines/ShownText.h"
+#include "routines/Translate.h"
 #include "routines/Wrotinas.h"
 
 namespace salvor::cli {
@@ -38,11 +39,18 @@ bool TTerminalBackupView::ConfirmMissingSections(const std::vector<std::string>&
   if (allow_missing_) return true;  // each was warned about when the definition was shown
   refused_missing_ = true;
   ClearLine();
-  std::string text = T("salvor-cli: a cópia não foi feita: ");
-  text += paths.size() == 1 ? T("a pasta desta secção não existe ou não pode ser lida:")
-                            : T("as pastas destas secções não existem ou não podem ser lidas:");
-  for (const std::string& path : paths) text += "\n  " + (path.empty() ? T("(caminho vazio)") : path);
-  text += T("\nCom --allow-missing a cópia é feita sem elas.");
+  std::string text =
+      paths.size() == 1
+          ? Tr("TTerminalBackupView",
+               "salvor-cli: a cópia não foi feita: a pasta desta secção não existe ou não pode "
+               "ser lida:")
+          : Tr("TTerminalBackupView",
+               "salvor-cli: a cópia não foi feita: as pastas destas secções não existem ou não "
+               "podem ser lidas:");
+  for (const std::string& path : paths) {
+    text += "\n  " + (path.empty() ? Tr("TTerminalBackupView", "(caminho vazio)") : path);
+  }
+  text += "\n" + Tr("TTerminalBackupView", "Com --allow-missing a cópia é feita sem elas.");
   PrintError(text);
   return false;
 }
@@ -63,7 +71,9 @@ void TTerminalBackupView::SetStage(const std::string& text) {
   stage_ = text;
   PassOnInterrupt();
   if (refused_missing_) return;  // the refusal was said; no "Cancelado" after it
-  if (text == "Terminado" || text == "Cancelado" || text == T("Geração de Volumes...")) {
+  if (IsStage(text, TrNoop("TerminalPrompt", "Terminado")) ||
+      IsStage(text, TrNoop("TerminalPrompt", "Cancelado")) ||
+      IsStage(text, TrNoop("TerminalPrompt", "Geração de Volumes..."))) {
     ClearLine();
     PrintError(text);
   }
@@ -97,22 +107,27 @@ void TTerminalBackupView::ShowDefinition(const TMyBackup& definition) {
   section_rows_.clear();
   for (const auto& section : definition.Sections) {
     section_rows_.push_back(section->Path + " (" +
-                            CountText(section->FileCount, "ficheiro", "ficheiros") + ")");
+                            CountText(section->FileCount, Tr("TTerminalBackupView", "ficheiro"),
+                                      Tr("TTerminalBackupView", "ficheiros")) +
+                            ")");
     if (section->Kind != 0) continue;
     const std::string& path = section->Path;
     const bool seen = std::find(warned_.begin(), warned_.end(), path) != warned_.end();
     if (seen) continue;
-    std::string problem;
+    const char* problem = nullptr;
     if (!DirectoryExists(path)) {
-      problem = T("aviso: a pasta da secção não existe: ");
+      problem =
+          TrNoop("TTerminalBackupView", "salvor-cli: aviso: a pasta da secção não existe: %1");
     } else if (!DirectoryReadable(path)) {
-      problem = T("aviso: a pasta da secção não pode ser lida: ");
+      problem = TrNoop("TTerminalBackupView",
+                       "salvor-cli: aviso: a pasta da secção não pode ser lida: %1");
     } else {
       continue;
     }
     warned_.push_back(path);
     ClearLine();
-    PrintError("salvor-cli: " + problem + (path.empty() ? T("(caminho vazio)") : path));
+    PrintError(Fill(Tr("TTerminalBackupView", problem),
+                    path.empty() ? Tr("TTerminalBackupView", "(caminho vazio)") : path));
   }
 }
 
@@ -139,13 +154,13 @@ void TTerminalBackupView::ProcessEvents() {
 
 void TTerminalBackupView::AddWarning(const std::string& text) {
   ClearLine();
-  PrintError(T("salvor-cli: aviso: ") + ShownText(text));
+  PrintError(Fill(Tr("TTerminalBackupView", "salvor-cli: aviso: %1"), ShownText(text)));
 }
 
 void TTerminalBackupView::PassOnInterrupt() {
   std::function<void()> cancel;
   if (engine_ != nullptr) cancel = [this] { engine_->RequestStop(); };
-  line_.PassOnInterrupt(cancel, T("A interromper: a cópia é cancelada..."));
+  line_.PassOnInterrupt(cancel, Tr("TTerminalBackupView", "A interromper: a cópia é cancelada..."));
 }
 
 void TTerminalBackupView::Draw(bool force) {
@@ -163,7 +178,8 @@ void TTerminalBackupView::Draw(bool force) {
     line += speed;
   }
   if (percent_ >= 5 && percent_ < 100) {
-    line += " | faltam " + Duration(elapsed * (100 - percent_) / percent_);
+    line += " | " + Fill(Tr("TTerminalBackupView", "faltam %1"),
+                         Duration(elapsed * (100 - percent_) / percent_));
   }
   if (!file_.empty()) line += " | " + file_;
   const auto width = static_cast<size_t>(TTerminalLine::Columns() - 1);

@@ -7,6 +7,7 @@
 #include "platform/Cp1252.h"
 #include "routines/CountText.h"
 #include "routines/ShownText.h"
+#include "routines/Translate.h"
 #include "routines/Wrotinas.h"
 
 namespace salvor::cli {
@@ -14,7 +15,9 @@ namespace salvor::cli {
 namespace {
 
 bool IsFinalStage(const std::string& text) {
-  return text == "Terminado" || text == "Cancelado" || text == "Erro!";
+  return IsStage(text, TrNoop("TerminalPrompt", "Terminado")) ||
+         IsStage(text, TrNoop("TerminalPrompt", "Cancelado")) ||
+         IsStage(text, TrNoop("TerminalPrompt", "Erro!"));
 }
 
 }  // namespace
@@ -25,7 +28,7 @@ void TTerminalRestoreView::SetStage(const std::string& text) {
   PassOnInterrupt();
   if (text == stage_) return;
   stage_ = text;
-  if (IsFinalStage(text) || text == "Reconstruindo dados") {
+  if (IsFinalStage(text) || IsStage(text, TrNoop("TerminalPrompt", "Reconstruindo dados"))) {
     ClearLine();
     PrintError(text);
   } else {
@@ -54,14 +57,18 @@ void TTerminalRestoreView::SetSectionCounter(int32_t i, int32_t n) {
   if (catalogue_ != nullptr) {
     if (const TBackupSection* s = catalogue_->Section(i - 1)) {
       const int64_t files = PickedInSection(*catalogue_, picks_, i - 1);
-      line += ": " + ShownText(s->Path) + " (" + CountText(files, "ficheiro", "ficheiros") + ")";
+      line += ": " + ShownText(s->Path) + " (" +
+              CountText(files, Tr("TTerminalRestoreView", "ficheiro"),
+                        Tr("TTerminalRestoreView", "ficheiros")) +
+              ")";
     }
   }
   PrintError(line);
 }
 
 bool TTerminalRestoreView::AskDiskette(int32_t k) {
-  return line_.AskDiskette(T("Introduza a diskette nº ") + IntToText(k) + ", por favor...");
+  return line_.AskDiskette(
+      Fill(Tr("TTerminalRestoreView", "Introduza a diskette nº %1, por favor..."), IntToText(k)));
 }
 
 bool TTerminalRestoreView::ConfirmCancel() { return line_.ConfirmCancel(); }
@@ -75,23 +82,28 @@ TRestoreView::TNewerAnswer TTerminalRestoreView::AskReplaceNewer(
     int32_t count, const std::vector<std::string>& examples) {
   ClearLine();
   const bool one = count == 1;
-  const std::string files = CountText(count, T("ficheiro no destino mais recente do que a cópia"),
-                                      T("ficheiros no destino mais recentes do que as cópias"));
+  const std::string files = CountText(
+      count, Tr("TTerminalRestoreView", "ficheiro no destino mais recente do que a cópia"),
+      Tr("TTerminalRestoreView", "ficheiros no destino mais recentes do que as cópias"));
   switch (newer_answer_) {
     case TNewerAnswer::Replace:
-      PrintError(files + (one ? T(": substituído (--overwrite-newer).")
-                              : T(": substituídos (--overwrite-newer).")));
+      PrintError(Fill(one ? Tr("TTerminalRestoreView", "%1: substituído (--overwrite-newer).")
+                          : Tr("TTerminalRestoreView", "%1: substituídos (--overwrite-newer)."),
+                      files));
       break;
     case TNewerAnswer::Keep:
-      PrintError(files + (one ? T(": mantido (--overwrite-newer substitui-o):")
-                              : T(": mantidos (--overwrite-newer substitui-os):")));
+      PrintError(
+          Fill(one ? Tr("TTerminalRestoreView", "%1: mantido (--overwrite-newer substitui-o):")
+                   : Tr("TTerminalRestoreView", "%1: mantidos (--overwrite-newer substitui-os):"),
+               files));
       break;
     default:
       break;
   }
   for (const auto& name : examples) PrintError("  " + ShownText(name));
   if (count > static_cast<int32_t>(examples.size())) {
-    PrintError("  (e mais " + GroupedCount(count - static_cast<int32_t>(examples.size())) + ")");
+    PrintError(Fill(Tr("TTerminalRestoreView", "  (e mais %1)"),
+                    GroupedCount(count - static_cast<int32_t>(examples.size()))));
   }
   return newer_answer_;
 }
@@ -108,7 +120,8 @@ void TTerminalRestoreView::ProcessEvents() {
 
 void TTerminalRestoreView::PassOnInterrupt() {
   line_.PassOnInterrupt(
-      cancel_, T("A interromper: o ficheiro actual é terminado e a reposição cancelada..."));
+      cancel_, Tr("TTerminalRestoreView",
+                  "A interromper: o ficheiro actual é terminado e a reposição cancelada..."));
 }
 
 void TTerminalRestoreView::Draw(bool force) {

@@ -11,6 +11,7 @@
 
 #include "cli/Terminal.h"
 #include "platform/Cp1252.h"
+#include "routines/Translate.h"
 #include "routines/Wrotinas.h"
 
 namespace salvor::cli {
@@ -23,6 +24,20 @@ struct sigaction g_previous_term;
 
 void OnInterrupt(int) { g_interrupted = 1; }
 
+// True when answer is one of the comma-separated answers.
+bool IsOneOf(const std::string& answer, const std::string& answers) {
+  size_t start = 0;
+  for (;;) {
+    const size_t comma = answers.find(',', start);
+    if (answers.compare(start, comma == std::string::npos ? std::string::npos : comma - start,
+                        answer) == 0) {
+      return true;
+    }
+    if (comma == std::string::npos) return false;
+    start = comma + 1;
+  }
+}
+
 void WriteRaw(const std::string& utf8) {
   std::fwrite(utf8.data(), 1, utf8.size(), stderr);
   std::fflush(stderr);
@@ -31,7 +46,19 @@ void WriteRaw(const std::string& utf8) {
 }  // namespace
 
 std::string SectionCounterText(int32_t i, int32_t n) {
-  return T("Secção ") + IntToText(i) + " de " + IntToText(n);
+  return Fill(Tr("TerminalPrompt", "Secção %1 de %2"), IntToText(i), IntToText(n));
+}
+
+bool IsStage(const std::string& text, const char* stage) {
+  if (text == stage) return true;
+  // The contexts the engines name their stages in first, then this file's translation of the
+  // same stage.
+  for (const char* context :
+       {"RunStages", "TBackupEngine", "TRestoreEngine", "TArchiveVerifier", "TerminalPrompt"}) {
+    const std::string translated = Tr(context, stage);
+    if (translated != stage && text == translated) return true;
+  }
+  return false;
 }
 
 TInterruptGuard::TInterruptGuard() {
@@ -107,14 +134,18 @@ bool TTerminalLine::ReadAnswer(const std::string& question, std::string& answer)
 
 bool TTerminalLine::AskDiskette(const std::string& text) {
   std::string answer;
-  if (!ReadAnswer(text + " [Enter = OK, c = Cancelar] ", answer)) return false;
-  return !(answer == "c" || answer == "C");
+  if (!ReadAnswer(text + Tr("TerminalPrompt", " [Enter = OK, c = Cancelar] "), answer)) {
+    return false;
+  }
+  //: The answers that cancel, separated by commas (the letter of "Cancelar" in the prompt).
+  return !IsOneOf(answer, Tr("TerminalPrompt", "c,C"));
 }
 
 bool TTerminalLine::ConfirmCancel() {
   std::string answer;
-  if (!ReadAnswer("Quer mesmo cancelar ? [s/n] ", answer)) return true;
-  return answer == "s" || answer == "S" || answer == "sim" || answer == "Sim";
+  if (!ReadAnswer(Tr("TerminalPrompt", "Quer mesmo cancelar ? [s/n] "), answer)) return true;
+  //: The answers that mean yes, separated by commas (those the prompt's "[s/n]" offers).
+  return IsOneOf(answer, Tr("TerminalPrompt", "s,S,sim,Sim"));
 }
 
 void TTerminalLine::PassOnInterrupt(const std::function<void()>& cancel,

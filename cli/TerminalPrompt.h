@@ -10,8 +10,13 @@
 
 namespace salvor::cli {
 
-// "Secção i de n", the counter that the progress lines show.
+// "Secção i de n", the counter that the progress lines show (in the chosen language).
 std::string SectionCounterText(int32_t i, int32_t n);
+
+// True when text, a stage an engine shows, is stage: the Portuguese text marked with
+// TrNoop("TerminalPrompt", ...), or its translation, whether the engine shows its stages in
+// Portuguese or in the chosen language.
+bool IsStage(const std::string& text, const char* stage);
 
 // Installs the SIGINT and SIGTERM handlers that ask to cancel; the destructor puts the previous
 // handlers back.

@@ -27,6 +27,7 @@
 #include "restore/TRestoreEngine.h"
 #include "routines/CountText.h"
 #include "routines/ShownText.h"
+#include "routines/Translate.h"
 #include "routines/Wrotinas.h"
 
 namespace salvor::cli {
@@ -86,16 +87,17 @@ int RunVerify(const std::vector<std::string>& args) {
   if (!report.structure_only.empty()) PrintLine(report.structure_only);
   for (const auto& problem : report.problems) PrintLine(ShownText(problem));
   if (report.cancelled && report.problems.empty()) {
-    PrintError("Cancelado");
+    PrintError(Tr("VerifyCommand", "Cancelado"));
     return kExitCancelled;
   }
   if (report.compared) PrintLine(ComparisonText(report));
   if (report.problems.empty()) {
-    PrintLine("OK: " + (quick && report.checksums
-                            ? CountText(report.volumes_checked, "volume verificado",
-                                        "volumes verificados")
-                            : CountText(report.files_checked, "ficheiro verificado",
-                                        "ficheiros verificados")));
+    PrintLine(Fill(Tr("VerifyCommand", "OK: %1"),
+                   quick && report.checksums
+                       ? CountText(report.volumes_checked, Tr("VerifyCommand", "volume verificado"),
+                                   Tr("VerifyCommand", "volumes verificados"))
+                       : CountText(report.files_checked, Tr("VerifyCommand", "ficheiro verificado"),
+                                   Tr("VerifyCommand", "ficheiros verificados"))));
     return report.different + report.missing == 0 ? kExitOk : kExitError;
   }
   // What a repair can do is said of damage to the archive, not of its recovery file's alone, and
@@ -106,8 +108,9 @@ int RunVerify(const std::vector<std::string>& args) {
       PrintLine(ShownText(outlook.line));
     }
   }
-  PrintLine("ERRO: " +
-            CountText(static_cast<int64_t>(report.problems.size()), "problema", "problemas"));
+  PrintLine(Fill(Tr("VerifyCommand", "ERRO: %1"),
+                 CountText(static_cast<int64_t>(report.problems.size()),
+                           Tr("VerifyCommand", "problema"), Tr("VerifyCommand", "problemas"))));
   return kExitError;
 }
 

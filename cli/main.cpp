@@ -16,14 +16,20 @@
 
 namespace {
 
+// The help, in the chosen language; command names and options as they are typed.
 void PrintHelp(FILE* to) {
-  std::fprintf(to, "%s\n\nusage: salvor-cli COMMAND ...\n\n",
-               salvor::Tr("salvor-cli", "Salvor 6.0 - cópias de segurança").c_str());
+  std::string text = salvor::Tr("salvor-cli", "Salvor 6.0 - cópias de segurança") + "\n\n" +
+                     salvor::Tr("salvor-cli", "utilização: salvor-cli COMANDO ...") + "\n\n";
   for (const auto& c : salvor::cli::Commands()) {
-    std::fprintf(to, "  %s %s\n      %s\n", c.name, c.usage, c.description);
+    text += salvor::Fill("  %1 %2\n      %3\n", c.name, salvor::Tr("Commands", c.usage),
+                         salvor::Tr("Commands", c.description));
   }
-  std::fprintf(to,
-               "\nExit codes: 0 done (\"Terminado\"), 1 error, 2 wrong usage, 3 cancelled.\n");
+  text += "\n" +
+          salvor::Tr("salvor-cli",
+                     "Códigos de saída: 0 feito (\"Terminado\"), 1 erro, 2 utilização errada, "
+                     "3 cancelado.") +
+          "\n";
+  std::fputs(text.c_str(), to);
 }
 
 }  // namespace
@@ -53,7 +59,9 @@ int main(int argc, char** argv) {
       }
     }
   }
-  std::fprintf(stderr, "salvor-cli: unknown command '%s'\n\n", name.c_str());
+  const std::string unknown =
+      salvor::Fill(salvor::Tr("salvor-cli", "salvor-cli: comando desconhecido '%1'"), name);
+  std::fprintf(stderr, "%s\n\n", unknown.c_str());
   PrintHelp(stderr);
   return salvor::cli::kExitUsage;
 }
