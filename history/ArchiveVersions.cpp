@@ -12,7 +12,6 @@
 #include "platform/DirSearch.h"
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
-#include "platform/Utf8.h"
 #include "routines/Translate.h"
 #include "routines/Wrotinas.h"
 

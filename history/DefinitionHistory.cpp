@@ -9,7 +9,6 @@
 #include "history/HistoryNames.h"
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
-#include "platform/Utf8.h"
 #include "routines/Translate.h"
 #include "routines/Wrotinas.h"
 

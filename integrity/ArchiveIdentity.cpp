@@ -10,7 +10,6 @@
 #include "archive/TArchiveWriter.h"
 #include "archive/VolumeLayout.h"
 #include "platform/Errors.h"
-#include "platform/Utf8.h"
 #include "routines/Translate.h"
 
 namespace salvor {

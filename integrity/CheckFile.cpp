@@ -11,7 +11,6 @@
 #include "integrity/StateCopies.h"
 #include "platform/FileSystem.h"
 #include "platform/TByteFile.h"
-#include "platform/Utf8.h"
 #include "routines/ShownText.h"
 #include "routines/Translate.h"
 

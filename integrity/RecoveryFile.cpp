@@ -7,7 +7,6 @@
 #include "archive/ArchiveFormat.h"
 #include "integrity/StateCopies.h"
 #include "platform/FileSystem.h"
-#include "platform/Utf8.h"
 #include "routines/ShownText.h"
 #include "routines/Translate.h"
 

@@ -7,7 +7,6 @@
 #include "integrity/RecoveryEncoder.h"
 #include "integrity/RecoveryFile.h"
 #include "platform/FileSystem.h"
-#include "platform/Utf8.h"
 #include "routines/CountText.h"
 #include "routines/ShownText.h"
 #include "routines/Translate.h"

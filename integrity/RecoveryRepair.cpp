@@ -13,7 +13,6 @@
 #include "platform/FileSystem.h"
 #include "platform/TByteFile.h"
 #include "platform/TempFile.h"
-#include "platform/Utf8.h"
 #include "routines/CountText.h"
 #include "routines/ShownText.h"
 #include "routines/Translate.h"

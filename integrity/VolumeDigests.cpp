@@ -4,7 +4,6 @@
 #include "archive/VolumeJoiner.h"
 #include "integrity/Checksum.h"
 #include "platform/Errors.h"
-#include "platform/Utf8.h"
 #include "routines/CountText.h"
 #include "routines/ShownText.h"
 #include "routines/Translate.h"

@@ -14,7 +14,6 @@
 
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
-#include "platform/Utf8.h"
 #include "routines/Translate.h"
 #include "routines/Wrotinas.h"
 

@@ -6,7 +6,6 @@
 
 #include "manager/ListEntry.h"
 #include "platform/TextCase.h"
-#include "platform/Utf8.h"
 #include "routines/Translate.h"
 #include "routines/Wrotinas.h"
 

@@ -2,7 +2,6 @@
 
 #include "platform/ChildProcess.h"
 #include "platform/RunningPrograms.h"
-#include "platform/Utf8.h"
 #include "routines/Translate.h"
 
 namespace salvor {

@@ -4,7 +4,6 @@
 
 #include "manager/ListEntry.h"
 #include "platform/FileSystem.h"
-#include "platform/Utf8.h"
 #include "routines/Translate.h"
 #include "routines/Wrotinas.h"
 
