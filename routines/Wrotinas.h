@@ -1,7 +1,7 @@
-// General routines: text, number and flag routines, Portuguese date names and date patterns,
-// program directory, directory creation and temporary files. Texts are UTF-8; positions
-// are 1-based byte positions, as the routines count them. Stateless, except for the name tables that
-// InstallPortugueseNames fills once at start-up.
+// General routines: text, number and flag routines, month and day names (Portuguese, or the
+// installed catalogue's) and date patterns, program directory, directory creation and temporary
+// files. Texts are UTF-8; positions are 1-based byte positions, as the routines count them.
+// Stateless, except for the name tables that InstallPortugueseNames fills once at start-up.
 #pragma once
 
 #include <cstdint>
