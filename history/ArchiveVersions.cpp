@@ -12,7 +12,7 @@
 #include "platform/DirSearch.h"
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
-#include "platform/Utf8.h"
+#include "routines/Translate.h"
 #include "routines/Wrotinas.h"
 
 namespace salvor {
@@ -64,21 +64,25 @@ void InspectVersion(TArchiveVersion& version, const std::string& label, int32_t 
     TMyBackup catalogue;
     TArchiveHeader header;
     if (!ReadCatalogue(in, catalogue, header)) {
-      version.problem = T("não é uma cópia");
+      version.problem = Tr("ArchiveVersions", "não é uma cópia");
       return;
     }
     const TStoredLabel stored = StoredLabel(header.version, label);
     if (catalogue.Label != stored.label) {
-      version.problem = T("cópia de outra definição (etiqueta ") + catalogue.Label + ")";
+      version.problem =
+          Fill(Tr("ArchiveVersions", "cópia de outra definição (etiqueta %1)"), catalogue.Label);
       return;
     }
     if (!version.manifest && !version.newest && !stored.whole && !legacy_mark) {
-      version.problem = T("cópia sem manifesto cuja etiqueta não se lê inteira (") +
-                        catalogue.Label + T("): pode ser de outra definição");
+      version.problem =
+          Fill(Tr("ArchiveVersions",
+                  "cópia sem manifesto cuja etiqueta não se lê inteira (%1): pode ser "
+                  "de outra definição"),
+               catalogue.Label);
       return;
     }
     if (version.manifest && manifest_volumes != header.volume_count) {
-      version.problem = T("o manifesto não conta os volumes da cópia");
+      version.problem = Tr("ArchiveVersions", "o manifesto não conta os volumes da cópia");
       return;
     }
     for (const auto& section : catalogue.Sections) version.file_count += section->FileCount;
@@ -86,13 +90,13 @@ void InspectVersion(TArchiveVersion& version, const std::string& label, int32_t 
     for (int32_t k = 1; k <= header.volume_count; ++k) {
       const std::string volume = VolumeOf(version.base, k);
       if (!FileExists(volume) || IsSymbolicLink(volume)) {
-        version.problem = T("falta o volume ") + NameOf(volume);
+        version.problem = Fill(Tr("ArchiveVersions", "falta o volume %1"), NameOf(volume));
         return;
       }
       length += FileSizeOf(volume);
     }
     if (length != header.total_length) {
-      version.problem = T("o tamanho dos volumes não é o da cópia");
+      version.problem = Tr("ArchiveVersions", "o tamanho dos volumes não é o da cópia");
       return;
     }
     version.whole = true;
@@ -174,7 +178,7 @@ TSetLook Look(const std::string& dir, const std::string& base_name,
     if (FileExists(file)) version.bytes += FileSizeOf(file);
   }
   if (!has_first) {
-    version.problem = T("falta o primeiro volume");
+    version.problem = Tr("ArchiveVersions", "falta o primeiro volume");
   } else if (read.state == TManifestState::Bad) {
     version.problem = read.problem;
   } else {

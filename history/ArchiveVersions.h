@@ -35,7 +35,7 @@ struct TArchiveVersion {
   bool manifest = false;  // completed, files and ownership come from a manifest that reads
   std::string set_id;     // the manifest's set id ("" without one)
   bool whole = false;     // this definition's, a catalogue that reads, every volume there
-  std::string problem;    // why it is not whole (Portuguese), "" when whole
+  std::string problem;    // why it is not whole (chosen language), "" when whole
   int32_t file_count = 0;
   int64_t bytes = 0;  // of every file of the set on disk
 };

@@ -9,7 +9,7 @@
 #include "history/HistoryNames.h"
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
-#include "platform/Utf8.h"
+#include "routines/Translate.h"
 #include "routines/Wrotinas.h"
 
 namespace salvor {
@@ -36,7 +36,7 @@ TPrunePlan PlanOfDefinition(const std::string& definition_file, TMyBackup& defin
   if (!FileExists(definition_file)) throw TFileError(kErrFileNotFound, definition_file);
   definition.Load(definition_file);
   if (IsDisketteDestination(definition)) {
-    throw TRefusedError(T("Uma definição em disquetes guarda uma só cópia."));
+    throw TRefusedError(Tr("DefinitionHistory", "Uma definição em disquetes guarda uma só cópia."));
   }
   return PlanPrune(MapDrivePath(definition.Destination), TSetOwner{definition.Label, definition.Id},
                    definition.Keep, calendar);
@@ -109,18 +109,19 @@ std::string CompletedDateText(int64_t seconds, const TCalendar& calendar) {
 }
 
 std::string KeptByWords(uint32_t kept_by) {
-  static const std::pair<uint32_t, const char*> kNames[] = {{kKeptAsNewest, "mais recente"},
-                                                            {kKeptByLast, "últimas"},
-                                                            {kKeptByDaily, "diária"},
-                                                            {kKeptByWeekly, "semanal"},
-                                                            {kKeptByMonthly, "mensal"}};
+  static const std::pair<uint32_t, const char*> kNames[] = {
+      {kKeptAsNewest, TrNoop("DefinitionHistory", "mais recente")},
+      {kKeptByLast, TrNoop("DefinitionHistory", "últimas")},
+      {kKeptByDaily, TrNoop("DefinitionHistory", "diária")},
+      {kKeptByWeekly, TrNoop("DefinitionHistory", "semanal")},
+      {kKeptByMonthly, TrNoop("DefinitionHistory", "mensal")}};
   std::string text;
   for (const auto& [bit, name] : kNames) {
     if ((kept_by & bit) == 0) continue;
     if (!text.empty()) text += ", ";
-    text += T(name);
+    text += Tr("DefinitionHistory", name);
   }
-  return text.empty() ? T("fora da regra") : text;
+  return text.empty() ? Tr("DefinitionHistory", "fora da regra") : text;
 }
 
 }  // namespace salvor

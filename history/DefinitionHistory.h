@@ -45,7 +45,7 @@ bool FindInVersion(const TSearchTarget& target, const std::string& mask,
 // A completion time as the windows show dates: "Seg, 07/Dez/2026, 14:05:09" (local time).
 std::string CompletedDateText(int64_t seconds, const TCalendar& calendar = {});
 
-// The rules that keep a set, in Portuguese, joined with ", ": "mais recente", "últimas",
+// The rules that keep a set, in the chosen language, joined with ", ": "mais recente", "últimas",
 // "diária", "semanal", "mensal"; "fora da regra" for none.
 std::string KeptByWords(uint32_t kept_by);
 

@@ -14,13 +14,14 @@
 #include "platform/Errors.h"
 #include "platform/FaultSeam.h"
 #include "platform/FileSystem.h"
-#include "platform/Utf8.h"
 #include "routines/ShownText.h"
+#include "routines/Translate.h"
 
 namespace salvor {
 
 std::string LeftAloneText(const TArchiveVersion& version) {
-  return T("deixado como está (incompleto): ") + version.first_volume + ": " + version.problem;
+  return Fill(Tr("Prune", "deixado como está (incompleto): %1: %2"), version.first_volume,
+              version.problem);
 }
 
 std::string LaterThanNewestText(const TArchiveVersion& newest, const TArchiveVersion& later,
@@ -32,9 +33,11 @@ std::string LaterThanNewestText(const TArchiveVersion& newest, const TArchiveVer
                   t.hour, t.minute, t.second);
     return std::string(text);
   };
-  return T("a cópia mais recente ") + newest.first_volume + " (" + when(newest.completed) +
-         T(") é anterior a ") + later.first_volume + " (" + when(later.completed) +
-         T("): o relógio deste computador está atrasado; nenhuma cópia anterior foi apagada");
+  return Fill(Tr("Prune",
+                 "a cópia mais recente %1 (%2) é anterior a %3 (%4): o relógio deste "
+                 "computador está atrasado; nenhuma cópia anterior foi apagada"),
+              newest.first_volume, when(newest.completed), later.first_volume,
+              when(later.completed));
 }
 
 TPrunePlan PlanPrune(const std::string& dir, const TSetOwner& owner, const TKeepRule& rule,
@@ -137,17 +140,18 @@ bool DeleteSet(const TPrunePlan& plan, const TArchiveVersion& version,
       aside.push_back(temp_name);
     } catch (const TSalvorError& error) {
       if (!temp_name.empty()) DeleteFile(temp_name);
-      std::string text = T("não foi possível apagar ") + ShownText(file) + ": " + ReasonOf(error);
+      std::string text =
+          Fill(Tr("Prune", "não foi possível apagar %1: %2"), ShownText(file), ReasonOf(error));
       for (size_t k = aside.size(); k-- > 0;) {
         try {
           RenameFile(aside[k], order[k]);
         } catch (const TSalvorError& back) {
-          text += T("; não foi possível repor ") + ShownText(order[k]) + T(" (está em ") +
-                  ShownText(aside[k]) + "): " + ReasonOf(back);
+          text += Fill(Tr("Prune", "; não foi possível repor %1 (está em %2): %3"),
+                       ShownText(order[k]), ShownText(aside[k]), ReasonOf(back));
         }
       }
-      warnings.push_back(text + T("; a cópia ") + ShownText(version.first_volume) +
-                         T(" foi mantida"));
+      warnings.push_back(
+          text + Fill(Tr("Prune", "; a cópia %1 foi mantida"), ShownText(version.first_volume)));
       return false;
     }
   }
@@ -157,10 +161,11 @@ bool DeleteSet(const TPrunePlan& plan, const TArchiveVersion& version,
       Unlink(aside[k]);
     } catch (const TSalvorError& error) {
       whole = false;
-      warnings.push_back(T("não foi possível apagar ") + ShownText(order[k]) + T(" (posto em ") +
-                         ShownText(aside[k]) + "): " + ReasonOf(error) + T("; a cópia ") +
-                         ShownText(version.first_volume) +
-                         T(" já foi retirada e o ficheiro será apagado na próxima cópia"));
+      warnings.push_back(Fill(Tr("Prune",
+                                 "não foi possível apagar %1 (posto em %2): %3; a cópia %4 "
+                                 "já foi retirada e o ficheiro será apagado na próxima cópia"),
+                              ShownText(order[k]), ShownText(aside[k]), ReasonOf(error),
+                              ShownText(version.first_volume)));
     }
   }
   return whole;
@@ -171,8 +176,10 @@ bool DeleteSet(const TPrunePlan& plan, const TArchiveVersion& version,
 namespace {
 
 std::string NewestDamageText(const TArchiveVersion& newest, const std::string& problem) {
-  return T("A cópia mais recente, ") + ShownText(newest.first_volume) + T(", está danificada (") +
-         problem + T("): nenhuma cópia anterior foi apagada, todas foram mantidas.");
+  return Fill(Tr("Prune",
+                 "A cópia mais recente, %1, está danificada (%2): nenhuma cópia anterior "
+                 "foi apagada, todas foram mantidas."),
+              ShownText(newest.first_volume), problem);
 }
 
 }  // namespace
@@ -205,8 +212,8 @@ std::vector<std::string> CarryOutPrune(
     const TPrunePlan& plan, const std::function<void(const TArchiveVersion&)>& deleted) {
   std::vector<std::string> warnings;
   if (!plan.newest_checked) {
-    warnings.push_back(T("a cópia mais recente não foi verificada: nenhuma cópia anterior foi "
-                         "apagada"));
+    warnings.push_back(
+        Tr("Prune", "a cópia mais recente não foi verificada: nenhuma cópia anterior foi apagada"));
     return warnings;
   }
   if (!plan.newest_damage.empty()) return warnings;

@@ -5,7 +5,7 @@
 
 #include "integrity/CheckFile.h"
 #include "integrity/VolumeDigests.h"
-#include "platform/Utf8.h"
+#include "routines/Translate.h"
 
 namespace salvor {
 
@@ -14,7 +14,7 @@ std::string CheckFileProblem(const std::string& first_volume) {
   if (!found.present) return found.why;
   const TCheckData& data = found.data;
   if (!found.catalogue_agrees) {
-    return T("o catálogo não confere com o ficheiro de verificação");
+    return Tr("SetCheck", "o catálogo não confere com o ficheiro de verificação");
   }
   const std::vector<std::string> problems =
       CheckVolumeDigests(first_volume, /*diskettes=*/false, data);

@@ -10,7 +10,7 @@ namespace salvor {
 
 // "" when the set whose first volume is first_volume reads back as its check file says, or when
 // it has no check file at all (a set made before check files: its structure, which the listing
-// checks, is all there is to judge); otherwise the first problem found, in Portuguese.
+// checks, is all there is to judge); otherwise the first problem found, in the chosen language.
 std::string CheckFileProblem(const std::string& first_volume);
 
 }  // namespace salvor

@@ -10,7 +10,7 @@
 #include "archive/TArchiveWriter.h"
 #include "archive/VolumeLayout.h"
 #include "platform/Errors.h"
-#include "platform/Utf8.h"
+#include "routines/Translate.h"
 
 namespace salvor {
 
@@ -26,10 +26,10 @@ void ReadHeaderOf(TArchiveReader& in, TArchiveHeader& header) {
   try {
     archive = ReadArchiveHeader(in, header);
   } catch (const TFileError&) {
-    throw TSalvorError(T("Cabeçalho do arquivo truncado."));
+    throw TSalvorError(Tr("ArchiveIdentity", "Cabeçalho do arquivo truncado."));
   }
   if (!archive || !KnownVersion(header.version)) {
-    throw TSalvorError(T("O ficheiro não é um arquivo de seguranças."));
+    throw TSalvorError(Tr("ArchiveIdentity", "O ficheiro não é um arquivo de seguranças."));
   }
 }
 
@@ -93,11 +93,15 @@ TIdentityMatch MatchIdentity(const TArchiveIdentity& recorded, const TArchiveIde
 
 std::string NotThisSetText(const std::string& what, bool certain) {
   if (certain) {
-    return what + T(" não pertence a esta cópia (o volume 1 e o outro ficheiro da cópia "
-                    "concordam entre si, não com ele): não foi usado.");
+    return Fill(Tr("ArchiveIdentity",
+                   "%1 não pertence a esta cópia (o volume 1 e o outro ficheiro da cópia "
+                   "concordam entre si, não com ele): não foi usado."),
+                what);
   }
-  return what + T(" não pertence a esta cópia, ou o início do volume 1 está danificado (nenhum "
-                  "outro ficheiro da cópia diz qual dos dois): não foi usado.");
+  return Fill(Tr("ArchiveIdentity",
+                 "%1 não pertence a esta cópia, ou o início do volume 1 está danificado "
+                 "(nenhum outro ficheiro da cópia diz qual dos dois): não foi usado."),
+              what);
 }
 
 std::optional<TArchiveIdentity> ArchiveIdentityIfReadable(const std::string& first_volume) {

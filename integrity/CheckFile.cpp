@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
-
 #include <optional>
+#include <vector>
 
 #include "archive/ArchiveFormat.h"
 #include "compression/ZstdCodec.h"
@@ -12,8 +11,8 @@
 #include "integrity/StateCopies.h"
 #include "platform/FileSystem.h"
 #include "platform/TByteFile.h"
-#include "platform/Utf8.h"
 #include "routines/ShownText.h"
+#include "routines/Translate.h"
 
 namespace salvor {
 
@@ -45,11 +44,11 @@ class TCursor {
       : bytes_(bytes), end_(end), name_(name) {}
   size_t Left() const { return end_ - at_; }
   [[noreturn]] void Damaged(const std::string& what) const {
-    throw TCheckFileError(T("O ficheiro de verificação ") + ShownText(name_) +
-                          T(" está danificado: ") + what + ".");
+    throw TCheckFileError(Fill(Tr("CheckFile", "O ficheiro de verificação %1 está danificado: %2."),
+                               ShownText(name_), what));
   }
   const char* Take(size_t count) {
-    if (count > Left()) Damaged("termina antes do fim");
+    if (count > Left()) Damaged(Tr("CheckFile", "termina antes do fim"));
     const char* p = bytes_.data() + at_;
     at_ += count;
     return p;
@@ -95,14 +94,16 @@ void ReadEntries(TCursor& in, int32_t count, bool with_stored, std::vector<TEntr
   out.resize(static_cast<size_t>(count));
   for (TEntryCheck& entry : out) {
     entry.section = in.Int32();
-    if (entry.section < 0) in.Damaged(T("secção negativa"));
+    if (entry.section < 0) in.Damaged(Tr("CheckFile", "secção negativa"));
     const auto length = static_cast<size_t>(in.Unsigned(2));
-    if (length > static_cast<size_t>(kCheckNameMax)) in.Damaged(T("nome demasiado longo"));
+    if (length > static_cast<size_t>(kCheckNameMax)) {
+      in.Damaged(Tr("CheckFile", "nome demasiado longo"));
+    }
     entry.name.assign(in.Take(length), length);
     if (with_stored) entry.stored = in.Digest();
     entry.content = in.Digest();
   }
-  if (in.Left() != 0) in.Damaged(T("bytes a mais no fim"));
+  if (in.Left() != 0) in.Damaged(Tr("CheckFile", "bytes a mais no fim"));
 }
 
 // Appends the entries of a version-2 file: their count, their expanded and compressed lengths,
@@ -129,12 +130,12 @@ std::string TakeEntries2(TCursor& in, int32_t count) {
   const int64_t expanded = in.Int64();
   const int64_t compressed = in.Int64();
   if (compressed < 0 || static_cast<uint64_t>(compressed) > in.Left()) {
-    in.Damaged(T("termina antes do fim"));
+    in.Damaged(Tr("CheckFile", "termina antes do fim"));
   }
   const int64_t least = static_cast<int64_t>(count) * static_cast<int64_t>(kEntryFixed2);
   if (expanded < least || expanded > least + static_cast<int64_t>(count) * kCheckNameMax ||
       expanded > compressed * kMostExpansion + 65536) {
-    in.Damaged(T("número de ficheiros impossível"));
+    in.Damaged(Tr("CheckFile", "número de ficheiros impossível"));
   }
   const char* frame = in.Take(static_cast<size_t>(compressed));
   std::string block;
@@ -153,10 +154,10 @@ std::string TakeEntries2(TCursor& in, int32_t count) {
           block.append(reinterpret_cast<const char*>(bytes), n);
         });
   } catch (const TZstdFrameError& error) {
-    in.Damaged(T("a lista de ficheiros não se lê (") + error.what() + ")");
+    in.Damaged(Fill(Tr("CheckFile", "a lista de ficheiros não se lê (%1)"), error.what()));
   }
   if (static_cast<int64_t>(block.size()) != expanded) {
-    in.Damaged(T("a lista de ficheiros não tem o comprimento registado"));
+    in.Damaged(Tr("CheckFile", "a lista de ficheiros não tem o comprimento registado"));
   }
   return block;
 }
@@ -186,63 +187,65 @@ std::string EncodeCheckFile(const TCheckData& data) {
 
 TCheckData DecodeCheckFile(const std::string& bytes, const std::string& name) {
   if (bytes.empty()) {
-    throw TCheckFileError(T("O ficheiro de verificação ") + ShownText(name) + T(" está vazio."));
+    throw TCheckFileError(
+        Fill(Tr("CheckFile", "O ficheiro de verificação %1 está vazio."), ShownText(name)));
   }
   const size_t digest_size = TDigest{}.size();
   if (bytes.size() < kFixedHead + 4 + digest_size ||
       bytes.compare(0, kCheckFileMagic.size(), kCheckFileMagic) != 0) {
-    TCursor(bytes, 0, name).Damaged(T("não é um ficheiro de verificação"));
+    TCursor(bytes, 0, name).Damaged(Tr("CheckFile", "não é um ficheiro de verificação"));
   }
   const size_t body = bytes.size() - digest_size;
   TCursor tail(bytes, bytes.size(), name);
   tail.Take(body);
   if (DigestOf(bytes.data(), body) != tail.Digest()) {
-    TCursor(bytes, 0, name).Damaged(T("o seu próprio código de verificação não confere"));
+    TCursor(bytes, 0, name)
+        .Damaged(Tr("CheckFile", "o seu próprio código de verificação não confere"));
   }
 
   TCursor in(bytes, body, name);
   in.Take(kCheckFileMagic.size());
   const int32_t format = in.Int32();
   if (format != kCheckFileVersion && format != kCheckFileVersion2) {
-    in.Damaged(T("versão desconhecida"));
+    in.Damaged(Tr("CheckFile", "versão desconhecida"));
   }
   TCheckData data;
   TArchiveIdentity& id = data.identity;
   id.version = in.Int32();
   if (id.version != kArchiveVersion102 && !IsExtendedVersion(id.version)) {
-    in.Damaged(T("versão de arquivo desconhecida"));
+    in.Damaged(Tr("CheckFile", "versão de arquivo desconhecida"));
   }
   id.label.assign(in.Take(8), 8);
   id.volume_count = in.Int32();
   id.cat_size = in.Int64();
   id.total_length = in.Int64();
   id.catalogue = in.Digest();
-  if (in.Int32() != kCheckBlockSize) in.Damaged(T("tamanho de bloco desconhecido"));
+  if (in.Int32() != kCheckBlockSize) in.Damaged(Tr("CheckFile", "tamanho de bloco desconhecido"));
   const int32_t volumes = in.Int32();
   if (volumes < 1 || volumes != id.volume_count ||
       static_cast<size_t>(volumes) > in.Left() / kVolumeRecord) {
-    in.Damaged(T("número de volumes impossível"));
+    in.Damaged(Tr("CheckFile", "número de volumes impossível"));
   }
   data.volumes.resize(static_cast<size_t>(volumes));
   for (TVolumeCheck& volume : data.volumes) {
     volume.length = in.Int64();
-    if (volume.length < 0) in.Damaged(T("tamanho de volume negativo"));
+    if (volume.length < 0) in.Damaged(Tr("CheckFile", "tamanho de volume negativo"));
     volume.digest = in.Digest();
   }
   const int32_t entries = in.Int32();
   if (format == kCheckFileVersion2) {
     // Version 2 is only written for the sets of version 105.
     if (id.version != kArchiveVersion105 || entries < 0) {
-      in.Damaged(T("número de ficheiros impossível"));
+      in.Damaged(Tr("CheckFile", "número de ficheiros impossível"));
     }
     const std::string block = TakeEntries2(in, entries);
-    if (in.Left() != 0) in.Damaged(T("bytes a mais no fim"));
+    if (in.Left() != 0) in.Damaged(Tr("CheckFile", "bytes a mais no fim"));
     TCursor list(block, block.size(), name);
     ReadEntries(list, entries, false, data.entries);
     return data;
   }
   if (entries < 0 || static_cast<size_t>(entries) > in.Left() / kEntryFixed) {
-    in.Damaged(T("número de ficheiros impossível"));
+    in.Damaged(Tr("CheckFile", "número de ficheiros impossível"));
   }
   ReadEntries(in, entries, true, data.entries);
   return data;
@@ -253,7 +256,7 @@ TCheckData ReadCheckFile(const std::string& name) {
   const int64_t size = file.Size();
   // A check file of a set of the largest archives stays far below this.
   constexpr int64_t kLargest = int64_t{1} << 31;
-  if (size > kLargest) TCursor(std::string(), 0, name).Damaged(T("é grande demais"));
+  if (size > kLargest) TCursor(std::string(), 0, name).Damaged(Tr("CheckFile", "é grande demais"));
   std::string bytes(static_cast<size_t>(size), '\0');
   int64_t got = 0;
   while (got < size) {
@@ -301,8 +304,9 @@ TFoundCheckFile FindCheckFile(const std::string& first_volume) {
         found.catalogue_agrees = match == TIdentityMatch::kSame;
         return found;
       }
-      found.why = NotThisSetText(T("O ficheiro de verificação ") + ShownText(beside),
-                                 archive && other && *archive == recovery);
+      found.why =
+          NotThisSetText(Fill(Tr("CheckFile", "O ficheiro de verificação %1"), ShownText(beside)),
+                         archive && other && *archive == recovery);
     } catch (const TSalvorError& error) {
       found.why = error.what();
     }
@@ -331,9 +335,11 @@ TFoundCheckFile FindCheckFile(const std::string& first_volume) {
       TArchiveIdentity header = ReadCheckFile(name).identity;
       header.catalogue = archive->catalogue;
       if (header != *archive) continue;
-      found.note = T("o ficheiro de verificação ") + ShownText(name) +
-                   T(" tem o comprimento desta cópia mas é de outra com a mesma etiqueta, ou o "
-                     "catálogo do volume 1 foi danificado desde então");
+      found.note = Fill(Tr("CheckFile",
+                           "o ficheiro de verificação %1 tem o comprimento desta cópia mas é "
+                           "de outra com a mesma etiqueta, ou o catálogo do volume 1 foi "
+                           "danificado desde então"),
+                        ShownText(name));
       break;
     } catch (const TSalvorError&) {
       // Not readable: says nothing of this set.

@@ -7,8 +7,8 @@
 #include "archive/ArchiveFormat.h"
 #include "integrity/StateCopies.h"
 #include "platform/FileSystem.h"
-#include "platform/Utf8.h"
 #include "routines/ShownText.h"
+#include "routines/Translate.h"
 
 namespace salvor {
 
@@ -28,8 +28,9 @@ int32_t ParityFor(int32_t data, int32_t percent) {
 }
 
 [[noreturn]] void Damaged(const std::string& name, const std::string& what) {
-  throw TRecoveryFileError(T("O ficheiro de recuperação ") + ShownText(name) +
-                           T(" está danificado: ") + what + ".");
+  throw TRecoveryFileError(
+      Fill(Tr("RecoveryFile", "O ficheiro de recuperação %1 está danificado: %2."), ShownText(name),
+           what));
 }
 
 uint64_t Number(const char* p, size_t width) {
@@ -91,14 +92,14 @@ std::string EncodeRecoveryHeader(const TRecoveryHeader& header) {
 TRecoveryHeader DecodeRecoveryHeader(const TReadAt& read, int64_t file_size,
                                      const std::string& name) {
   if (file_size <= 0) {
-    throw TRecoveryFileError(T("O ficheiro de recuperação ") + ShownText(name) +
-                             T(" está vazio."));
+    throw TRecoveryFileError(
+        Fill(Tr("RecoveryFile", "O ficheiro de recuperação %1 está vazio."), ShownText(name)));
   }
-  if (file_size < kFixedHead) Damaged(name, T("termina antes do fim"));
+  if (file_size < kFixedHead) Damaged(name, Tr("RecoveryFile", "termina antes do fim"));
   std::string fixed(static_cast<size_t>(kFixedHead), '\0');
   read(0, fixed.data(), fixed.size());
   if (fixed.compare(0, kRecoveryFileMagic.size(), kRecoveryFileMagic) != 0) {
-    Damaged(name, T("não é um ficheiro de recuperação"));
+    Damaged(name, Tr("RecoveryFile", "não é um ficheiro de recuperação"));
   }
   size_t at = kRecoveryFileMagic.size();
   auto take = [&](size_t width) {
@@ -108,12 +109,12 @@ TRecoveryHeader DecodeRecoveryHeader(const TReadAt& read, int64_t file_size,
   };
   auto int32 = [&] { return static_cast<int32_t>(static_cast<uint32_t>(take(4))); };
   auto int64 = [&] { return static_cast<int64_t>(take(8)); };
-  if (int32() != kRecoveryFileVersion) Damaged(name, T("versão desconhecida"));
+  if (int32() != kRecoveryFileVersion) Damaged(name, Tr("RecoveryFile", "versão desconhecida"));
   TRecoveryHeader header;
   TArchiveIdentity& id = header.identity;
   id.version = int32();
   if (id.version != kArchiveVersion102 && !IsExtendedVersion(id.version)) {
-    Damaged(name, T("versão de arquivo desconhecida"));
+    Damaged(name, Tr("RecoveryFile", "versão de arquivo desconhecida"));
   }
   id.label.assign(fixed.data() + at, 8);
   at += 8;
@@ -128,10 +129,12 @@ TRecoveryHeader DecodeRecoveryHeader(const TReadAt& read, int64_t file_size,
   header.percent = int32();
   header.shape.stripes = int64();
   const int32_t volumes = int32();
-  if (header.shape.block_size != kRecoveryBlockSize) Damaged(name, T("tamanho de bloco desconhecido"));
-  if (header.percent < 1 || header.percent > 100) Damaged(name, T("percentagem impossível"));
+  if (header.shape.block_size != kRecoveryBlockSize)
+    Damaged(name, Tr("RecoveryFile", "tamanho de bloco desconhecido"));
+  if (header.percent < 1 || header.percent > 100)
+    Damaged(name, Tr("RecoveryFile", "percentagem impossível"));
   if (volumes < 1 || volumes != id.volume_count || volumes > (file_size - kFixedHead) / 8) {
-    Damaged(name, T("número de volumes impossível"));
+    Damaged(name, Tr("RecoveryFile", "número de volumes impossível"));
   }
   std::string lengths(static_cast<size_t>(volumes) * 8, '\0');
   read(kFixedHead, lengths.data(), lengths.size());
@@ -139,7 +142,8 @@ TRecoveryHeader DecodeRecoveryHeader(const TReadAt& read, int64_t file_size,
   header.volumes.reserve(static_cast<size_t>(volumes));
   for (int32_t v = 0; v < volumes; ++v) {
     const auto length = static_cast<int64_t>(Number(lengths.data() + 8 * v, 8));
-    if (length < 0 || length > kLongestStream - total) Damaged(name, T("tamanho de volume impossível"));
+    if (length < 0 || length > kLongestStream - total)
+      Damaged(name, Tr("RecoveryFile", "tamanho de volume impossível"));
     total += length;
     header.volumes.push_back(length);
   }
@@ -147,12 +151,12 @@ TRecoveryHeader DecodeRecoveryHeader(const TReadAt& read, int64_t file_size,
   TRecoveryShape expected = RecoveryShapeFor(total, header.percent);
   if (expected.data != header.shape.data || expected.parity != header.shape.parity ||
       expected.stripes != header.shape.stripes) {
-    Damaged(name, T("forma do código impossível"));
+    Damaged(name, Tr("RecoveryFile", "forma do código impossível"));
   }
   header.shape.blocks = expected.blocks;
   if (header.FileSize() != file_size) {
-    Damaged(name, header.FileSize() > file_size ? T("termina antes do fim")
-                                                : T("bytes a mais no fim"));
+    Damaged(name, header.FileSize() > file_size ? Tr("RecoveryFile", "termina antes do fim")
+                                                : Tr("RecoveryFile", "bytes a mais no fim"));
   }
   return header;
 }
@@ -170,7 +174,8 @@ void CheckRecoveryTable(const TRecoveryHeader& header, const TReadAt& read,
   }
   TDigest stored;
   read(end, reinterpret_cast<char*>(stored.data()), stored.size());
-  if (hash.Digest() != stored) Damaged(name, T("o seu próprio código de verificação não confere"));
+  if (hash.Digest() != stored)
+    Damaged(name, Tr("RecoveryFile", "o seu próprio código de verificação não confere"));
 }
 
 TRecoveryReader::TRecoveryReader(const std::string& name)
@@ -181,8 +186,8 @@ void TRecoveryReader::Read(int64_t offset, char* bytes, size_t count) {
     file_.Seek(offset);
     file_.ReadExact(bytes, static_cast<int32_t>(count));
   } catch (const TFileError&) {
-    throw TRecoveryFileError(T("O ficheiro de recuperação ") + ShownText(name_) +
-                             T(" não pode ser lido."));
+    throw TRecoveryFileError(Fill(
+        Tr("RecoveryFile", "O ficheiro de recuperação %1 não pode ser lido."), ShownText(name_)));
   }
 }
 
@@ -214,8 +219,9 @@ TIdentityMatch MatchRecoveryFile(const TRecoveryHeader& header, const std::strin
   const TIdentityMatch match = MatchIdentity(header.identity, archive ? &*archive : nullptr,
                                              check ? &*check : nullptr);
   if (match == TIdentityMatch::kForeign) {
-    throw TRecoveryFileError(NotThisSetText(T("O ficheiro de recuperação ") + ShownText(name),
-                                            archive && check && *archive == *check));
+    throw TRecoveryFileError(
+        NotThisSetText(Fill(Tr("RecoveryFile", "O ficheiro de recuperação %1"), ShownText(name)),
+                       archive && check && *archive == *check));
   }
   return match;
 }

@@ -7,9 +7,9 @@
 #include "integrity/RecoveryEncoder.h"
 #include "integrity/RecoveryFile.h"
 #include "platform/FileSystem.h"
-#include "platform/Utf8.h"
 #include "routines/CountText.h"
 #include "routines/ShownText.h"
+#include "routines/Translate.h"
 
 namespace salvor {
 
@@ -65,18 +65,23 @@ TRecoveryFileCheck CheckRecoveryFileOf(const std::string& first_volume) {
   }
   if (check.damaged_parity > 0) {
     check.damaged = true;
-    check.why = T("O ficheiro de recuperação ") + ShownText(check.file) + T(" está danificado: ") +
-                CountText(check.damaged_parity, "bloco de recuperação não confere",
-                          "blocos de recuperação não conferem") +
-                T(" com o seu código de verificação.");
+    check.why = Fill(check.damaged_parity == 1
+                         ? Tr("RecoveryFileCheck",
+                              "O ficheiro de recuperação %1 está danificado: %2 bloco de "
+                              "recuperação não confere com o seu código de verificação.")
+                         : Tr("RecoveryFileCheck",
+                              "O ficheiro de recuperação %1 está danificado: %2 blocos de "
+                              "recuperação não conferem com o seu código de verificação."),
+                     ShownText(check.file), GroupedCount(check.damaged_parity));
     return check;
   }
   try {
     MatchRecoveryFile(header, first_volume, check.file);
   } catch (const TFileError& error) {
     // A file of the set that cannot be read now: the recovery file is neither sound nor damaged.
-    check.why = ShownText(error.FileName()) + ": " + error.what() +
-                T(": os dados de recuperação não puderam ser verificados.");
+    check.why = Fill(
+        Tr("RecoveryFileCheck", "%1: %2: os dados de recuperação não puderam ser verificados."),
+        ShownText(error.FileName()), error.what());
   } catch (const TSalvorError& error) {
     check.foreign = true;
     check.why = error.what();
@@ -87,15 +92,25 @@ TRecoveryFileCheck CheckRecoveryFileOf(const std::string& first_volume) {
 std::string RecoveryFileProblemText(const TRecoveryFileCheck& check, bool archive_intact) {
   if (check.Sound()) return "";
   if (!check.damaged && !check.foreign) return check.why;
-  std::string text = check.why;
+  std::string pattern;
   if (archive_intact) {
-    text += T(" O arquivo em si está intacto, mas os dados de recuperação ");
-    text += check.damaged ? T("estão danificados") : T("não lhe servem");
+    pattern = check.damaged
+                  ? Tr("RecoveryFileCheck",
+                       "%1 O arquivo em si está intacto, mas os dados de recuperação estão "
+                       "danificados e devem ser gravados de novo por uma nova cópia.")
+                  : Tr("RecoveryFileCheck",
+                       "%1 O arquivo em si está intacto, mas os dados de recuperação não lhe "
+                       "servem e devem ser gravados de novo por uma nova cópia.");
   } else {
-    text += T(" Os dados de recuperação ");
-    text += check.damaged ? T("também estão danificados") : T("não lhe servem");
+    pattern = check.damaged
+                  ? Tr("RecoveryFileCheck",
+                       "%1 Os dados de recuperação também estão danificados e devem ser "
+                       "gravados de novo por uma nova cópia.")
+                  : Tr("RecoveryFileCheck",
+                       "%1 Os dados de recuperação não lhe servem e devem ser gravados de "
+                       "novo por uma nova cópia.");
   }
-  return text + T(" e devem ser gravados de novo por uma nova cópia.");
+  return Fill(pattern, check.why);
 }
 
 }  // namespace salvor

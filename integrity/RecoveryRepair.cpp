@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "archive/DestinationTemp.h"
+#include "archive/VolumeJoiner.h"
 #include "history/HistoryNames.h"
 #include "integrity/ErasureCode.h"
 #include "integrity/RecoveryEncoder.h"
@@ -12,10 +13,9 @@
 #include "platform/FileSystem.h"
 #include "platform/TByteFile.h"
 #include "platform/TempFile.h"
-#include "platform/Utf8.h"
-#include "archive/VolumeJoiner.h"
 #include "routines/CountText.h"
 #include "routines/ShownText.h"
+#include "routines/Translate.h"
 #include "routines/Wrotinas.h"
 
 namespace salvor {
@@ -80,13 +80,15 @@ int32_t RebuiltMode(const TRepairScan& scan, size_t v) {
 // "o volume 3", "os volumes 2 e 3", "os volumes 1, 2 e 4" (numbers from 1), a missing one
 // marked.
 std::string VolumesText(const TRepairScan& scan, const std::vector<size_t>& volumes) {
-  std::string text = volumes.size() == 1 ? T("o volume ") : T("os volumes ");
+  std::string list;
   for (size_t i = 0; i < volumes.size(); ++i) {
-    if (i > 0) text += i + 1 == volumes.size() ? " e " : ", ";
-    text += IntToText(static_cast<int64_t>(volumes[i] + 1));
-    if (scan.missing[volumes[i]]) text += T(" (em falta)");
+    if (i > 0) list += i + 1 == volumes.size() ? Tr("RecoveryRepair", " e ") : ", ";
+    const std::string number = IntToText(static_cast<int64_t>(volumes[i] + 1));
+    list += scan.missing[volumes[i]] ? Fill(Tr("RecoveryRepair", "%1 (em falta)"), number) : number;
   }
-  return text;
+  return Fill(volumes.size() == 1 ? Tr("RecoveryRepair", "o volume %1")
+                                  : Tr("RecoveryRepair", "os volumes %1"),
+              list);
 }
 
 }  // namespace
@@ -104,8 +106,9 @@ TRepairScan ScanForRepair(const std::string& first_volume) {
   scan.first_volume = first_volume;
   scan.recovery_name = RecoveryFileName(first_volume);
   if (!FileExists(scan.recovery_name)) {
-    throw TRecoveryFileError(T("Não há ficheiro de recuperação: ") +
-                             ShownText(scan.recovery_name) + T(" não foi encontrado."));
+    throw TRecoveryFileError(
+        Fill(Tr("RecoveryRepair", "Não há ficheiro de recuperação: %1 não foi encontrado."),
+             ShownText(scan.recovery_name)));
   }
   TRecoveryReader source(scan.recovery_name);
   scan.header = DecodeRecoveryHeader(source.Reader(), source.Size(), scan.recovery_name);
@@ -188,14 +191,23 @@ std::string BeyondRepairText(const TRepairScan& scan) {
     if (scan.beyond_volumes[v]) volumes.push_back(v);
   }
   const std::string what =
-      volumes.empty() ? T("reparar esta cópia") : T("reconstruir ") + VolumesText(scan, volumes);
-  return T("Os dados de recuperação (") + IntToText(scan.header.percent) + T(" %) de ") +
-         ShownText(scan.first_volume) + T(" não chegam para ") + what + ": " +
-         (scan.damaged_blocks == 1 ? T("perdeu-se ") : T("perderam-se ")) +
-         CountText(scan.damaged_blocks, "bloco", "blocos") +
-         (scan.beyond_blocks == 1 ? T(" de 4 KiB e falta ") : T(" de 4 KiB e faltam ")) +
-         CountText(scan.beyond_blocks, "bloco", "blocos") +
-         T(" além dos que se podem reconstruir. Nada foi alterado.");
+      volumes.empty() ? Tr("RecoveryRepair", "reparar esta cópia")
+                      : Fill(Tr("RecoveryRepair", "reconstruir %1"), VolumesText(scan, volumes));
+  std::string lost;
+  if (scan.damaged_blocks == 1) {
+    lost = scan.beyond_blocks == 1
+               ? Tr("RecoveryRepair", "perdeu-se %1 bloco de 4 KiB e falta %2 bloco")
+               : Tr("RecoveryRepair", "perdeu-se %1 bloco de 4 KiB e faltam %2 blocos");
+  } else {
+    lost = scan.beyond_blocks == 1
+               ? Tr("RecoveryRepair", "perderam-se %1 blocos de 4 KiB e falta %2 bloco")
+               : Tr("RecoveryRepair", "perderam-se %1 blocos de 4 KiB e faltam %2 blocos");
+  }
+  return Fill(Tr("RecoveryRepair",
+                 "Os dados de recuperação (%1 %) de %2 não chegam para %3: %4 além dos que se "
+                 "podem reconstruir. Nada foi alterado."),
+              scan.header.percent, ShownText(scan.first_volume), what,
+              Fill(lost, GroupedCount(scan.damaged_blocks), GroupedCount(scan.beyond_blocks)));
 }
 
 std::vector<std::string> RepairVolumes(const TRepairScan& scan) {
@@ -274,8 +286,10 @@ std::vector<std::string> RepairVolumes(const TRepairScan& scan) {
     for (size_t i = 0; i < lost.size(); ++i) {
       const char* block = outputs.data() + i * size;
       if (DigestOf(block, size) != DigestAt(digests, static_cast<size_t>(lost[i]) * kDigestSize)) {
-        throw TRecoveryFileError(T("O ficheiro de recuperação ") + ShownText(scan.recovery_name) +
-                                 T(" não reconstrói os blocos perdidos. Nada foi alterado."));
+        throw TRecoveryFileError(Fill(Tr("RecoveryRepair",
+                                         "O ficheiro de recuperação %1 não reconstrói os "
+                                         "blocos perdidos. Nada foi alterado."),
+                                      ShownText(scan.recovery_name)));
       }
       // The block's bytes into every volume that holds part of it.
       const int64_t start = (lost[i] * shape.stripes + s) * shape.block_size;
@@ -313,11 +327,13 @@ std::vector<std::string> RepairVolumes(const TRepairScan& scan) {
     entry->temp.Release();
     const std::string number = IntToText(static_cast<int64_t>(v + 1));
     if (scan.missing[v]) {
-      lines.push_back(T("Reconstruído o volume ") + number + T(", que faltava: ") + ShownText(name));
+      lines.push_back(Fill(Tr("RecoveryRepair", "Reconstruído o volume %1, que faltava: %2"),
+                           number, ShownText(name)));
     } else {
-      lines.push_back(T("Reparado o volume ") + number + ": " + ShownText(name) + " (" +
-                      CountText(scan.damaged[v], "bloco reconstruído", "blocos reconstruídos") +
-                      ")");
+      lines.push_back(Fill(Tr("RecoveryRepair", "Reparado o volume %1: %2 (%3)"), number,
+                           ShownText(name),
+                           CountText(scan.damaged[v], Tr("RecoveryRepair", "bloco reconstruído"),
+                                     Tr("RecoveryRepair", "blocos reconstruídos"))));
     }
   }
   if (!rebuilt.empty()) SyncDirectory(dir);
@@ -344,12 +360,12 @@ TRepairOutlook RepairOutlookOf(const std::string& first_volume,
     }
     if (!copy.empty()) {
       outlook.present = true;
-      outlook.line = T("Os dados de recuperação desta cópia estão na diskette de recuperação (e "
-                       "em ") +
-                     copy +
-                     T("): copie os ficheiros de todas as diskettes e os dela para uma pasta e "
-                       "repare-a aí com salvor-cli repair PASTA/") +
-                     NameOf(first_volume);
+      outlook.line =
+          Fill(Tr("RecoveryRepair",
+                  "Os dados de recuperação desta cópia estão na diskette de recuperação (e em "
+                  "%1): copie os ficheiros de todas as diskettes e os dela para uma pasta e "
+                  "repare-a aí com salvor-cli repair PASTA/%2"),
+               copy, NameOf(first_volume));
     }
     return outlook;
   }
@@ -359,7 +375,9 @@ TRepairOutlook RepairOutlookOf(const std::string& first_volume,
     if (scan.Intact()) return outlook;
     if (scan.Repairable()) {
       outlook.repairable = true;
-      outlook.line = T("Os dados de recuperação podem reparar esta cópia: ") + repair_command;
+      outlook.line =
+          Fill(Tr("RecoveryRepair", "Os dados de recuperação podem reparar esta cópia: %1"),
+               repair_command);
     } else {
       outlook.line = BeyondRepairText(scan);
     }

@@ -1,12 +1,12 @@
 // Volumes against their recorded digests.
 #include "integrity/VolumeDigests.h"
-#include "routines/CountText.h"
 
 #include "archive/VolumeJoiner.h"
 #include "integrity/Checksum.h"
 #include "platform/Errors.h"
-#include "platform/Utf8.h"
+#include "routines/CountText.h"
 #include "routines/ShownText.h"
+#include "routines/Translate.h"
 #include "routines/Wrotinas.h"
 
 namespace salvor {
@@ -26,18 +26,19 @@ std::vector<std::string> CheckVolumeDigests(const std::string& first_volume, boo
       int64_t length = 0;
       const TDigest digest = VolumeFileDigest(name, &length, stop);
       if (length != expected.length) {
-        problems.push_back(T("Volume ") + IntToText(static_cast<int64_t>(k)) + " (" +
-                           ShownText(name) + T(") danificado: tem ") + GroupedCount(length) +
-                           T(" bytes, o ficheiro de verificação regista ") +
-                           GroupedCount(expected.length));
+        problems.push_back(Fill(Tr("VolumeDigests",
+                                   "Volume %1 (%2) danificado: tem %3 bytes, o ficheiro de "
+                                   "verificação regista %4"),
+                                k, ShownText(name), GroupedCount(length),
+                                GroupedCount(expected.length)));
       } else if (digest != expected.digest) {
-        problems.push_back(T("Volume ") + IntToText(static_cast<int64_t>(k)) + " (" +
-                           ShownText(name) +
-                           T(") danificado: o código de verificação não confere"));
+        problems.push_back(Fill(
+            Tr("VolumeDigests", "Volume %1 (%2) danificado: o código de verificação não confere"),
+            k, ShownText(name)));
       }
     } catch (const TSalvorError& error) {
-      problems.push_back(T("Volume ") + IntToText(static_cast<int64_t>(k)) + " (" +
-                         ShownText(name) + T(") ilegível: ") + error.what());
+      problems.push_back(Fill(Tr("VolumeDigests", "Volume %1 (%2) ilegível: %3"), k,
+                              ShownText(name), error.what()));
     }
     if (damaged != nullptr && problems.size() > before) damaged->push_back(name);
   }

@@ -14,7 +14,7 @@
 
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
-#include "platform/Utf8.h"
+#include "routines/Translate.h"
 #include "routines/Wrotinas.h"
 
 namespace salvor {
@@ -105,14 +105,16 @@ std::string HolderText(int fd, const std::string& own_definition) {
   }
   const std::string pid = Field(text, "pid"), definition = Field(text, "definition"),
                     started = Field(text, "started");
-  const std::string who = T("processo ") + (pid.empty() ? "?" : pid) + ", " +
-                          (definition.empty() ? "?" : definition) + T(", desde ") +
-                          (started.empty() ? "?" : started);
+  const std::string who =
+      Fill(Tr("DestinationLock", "processo %1, %2, desde %3"), pid.empty() ? "?" : pid,
+           definition.empty() ? "?" : definition, started.empty() ? "?" : started);
   if (!definition.empty() && definition != own_definition) {
-    return T("Outra definição com a mesma etiqueta e o mesmo destino está a ser executada (") +
-           who + ").";
+    return Fill(Tr("DestinationLock",
+                   "Outra definição com a mesma etiqueta e o mesmo destino está a ser "
+                   "executada (%1)."),
+                who);
   }
-  return T("Esta definição já está a ser executada (") + who + ").";
+  return Fill(Tr("DestinationLock", "Esta definição já está a ser executada (%1)."), who);
 }
 
 bool SameFile(int fd, const std::string& name) {

@@ -7,6 +7,7 @@
 #include "platform/Cp1252.h"
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
+#include "routines/Translate.h"
 
 namespace salvor {
 
@@ -29,13 +30,13 @@ bool RefusedForReading(const std::string& name) {
 std::string ExplainOsError(int os_error) {
   switch (os_error) {
     case EIO:
-      return T("Erro de leitura ou escrita no disco.");
+      return Tr("ErrorExplanation", "Erro de leitura ou escrita no disco.");
     case EROFS:
-      return T("O disco só permite leitura.");
+      return Tr("ErrorExplanation", "O disco só permite leitura.");
     case EDQUOT:
-      return T("A quota de disco do utilizador esgotou-se.");
+      return Tr("ErrorExplanation", "A quota de disco do utilizador esgotou-se.");
     case ENAMETOOLONG:
-      return T("O nome ou o caminho é demasiado longo.");
+      return Tr("ErrorExplanation", "O nome ou o caminho é demasiado longo.");
     default:
       return std::string();
   }
@@ -45,24 +46,27 @@ std::string ExplainFileError(const TFileError& error) {
   if (std::string text = ExplainOsError(error.OsError()); !text.empty()) return text;
   switch (error.Code()) {
     case kErrFileNotFound:
-      return T("O ficheiro ou a pasta não existe.");
+      return Tr("ErrorExplanation", "O ficheiro ou a pasta não existe.");
     case kErrInvalidFilename:
-      return T("O nome do ficheiro não é válido (demasiado longo, ou com caracteres que não "
-               "servem).");
+      return Tr("ErrorExplanation",
+                "O nome do ficheiro não é válido (demasiado longo, ou com caracteres que não "
+                "servem).");
     case kErrTooManyOpenFiles:
-      return T("Há demasiados ficheiros abertos.");
+      return Tr("ErrorExplanation", "Há demasiados ficheiros abertos.");
     case kErrAccessDenied: {
       const std::string& name = error.FileName();
-      if (name.empty()) return T("Sem permissão para usar o ficheiro.");
-      return RefusedForReading(name) ? T("Sem permissão para ler ") + name + "."
-                                     : T("Sem permissão para escrever em ") + name + ".";
+      if (name.empty()) return Tr("ErrorExplanation", "Sem permissão para usar o ficheiro.");
+      return Fill(RefusedForReading(name)
+                      ? Tr("ErrorExplanation", "Sem permissão para ler %1.")
+                      : Tr("ErrorExplanation", "Sem permissão para escrever em %1."),
+                  name);
     }
     case kErrReadBeyondEnd:
-      return T("O arquivo está incompleto ou danificado.");
+      return Tr("ErrorExplanation", "O arquivo está incompleto ou danificado.");
     case kErrDiskFull:
-      return T("Disco cheio.");
+      return Tr("ErrorExplanation", "Disco cheio.");
     default:
-      return T("Erro do disco ao ler ou escrever o ficheiro.");
+      return Tr("ErrorExplanation", "Erro do disco ao ler ou escrever o ficheiro.");
   }
 }
 
@@ -73,7 +77,7 @@ std::string ExplainError(const std::exception& error) {
     return ExplainFileError(*file_error);
   }
   if (dynamic_cast<const TIniWriteError*>(&error)) {
-    return T("Não foi possível guardar o ficheiro.");
+    return Tr("ErrorExplanation", "Não foi possível guardar o ficheiro.");
   }
   return std::string();
 }

@@ -1,6 +1,6 @@
-// What an error means for the user, in Portuguese: the sentence that the windows and the command
-// line show above the error's own text ("Disco cheio." above "Disk full"). One table for every
-// front end.
+// What an error means for the user, in the chosen language (Portuguese unless a catalogue says
+// otherwise): the sentence that the windows and the command line show above the error's own text
+// ("Disco cheio." above "Disk full"). One table for every front end.
 #pragma once
 
 #include <exception>
@@ -8,7 +8,7 @@
 
 namespace salvor {
 
-// The explanation of error; "" when its own text says it already (the program's Portuguese
+// The explanation of error; "" when its own text says it already (the program's own
 // refusals and messages). For "File access denied" it says whether the file could not be read or
 // written, and names it.
 std::string ExplainError(const std::exception& error);

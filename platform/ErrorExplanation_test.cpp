@@ -2,13 +2,14 @@
 #include "platform/ErrorExplanation.h"
 
 #include <gtest/gtest.h>
-
-#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "platform/Cp1252.h"
 #include "platform/Errors.h"
+#include "routines/TestCatalogue.h"
 #include "tests/support/TestSupport.h"
 
 namespace salvor {
@@ -93,6 +94,20 @@ TEST(ErrorExplanationTest, AccessDeniedSaysWhetherReadingOrWriting) {
   ::chmod(source.c_str(), 0);
   EXPECT_EQ(ExplainError(TFileError(kErrAccessDenied, source)),
             T("Sem permissão para ler ") + source + ".");
+}
+
+// In another language the explanation is the catalogue's, the file named in it; the error's own
+// text under it stays as it is.
+TEST(ErrorExplanationTest, TheExplanationIsInTheLanguageOfTheCatalogue) {
+  const test::TTestCatalogue english(
+      {{"ErrorExplanation", "Sem permissão para escrever em %1.", "No permission to write to %1."},
+       {"ErrorExplanation", "Disco cheio.", "The disk is full."}});
+  const std::pair<TFileError, const char*> cases[] = {
+      {TFileError(kErrAccessDenied, "/nao/existe/A.ZPV"),
+       "No permission to write to /nao/existe/A.ZPV.\nFile access denied\n/nao/existe/A.ZPV"},
+      {TFileError(kErrDiskFull, "/copias/A.ZPV"), "The disk is full.\nDisk full\n/copias/A.ZPV"},
+  };
+  for (const auto& [error, text] : cases) EXPECT_EQ(ErrorMessage(error), text);
 }
 
 }  // namespace

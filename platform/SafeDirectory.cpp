@@ -10,6 +10,7 @@
 
 #include "platform/FileSystem.h"
 #include "platform/TByteFile.h"
+#include "routines/Translate.h"
 
 namespace salvor {
 
@@ -34,7 +35,9 @@ bool IsLinkAt(int dir, const char* name) {
 }  // namespace
 
 TLinkInPathError::TLinkInPathError(std::string link)
-    : TSalvorError("o caminho passa por uma ligação simbólica: " + link), link_(std::move(link)) {}
+    : TSalvorError(
+          Fill(Tr("SafeDirectory", "o caminho passa por uma ligação simbólica: %1"), link)),
+      link_(std::move(link)) {}
 
 TSafeDirectory::TSafeDirectory(const std::string& root, const std::string& rest, bool create)
     : path_(root) {

@@ -7,6 +7,7 @@
 #include "platform/Cp1252.h"
 #include "platform/DosTime.h"
 #include "platform/Errors.h"
+#include "routines/Translate.h"
 #include "routines/Wrotinas.h"
 
 namespace salvor {
@@ -78,20 +79,28 @@ std::string Number(int value, int digits) {
 }  // namespace
 
 void InstallPortugueseNames() {
-  static const char* const kMonths[12] = {"Janeiro", "Fevereiro", "Março",    "Abril",
-                                          "Maio",    "Junho",     "Julho",    "Agosto",
-                                          "Setembro", "Outubro",  "Novembro", "Dezembro"};
-  static const char* const kDays[7] = {"Domingo", "Segunda", "Terça", "Quarta",
-                                       "Quinta",  "Sexta",   "Sábado"};
+  static const char* const kMonths[12] = {
+      TrNoop("DateRoutines", "Janeiro"),  TrNoop("DateRoutines", "Fevereiro"),
+      TrNoop("DateRoutines", "Março"),    TrNoop("DateRoutines", "Abril"),
+      TrNoop("DateRoutines", "Maio"),     TrNoop("DateRoutines", "Junho"),
+      TrNoop("DateRoutines", "Julho"),    TrNoop("DateRoutines", "Agosto"),
+      TrNoop("DateRoutines", "Setembro"), TrNoop("DateRoutines", "Outubro"),
+      TrNoop("DateRoutines", "Novembro"), TrNoop("DateRoutines", "Dezembro")};
+  static const char* const kDays[7] = {
+      TrNoop("DateRoutines", "Domingo"), TrNoop("DateRoutines", "Segunda"),
+      TrNoop("DateRoutines", "Terça"),   TrNoop("DateRoutines", "Quarta"),
+      TrNoop("DateRoutines", "Quinta"),  TrNoop("DateRoutines", "Sexta"),
+      TrNoop("DateRoutines", "Sábado")};
   TNames& names = Names();
-  // A short name is the first three characters of the long one.
+  // In the language of the installed catalogue (Portuguese when there is none). A short name is
+  // the first three characters of the long one.
   for (size_t i = 0; i < 12; ++i) {
-    names.long_months[i] = kMonths[i];
-    names.short_months[i] = FirstCharacters(kMonths[i], 3);
+    names.long_months[i] = Tr("DateRoutines", kMonths[i]);
+    names.short_months[i] = FirstCharacters(names.long_months[i], 3);
   }
   for (size_t i = 0; i < 7; ++i) {
-    names.long_days[i] = kDays[i];
-    names.short_days[i] = FirstCharacters(kDays[i], 3);
+    names.long_days[i] = Tr("DateRoutines", kDays[i]);
+    names.short_days[i] = FirstCharacters(names.long_days[i], 3);
   }
 }
 

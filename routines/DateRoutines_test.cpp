@@ -5,6 +5,7 @@
 
 #include "platform/Cp1252.h"
 #include "platform/Errors.h"
+#include "routines/TestCatalogue.h"
 #include "routines/Wrotinas.h"
 
 namespace salvor {
@@ -92,6 +93,29 @@ TEST_F(DatePatternTest, DayNames) {
     EXPECT_EQ(T(short_names[d]), FormatDatePattern("ddd", t));
     EXPECT_EQ(T(long_names[d]), FormatDatePattern("dddd", t));
   }
+}
+
+// The names are taken from the catalogue installed before them, the short name being the first
+// three characters of the translated long one; a name the catalogue lacks stays Portuguese.
+TEST_F(DatePatternTest, NamesInTheLanguageOfTheCatalogue) {
+  {
+    const test::TTestCatalogue english(
+        {{"DateRoutines", "Dezembro", "December"}, {"DateRoutines", "Segunda", "Monday"}});
+    InstallPortugueseNames();
+    const struct {
+      const char* pattern;
+      double value;
+      const char* text;
+    } cases[] = {
+        {"ddd, dd/mmm/yyyy, hh:mm:ss", when_, "Mon, 07/Dec/2026, 14:05:09"},
+        {"dddd, d mmmm", when_, "Monday, 7 December"},
+        {"ddd, dd/mmm", when_ + 1, "Ter, 08/Dec"},
+        {"mmmm", EncodeDateTime(2026, 11, 7, 0, 0, 0), "Novembro"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FormatDatePattern(c.pattern, c.value), c.text) << c.text;
+  }
+  InstallPortugueseNames();  // no catalogue now: the Portuguese names again
+  EXPECT_EQ(FormatDatePattern("ddd, dd/mmm/yyyy", when_), "Seg, 07/Dez/2026");
 }
 
 TEST(DateTime, KnownValues) {

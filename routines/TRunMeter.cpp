@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "routines/CountText.h"
+#include "routines/Translate.h"
 
 namespace salvor {
 
@@ -54,7 +55,8 @@ std::string DurationText(double seconds) {
 }
 
 std::string LeftOutLine(int64_t count) {
-  return CountText(count, "item deixado de fora.", "itens deixados de fora.");
+  return CountText(count, Tr("TRunMeter", "item deixado de fora."),
+                   Tr("TRunMeter", "itens deixados de fora."));
 }
 
 std::string RatioText(int64_t bytes_read, int64_t bytes_written) {
@@ -90,16 +92,18 @@ std::string TRunMeter::RateText() const {
   const double rate = static_cast<double>(done_) / elapsed;  // bytes per second
   const double left = static_cast<double>(std::max<int64_t>(total_ - done_, 0)) / rate;
   const std::string mb = MegabytesText(static_cast<int64_t>(rate));
-  return mb.substr(0, mb.size() - 3) + " MB/s, faltam " + DurationText(left);
+  return Fill(Tr("TRunMeter", "%1 MB/s, faltam %2"), mb.substr(0, mb.size() - 3),
+              DurationText(left));
 }
 
 double TRunMeter::Elapsed() const { return clock_() - start_; }
 
 std::string TRunMeter::Summary(int64_t files, int64_t bytes_read, int64_t bytes_written,
                                const std::string& path) const {
-  return CountText(files, "ficheiro", "ficheiros") + ", " + MegabytesText(bytes_read) + " lidos, " +
-         MegabytesText(bytes_written) + " escritos" + RatioText(bytes_read, bytes_written) + ", " +
-         ClockText(Elapsed()) + ", " + path;
+  return Fill(Tr("TRunMeter", "%1, %2 lidos, %3 escritos%4, %5, %6"),
+              CountText(files, Tr("TRunMeter", "ficheiro"), Tr("TRunMeter", "ficheiros")),
+              MegabytesText(bytes_read), MegabytesText(bytes_written),
+              RatioText(bytes_read, bytes_written), ClockText(Elapsed()), path);
 }
 
 }  // namespace salvor

@@ -1,7 +1,7 @@
 // What a run tells of its time: the rate and the time left while it goes, and the summary line
 // when it ends. The backup and restore engines feed it the bytes done; their views only show the
-// texts. Texts are UTF-8 (Portuguese, decimal comma); no Qt. The clock is replaceable so
-// that tests run on a fake one.
+// texts. Texts are UTF-8, in the chosen language (numbers as TenthsText writes them); no Qt. The
+// clock is replaceable so that tests run on a fake one.
 #pragma once
 
 #include <cstdint>

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "routines/TestCatalogue.h"
+
 namespace salvor {
 namespace {
 
@@ -58,6 +60,33 @@ TEST(TRunMeter, RateAndTimeLeftOnceFivePercentIsDone) {
   now += 5;
   EXPECT_FALSE(meter.Advance(0).has_value());
   EXPECT_EQ(meter.RateText(), "");
+}
+
+// In another language the whole line is the catalogue's, the counts and sizes put into it as in
+// Portuguese and the words agreeing with the count.
+TEST(TRunMeter, TextsInTheLanguageOfTheCatalogue) {
+  const test::TTestCatalogue english({
+      {"TRunMeter", "%1, %2 lidos, %3 escritos%4, %5, %6", "%1, %2 read, %3 written%4, %5, %6"},
+      {"TRunMeter", "ficheiro", "file"},
+      {"TRunMeter", "ficheiros", "files"},
+      {"TRunMeter", "%1 MB/s, faltam %2", "%1 MB/s, %2 left"},
+      {"TRunMeter", "item deixado de fora.", "item left out."},
+      {"TRunMeter", "itens deixados de fora.", "items left out."},
+  });
+  double now = 100;
+  TRunMeter meter([&now] { return now; });
+  meter.Start(100'000'000);
+  now = 102;
+  EXPECT_EQ(meter.Advance(5'000'000).value_or(""), "2.5 MB/s, 38 s left");
+  now = 130;
+  const std::pair<std::string, std::string> cases[] = {
+      {meter.Summary(1234, 99'000'000, 37'000'000, "/copias/FOTOS.ZPV"),
+       "1,234 files, 99.0 MB read, 37.0 MB written (37%), 0:30, /copias/FOTOS.ZPV"},
+      {meter.Summary(1, 0, 0, "/x"), "1 file, 0.0 MB read, 0.0 MB written, 0:30, /x"},
+      {LeftOutLine(1), "1 item left out."},
+      {LeftOutLine(1234), "1,234 items left out."},
+  };
+  for (const auto& [shown, text] : cases) EXPECT_EQ(shown, text);
 }
 
 // The ratio only where it says how the data compressed: not for a tiny input, whose archive is

@@ -1,7 +1,7 @@
-// General routines: text, number and flag routines, Portuguese date names and date patterns,
-// program directory, directory creation and temporary files. Texts are UTF-8; positions
-// are 1-based byte positions, as the routines count them. Stateless, except for the name tables that
-// InstallPortugueseNames fills once at start-up.
+// General routines: text, number and flag routines, month and day names (Portuguese, or the
+// installed catalogue's) and date patterns, program directory, directory creation and temporary
+// files. Texts are UTF-8; positions are 1-based byte positions, as the routines count them.
+// Stateless, except for the name tables that InstallPortugueseNames fills once at start-up.
 #pragma once
 
 #include <cstdint>
@@ -36,7 +36,8 @@ std::string FormatValue(const std::string& value, int code);
 
 // --- Date and time routines -----------------------------------------------------------------
 
-// Fills the Portuguese month and day names used by FormatDatePattern.
+// Fills the month and day names used by FormatDatePattern: the Portuguese ones, or their
+// translation when a catalogue is installed (install it first).
 void InstallPortugueseNames();
 // Writes a date-time value with the pattern letters d dd ddd dddd m mm mmm mmmm yy yyyy h hh n
 // nn s ss (m after h means minutes); any other character is copied.

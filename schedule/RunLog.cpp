@@ -11,6 +11,7 @@
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
 #include "platform/TByteFile.h"
+#include "routines/Translate.h"
 
 namespace salvor {
 
@@ -49,6 +50,15 @@ std::vector<std::string> SplitTabs(const std::string& line) {
 }
 
 }  // namespace
+
+std::string RunResultShown(const std::string& result) {
+  static const char* const kResults[] = {TrNoop("RunLog", "Terminado"), TrNoop("RunLog", "Erro!"),
+                                         TrNoop("RunLog", "Cancelado")};
+  for (const char* known : kResults) {
+    if (result == known) return Tr("RunLog", known);
+  }
+  return result;
+}
 
 std::string RunLogFile() {
   std::string state = FromUtf8Lossy(EnvironmentValue("XDG_STATE_HOME"));

@@ -23,6 +23,11 @@ struct TRunRecord {
   bool Failed() const { return Result != "Terminado"; }
 };
 
+// A record's result as a person reads it: "Terminado", "Erro!" or "Cancelado" in the chosen
+// language (the log keeps the Portuguese word, which the program compares); any other text as it
+// is.
+std::string RunResultShown(const std::string& result);
+
 // The log file's name.
 std::string RunLogFile();
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Cp1252.h"
+#include "routines/TestCatalogue.h"
 #include "schedule/Notify.h"
 #include "tests/support/ScheduleTestSupport.h"
 
@@ -79,6 +80,25 @@ TEST(NotifyTest, ANotificationGoesOutOnlyWithASessionBusAndAClient) {
     EXPECT_FALSE(NotifyDesktop("a", "b"));  // no client at all
   }
   EXPECT_EQ(GVariantString("a\"b\\c\nd"), "\"a\\\"b\\\\c d\"");
+}
+
+// The log keeps the Portuguese result, which the program compares; a person reads it in the
+// chosen language. Any other text is shown as it is, never looked up.
+TEST(RunLogTest, AResultIsShownInTheLanguageOfTheCatalogue) {
+  const std::pair<const char*, const char*> cases[] = {{"Terminado", "Finished"},
+                                                       {"Erro!", "Error!"},
+                                                       {"Cancelado", "Cancelado"},  // not in it
+                                                       {"Disk full", "Disk full"},
+                                                       {"", ""}};
+  for (const auto& [result, portuguese] : cases) {
+    EXPECT_EQ(RunResultShown(result), result) << "without a catalogue: " << result;
+  }
+  const test::TTestCatalogue english({{"RunLog", "Terminado", "Finished"},
+                                      {"RunLog", "Erro!", "Error!"},
+                                      {"RunLog", "Disk full", "Disco cheio"}});
+  for (const auto& [result, shown] : cases) EXPECT_EQ(RunResultShown(result), shown) << result;
+  TRunRecord finished = Record("/d/a.zdf", "Terminado", "/c/A.ZPV");
+  EXPECT_FALSE(finished.Failed());  // the stored word, whatever the language
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "platform/Cp1252.h"
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
+#include "routines/Translate.h"
 #include "routines/Wrotinas.h"
 
 namespace salvor {
@@ -15,13 +16,14 @@ std::string ScheduledCliProgram() {
   const std::string on_path = FindProgram("salvor-cli");
   std::string name;
   if (!on_path.empty() && TryFromUtf8(on_path, name)) return name;
-  throw TSalvorError(T("O programa salvor-cli, que faz as cópias agendadas, não foi encontrado."));
+  throw TSalvorError(Tr("ScheduleDefinition",
+                        "O programa salvor-cli, que faz as cópias agendadas, não foi encontrado."));
 }
 
 std::string DisketteScheduleRefusal() {
-  return T(
-      "Uma cópia para diskettes não pode ser agendada: cada diskette tem de ser introduzida à "
-      "mão.");
+  return Tr("ScheduleDefinition",
+            "Uma cópia para diskettes não pode ser agendada: cada diskette tem de ser "
+            "introduzida à mão.");
 }
 
 TSchedulerKind ScheduleDefinition(const std::string& definition_file, const TSchedule& when) {
@@ -30,7 +32,8 @@ TSchedulerKind ScheduleDefinition(const std::string& definition_file, const TSch
     return TSchedulerKind::None;
   }
   if (!FileExists(definition_file)) {
-    throw TSalvorError(T("O ficheiro de definição não existe: ") + definition_file);
+    throw TSalvorError(
+        Fill(Tr("ScheduleDefinition", "O ficheiro de definição não existe: %1"), definition_file));
   }
   TMyBackup backup;
   backup.Load(definition_file);

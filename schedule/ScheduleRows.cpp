@@ -6,7 +6,7 @@
 
 #include "manager/ListEntry.h"
 #include "platform/TextCase.h"
-#include "platform/Utf8.h"
+#include "routines/Translate.h"
 #include "routines/Wrotinas.h"
 
 namespace salvor {
@@ -27,9 +27,9 @@ std::string NameOf(const std::string& definition) {
 }
 
 std::string LastResultText(const TRunRecord& last) {
-  if (!last.Failed()) return last.Result;
-  if (last.Text.empty()) return last.Result;
-  return last.Result + ": " + last.Text;
+  const std::string result = RunResultShown(last.Result);
+  if (!last.Failed() || last.Text.empty()) return result;
+  return result + ": " + last.Text;
 }
 
 }  // namespace
@@ -59,14 +59,14 @@ std::vector<TScheduleRow> ScheduleRows(const std::map<std::string, TScheduleStat
     if (row.WillNotRun) {
       row.Next = WillNotRunText(status.NotRunning);
     } else {
-      row.Next = status.Next != 0 ? RunTimeText(status.Next) : T("?");
+      row.Next = status.Next != 0 ? RunTimeText(status.Next) : "?";
     }
     if (status.Last) {
       row.LastTime = LogTimeShown(status.Last->When);
       row.LastResult = LastResultText(*status.Last);
       row.LastFailed = status.Last->Failed();
     } else {
-      row.LastResult = T("nunca");
+      row.LastResult = Tr("ScheduleRows", "nunca");
     }
     rows.push_back(row);
   }

@@ -2,7 +2,7 @@
 
 #include "platform/ChildProcess.h"
 #include "platform/RunningPrograms.h"
-#include "platform/Utf8.h"
+#include "routines/Translate.h"
 
 namespace salvor {
 
@@ -38,31 +38,47 @@ bool MovesToCron(TSchedulerKind through, const TScheduleServices& services) {
 }
 
 std::string WhyNotRunning(TSchedulerKind through, const TScheduleServices& services) {
-  const std::string install_cron = T("instale o cron com 'sudo apt install cron'");
-  const std::string start_cron = services.SystemdBoot ? T("'sudo systemctl enable --now cron'")
-                                                      : T("'sudo service cron start'");
+  // The commands are said as they are typed, in every language.
+  const std::string install_cron = "'sudo apt install cron'";
+  const std::string start_cron =
+      services.SystemdBoot ? "'sudo systemctl enable --now cron'" : "'sudo service cron start'";
   switch (through) {
     case TSchedulerKind::Systemd:
       if (services.UserManager) return "";
       if (MovesToCron(through, services)) {
-        return T(
-            "o gestor de serviços do utilizador (systemctl --user) não responde: abra a "
-            "definição no editor e grave-a para a agendar no cron");
+        return Tr("ScheduleService",
+                  "o gestor de serviços do utilizador (systemctl --user) não responde: abra a "
+                  "definição no editor e grave-a para a agendar no cron");
       }
-      return T("o gestor de serviços do utilizador (systemctl --user) não responde: abra uma "
-               "sessão com o systemd, ou ") +
-             (services.Crontab ? T("inicie o cron com ") + start_cron : install_cron) +
-             T(" e grave a definição de novo no editor");
+      if (services.Crontab) {
+        return Fill(Tr("ScheduleService",
+                       "o gestor de serviços do utilizador (systemctl --user) não responde: "
+                       "abra uma sessão com o systemd, ou inicie o cron com %1 e grave a "
+                       "definição de novo no editor"),
+                    start_cron);
+      }
+      return Fill(Tr("ScheduleService",
+                     "o gestor de serviços do utilizador (systemctl --user) não responde: abra "
+                     "uma sessão com o systemd, ou instale o cron com %1 e grave a definição "
+                     "de novo no editor"),
+                  install_cron);
     case TSchedulerKind::Cron:
-      if (!services.Crontab) return T("o cron não está instalado: ") + install_cron;
+      if (!services.Crontab) {
+        return Fill(Tr("ScheduleService", "o cron não está instalado: instale o cron com %1"),
+                    install_cron);
+      }
       if (services.CronDaemon) return "";
-      return T("o serviço cron não está a correr: inicie-o com ") + start_cron;
+      return Fill(Tr("ScheduleService", "o serviço cron não está a correr: inicie-o com %1"),
+                  start_cron);
     case TSchedulerKind::None:
       break;
   }
-  return T("não há serviço de agendamento: ") + install_cron;
+  return Fill(Tr("ScheduleService", "não há serviço de agendamento: instale o cron com %1"),
+              install_cron);
 }
 
-std::string WillNotRunText(const std::string& reason) { return T("não vai correr: ") + reason; }
+std::string WillNotRunText(const std::string& reason) {
+  return Fill(Tr("ScheduleService", "não vai correr: %1"), reason);
+}
 
 }  // namespace salvor

@@ -7,6 +7,7 @@
 
 #include <ctime>
 
+#include "routines/TestCatalogue.h"
 #include "schedule/ScheduleStatus.h"
 #include "tests/support/ScheduleTestSupport.h"
 
@@ -130,6 +131,39 @@ TEST(ScheduleServiceTest, ANewScheduleWithoutAnyServiceWillNotRun) {
     EXPECT_EQ(SchedulerFor(services), c.kind);
     EXPECT_EQ(SchedulerFor(services), DetectScheduler());  // the installer's own choice
     EXPECT_EQ(WhyNotRunning(SchedulerFor(services), services), c.not_running);
+  }
+}
+
+// In another language the reason and what to do are the catalogue's sentences; the commands to
+// type stay as they are typed, and "não vai correr: ..." still begins with the text the editor
+// looks for (WillNotRunText("")).
+TEST(ScheduleServiceTest, WhatToDoIsSaidInTheLanguageOfTheCatalogue) {
+  const test::TTestCatalogue english(
+      {{"ScheduleService", "o serviço cron não está a correr: inicie-o com %1",
+        "the cron service is not running: start it with %1"},
+       {"ScheduleService", "não há serviço de agendamento: instale o cron com %1",
+        "there is no scheduling service: install cron with %1"},
+       {"ScheduleService", "não vai correr: %1", "will not run: %1"}});
+  const struct {
+    TSchedulerKind through;
+    TScheduleServices services;
+    const char* text;
+  } cases[] = {
+      {TSchedulerKind::Cron,
+       {.Crontab = true, .SystemdBoot = true},
+       "will not run: the cron service is not running: start it with 'sudo systemctl enable --now "
+       "cron'"},
+      {TSchedulerKind::Cron,
+       {.Crontab = true},
+       "will not run: the cron service is not running: start it with 'sudo service cron start'"},
+      {TSchedulerKind::None,
+       {},
+       "will not run: there is no scheduling service: install cron with 'sudo apt install cron'"},
+  };
+  for (const auto& c : cases) {
+    const std::string line = WillNotRunText(WhyNotRunning(c.through, c.services));
+    EXPECT_EQ(line, c.text);
+    EXPECT_EQ(line.rfind(WillNotRunText(""), 0), 0u) << line;
   }
 }
 

@@ -4,7 +4,7 @@
 
 #include "manager/ListEntry.h"
 #include "platform/FileSystem.h"
-#include "platform/Utf8.h"
+#include "routines/Translate.h"
 #include "routines/Wrotinas.h"
 
 namespace salvor {
@@ -49,18 +49,18 @@ TScheduleStatus ScheduleStatusOf(const std::string& definition, std::time_t now,
 
 std::string ScheduleBoxLine(const TSchedule& shown, bool changed, TSchedulerKind installed,
                             const TScheduleServices& services, std::time_t now) {
-  if (shown.Kind == TScheduleKind::Never) return T("A cópia só é feita quando pedida.");
+  if (shown.Kind == TScheduleKind::Never)
+    return Tr("ScheduleStatus", "A cópia só é feita quando pedida.");
   const bool moves = MovesToCron(installed, services);
   const TSchedulerKind through = changed || moves ? SchedulerFor(services) : installed;
   const std::string reason = WhyNotRunning(through, services);
   if (!reason.empty()) return WillNotRunText(reason);
-  std::string line = T("Próxima execução: ") + RunTimeText(NextRun(shown, now));
-  if (moves) {
-    line += T(" (passa para o cron ao gravar)");
-  } else if (changed) {
-    line += T(" (instalado ao gravar)");
-  }
-  return line;
+  const std::string next = RunTimeText(NextRun(shown, now));
+  if (moves)
+    return Fill(Tr("ScheduleStatus", "Próxima execução: %1 (passa para o cron ao gravar)"), next);
+  if (changed)
+    return Fill(Tr("ScheduleStatus", "Próxima execução: %1 (instalado ao gravar)"), next);
+  return Fill(Tr("ScheduleStatus", "Próxima execução: %1"), next);
 }
 
 std::string AbsoluteDefinitionPath(const std::string& path) {

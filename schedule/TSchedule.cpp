@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/Cp1252.h"
+#include "routines/Translate.h"
 
 namespace salvor {
 
@@ -101,22 +102,26 @@ int ParseWeekDay(std::string_view utf8_text) {
 }
 
 std::string WeekDayAbbreviation(int week_day) {
-  static const char* const kNames[] = {"seg", "ter", "qua", "qui", "sex", "sáb", "dom"};
+  static const char* const kNames[] = {TrNoop("TSchedule", "seg"), TrNoop("TSchedule", "ter"),
+                                       TrNoop("TSchedule", "qua"), TrNoop("TSchedule", "qui"),
+                                       TrNoop("TSchedule", "sex"), TrNoop("TSchedule", "sáb"),
+                                       TrNoop("TSchedule", "dom")};
   if (week_day < 1 || week_day > 7) return "?";
-  return T(kNames[week_day - 1]);
+  return Tr("TSchedule", kNames[week_day - 1]);
 }
 
 std::string ScheduleText(const TSchedule& schedule) {
-  const std::string at = T(" às ") + TwoDigits(schedule.Hour) + ":" + TwoDigits(schedule.Minute);
+  const std::string at = TwoDigits(schedule.Hour) + ":" + TwoDigits(schedule.Minute);
   switch (schedule.Kind) {
     case TScheduleKind::Never:
-      return "nunca";
+      return Tr("TSchedule", "nunca");
     case TScheduleKind::Daily:
-      return "diariamente" + at;
+      return Fill(Tr("TSchedule", "diariamente às %1"), at);
     case TScheduleKind::Weekly:
-      return "semanalmente, " + WeekDayAbbreviation(schedule.WeekDay) + at;
+      return Fill(Tr("TSchedule", "semanalmente, %1 às %2"), WeekDayAbbreviation(schedule.WeekDay),
+                  at);
     case TScheduleKind::Monthly:
-      return T("mensalmente, dia ") + std::to_string(schedule.MonthDay) + at;
+      return Fill(Tr("TSchedule", "mensalmente, dia %1 às %2"), schedule.MonthDay, at);
   }
   return "";
 }

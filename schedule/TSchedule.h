@@ -32,10 +32,10 @@ bool ParseClock(std::string_view text, int& hour, int& minute);
 // or accents: "seg", "segunda", "Mon", "monday", "sáb", "sab", "sat" ... 1 Monday .. 7 Sunday;
 // 0 for anything else. The text is UTF-8.
 int ParseWeekDay(std::string_view utf8_text);
-// The Portuguese abbreviation of a day of the week: "seg" .. "dom" ("sáb").
+// The abbreviation of a day of the week in the chosen language: "seg" .. "dom" ("sáb").
 std::string WeekDayAbbreviation(int week_day);
 
-// The schedule for the user, in Portuguese: "nunca", "diariamente às 02:30",
+// The schedule for the user, in the chosen language: "nunca", "diariamente às 02:30",
 // "semanalmente, seg às 02:30", "mensalmente, dia 5 às 02:30".
 std::string ScheduleText(const TSchedule& schedule);
 

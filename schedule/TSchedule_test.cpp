@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "platform/Cp1252.h"
+#include "routines/TestCatalogue.h"
 #include "tests/support/ScheduleTestSupport.h"
 
 namespace salvor {
@@ -97,6 +98,24 @@ TEST(ScheduleTest, NextRunIsTheFirstMatchingTimeAfterNow) {
   for (const Case& c : cases) {
     EXPECT_EQ(NextRun(c.when, now), c.next) << ScheduleText(c.when);
   }
+}
+
+// In another language each text is one sentence of the catalogue, the day and the time put in.
+TEST(ScheduleTest, TextsForTheUserInTheLanguageOfTheCatalogue) {
+  const test::TTestCatalogue english(
+      {{"TSchedule", "nunca", "never"},
+       {"TSchedule", "diariamente às %1", "daily at %1"},
+       {"TSchedule", "semanalmente, %1 às %2", "weekly, %1 at %2"},
+       {"TSchedule", "sáb", "Sat"},
+       {"TSchedule", "mensalmente, dia %1 às %2", "monthly, on day %1 at %2"}});
+  const std::pair<TSchedule, const char*> cases[] = {
+      {TSchedule{}, "never"},
+      {TSchedule{TScheduleKind::Daily, 1, 1, 2, 30}, "daily at 02:30"},
+      {TSchedule{TScheduleKind::Weekly, 6, 1, 22, 5}, "weekly, Sat at 22:05"},
+      {TSchedule{TScheduleKind::Weekly, 1, 1, 22, 5}, "weekly, seg at 22:05"},  // not in it
+      {TSchedule{TScheduleKind::Monthly, 1, 15, 0, 0}, "monthly, on day 15 at 00:00"},
+  };
+  for (const auto& [schedule, text] : cases) EXPECT_EQ(ToUtf8(ScheduleText(schedule)), text);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/FileSystem.h"
 #include "platform/TByteFile.h"
 #include "platform/TempFile.h"
+#include "routines/Translate.h"
 
 namespace salvor {
 
@@ -59,7 +60,8 @@ std::string Reason(const TChildResult& r) {
   std::string text = r.Err.empty() ? r.Out : r.Err;
   while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
   if (text.empty()) {
-    text = r.TimedOut ? "sem resposta" : "estado " + std::to_string(r.ExitCode);
+    return r.TimedOut ? Tr("TScheduler", "sem resposta")
+                      : Fill(Tr("TScheduler", "estado %1"), r.ExitCode);
   }
   return FromUtf8Lossy(text);
 }
@@ -75,7 +77,7 @@ void SystemctlOrThrow(const std::vector<std::string>& args) {
   if (r.Succeeded()) return;
   std::string command = "systemctl --user";
   for (const auto& a : args) command += " " + FromUtf8Lossy(a);
-  throw TSalvorError(T("O agendamento falhou: ") + command + ": " + Reason(r));
+  throw TSalvorError(Fill(Tr("TScheduler", "O agendamento falhou: %1: %2"), command, Reason(r)));
 }
 
 // ---- systemd timers -------------------------------------------------------------------------
@@ -155,7 +157,7 @@ std::vector<std::string> ReadCrontab() {
   if (r.Started && !r.TimedOut && r.Out.empty() && r.Err.find("no crontab") != std::string::npos) {
     return {};
   }
-  throw TSalvorError(T("Não foi possível ler o crontab: ") + Reason(r));
+  throw TSalvorError(Fill(Tr("TScheduler", "Não foi possível ler o crontab: %1"), Reason(r)));
 }
 
 void WriteCrontab(const std::vector<std::string>& lines) {
@@ -168,7 +170,9 @@ void WriteCrontab(const std::vector<std::string>& lines) {
     file.Close();
   }
   const TChildResult r = RunProgram("crontab", {ToOsName(temp.Name())}, kCrontabTimeout);
-  if (!r.Succeeded()) throw TSalvorError(T("Não foi possível gravar o crontab: ") + Reason(r));
+  if (!r.Succeeded()) {
+    throw TSalvorError(Fill(Tr("TScheduler", "Não foi possível gravar o crontab: %1"), Reason(r)));
+  }
 }
 
 // Removes the definition's marker lines and the entry that follows each; true when one was found.
@@ -227,16 +231,17 @@ TSchedulerKind DetectScheduler() {
 
 TSchedulerKind InstallSchedule(const TScheduledJob& job) {
   if (job.When.Kind == TScheduleKind::Never || !job.When.Valid()) {
-    throw TSalvorError(T("Agendamento inválido: ") + ScheduleText(job.When));
+    throw TSalvorError(Fill(Tr("TScheduler", "Agendamento inválido: %1"), ScheduleText(job.When)));
   }
   if (!SchedulablePath(job.Definition) || !SchedulablePath(job.Cli)) {
-    throw TSalvorError(T("Este caminho não pode ser agendado: ") + job.Definition);
+    throw TSalvorError(
+        Fill(Tr("TScheduler", "Este caminho não pode ser agendado: %1"), job.Definition));
   }
   const TSchedulerKind kind = DetectScheduler();
   if (kind == TSchedulerKind::None) {
-    throw TSalvorError(
-        T("Não há serviço de agendamento: nem o gestor de serviços do utilizador "
-          "(systemctl --user) nem o crontab estão disponíveis."));
+    throw TSalvorError(Tr("TScheduler",
+                          "Não há serviço de agendamento: nem o gestor de serviços do utilizador "
+                          "(systemctl --user) nem o crontab estão disponíveis."));
   }
   if (kind == TSchedulerKind::Systemd) {
     RemoveTimers(job.Definition);

@@ -2,7 +2,7 @@
 // the user's service manager answers (`systemctl --user`), otherwise an entry of the user's
 // crontab. Both kinds are found again by the marker comment that names the definition, whichever
 // made them. The programs are found on PATH and run as child processes. Failures throw
-// TSalvorError with a Portuguese text.
+// TSalvorError with a text in the chosen language.
 #pragma once
 
 #include <string>
