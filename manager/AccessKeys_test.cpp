@@ -16,10 +16,12 @@
 #include <functional>
 #include <memory>
 
+#include "manager/Language.h"
 #include "manager/SettingsLocation.h"
 #include "routines/AccessKeys.h"
 #include "tests/support/EveryWindow.h"
 #include "tests/support/TestSupport.h"
+#include "translations/Catalogue.h"
 #include "widgets/QtText.h"
 
 using namespace salvor;
@@ -82,6 +84,11 @@ class TestAccessKeys : public QObject {
   Q_OBJECT
 
  private slots:
+  // In the language SALVOR_LANG asks for (the test runs in both).
+  void initTestCase() {
+    QVERIFY(InstallCatalogue(LanguageChosen(getenv(kLanguageVariable), "")));
+  }
+
   void init() {
     tmp_ = std::make_unique<test::TTempDir>();
     setenv(kSettingsDirVariable, (*tmp_ / "conf").c_str(), 1);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "manager/Language.h"
 #include "manager/TSettingsLists.h"
 
 class QAction;
@@ -83,6 +84,7 @@ class TFormBackupManager : public QWidget {
   QAction* MINova;       // Ctrl+N, as ButNova
   QAction* MIExistente;  // as ButExistente
   QAction* MIRemover;    // as LMRem
+  QMenu* MIdioma;        // "Idioma": Português or English, from the next start
   QAction* MISair;       // Ctrl+Q: closes the window as its close button does
   QMenu* MCopias;
   QAction* MIExecutar;   // as BitBtn1
@@ -117,6 +119,8 @@ class TFormBackupManager : public QWidget {
   void MIAjudaClick();
   void MIAgendamentosClick();
   void MIAcercaClick();
+  // Stores the language for the next start and says so (the windows keep their texts until then).
+  void ChooseLanguage(TLanguage language);
 
  private:
   void CreateControls();

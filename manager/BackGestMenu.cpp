@@ -2,6 +2,7 @@
 // Texts are translated under the class's full name, the context tr() looks up, written out so
 // that lupdate files them there without reading the class's header.
 #include <QAction>
+#include <QActionGroup>
 #include <QCoreApplication>
 #include <QKeySequence>
 #include <QLabel>
@@ -9,14 +10,18 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabWidget>
+#include <tuple>
 
 #include "manager/BackGest.h"
 #include "manager/FAbout.h"
 #include "manager/FSchedules.h"
+#include "manager/SettingsLocation.h"
+#include "platform/IniFile.h"
 #include "manager/ScheduleLines.h"
 #include "widgets/DialogKit.h"
 #include "widgets/HelpKey.h"
 #include "widgets/HelpWindow.h"
+#include "widgets/MessageBoxes.h"
 
 namespace salvor {
 
@@ -58,6 +63,20 @@ void TFormBackupManager::CreateMenuBar() {
   MIRemover =
       NewItem(MFicheiro, "MIRemover",
               QCoreApplication::translate("salvor::TFormBackupManager", "&Remover definição"), 12);
+  MIdioma = MFicheiro->addMenu(
+      QCoreApplication::translate("salvor::TFormBackupManager", "&Idioma"));
+  MIdioma->setObjectName(QStringLiteral("MIdioma"));
+  // Each language named in itself, the one in use ticked.
+  auto* languages = new QActionGroup(MIdioma);
+  for (const auto& [name, caption, language] :
+       {std::tuple{"MIPortugues", "&Português", TLanguage::Portuguese},
+        std::tuple{"MIEnglish", "&English", TLanguage::English}}) {
+    QAction* item = NewItem(MIdioma, name, QString::fromUtf8(caption));
+    item->setCheckable(true);
+    item->setChecked(language == LanguageInUse());
+    item->setActionGroup(languages);
+    connect(item, &QAction::triggered, this, [this, language = language] { ChooseLanguage(language); });
+  }
   MFicheiro->addSeparator();
   MISair = NewItem(MFicheiro, "MISair",
                    QCoreApplication::translate("salvor::TFormBackupManager", "&Sair"), 0,
@@ -142,6 +161,28 @@ void TFormBackupManager::MIAgendamentosClick() {
   CentreOnScreen(schedules);
   schedules.exec();
   ShowSchedules(BackList);  // what the user mended meanwhile shows in the list too
+}
+
+void TFormBackupManager::ChooseLanguage(TLanguage language) {
+  try {
+    if (settings_) {
+      // The open settings file is written again on closing: the choice goes into it.
+      settings_->WriteString(kLanguageGroup, kLanguageKey, LanguageName(language));
+      settings_->Commit();
+    } else {
+      SaveLanguage(language, SettingsDirectory());
+    }
+  } catch (const std::exception& error) {
+    TMessageBox::ShowException(this, error);
+    return;
+  }
+  if (language == LanguageInUse()) return;
+  TMessageBox::Show(
+      this, TBoxKind::Information,
+      language == TLanguage::English
+          ? QStringLiteral("Salvor will speak English the next time it is opened.")
+          : QStringLiteral("O Salvor vai falar português da próxima vez que for aberto."),
+      {QMessageBox::Ok});
 }
 
 void TFormBackupManager::MIAcercaClick() {

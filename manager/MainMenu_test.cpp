@@ -1,6 +1,7 @@
 // The main window's menu bar over the program's real windows: each item opens what its button or
 // popup item opens, its shortcuts, its access keys, its items during a run; F1 in the main
-// window, the editor and the restore window opens the help at their topics; "Acerca do Salvor".
+// window, the editor and the restore window opens the help at their topics (the English page
+// with the same topics); "Acerca do Salvor"; "Idioma".
 #include <stdlib.h>
 
 #include <QAction>
@@ -26,9 +27,11 @@
 #include "editors/fSeldir.h"
 #include "manager/BackGest.h"
 #include "manager/FAbout.h"
+#include "manager/Language.h"
 #include "manager/LibraryVersions.h"
 #include "manager/SettingsLocation.h"
 #include "platform/FileSystem.h"
+#include "platform/IniFile.h"
 #include "restore/FBBrowser.h"
 #include "restore/FDoRestore.h"
 #include "routines/Wrotinas.h"
@@ -331,6 +334,40 @@ class TestMainMenu : public QObject {
     QWidget other;
     QCOMPARE(HelpTopicOf(&box), QStringLiteral("definicoes"));
     QCOMPARE(HelpTopicOf(&other), QString());
+  }
+
+  // The English page has the same topics as the Portuguese one.
+  void TheEnglishPageHasEveryTopic() {
+    QTextBrowser portuguese, english;
+    portuguese.setSource(HelpPage());
+    english.setSource(QUrl(QStringLiteral("qrc:/help/index.en.html")));
+    QVERIFY(english.document()->toPlainText().contains(QStringLiteral("Salvor Help")));
+    QCOMPARE(AnchorsOf(*english.document()), AnchorsOf(*portuguese.document()));
+  }
+
+  // "Idioma" stores the choice in the settings file for the next start, where closing the window
+  // keeps it, and says so when it differs from the language in use.
+  void IdiomaStoresTheChoiceForTheNextStart() {
+    const struct {
+      const char* item;
+      const char* stored;
+      size_t boxes;  // the language in use (Portuguese) needs no word
+    } cases[] = {{"MIEnglish", "English", 1}, {"MIPortugues", "Português", 0}};
+    for (const auto& c : cases) {
+      manager_->show();
+      TMessageBox::ClearAsked();
+      QAction* item = manager_->MainMenu->findChild<QAction*>(QString::fromLatin1(c.item));
+      QVERIFY(item != nullptr);
+      item->trigger();
+      QVERIFY(item->isChecked());
+      QCOMPARE(TMessageBox::Asked().size(), c.boxes);
+      manager_->close();
+      const TIniFile ini(SettingsFileIn(settings_dir_));
+      QCOMPARE(ini.ReadString("Opcoes", "Idioma", ""), std::string(c.stored));
+      QCOMPARE(ini.ReadString("BackupList", "Files", ""), std::string("1"));
+      QCOMPARE(LanguageChosen(nullptr, SettingsFileIn(settings_dir_)),
+               *LanguageNamed(c.stored));
+    }
   }
 
   void AboutNamesTheVersionAndTheLibraries() {

@@ -12,12 +12,15 @@
 
 #include "editors/EdBackup.h"
 #include "manager/BackGest.h"
+#include "manager/Language.h"
 #include "manager/SettingsLocation.h"
 #include "platform/FileSystem.h"
 #include "routines/Wrotinas.h"
 #include "tests/support/CutTexts.h"
 #include "tests/support/EveryWindow.h"
+#include "tests/support/ListedDefinition.h"
 #include "tests/support/TestSupport.h"
+#include "translations/Catalogue.h"
 #include "tests/support/WindowTestKit.h"
 #include "widgets/MessageBoxes.h"
 
@@ -60,26 +63,16 @@ class TestWindowLayout : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { InstallPortugueseNames(); }
+  // In the language SALVOR_LANG asks for (the test runs in both).
+  void initTestCase() {
+    QVERIFY(InstallCatalogue(LanguageChosen(getenv(kLanguageVariable), "")));
+    InstallPortugueseNames();
+  }
 
   void init() {
     TMessageBox::SetScripted(true);
     tmp_ = std::make_unique<test::TTempDir>();
-    setenv(kSettingsDirVariable, (*tmp_ / "conf").c_str(), 1);
-    test::WriteFile(*tmp_ / "documentos da secretaria/contas de dois mil e vinte e seis.txt",
-                    std::string(3000, 'c'));
-    MakePath(*tmp_ / "copias de seguranca");
-    definition_ = *tmp_ / "defs/CONTAS.ZDF";
-    test::WriteFile(definition_,
-                    "[Info]\r\nTitle=Contabilidade e documentos da secretaria\r\n"
-                    "Author=Secretaria\r\nDate=37622\r\nLabel=CONTAS\r\nDestination=" +
-                        *tmp_ / "copias de seguranca" +
-                        "\r\nSections=1\r\nOptions=6\r\nFormat=full\r\nKeepLast=5\r\n"
-                        "[Section1]\r\nPath=" +
-                        *tmp_ / "documentos da secretaria" + "\r\nInclude=*.*\r\nRecurse=1\r\n");
-    test::WriteFile(SettingsFileIn(*tmp_ / "conf"),
-                    "[BackupList]\r\nFiles=1\r\nSelected=0\r\nFile0=" + definition_ +
-                        "\r\n[RestoreList]\r\nFiles=0\r\n");
+    definition_ = test::WriteListedDefinition(*tmp_);
   }
 
   void cleanup() {

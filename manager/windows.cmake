@@ -36,6 +36,14 @@ if(COMMAND salvor_add_window_test)
   salvor_add_window_test(FSchedules_test ${CMAKE_CURRENT_LIST_DIR}/FSchedules_test.cpp)
   salvor_add_window_test(AccessKeys_test ${CMAKE_CURRENT_LIST_DIR}/AccessKeys_test.cpp)
   salvor_add_window_test(WindowLayout_test ${CMAKE_CURRENT_LIST_DIR}/WindowLayout_test.cpp)
+  # The layout and the access keys again, in English.
+  foreach(name AccessKeys_test WindowLayout_test)
+    if(TARGET ${name})
+      add_test(NAME ${name}_en COMMAND ${name})
+      set_tests_properties(${name}_en PROPERTIES ENVIRONMENT
+        "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;XDG_STATE_HOME=${CMAKE_BINARY_DIR}/test-state;SALVOR_LANG=en")
+    endif()
+  endforeach()
 endif()
 
 if(SALVOR_TESTS)

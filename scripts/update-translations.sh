@@ -39,7 +39,8 @@ echo "$areas" | while IFS=: read -r name folders; do
   # Test files hold texts the program shows only to compare with them: not catalogued.
   find $dirs -maxdepth 1 \( -name '*.cpp' -o -name '*.h' \) ! -name '*_test.cpp' | sort \
     > "$work/$name.lst"
-  "$lupdate" -silent -locations none -no-obsolete -source-language pt_PT -target-language en \
+  # -I: lupdate follows the includes to learn each class's namespace, the context tr() uses.
+  "$lupdate" -silent -I "$root" -locations none -no-obsolete -source-language pt_PT -target-language en \
     -tr-function-alias translate+=Tr,QT_TRANSLATE_NOOP+=TrNoop \
     "@$work/$name.lst" -ts "$target" 2> "$work/$name.err" || { cat "$work/$name.err" >&2; exit 2; }
   # lupdate's remarks on C++ it does not follow (qualified class definitions) are not ours.

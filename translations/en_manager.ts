@@ -327,6 +327,10 @@ Do you want to remove it from the list?</translation>
         <source>A&amp;cerca do Salvor...</source>
         <translation>&amp;About Salvor...</translation>
     </message>
+    <message>
+        <source>&amp;Idioma</source>
+        <translation>&amp;Language</translation>
+    </message>
 </context>
 <context>
     <name>salvor::TFormFindFile</name>

@@ -8,6 +8,7 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
+#include "manager/Language.h"
 #include "widgets/DialogKit.h"
 
 // Resources compiled into a static library are registered by a call from the library itself.
@@ -18,7 +19,8 @@ namespace salvor {
 QUrl HelpPage(const QString& topic) {
   static const bool registered = (InitHelpResources(), true);
   (void)registered;
-  QUrl page(QStringLiteral("qrc:/help/index.html"));
+  QUrl page(LanguageInUse() == TLanguage::English ? QStringLiteral("qrc:/help/index.en.html")
+                                                   : QStringLiteral("qrc:/help/index.html"));
   if (!topic.isEmpty()) page.setFragment(topic);
   return page;
 }
