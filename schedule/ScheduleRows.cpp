@@ -20,7 +20,7 @@ std::string FilePart(const std::string& path) {
 
 std::string NameOf(const std::string& definition) {
   const std::string entry = MakeEntry(definition);
-  if (entry.empty()) return FilePart(definition) + " " + kMissingFileMark;
+  if (entry.empty()) return FilePart(definition) + " " + Tr("ListEntry", kMissingFileMark);
   const std::vector<std::string> fields = SplitEntry(entry);
   if (fields.size() > 1 && !fields[1].empty()) return fields[1];
   return FilePart(definition);
