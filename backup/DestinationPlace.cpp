@@ -13,6 +13,7 @@
 #include "platform/TByteFile.h"
 #include "platform/Utf8.h"
 #include "routines/Wrotinas.h"
+#include "routines/Translate.h"
 
 namespace salvor {
 
@@ -69,7 +70,8 @@ void CheckDestinationAvailable(const std::string& dir, const std::string& defini
     available = remembered.empty() || remembered == FileSystemOf(parent);
   }
   if (!available) {
-    throw TRefusedError(T("O destino ") + dir + T(" não está disponível (disco desligado?)."));
+    throw TRefusedError(
+        Fill(Tr("DestinationPlace", "O destino %1 não está disponível (disco desligado?)."), dir));
   }
 }
 

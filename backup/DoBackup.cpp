@@ -14,6 +14,7 @@
 #include "archive/FormatNames.h"
 #include "routines/CountText.h"
 #include "archive/BackupChecks.h"
+#include "backup/RunStages.h"
 #include "definitions/TMyBackup.h"
 #include "definitions/WalkReport.h"
 #include "widgets/QtText.h"
@@ -27,31 +28,31 @@
 
 namespace salvor {
 
-const char* const TFormDoBackup::kCancelledText = "Cancelado \u2014 a cópia anterior ficou intacta.";
-const char* const TFormDoBackup::kCancelledFirstText = "Cancelado \u2014 nenhuma cópia foi feita.";
-namespace {
+const char* const TFormDoBackup::kCancelledText =
+    QT_TRANSLATE_NOOP("TFormDoBackup", "Cancelado \u2014 a cópia anterior ficou intacta.");
+const char* const TFormDoBackup::kCancelledFirstText =
+    QT_TRANSLATE_NOOP("TFormDoBackup", "Cancelado \u2014 nenhuma cópia foi feita.");
 
-const QString kCaption = QStringLiteral("Executar backup : ");
-
-}  // namespace
+// The title before the definition's file name.
+QString TFormDoBackup::Caption() { return tr("Executar backup : "); }
 
 TFormDoBackup::TFormDoBackup(QWidget* parent) : QDialog(parent), engine_(*this) {
   setObjectName(QStringLiteral("FormDoBackup"));
   SetFixedClientSize(*this, 428, 305);
-  setWindowTitle(QStringLiteral("Executar Backup"));
+  setWindowTitle(tr("Executar Backup"));
   BuildRunPanel(*this, 428, 305);
 
   ButGo = Place<QPushButton>(this, "ButGo", 4, 128, 75, 25);
-  ButGo->setText(QStringLiteral("&Executar"));
+  ButGo->setText(tr("&Executar"));
   DetButton = PlaceDetailsButton(*this, 88);
   DetButton->setFocusPolicy(Qt::NoFocus);
   FormatDisq = Place<QCheckBox>(this, "FormatDisq", 176, 136, 105, 17);
   LFormato = Place<QLabel>(GroupBox3, "LFormato", 60, 16, 353, 13);
   LFormato->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  FormatDisq->setText(QStringLiteral("Formatar disquetes"));
+  FormatDisq->setText(tr("Formatar disquetes"));
   WidenToFit(FormatDisq, 348 - 4 - 176);
   ButSair = Place<QPushButton>(this, "ButSair", 348, 128, 75, 25);
-  ButSair->setText(QStringLiteral("&Sair"));
+  ButSair->setText(tr("&Sair"));
 
   connect(ButGo, &QPushButton::clicked, this, &TFormDoBackup::ButGoClick);
   connect(DetButton, &QPushButton::clicked, this, &TFormDoBackup::DetButtonClick);
@@ -64,10 +65,10 @@ TFormDoBackup::TFormDoBackup(QWidget* parent) : QDialog(parent), engine_(*this) 
 TFormDoBackup::~TFormDoBackup() = default;
 
 bool TFormDoBackup::Execute(std::string& file_name) {
-  setWindowTitle(kCaption);
+  setWindowTitle(Caption());
   if (!engine_.Open(file_name)) return false;
   file_name_ = file_name;
-  setWindowTitle(kCaption + ToQt(file_name));
+  setWindowTitle(Caption() + ToQt(file_name));
   exec();
   const bool completed = engine_.Completed();
   if (completed) file_name = engine_.FirstVolumeName();
@@ -77,7 +78,7 @@ bool TFormDoBackup::Execute(std::string& file_name) {
 
 void TFormDoBackup::SetRunning(bool on) {
   ButSair->setEnabled(!on);
-  ButGo->setText(on ? QStringLiteral("&Cancelar") : QStringLiteral("&Executar"));
+  ButGo->setText(on ? tr("&Cancelar") : tr("&Executar"));
 }
 
 void TFormDoBackup::SetGroupText(const std::string& text) { GroupProg->setTitle(ToQt(text)); }
@@ -172,7 +173,7 @@ void TFormDoBackup::FormShow() {
 }
 
 void TFormDoBackup::FormHide() {
-  setWindowTitle(kCaption);
+  setWindowTitle(Caption());
   file_name_.clear();
 }
 
@@ -186,12 +187,13 @@ void TFormDoBackup::ShowWarnings() {
                                  : std::string();
   if (warnings_.empty() && hidden.empty()) return;
   constexpr size_t kListed = 15;
-  QString text = QStringLiteral("A cópia não guardou tudo o que encontrou:\n");
+  QString text = tr("A cópia não guardou tudo o que encontrou:\n");
   for (size_t i = 0; i < warnings_.size() && i < kListed; ++i) {
     text += QStringLiteral("\n") + ToQt(ShownText(warnings_[i]));
   }
   if (warnings_.size() > kListed) {
-    text += ToQt("\n... e mais " + GroupedCount(static_cast<int64_t>(warnings_.size() - kListed)) + ".");
+    text += tr("\n... e mais %1.")
+                .arg(ToQt(GroupedCount(static_cast<int64_t>(warnings_.size() - kListed))));
   }
   if (definition && !definition->LeftOut.empty()) {
     text += "\n\n" + ToQt(LeftOutLine(static_cast<int64_t>(definition->LeftOut.size())));
@@ -216,9 +218,9 @@ void TFormDoBackup::ButGoClick() {
       // Archives are written under temporary names: a cancelled run leaves the last one as it
       // was (when there was one), and the bar keeps what had been done. What it left out does
       // not matter then: nothing of it was kept.
-      if (ProgDesc->text() == QStringLiteral("Cancelado")) {
+      if (ProgDesc->text() == ToQt(ShownStage(kStageCancelled))) {
         ShowRunSummary(std::to_string(PTotal->value()) + "%  \u2013  " +
-                       (earlier ? kCancelledText : kCancelledFirstText));
+                       tr(earlier ? kCancelledText : kCancelledFirstText).toStdString());
         warnings_.clear();
       } else {
         ShowWarnings();
