@@ -90,8 +90,8 @@ void CheckDefinitionUsable(const TMyBackup& definition) {
   constexpr auto kLongest = static_cast<size_t>(kMaxLongName);
   for (const auto& section : definition.Sections) {
     if (section->Path.size() > kLongest) {
-      throw TRefusedError(
-          Fill(Tr("BackupChecks", "O caminho da secção tem mais de 4095 bytes: %1"), section->Path));
+      throw TRefusedError(Fill(Tr("BackupChecks", "O caminho da secção tem mais de 4095 bytes: %1"),
+                               std::string(section->Path)));
     }
     for (int32_t j = 0; j < section->FileCount; ++j) {
       const std::string name = section->GetFile(j).Name;
