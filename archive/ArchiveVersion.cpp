@@ -2,15 +2,15 @@
 #include "archive/ArchiveVersion.h"
 
 #include "archive/ArchiveFormat.h"
-#include "archive/FormatNames.h"
-#include "archive/ZstdLevel.h"
 #include "archive/ArchiveText.h"
 #include "archive/EntryHead.h"
 #include "archive/FormatLimitSeam.h"
+#include "archive/FormatNames.h"
+#include "archive/RestorePaths.h"
+#include "archive/ZstdLevel.h"
 #include "definitions/TMyBackup.h"
 #include "platform/Cp1252.h"
 #include "platform/FileSystem.h"
-#include "archive/RestorePaths.h"
 #include "routines/CountText.h"
 #include "routines/Translate.h"
 #include "routines/Wrotinas.h"
@@ -34,7 +34,8 @@ std::string TextReason(const std::string& text, const std::string& shown, std::s
     return Fill(Tr("ArchiveVersion", "%1 tem caracteres que a versão antiga do formato não guarda"),
                 shown);
   }
-  if (length > kMaxShortString) return Fill(Tr("ArchiveVersion", "%1 tem mais de 255 bytes"), shown);
+  if (length > kMaxShortString)
+    return Fill(Tr("ArchiveVersion", "%1 tem mais de 255 bytes"), shown);
   return "";
 }
 
@@ -66,10 +67,9 @@ TArchiveChoice ChooseArchiveVersion(const TMyBackup& definition) {
   const struct {
     const std::string& text;
     const char* what;
-  } header_texts[] = {
-      {definition.Title, TrNoop("ArchiveVersion", "o título")},
-      {definition.Author, TrNoop("ArchiveVersion", "o autor")},
-      {definition.Notes, TrNoop("ArchiveVersion", "as notas")}};
+  } header_texts[] = {{definition.Title, TrNoop("ArchiveVersion", "o título")},
+                      {definition.Author, TrNoop("ArchiveVersion", "o autor")},
+                      {definition.Notes, TrNoop("ArchiveVersion", "as notas")}};
   for (const auto& field : header_texts) {
     choice.reason = TextReason(field.text, Tr("ArchiveVersion", field.what), stored);
     if (!choice.reason.empty()) return choice;
@@ -100,9 +100,8 @@ TArchiveChoice ChooseArchiveVersion(const TMyBackup& definition) {
           item.Name, Fill(Tr("ArchiveVersion", "o nome %1"), JoinPath(path, item.Name)), stored);
       if (!choice.reason.empty()) return choice;
       if (!IsSafeEntryName(item.Name)) {
-        choice.reason =
-            Fill(Tr("ArchiveVersion", "o nome %1 tem \"\\\" ou começa por uma unidade"),
-                 JoinPath(path, item.Name));
+        choice.reason = Fill(Tr("ArchiveVersion", "o nome %1 tem \"\\\" ou começa por uma unidade"),
+                             JoinPath(path, item.Name));
         return choice;
       }
       // The file record (its fixed bytes and the name) and the entry head.
@@ -113,18 +112,19 @@ TArchiveChoice ChooseArchiveVersion(const TMyBackup& definition) {
   }
   const int64_t limit = Max102StreamLength();
   if (length > limit) {
-    choice.reason = Fill(
-        Tr("ArchiveVersion", "a cópia pode passar %1 bytes, o maior tamanho da versão antiga do formato"),
-        GroupedCount(limit));
+    choice.reason =
+        Fill(Tr("ArchiveVersion",
+                "a cópia pode passar %1 bytes, o maior tamanho da versão antiga do formato"),
+             GroupedCount(limit));
     choice.kind = TVersionReason::Size;
     return choice;
   }
   if (private_files > 0) {
-    choice.reason = Fill(Tr("ArchiveVersion",
-                            "ficheiros privados, %1 (%2), que a versão antiga do formato restauraria "
-                            "legíveis por outros"),
-                         GroupedCount(private_files),
-                         first_private + (private_files > 1 ? ", …" : ""));
+    choice.reason =
+        Fill(Tr("ArchiveVersion",
+                "ficheiros privados, %1 (%2), que a versão antiga do formato restauraria "
+                "legíveis por outros"),
+             GroupedCount(private_files), first_private + (private_files > 1 ? ", …" : ""));
     choice.kind = TVersionReason::PrivateFiles;
     return choice;
   }
@@ -159,11 +159,12 @@ std::string ModesNotKeptNotice(const TMyBackup& definition, int32_t version, boo
     what = what.empty() ? private_folders
                         : Fill(text(TrNoop("ArchiveVersion", "%1 e %2")), what, private_folders);
   }
-  const std::string format = source_language ? FormatSourceNameOfVersion(version)
-                                             : FormatNameOfVersion(version);
-  return Fill(text(TrNoop("ArchiveVersion",
-                          "o formato %1 não guarda as permissões de %2; o formato Completo guarda-as")),
-              format, what);
+  const std::string format =
+      source_language ? FormatSourceNameOfVersion(version) : FormatNameOfVersion(version);
+  return Fill(
+      text(TrNoop("ArchiveVersion",
+                  "o formato %1 não guarda as permissões de %2; o formato Completo guarda-as")),
+      format, what);
 }
 
 std::string LinksNotKeptNotice(const TMyBackup& definition, int32_t version, bool source_language) {
@@ -174,8 +175,10 @@ std::string LinksNotKeptNotice(const TMyBackup& definition, int32_t version, boo
   const std::string links = CountText(
       definition.LinksAsFiles,
       text(TrNoop("ArchiveVersion", "ligação simbólica guardada como o ficheiro para que aponta")),
-      text(TrNoop("ArchiveVersion", "ligações simbólicas guardadas como os ficheiros para que apontam")));
-  return Fill(text(TrNoop("ArchiveVersion", "%1; o formato Completo guarda-as como ligações")), links);
+      text(TrNoop("ArchiveVersion",
+                  "ligações simbólicas guardadas como os ficheiros para que apontam")));
+  return Fill(text(TrNoop("ArchiveVersion", "%1; o formato Completo guarda-as como ligações")),
+              links);
 }
 
 std::string ArchiveVersionLine(const TArchiveChoice& choice) {

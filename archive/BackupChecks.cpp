@@ -1,5 +1,4 @@
 #include "archive/BackupChecks.h"
-#include "routines/CountText.h"
 
 #include <cstdint>
 
@@ -11,8 +10,9 @@
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
 #include "platform/TByteFile.h"
-#include "routines/Wrotinas.h"
+#include "routines/CountText.h"
 #include "routines/Translate.h"
+#include "routines/Wrotinas.h"
 
 namespace salvor {
 
@@ -58,13 +58,14 @@ bool UsesVolumeSize(const TMyBackup& definition) {
 void CheckDefinitionUsable(const TMyBackup& definition) {
   const std::string& label = definition.Label;
   if (label.empty()) {
-    throw TRefusedError(
-        Tr("BackupChecks", "A definição não tem etiqueta (Label): os volumes da cópia não têm nome."));
+    throw TRefusedError(Tr(
+        "BackupChecks", "A definição não tem etiqueta (Label): os volumes da cópia não têm nome."));
   }
   for (unsigned char c : label) {
     if (!AllowedInFileName(c)) {
-      throw TRefusedError(Fill(Tr("BackupChecks", "A etiqueta \"%1\" tem um carácter que não pode "
-                                                  "estar num nome de ficheiro."),
+      throw TRefusedError(Fill(Tr("BackupChecks",
+                                  "A etiqueta \"%1\" tem um carácter que não pode "
+                                  "estar num nome de ficheiro."),
                                label));
     }
   }
@@ -73,18 +74,20 @@ void CheckDefinitionUsable(const TMyBackup& definition) {
         Fill(Tr("BackupChecks", "A etiqueta \"%1\" não serve de nome de ficheiro."), label));
   }
   if (IsDisketteDestination(definition) && !VolumesWanted(definition)) {
-    throw TRefusedError(
-        Tr("BackupChecks", "Uma cópia para disquetes (A:) tem de ser dividida em volumes: escolha "
+    throw TRefusedError(Tr("BackupChecks",
+                           "Uma cópia para disquetes (A:) tem de ser dividida em volumes: escolha "
                            "volumes de tamanho fixo ou pelo espaço livre."));
   }
   CheckLayoutAgrees(definition);
   if (!DisketteVolumes(definition) && definition.Destination.empty()) {
-    throw TRefusedError(Tr("BackupChecks", "A definição não tem destino (Destination) para a cópia."));
+    throw TRefusedError(
+        Tr("BackupChecks", "A definição não tem destino (Destination) para a cópia."));
   }
   if (UsesVolumeSize(definition) &&
       (definition.VolSizes <= 0 || definition.VolSizes > kMaxVolSizes)) {
-    throw TRefusedError(Fill(Tr("BackupChecks", "O tamanho dos volumes (%1 KB) não é válido: tem de "
-                                                "estar entre 1 e %2 KB."),
+    throw TRefusedError(Fill(Tr("BackupChecks",
+                                "O tamanho dos volumes (%1 KB) não é válido: tem de "
+                                "estar entre 1 e %2 KB."),
                              IntToText(definition.VolSizes), GroupedCount(kMaxVolSizes)));
   }
   constexpr auto kLongest = static_cast<size_t>(kMaxLongName);
@@ -96,8 +99,9 @@ void CheckDefinitionUsable(const TMyBackup& definition) {
     for (int32_t j = 0; j < section->FileCount; ++j) {
       const std::string name = section->GetFile(j).Name;
       if (name.size() > kLongest) {
-        throw TRefusedError(Fill(Tr("BackupChecks", "O nome do ficheiro tem mais de 4095 bytes: %1"),
-                                 section->Path + "/" + name));
+        throw TRefusedError(
+            Fill(Tr("BackupChecks", "O nome do ficheiro tem mais de 4095 bytes: %1"),
+                 section->Path + "/" + name));
       }
     }
   }
@@ -127,8 +131,9 @@ std::string MissingSectionsText(const std::vector<std::string>& paths) {
 
 void CheckCatalogueFits(int64_t capacity, int64_t cat_size) {
   if (capacity >= cat_size) return;
-  throw TRefusedError(Fill(Tr("BackupChecks", "O catálogo da cópia (%1 bytes) não cabe no primeiro "
-                                              "volume (%2 bytes): escolha volumes maiores."),
+  throw TRefusedError(Fill(Tr("BackupChecks",
+                              "O catálogo da cópia (%1 bytes) não cabe no primeiro "
+                              "volume (%2 bytes): escolha volumes maiores."),
                            GroupedCount(cat_size), GroupedCount(capacity)));
 }
 
@@ -148,21 +153,24 @@ int32_t ArchiveVolumeCount(const std::string& first_volume) {
 void CheckReplaceable(const std::string& name) {
   if (!PathExists(name) || IsSymbolicLink(name)) return;  // a link itself is replaced, not followed
   if (DirectoryExists(name)) {
-    throw TRefusedError(Fill(Tr("BackupChecks", "Há uma pasta com o nome de um volume da cópia: %1. "
-                                                "Mude-a de sítio ou mude a etiqueta (Label) da "
-                                                "definição."),
+    throw TRefusedError(Fill(Tr("BackupChecks",
+                                "Há uma pasta com o nome de um volume da cópia: %1. "
+                                "Mude-a de sítio ou mude a etiqueta (Label) da "
+                                "definição."),
                              name));
   }
   if (!FileExists(name)) {
-    throw TRefusedError(Fill(Tr("BackupChecks", "Há um objecto que não é um ficheiro com o nome de "
-                                                "um volume da cópia: %1. Mude-o de sítio ou mude a "
-                                                "etiqueta (Label) da definição."),
+    throw TRefusedError(Fill(Tr("BackupChecks",
+                                "Há um objecto que não é um ficheiro com o nome de "
+                                "um volume da cópia: %1. Mude-o de sítio ou mude a "
+                                "etiqueta (Label) da definição."),
                              name));
   }
   if (!FileWritable(name)) {
-    throw TRefusedError(Fill(Tr("BackupChecks", "O ficheiro %1 está protegido contra escrita e não "
-                                                "pode ser substituído pela nova cópia. Retire a "
-                                                "protecção ou mude a etiqueta (Label) da definição."),
+    throw TRefusedError(Fill(Tr("BackupChecks",
+                                "O ficheiro %1 está protegido contra escrita e não "
+                                "pode ser substituído pela nova cópia. Retire a "
+                                "protecção ou mude a etiqueta (Label) da definição."),
                              name));
   }
 }

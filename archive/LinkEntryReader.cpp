@@ -20,7 +20,8 @@ TLinkEntry ReadLinkEntry(TArchiveReader& stream, const TEntryHead& head, const T
   if (symbolic ? head.stored_size < 1 || head.stored_size > kMaxLinkTarget ||
                      head.stored_size != record.Size
                : head.stored_size != kHardLinkBytes) {
-    if (symbolic && head.stored_size == 0) throw TLinkEntryError(Tr("LinkEntryReader", "ligação simbólica sem destino"));
+    if (symbolic && head.stored_size == 0)
+      throw TLinkEntryError(Tr("LinkEntryReader", "ligação simbólica sem destino"));
     throw TLinkEntryError(Tr("LinkEntryReader", "ligação com um tamanho inválido"));
   }
   stream.Seek(head.data_start);
@@ -32,7 +33,8 @@ TLinkEntry ReadLinkEntry(TArchiveReader& stream, const TEntryHead& head, const T
     link.target = std::move(bytes);
   } else {
     link.reference = HardLinkReference(bytes);
-    if (link.reference < 0) throw TLinkEntryError(Tr("LinkEntryReader", "ligação com uma referência inválida"));
+    if (link.reference < 0)
+      throw TLinkEntryError(Tr("LinkEntryReader", "ligação com uma referência inválida"));
   }
   return link;
 }
@@ -40,7 +42,8 @@ TLinkEntry ReadLinkEntry(TArchiveReader& stream, const TEntryHead& head, const T
 TEarlierEntries::TPlace& TEarlierEntries::Referred(int64_t data_pos) {
   const auto it = places_.find(data_pos);
   if (it == places_.end()) {
-    throw TLinkEntryError(Tr("LinkEntryReader", "a ligação não refere um ficheiro anterior deste arquivo"));
+    throw TLinkEntryError(
+        Tr("LinkEntryReader", "a ligação não refere um ficheiro anterior deste arquivo"));
   }
   return it->second;
 }

@@ -5,9 +5,9 @@
 #include <charconv>
 #include <random>
 
+#include "archive/CatalogueDigest.h"
 #include "archive/CatalogueReader.h"
 #include "archive/TArchiveReader.h"
-#include "archive/CatalogueDigest.h"
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
 #include "platform/TByteFile.h"
@@ -166,7 +166,8 @@ std::optional<TSetManifest> DecodeSetManifest(std::string_view bytes, std::strin
   if (!Field(lines[3], "completed", value) || !ParseCount(value, manifest.completed)) {
     return refuse(TrNoop("SetManifest", "data de conclusão inválida"));
   }
-  if (!Field(lines[4], "label", value) || !IsLabelText(value)) return refuse(TrNoop("SetManifest", "etiqueta inválida"));
+  if (!Field(lines[4], "label", value) || !IsLabelText(value))
+    return refuse(TrNoop("SetManifest", "etiqueta inválida"));
   manifest.label = value;
   if (!Field(lines[5], "files", value) || !ParseExtensions(value, manifest.extensions)) {
     return refuse(TrNoop("SetManifest", "lista de ficheiros inválida"));
@@ -178,7 +179,8 @@ std::optional<TSetManifest> DecodeSetManifest(std::string_view bytes, std::strin
     return refuse(TrNoop("SetManifest", "resumo do catálogo inválido"));
   }
   // Only the one spelling that EncodeSetManifest writes (no leading zeros, no second form).
-  if (EncodeSetManifest(manifest) != bytes) return refuse(TrNoop("SetManifest", "manifesto fora da forma escrita"));
+  if (EncodeSetManifest(manifest) != bytes)
+    return refuse(TrNoop("SetManifest", "manifesto fora da forma escrita"));
   return manifest;
 }
 
@@ -231,8 +233,9 @@ TManifestRead ReadSetManifest(const std::string& first_volume) {
     int64_t total_length = 0;
     ArchiveBinding(first_volume, catalogue, total_length);
     if (catalogue != manifest->catalogue || total_length != manifest->stream_length) {
-      read.problem = Fill(Tr("SetManifest", "o manifesto %1 não confere com o arquivo (é de outra "
-                                            "cópia, ou o arquivo foi danificado)"),
+      read.problem = Fill(Tr("SetManifest",
+                             "o manifesto %1 não confere com o arquivo (é de outra "
+                             "cópia, ou o arquivo foi danificado)"),
                           name);
       return read;
     }

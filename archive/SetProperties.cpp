@@ -7,8 +7,8 @@
 #include "archive/TArchiveReader.h"
 #include "platform/Errors.h"
 #include "platform/Utf8.h"
-#include "routines/Wrotinas.h"
 #include "routines/Translate.h"
+#include "routines/Wrotinas.h"
 
 namespace salvor {
 
@@ -59,8 +59,9 @@ TSetProperties ReadSetProperties(TArchiveReader& in) {
       properties.dictionary.resize(static_cast<size_t>(length));
       in.Read(properties.dictionary.data(), length);
     } else if (tag >= kPropertyRequired) {
-      throw TSalvorError(Fill(Tr("SetProperties", "A cópia %1 precisa de uma versão mais recente do "
-                                                  "programa (propriedade %2)."),
+      throw TSalvorError(Fill(Tr("SetProperties",
+                                 "A cópia %1 precisa de uma versão mais recente do "
+                                 "programa (propriedade %2)."),
                               in.Name(), IntToText(tag)));
     } else {
       in.Skip(length);  // a property that only informs, or a codec of another length

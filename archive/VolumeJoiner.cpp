@@ -10,8 +10,8 @@
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
 #include "routines/ShownText.h"
-#include "routines/Wrotinas.h"
 #include "routines/Translate.h"
+#include "routines/Wrotinas.h"
 
 namespace salvor {
 
@@ -25,8 +25,9 @@ bool AskForDiskette(const std::string& label, int32_t k, TVolumePrompt& view,
     if (view.AskDiskette(k)) {
       name = DisketteVolumeName(label, k);
       if (IsSymbolicLink(name)) {
-        view.ShowError(Fill(Tr("VolumeJoiner", "Nesta diskette, %1 é uma ligação simbólica e não o "
-                                               "volume %2: não é lido."),
+        view.ShowError(Fill(Tr("VolumeJoiner",
+                               "Nesta diskette, %1 é uma ligação simbólica e não o "
+                               "volume %2: não é lido."),
                             name, IntToText(k)));
       } else if (FileExists(name)) {
         return true;

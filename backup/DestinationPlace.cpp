@@ -7,13 +7,13 @@
 #include "backup/ReplacingWrites.h"
 #include "platform/AppendFile.h"
 #include "platform/Errors.h"
+#include "platform/FileSystem.h"
 #include "platform/IniFile.h"
 #include "platform/Locale.h"
-#include "platform/FileSystem.h"
 #include "platform/TByteFile.h"
 #include "platform/Utf8.h"
-#include "routines/Wrotinas.h"
 #include "routines/Translate.h"
+#include "routines/Wrotinas.h"
 
 namespace salvor {
 

@@ -11,19 +11,19 @@
 
 #include "archive/ArchiveFormat.h"
 #include "archive/ArchiveVersion.h"
-#include "archive/FormatNames.h"
-#include "routines/CountText.h"
 #include "archive/BackupChecks.h"
+#include "archive/FormatNames.h"
 #include "backup/RunStages.h"
 #include "definitions/TMyBackup.h"
 #include "definitions/WalkReport.h"
-#include "widgets/QtText.h"
 #include "platform/FileSystem.h"
+#include "routines/CountText.h"
 #include "routines/ShownText.h"
 #include "routines/TRunMeter.h"
 #include "routines/Wrotinas.h"
 #include "widgets/DialogKit.h"
 #include "widgets/MessageBoxes.h"
+#include "widgets/QtText.h"
 #include "widgets/SectionRows.h"
 
 namespace salvor {

@@ -14,11 +14,11 @@
 #include "archive/SetCommit.h"
 #include "archive/SetManifest.h"
 #include "archive/SetProperties.h"
+#include "archive/VolumeLayout.h"
 #include "backup/DestinationPlace.h"
 #include "backup/RunStages.h"
 #include "backup/SetDictionary.h"
 #include "backup/TBackupEngineImpl.h"
-#include "archive/VolumeLayout.h"
 #include "definitions/Backunit.h"
 #include "definitions/CompressionLevel.h"
 #include "definitions/WalkReport.h"
@@ -30,8 +30,8 @@
 #include "platform/Locale.h"
 #include "platform/MemoryUse.h"
 #include "routines/TRunMeter.h"
-#include "routines/Wrotinas.h"
 #include "routines/Translate.h"
+#include "routines/Wrotinas.h"
 
 namespace salvor {
 
@@ -581,7 +581,8 @@ void TBackupEngine::TImpl::Cleanup(bool failed) noexcept {
     } else if (status == TBackupStatus::Cancelled) {
       view.SetStage(ShownStage(kStageCancelled));
     } else if (failed) {
-      view.SetStage(ShownStage(kStageFailed));  // never the stage of the step that failed, as if it went on
+      view.SetStage(
+          ShownStage(kStageFailed));  // never the stage of the step that failed, as if it went on
     }
     status = TBackupStatus::Idle;
     view.SetGroupText(ShownStage(kGroupIdle));

@@ -12,8 +12,8 @@
 #include "platform/Cp1252.h"
 #include "platform/FileSystem.h"
 #include "platform/TempFile.h"
-#include "routines/Wrotinas.h"
 #include "routines/Translate.h"
+#include "routines/Wrotinas.h"
 
 namespace salvor {
 
@@ -56,8 +56,9 @@ void TBackupEngine::TImpl::WriteDisketteCheck() {
   try {
     WriteFileReplacing(name, bytes);
     if (!CheckFileReadsBack(name, bytes)) {
-      problem = Fill(Tr("TBackupEngine", "o ficheiro de verificação %1 não se lê da diskette igual "
-                                         "ao que foi gravado e foi apagado"),
+      problem = Fill(Tr("TBackupEngine",
+                        "o ficheiro de verificação %1 não se lê da diskette igual "
+                        "ao que foi gravado e foi apagado"),
                      name);
     }
   } catch (const TFileError& error) {

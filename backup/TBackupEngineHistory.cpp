@@ -4,7 +4,6 @@
 #include <ctime>
 
 #include "archive/BackupChecks.h"
-#include "routines/CountText.h"
 #include "archive/DestinationTemp.h"
 #include "archive/SetManifest.h"
 #include "backup/ReplacingWrites.h"
@@ -18,8 +17,9 @@
 #include "platform/Utf8.h"
 #include "restore/TArchiveVerifier.h"
 #include "restore/TQuietRestoreView.h"
-#include "routines/Wrotinas.h"
+#include "routines/CountText.h"
 #include "routines/Translate.h"
+#include "routines/Wrotinas.h"
 
 namespace salvor {
 
@@ -27,9 +27,10 @@ namespace {
 
 // The refusal to replace or rename a set that another definition of the same label made.
 const char* const kOtherDefinitionsSet =
-    TrNoop("TBackupEngine", "A cópia %1 é de outra definição com a mesma etiqueta (diz o seu "
-                            "manifesto): não é substituída nem renomeada. Mude a etiqueta ou o "
-                            "destino.");
+    TrNoop("TBackupEngine",
+           "A cópia %1 é de outra definição com a mesma etiqueta (diz o seu "
+           "manifesto): não é substituída nem renomeada. Mude a etiqueta ou o "
+           "destino.");
 
 // A dated base for a set completed at `completed` that no file of dir has yet (whatever its
 // extension): the second is moved on while one does (two runs within one second, or two moments
@@ -78,14 +79,15 @@ void TBackupEngine::TImpl::CheckHistoryListable() const {
   const std::string dir = DestinationDirectory();
   if (!DirectoryExists(dir)) return;
   if (!DirectoryReadable(dir)) {
-    throw TRefusedError(Fill(Tr("TBackupEngine", "Não é possível ler a pasta de destino %1: as "
-                                                 "cópias anteriores não podem ser guardadas nem "
-                                                 "apagadas."),
+    throw TRefusedError(Fill(Tr("TBackupEngine",
+                                "Não é possível ler a pasta de destino %1: as "
+                                "cópias anteriores não podem ser guardadas nem "
+                                "apagadas."),
                              dir));
   }
   if (LookAtSet(dir, definition->Label, Owner(), calendar).foreign) {
-    throw TRefusedError(Fill(Tr("TBackupEngine", kOtherDefinitionsSet),
-                             JoinPath(dir, definition->Label + ".ZPV")));
+    throw TRefusedError(
+        Fill(Tr("TBackupEngine", kOtherDefinitionsSet), JoinPath(dir, definition->Label + ".ZPV")));
   }
 }
 

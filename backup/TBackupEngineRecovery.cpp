@@ -14,8 +14,8 @@
 #include "platform/Cp1252.h"
 #include "platform/FileSystem.h"
 #include "routines/TRunMeter.h"
-#include "routines/Wrotinas.h"
 #include "routines/Translate.h"
+#include "routines/Wrotinas.h"
 
 namespace salvor {
 
@@ -95,15 +95,17 @@ void TBackupEngine::TImpl::WriteRecoveryDiskette() {
     try {
       const TDigest digest = CopyFileReplacing(encoded, name);
       if (ReadBackDigest(name, TReadBackDigest::Plain) != digest) {
-        problem = Fill(Tr("TBackupEngine", "Os dados de recuperação (%1) não se lêem desta "
-                                           "diskette iguais ao que foi gravado! Introduza outra "
-                                           "diskette de recuperação."),
+        problem = Fill(Tr("TBackupEngine",
+                          "Os dados de recuperação (%1) não se lêem desta "
+                          "diskette iguais ao que foi gravado! Introduza outra "
+                          "diskette de recuperação."),
                        name);
       }
     } catch (const TFileError& error) {
-      problem = Fill(Tr("TBackupEngine", "Os dados de recuperação (%1) não ficaram nesta "
-                                         "diskette: %2! Introduza outra diskette de "
-                                         "recuperação."),
+      problem = Fill(Tr("TBackupEngine",
+                        "Os dados de recuperação (%1) não ficaram nesta "
+                        "diskette: %2! Introduza outra diskette de "
+                        "recuperação."),
                      name, error.what());
     }
     if (problem.empty()) {
@@ -123,14 +125,16 @@ void TBackupEngine::TImpl::WriteRecoveryDiskette() {
 
 bool TBackupEngine::TImpl::AskRecoveryDiskette(int64_t needed, const std::string& kept_in) {
   for (;;) {
-    if (!view.AskDiskette(Tr("TBackupEngine", "Introduza a diskette de recuperação, por favor..."))) {
+    if (!view.AskDiskette(
+            Tr("TBackupEngine", "Introduza a diskette de recuperação, por favor..."))) {
       if (view.ConfirmCancel()) return false;
       continue;
     }
     // Never a diskette of the set: the recovery data is there for the day one of them is lost.
     if (const int32_t held = VolumeOfThisRunInDrive()) {
-      view.ShowError(Fill(Tr("TBackupEngine", "Esta diskette tem o volume %1 desta cópia! Introduza "
-                                              "outra diskette para os dados de recuperação."),
+      view.ShowError(Fill(Tr("TBackupEngine",
+                             "Esta diskette tem o volume %1 desta cópia! Introduza "
+                             "outra diskette para os dados de recuperação."),
                           IntToText(held)));
       continue;
     }
@@ -139,18 +143,19 @@ bool TBackupEngine::TImpl::AskRecoveryDiskette(int64_t needed, const std::string
     }
     if (FreeSpace(DriveADirectory()) < needed) {
       // The recovery data of a large set may be more than a diskette holds: the way out is said.
-      view.ShowError(
-          kept_in.empty()
-              ? Fill(Tr("TBackupEngine", "Esta diskette não tem espaço livre suficiente para os "
-                                         "dados de recuperação (%1)! Introduza uma diskette com "
-                                         "mais espaço, ou cancele: a cópia fica sem dados de "
-                                         "recuperação."),
-                     MegabytesText(needed))
-              : Fill(Tr("TBackupEngine", "Esta diskette não tem espaço livre suficiente para os "
-                                         "dados de recuperação (%1)! Introduza uma diskette com "
-                                         "mais espaço, ou cancele: os dados de recuperação ficam "
-                                         "em %2."),
-                     MegabytesText(needed), kept_in));
+      view.ShowError(kept_in.empty()
+                         ? Fill(Tr("TBackupEngine",
+                                   "Esta diskette não tem espaço livre suficiente para os "
+                                   "dados de recuperação (%1)! Introduza uma diskette com "
+                                   "mais espaço, ou cancele: a cópia fica sem dados de "
+                                   "recuperação."),
+                                MegabytesText(needed))
+                         : Fill(Tr("TBackupEngine",
+                                   "Esta diskette não tem espaço livre suficiente para os "
+                                   "dados de recuperação (%1)! Introduza uma diskette com "
+                                   "mais espaço, ou cancele: os dados de recuperação ficam "
+                                   "em %2."),
+                                MegabytesText(needed), kept_in));
       continue;
     }
     return true;

@@ -7,9 +7,9 @@
 #include "archive/ArchiveFormat.h"
 #include "archive/BackupChecks.h"
 #include "archive/DestinationTemp.h"
+#include "archive/VolumeLayout.h"
 #include "backup/RunStages.h"
 #include "backup/TBackupEngineImpl.h"
-#include "archive/VolumeLayout.h"
 #include "definitions/TMyBackup.h"
 #include "integrity/MediumReadBack.h"
 #include "platform/Cp1252.h"
@@ -17,8 +17,8 @@
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
 #include "platform/TByteFile.h"
-#include "routines/Wrotinas.h"
 #include "routines/Translate.h"
+#include "routines/Wrotinas.h"
 
 namespace salvor {
 
@@ -122,12 +122,14 @@ bool TBackupEngine::TImpl::DisketteReadsBack() {
   std::string problem;
   try {
     if (ReadBackDigest(cutter.name, TReadBackDigest::Plain) == written) return true;
-    problem = Fill(Tr("TBackupEngine", "O volume %1 (%2) não se lê desta diskette igual ao que foi "
-                                       "gravado! Introduza outra diskette para o volume %1."),
+    problem = Fill(Tr("TBackupEngine",
+                      "O volume %1 (%2) não se lê desta diskette igual ao que foi "
+                      "gravado! Introduza outra diskette para o volume %1."),
                    number, cutter.name);
   } catch (const TFileError& error) {
-    problem = Fill(Tr("TBackupEngine", "O volume %1 (%2) não se lê desta diskette: %3! Introduza "
-                                       "outra diskette para o volume %1."),
+    problem = Fill(Tr("TBackupEngine",
+                      "O volume %1 (%2) não se lê desta diskette: %3! Introduza "
+                      "outra diskette para o volume %1."),
                    number, cutter.name, error.what());
   }
   // What does not read back is not left on the diskette for a restore to take as the volume.
@@ -143,14 +145,16 @@ void TBackupEngine::TImpl::CheckVolumeOneReadsBack() const {
       return;
     }
   } catch (const TFileError& error) {
-    throw TRefusedError(Fill(Tr("TBackupEngine", "O volume 1 (%1) não se lê da diskette igual ao que "
-                                                 "foi gravado, depois de nele se escrever o número "
-                                                 "de volumes: %2."),
+    throw TRefusedError(Fill(Tr("TBackupEngine",
+                                "O volume 1 (%1) não se lê da diskette igual ao que "
+                                "foi gravado, depois de nele se escrever o número "
+                                "de volumes: %2."),
                              cutter.name, error.what()));
   }
-  throw TRefusedError(Fill(Tr("TBackupEngine", "O volume 1 (%1) não se lê da diskette igual ao que "
-                                               "foi gravado, depois de nele se escrever o número de "
-                                               "volumes."),
+  throw TRefusedError(Fill(Tr("TBackupEngine",
+                              "O volume 1 (%1) não se lê da diskette igual ao que "
+                              "foi gravado, depois de nele se escrever o número de "
+                              "volumes."),
                            cutter.name));
 }
 
@@ -193,10 +197,10 @@ bool TBackupEngine::TImpl::AskForDiskette(int32_t k, bool is_new) {
     if (is_new && k > 1) {
       // Never a diskette that holds this run's work ("Formatar disquetes" would erase it).
       if (const int32_t held = VolumeOfThisRunInDrive()) {
-        view.ShowError(
-            Fill(Tr("TBackupEngine", "Esta diskette tem o volume %1 desta cópia! Introduza outra "
-                                     "diskette."),
-                 IntToText(held)));
+        view.ShowError(Fill(Tr("TBackupEngine",
+                               "Esta diskette tem o volume %1 desta cópia! Introduza outra "
+                               "diskette."),
+                            IntToText(held)));
         continue;
       }
     }
@@ -236,8 +240,9 @@ bool TBackupEngine::TImpl::PrepareDiskette(const std::vector<std::string>& names
   // A link with the name of a file to write would have it written wherever it points.
   for (const std::string& name : names) {
     if (!IsSymbolicLink(name)) continue;
-    view.ShowError(Fill(Tr("TBackupEngine", "Nesta diskette, %1 é uma ligação simbólica e não é "
-                                            "substituída: retire-a ou introduza outra diskette."),
+    view.ShowError(Fill(Tr("TBackupEngine",
+                           "Nesta diskette, %1 é uma ligação simbólica e não é "
+                           "substituída: retire-a ou introduza outra diskette."),
                         name));
     return false;
   }

@@ -14,8 +14,8 @@
 
 #include "platform/Utf8.h"
 #include "routines/ShownText.h"
-#include "routines/Wrotinas.h"
 #include "routines/Translate.h"
+#include "routines/Wrotinas.h"
 
 namespace salvor {
 
@@ -38,7 +38,8 @@ void Check(size_t code, const char* what) {
 
 TZstdDictionary::TZstdDictionary(std::string bytes, int32_t level) : bytes_(std::move(bytes)) {
   id_ = ZDICT_getDictID(bytes_.data(), bytes_.size());
-  if (id_ == 0) throw TZstdFrameError(Tr("ZstdCodec", "o dicionário zstd da cópia está danificado"));
+  if (id_ == 0)
+    throw TZstdFrameError(Tr("ZstdCodec", "o dicionário zstd da cópia está danificado"));
   if (level != 0) compress_ = ZSTD_createCDict(bytes_.data(), bytes_.size(), level);
   decompress_ = ZSTD_createDDict(bytes_.data(), bytes_.size());
   if ((level != 0 && compress_ == nullptr) || decompress_ == nullptr) {
@@ -161,11 +162,12 @@ int64_t TZstdExpander::Expand(const TSource& source, const TZstdDictionary* dict
                       ? Tr("ZstdCodec", "o bloco zstd precisa de um dicionário que a cópia não tem")
                       : Tr("ZstdCodec", "o bloco zstd foi feito com o dicionário de outra cópia"));
         }
-        Damaged(Fill(Tr("ZstdCodec", "o bloco zstd está danificado (%1)"), ZSTD_getErrorName(left)));
+        Damaged(
+            Fill(Tr("ZstdCodec", "o bloco zstd está danificado (%1)"), ZSTD_getErrorName(left)));
       }
       if (static_cast<int64_t>(out.pos) > limit - given) {
-        Damaged(Fill(Tr("ZstdCodec", "o bloco zstd expande-se em mais de %1 bytes"),
-                     IntToText(limit)));
+        Damaged(
+            Fill(Tr("ZstdCodec", "o bloco zstd expande-se em mais de %1 bytes"), IntToText(limit)));
       }
       given += static_cast<int64_t>(out.pos);
       if (out.pos > 0) sink(out_.data(), out.pos);

@@ -8,8 +8,8 @@
 #include "platform/Cp1252.h"
 #include "platform/FileSystem.h"
 #include "routines/CountText.h"
-#include "routines/Wrotinas.h"
 #include "routines/Translate.h"
+#include "routines/Wrotinas.h"
 
 namespace salvor {
 
@@ -25,7 +25,8 @@ std::string MaskTextProblem(const std::string& masks) {
     if (!mask.empty()) any = true;
     start = end + 1;
   }
-  return any ? std::string() : Tr("SectionEdit", "Indique pelo menos uma máscara (por exemplo *.*).");
+  return any ? std::string()
+             : Tr("SectionEdit", "Indique pelo menos uma máscara (por exemplo *.*).");
 }
 
 std::string MakeReference(int32_t n, const std::string& rest) {
@@ -56,8 +57,9 @@ bool RemoveDefinition(TSecDefinitionList& definitions, int32_t index, std::strin
     int32_t n = 0;
     std::string rest;
     if (i != index && SplitReference(d.Path, n, rest) && n == index + 1) {
-      problem = Fill(Tr("SectionEdit", "A secção %1 refere-se a esta; altere-a ou remova-a primeiro."),
-                     IntToText(i + 1));
+      problem =
+          Fill(Tr("SectionEdit", "A secção %1 refere-se a esta; altere-a ou remova-a primeiro."),
+               IntToText(i + 1));
       return false;
     }
   }

@@ -13,8 +13,8 @@
 #include "platform/DirSearch.h"
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
-#include "routines/Wrotinas.h"
 #include "routines/Translate.h"
+#include "routines/Wrotinas.h"
 
 namespace salvor {
 
@@ -43,7 +43,8 @@ const char* LeftOutPattern(TLeftOutKind kind) {
     case TLeftOutKind::Unstorable:
       return TrNoop("TMyBackup", "deixado de fora, nome que não é UTF-8 válido: %1");
     case TLeftOutKind::DirectoryLink:
-      return TrNoop("TMyBackup", "deixado de fora, ligação simbólica para pasta (não é seguida): %1");
+      return TrNoop("TMyBackup",
+                    "deixado de fora, ligação simbólica para pasta (não é seguida): %1");
     case TLeftOutKind::DanglingLink:
       return TrNoop("TMyBackup",
                     "deixado de fora, ligação simbólica quebrada (o destino não existe): %1");
@@ -85,8 +86,9 @@ TWalkRules WalkRulesOf(const TSecDefinition& definition, int32_t number,
     const size_t end = std::min(text.find(';', start), text.size());
     const std::string mask = text.substr(start, end - start);
     if (mask.find_first_of("/\\") != std::string::npos) {
-      warnings.push_back(Fill(Tr("TMyBackup", "SkipDirs da secção %1: máscara com separador de "
-                                              "directório ignorada: %2"),
+      warnings.push_back(Fill(Tr("TMyBackup",
+                                 "SkipDirs da secção %1: máscara com separador de "
+                                 "directório ignorada: %2"),
                               IntToText(number), mask));
     } else if (!mask.empty()) {
       rules.skip.push_back(mask);

@@ -5,8 +5,8 @@
 #include "definitions/MessageSink.h"
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
-#include "routines/Wrotinas.h"
 #include "routines/Translate.h"
+#include "routines/Wrotinas.h"
 
 namespace salvor {
 

@@ -22,7 +22,8 @@ std::string HiddenNotEnteredLine(const std::vector<std::string>& paths) {
     }
     names += (names.empty() ? "" : ", ") + name;
   }
-  return CountText(static_cast<int64_t>(paths.size()), Tr("WalkReport", "pasta oculta não entrada: "),
+  return CountText(static_cast<int64_t>(paths.size()),
+                   Tr("WalkReport", "pasta oculta não entrada: "),
                    Tr("WalkReport", "pastas ocultas não entradas: ")) +
          names;
 }
