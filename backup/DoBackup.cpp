@@ -220,7 +220,9 @@ void TFormDoBackup::ButGoClick() {
       // not matter then: nothing of it was kept.
       if (ProgDesc->text() == ToQt(ShownStage(kStageCancelled))) {
         ShowRunSummary(std::to_string(PTotal->value()) + "%  \u2013  " +
-                       tr(earlier ? kCancelledText : kCancelledFirstText).toStdString());
+                       QCoreApplication::translate("TFormDoBackup",
+                                                   earlier ? kCancelledText : kCancelledFirstText)
+                           .toStdString());
         warnings_.clear();
       } else {
         ShowWarnings();
