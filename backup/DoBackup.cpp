@@ -29,30 +29,35 @@
 namespace salvor {
 
 const char* const TFormDoBackup::kCancelledText =
-    QT_TRANSLATE_NOOP("TFormDoBackup", "Cancelado \u2014 a cópia anterior ficou intacta.");
+    QT_TRANSLATE_NOOP("salvor::TFormDoBackup", "Cancelado \u2014 a cópia anterior ficou intacta.");
 const char* const TFormDoBackup::kCancelledFirstText =
-    QT_TRANSLATE_NOOP("TFormDoBackup", "Cancelado \u2014 nenhuma cópia foi feita.");
+    QT_TRANSLATE_NOOP("salvor::TFormDoBackup", "Cancelado \u2014 nenhuma cópia foi feita.");
+
+// The window's texts are looked up under the class's full name, the context Qt's tr() gives them
+// (written out: the catalogue's tools do not see the namespace from this file alone).
 
 // The title before the definition's file name.
-QString TFormDoBackup::Caption() { return tr("Executar backup : "); }
+QString TFormDoBackup::Caption() {
+  return QCoreApplication::translate("salvor::TFormDoBackup", "Executar backup : ");
+}
 
 TFormDoBackup::TFormDoBackup(QWidget* parent) : QDialog(parent), engine_(*this) {
   setObjectName(QStringLiteral("FormDoBackup"));
   SetFixedClientSize(*this, 428, 305);
-  setWindowTitle(tr("Executar Backup"));
+  setWindowTitle(QCoreApplication::translate("salvor::TFormDoBackup", "Executar Backup"));
   BuildRunPanel(*this, 428, 305);
 
   ButGo = Place<QPushButton>(this, "ButGo", 4, 128, 75, 25);
-  ButGo->setText(tr("&Executar"));
+  ButGo->setText(QCoreApplication::translate("salvor::TFormDoBackup", "&Executar"));
   DetButton = PlaceDetailsButton(*this, 88);
   DetButton->setFocusPolicy(Qt::NoFocus);
   FormatDisq = Place<QCheckBox>(this, "FormatDisq", 176, 136, 105, 17);
   LFormato = Place<QLabel>(GroupBox3, "LFormato", 60, 16, 353, 13);
   LFormato->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  FormatDisq->setText(tr("Formatar disquetes"));
+  FormatDisq->setText(QCoreApplication::translate("salvor::TFormDoBackup", "Formatar disquetes"));
   WidenToFit(FormatDisq, 348 - 4 - 176);
   ButSair = Place<QPushButton>(this, "ButSair", 348, 128, 75, 25);
-  ButSair->setText(tr("&Sair"));
+  ButSair->setText(QCoreApplication::translate("salvor::TFormDoBackup", "&Sair"));
 
   connect(ButGo, &QPushButton::clicked, this, &TFormDoBackup::ButGoClick);
   connect(DetButton, &QPushButton::clicked, this, &TFormDoBackup::DetButtonClick);
@@ -78,7 +83,8 @@ bool TFormDoBackup::Execute(std::string& file_name) {
 
 void TFormDoBackup::SetRunning(bool on) {
   ButSair->setEnabled(!on);
-  ButGo->setText(on ? tr("&Cancelar") : tr("&Executar"));
+  ButGo->setText(on ? QCoreApplication::translate("salvor::TFormDoBackup", "&Cancelar")
+                    : QCoreApplication::translate("salvor::TFormDoBackup", "&Executar"));
 }
 
 void TFormDoBackup::SetGroupText(const std::string& text) { GroupProg->setTitle(ToQt(text)); }
@@ -187,12 +193,13 @@ void TFormDoBackup::ShowWarnings() {
                                  : std::string();
   if (warnings_.empty() && hidden.empty()) return;
   constexpr size_t kListed = 15;
-  QString text = tr("A cópia não guardou tudo o que encontrou:\n");
+  QString text = QCoreApplication::translate("salvor::TFormDoBackup",
+                                             "A cópia não guardou tudo o que encontrou:\n");
   for (size_t i = 0; i < warnings_.size() && i < kListed; ++i) {
     text += QStringLiteral("\n") + ToQt(ShownText(warnings_[i]));
   }
   if (warnings_.size() > kListed) {
-    text += tr("\n... e mais %1.")
+    text += QCoreApplication::translate("salvor::TFormDoBackup", "\n... e mais %1.")
                 .arg(ToQt(GroupedCount(static_cast<int64_t>(warnings_.size() - kListed))));
   }
   if (definition && !definition->LeftOut.empty()) {
@@ -220,7 +227,7 @@ void TFormDoBackup::ButGoClick() {
       // not matter then: nothing of it was kept.
       if (ProgDesc->text() == ToQt(ShownStage(kStageCancelled))) {
         ShowRunSummary(std::to_string(PTotal->value()) + "%  \u2013  " +
-                       QCoreApplication::translate("TFormDoBackup",
+                       QCoreApplication::translate("salvor::TFormDoBackup",
                                                    earlier ? kCancelledText : kCancelledFirstText)
                            .toStdString());
         warnings_.clear();

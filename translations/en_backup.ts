@@ -652,53 +652,6 @@ Do you really want to back up without them?</translation>
     </message>
 </context>
 <context>
-    <name>TFormDoBackup</name>
-    <message>
-        <source>Cancelado — a cópia anterior ficou intacta.</source>
-        <translation>Cancelled — the previous backup is intact.</translation>
-    </message>
-    <message>
-        <source>Cancelado — nenhuma cópia foi feita.</source>
-        <translation>Cancelled — no backup was made.</translation>
-    </message>
-    <message>
-        <source>Executar backup : </source>
-        <translation>Run backup : </translation>
-    </message>
-    <message>
-        <source>Executar Backup</source>
-        <translation>Run Backup</translation>
-    </message>
-    <message>
-        <source>&amp;Executar</source>
-        <translation>&amp;Run</translation>
-    </message>
-    <message>
-        <source>Formatar disquetes</source>
-        <translation>Format diskettes</translation>
-    </message>
-    <message>
-        <source>&amp;Sair</source>
-        <translation>E&amp;xit</translation>
-    </message>
-    <message>
-        <source>&amp;Cancelar</source>
-        <translation>&amp;Cancel</translation>
-    </message>
-    <message>
-        <source>A cópia não guardou tudo o que encontrou:
-</source>
-        <translation>The backup did not keep everything it found:
-</translation>
-    </message>
-    <message>
-        <source>
-... e mais %1.</source>
-        <translation>
-... and %1 more.</translation>
-    </message>
-</context>
-<context>
     <name>TMyBackup</name>
     <message>
         <source>deixado de fora, nome que não é UTF-8 válido: %1</source>
@@ -822,6 +775,53 @@ Do you really want to back up without them?</translation>
     <message>
         <source>o bloco zstd acaba antes do fim</source>
         <translation>the zstd block ends before its end</translation>
+    </message>
+</context>
+<context>
+    <name>salvor::TFormDoBackup</name>
+    <message>
+        <source>Cancelado — a cópia anterior ficou intacta.</source>
+        <translation>Cancelled — the previous backup is intact.</translation>
+    </message>
+    <message>
+        <source>Cancelado — nenhuma cópia foi feita.</source>
+        <translation>Cancelled — no backup was made.</translation>
+    </message>
+    <message>
+        <source>Executar backup : </source>
+        <translation>Run backup : </translation>
+    </message>
+    <message>
+        <source>Executar Backup</source>
+        <translation>Run Backup</translation>
+    </message>
+    <message>
+        <source>&amp;Executar</source>
+        <translation>&amp;Run</translation>
+    </message>
+    <message>
+        <source>Formatar disquetes</source>
+        <translation>Format diskettes</translation>
+    </message>
+    <message>
+        <source>&amp;Sair</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>&amp;Cancelar</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>A cópia não guardou tudo o que encontrou:
+</source>
+        <translation>The backup did not keep everything it found:
+</translation>
+    </message>
+    <message>
+        <source>
+... e mais %1.</source>
+        <translation>
+... and %1 more.</translation>
     </message>
 </context>
 </TS>
