@@ -2,16 +2,17 @@
 #include "archive/ArchiveVersion.h"
 
 #include "archive/ArchiveFormat.h"
-#include "archive/FormatNames.h"
-#include "archive/ZstdLevel.h"
 #include "archive/ArchiveText.h"
 #include "archive/EntryHead.h"
 #include "archive/FormatLimitSeam.h"
+#include "archive/FormatNames.h"
+#include "archive/RestorePaths.h"
+#include "archive/ZstdLevel.h"
 #include "definitions/TMyBackup.h"
 #include "platform/Cp1252.h"
 #include "platform/FileSystem.h"
-#include "archive/RestorePaths.h"
 #include "routines/CountText.h"
+#include "routines/Translate.h"
 #include "routines/Wrotinas.h"
 
 namespace salvor {
@@ -29,8 +30,12 @@ int64_t Stored102Length(const std::string& text, std::string& stored) {
 // The reason why text, shown as shown, needs version 103; "" when version 102 holds it.
 std::string TextReason(const std::string& text, const std::string& shown, std::string& stored) {
   const int64_t length = Stored102Length(text, stored);
-  if (length < 0) return shown + T(" tem caracteres que a versão antiga do formato não guarda");
-  if (length > kMaxShortString) return shown + T(" tem mais de 255 bytes");
+  if (length < 0) {
+    return Fill(Tr("ArchiveVersion", "%1 tem caracteres que a versão antiga do formato não guarda"),
+                shown);
+  }
+  if (length > kMaxShortString)
+    return Fill(Tr("ArchiveVersion", "%1 tem mais de 255 bytes"), shown);
   return "";
 }
 
@@ -42,14 +47,15 @@ bool IsPrivateFile(int32_t mode) { return mode >= 0 && (mode & 044) == 0; }
 TArchiveChoice ChooseArchiveVersion(const TMyBackup& definition) {
   if (definition.Format == "full") {
     const std::string codec = CodecText(definition.Compression);
-    return {kArchiveVersion105, T("compressão ") + codec,
+    return {kArchiveVersion105, Fill(Tr("ArchiveVersion", "compressão %1"), codec),
             TVersionReason::Full, codec};
   }
   // Most reasons are texts version 102 cannot hold; the size and private files say so.
   TArchiveChoice choice{kArchiveVersion103, "", TVersionReason::Text, ""};
   std::string stored;
   if (Stored102Length(definition.Label, stored) < 0) {
-    choice.reason = T("a etiqueta tem caracteres que a versão antiga do formato não guarda");
+    choice.reason =
+        Tr("ArchiveVersion", "a etiqueta tem caracteres que a versão antiga do formato não guarda");
     return choice;
   }
   // Catalogue and entries as version 102 would write them, every file at its worst: the fixed
@@ -61,24 +67,27 @@ TArchiveChoice ChooseArchiveVersion(const TMyBackup& definition) {
   const struct {
     const std::string& text;
     const char* what;
-  } header_texts[] = {
-      {definition.Title, "o título"}, {definition.Author, "o autor"}, {definition.Notes, "as notas"}};
+  } header_texts[] = {{definition.Title, TrNoop("ArchiveVersion", "o título")},
+                      {definition.Author, TrNoop("ArchiveVersion", "o autor")},
+                      {definition.Notes, TrNoop("ArchiveVersion", "as notas")}};
   for (const auto& field : header_texts) {
-    choice.reason = TextReason(field.text, T(field.what), stored);
+    choice.reason = TextReason(field.text, Tr("ArchiveVersion", field.what), stored);
     if (!choice.reason.empty()) return choice;
     length += 1 + static_cast<int64_t>(stored.size());
   }
   for (const auto& section : definition.Sections) {
     const std::string& path = section->Path;
     for (const std::string& mask : {section->IncludeText(), section->ExcludeText()}) {
-      choice.reason = TextReason(mask, T("as máscaras da secção ") + path, stored);
+      choice.reason =
+          TextReason(mask, Fill(Tr("ArchiveVersion", "as máscaras da secção %1"), path), stored);
       if (!choice.reason.empty()) return choice;
       length += 1 + static_cast<int64_t>(stored.size());
     }
-    choice.reason = TextReason(path, T("o caminho ") + path, stored);
+    choice.reason = TextReason(path, Fill(Tr("ArchiveVersion", "o caminho %1"), path), stored);
     if (!choice.reason.empty()) return choice;
     if (IsWindowsPath(path)) {
-      choice.reason = T("o caminho ") + path + T(" tem \"\\\" ou começa por uma unidade");
+      choice.reason =
+          Fill(Tr("ArchiveVersion", "o caminho %1 tem \"\\\" ou começa por uma unidade"), path);
       return choice;
     }
     length += 1 + static_cast<int64_t>(stored.size()) + 8;
@@ -87,11 +96,12 @@ TArchiveChoice ChooseArchiveVersion(const TMyBackup& definition) {
       if (IsPrivateFile(item.Mode)) {
         if (private_files++ == 0) first_private = JoinPath(path, item.Name);
       }
-      choice.reason = TextReason(item.Name, T("o nome ") + JoinPath(path, item.Name), stored);
+      choice.reason = TextReason(
+          item.Name, Fill(Tr("ArchiveVersion", "o nome %1"), JoinPath(path, item.Name)), stored);
       if (!choice.reason.empty()) return choice;
       if (!IsSafeEntryName(item.Name)) {
-        choice.reason = T("o nome ") + JoinPath(path, item.Name) +
-                        T(" tem \"\\\" ou começa por uma unidade");
+        choice.reason = Fill(Tr("ArchiveVersion", "o nome %1 tem \"\\\" ou começa por uma unidade"),
+                             JoinPath(path, item.Name));
         return choice;
       }
       // The file record (its fixed bytes and the name) and the entry head.
@@ -102,23 +112,29 @@ TArchiveChoice ChooseArchiveVersion(const TMyBackup& definition) {
   }
   const int64_t limit = Max102StreamLength();
   if (length > limit) {
-    choice.reason = T("a cópia pode passar ") + GroupedCount(limit) +
-                    T(" bytes, o maior tamanho da versão antiga do formato");
+    choice.reason =
+        Fill(Tr("ArchiveVersion",
+                "a cópia pode passar %1 bytes, o maior tamanho da versão antiga do formato"),
+             GroupedCount(limit));
     choice.kind = TVersionReason::Size;
     return choice;
   }
   if (private_files > 0) {
-    choice.reason = T("ficheiros privados, ") + GroupedCount(private_files) +
-                    T(" (") + first_private +
-                    (private_files > 1 ? T(", …") : std::string()) +
-                    T("), que a versão antiga do formato restauraria legíveis por outros");
+    choice.reason =
+        Fill(Tr("ArchiveVersion",
+                "ficheiros privados, %1 (%2), que a versão antiga do formato restauraria "
+                "legíveis por outros"),
+             GroupedCount(private_files), first_private + (private_files > 1 ? ", …" : ""));
     choice.kind = TVersionReason::PrivateFiles;
     return choice;
   }
   return {kArchiveVersion102, "", TVersionReason::None, ""};
 }
 
-std::string ModesNotKeptNotice(const TMyBackup& definition, int32_t version) {
+std::string ModesNotKeptNotice(const TMyBackup& definition, int32_t version, bool source_language) {
+  const auto text = [source_language](const char* source) {
+    return source_language ? std::string(source) : Tr("ArchiveVersion", source);
+  };
   int64_t executables = 0;
   if (!IsExtendedVersion(version)) {
     for (const auto& section : definition.Sections) {
@@ -133,27 +149,45 @@ std::string ModesNotKeptNotice(const TMyBackup& definition, int32_t version) {
   if (executables == 0 && folders == 0) return std::string();
   std::string what;
   if (executables > 0) {
-    what = CountText(executables, "ficheiro executável", "ficheiros executáveis");
+    what = CountText(executables, text(TrNoop("ArchiveVersion", "ficheiro executável")),
+                     text(TrNoop("ArchiveVersion", "ficheiros executáveis")));
   }
   if (folders > 0) {
-    what += (what.empty() ? "" : " e ") + CountText(folders, "pasta privada", "pastas privadas");
+    const std::string private_folders =
+        CountText(folders, text(TrNoop("ArchiveVersion", "pasta privada")),
+                  text(TrNoop("ArchiveVersion", "pastas privadas")));
+    what = what.empty() ? private_folders
+                        : Fill(text(TrNoop("ArchiveVersion", "%1 e %2")), what, private_folders);
   }
-  return T("o formato ") + FormatNameOfVersion(version) + T(" não guarda as permissões de ") +
-         what + T("; o formato Completo guarda-as");
+  const std::string format =
+      source_language ? FormatSourceNameOfVersion(version) : FormatNameOfVersion(version);
+  return Fill(
+      text(TrNoop("ArchiveVersion",
+                  "o formato %1 não guarda as permissões de %2; o formato Completo guarda-as")),
+      format, what);
 }
 
-std::string LinksNotKeptNotice(const TMyBackup& definition, int32_t version) {
+std::string LinksNotKeptNotice(const TMyBackup& definition, int32_t version, bool source_language) {
   if (IsFullVersion(version) || definition.LinksAsFiles <= 0) return std::string();
-  return CountText(definition.LinksAsFiles, T("ligação simbólica guardada como o ficheiro para que aponta"),
-                   T("ligações simbólicas guardadas como os ficheiros para que apontam")) +
-         T("; o formato Completo guarda-as como ligações");
+  const auto text = [source_language](const char* source) {
+    return source_language ? std::string(source) : Tr("ArchiveVersion", source);
+  };
+  const std::string links = CountText(
+      definition.LinksAsFiles,
+      text(TrNoop("ArchiveVersion", "ligação simbólica guardada como o ficheiro para que aponta")),
+      text(TrNoop("ArchiveVersion",
+                  "ligações simbólicas guardadas como os ficheiros para que apontam")));
+  return Fill(text(TrNoop("ArchiveVersion", "%1; o formato Completo guarda-as como ligações")),
+              links);
 }
 
 std::string ArchiveVersionLine(const TArchiveChoice& choice) {
   if (!IsExtendedVersion(choice.version)) return std::string();
-  const std::string name = T("formato ") + FormatNameOfVersion(choice.version);
-  if (IsFullVersion(choice.version)) return name + ": " + choice.reason;
-  return name + T(", versão recente: ") + choice.reason;
+  const std::string name = FormatNameOfVersion(choice.version);
+  if (IsFullVersion(choice.version)) {
+    return Fill(Tr("ArchiveVersion", "formato %1: %2"), name, choice.reason);
+  }
+  return Fill(Tr("ArchiveVersion", "formato %1, versão recente: %2"), name, choice.reason);
 }
 
 std::string PlainArchiveVersionNote(const TArchiveChoice& choice) {
@@ -163,19 +197,21 @@ std::string PlainArchiveVersionNote(const TArchiveChoice& choice) {
     case TVersionReason::Full:
       // The codec and its level first: the rest may not fit the line.
       if (!choice.codec.empty()) {
-        return T("Formato Completo, ") + choice.codec +
-               T(": guarda as permissões e os ficheiros iguais uma vez");
+        return Fill(Tr("ArchiveVersion",
+                       "Formato Completo, %1: guarda as permissões e os ficheiros iguais uma vez"),
+                    choice.codec);
       }
-      return T("Formato Completo: guarda as permissões e os ficheiros que não comprimem como "
-               "estão");
+      return Tr("ArchiveVersion",
+                "Formato Completo: guarda as permissões e os ficheiros que não comprimem como "
+                "estão");
     case TVersionReason::PrivateFiles:
-      return T("Formato Compatível, versão recente (ficheiros privados)");
+      return Tr("ArchiveVersion", "Formato Compatível, versão recente (ficheiros privados)");
     case TVersionReason::Size:
-      return T("Formato Compatível, versão recente (cópia muito grande)");
+      return Tr("ArchiveVersion", "Formato Compatível, versão recente (cópia muito grande)");
     case TVersionReason::Text:
       break;
   }
-  return T("Formato Compatível, versão recente (nomes longos ou raros)");
+  return Tr("ArchiveVersion", "Formato Compatível, versão recente (nomes longos ou raros)");
 }
 
 }  // namespace salvor

@@ -22,7 +22,7 @@ enum class TVersionReason {
 struct TArchiveChoice {
   int32_t version = 0;  // 102, 103 or 105
   // For 103: what version 102 cannot hold; for 105: the compression ("compressão zstd 3
-  // (normal)"); "" for 102. Portuguese, without version numbers.
+  // (normal)"); "" for 102. In the chosen language, without version numbers.
   std::string reason;
   TVersionReason kind = TVersionReason::None;
   std::string codec;    // the full format's codec and level ("zstd 3 (normal)"); "" for the others
@@ -39,13 +39,17 @@ TArchiveChoice ChooseArchiveVersion(const TMyBackup& definition);
 // "o formato Compatível não guarda as permissões de 3 ficheiros executáveis e 1 pasta privada; o
 // formato Completo guarda-as" (executable files for 102 only, which keeps no file's bits;
 // the private folders the walk entered for 102 and 103, which keep no directory's bits). "" when
-// there are none.
-std::string ModesNotKeptNotice(const TMyBackup& definition, int32_t version);
+// there are none. In the chosen language, or with source_language in the program's own
+// (Portuguese) words: what the memory of repeated warnings compares, whatever the language shown.
+std::string ModesNotKeptNotice(const TMyBackup& definition, int32_t version,
+                               bool source_language = false);
 
 // What an archive of that version makes of the symbolic links to files that the last Build met:
 // "2 ligações simbólicas guardadas como os ficheiros para que apontam; o formato Completo
 // guarda-as como ligações". "" for the full format, which keeps them, and when there are none.
-std::string LinksNotKeptNotice(const TMyBackup& definition, int32_t version);
+// source_language as for ModesNotKeptNotice.
+std::string LinksNotKeptNotice(const TMyBackup& definition, int32_t version,
+                               bool source_language = false);
 
 // The run window's note on an archive that is not version 102, in plain words and short enough
 // for its line: the format's name and, for version 103 (the compatible format's recent version),

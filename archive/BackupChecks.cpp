@@ -1,5 +1,4 @@
 #include "archive/BackupChecks.h"
-#include "routines/CountText.h"
 
 #include <cstdint>
 
@@ -11,6 +10,8 @@
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
 #include "platform/TByteFile.h"
+#include "routines/CountText.h"
+#include "routines/Translate.h"
 #include "routines/Wrotinas.h"
 
 namespace salvor {
@@ -57,43 +58,50 @@ bool UsesVolumeSize(const TMyBackup& definition) {
 void CheckDefinitionUsable(const TMyBackup& definition) {
   const std::string& label = definition.Label;
   if (label.empty()) {
-    throw TRefusedError(
-        T("A definição não tem etiqueta (Label): os volumes da cópia não têm nome."));
+    throw TRefusedError(Tr(
+        "BackupChecks", "A definição não tem etiqueta (Label): os volumes da cópia não têm nome."));
   }
   for (unsigned char c : label) {
     if (!AllowedInFileName(c)) {
-      throw TRefusedError(T("A etiqueta \"") + label +
-                          T("\" tem um carácter que não pode estar num nome de ficheiro."));
+      throw TRefusedError(Fill(Tr("BackupChecks",
+                                  "A etiqueta \"%1\" tem um carácter que não pode "
+                                  "estar num nome de ficheiro."),
+                               label));
     }
   }
   if (label == "." || label == "..") {
-    throw TRefusedError(T("A etiqueta \"") + label + T("\" não serve de nome de ficheiro."));
+    throw TRefusedError(
+        Fill(Tr("BackupChecks", "A etiqueta \"%1\" não serve de nome de ficheiro."), label));
   }
   if (IsDisketteDestination(definition) && !VolumesWanted(definition)) {
-    throw TRefusedError(
-        T("Uma cópia para disquetes (A:) tem de ser dividida em volumes: escolha volumes de "
-          "tamanho fixo ou pelo espaço livre."));
+    throw TRefusedError(Tr("BackupChecks",
+                           "Uma cópia para disquetes (A:) tem de ser dividida em volumes: escolha "
+                           "volumes de tamanho fixo ou pelo espaço livre."));
   }
   CheckLayoutAgrees(definition);
   if (!DisketteVolumes(definition) && definition.Destination.empty()) {
-    throw TRefusedError(T("A definição não tem destino (Destination) para a cópia."));
+    throw TRefusedError(
+        Tr("BackupChecks", "A definição não tem destino (Destination) para a cópia."));
   }
   if (UsesVolumeSize(definition) &&
       (definition.VolSizes <= 0 || definition.VolSizes > kMaxVolSizes)) {
-    throw TRefusedError(T("O tamanho dos volumes (") + IntToText(definition.VolSizes) +
-                        T(" KB) não é válido: tem de estar entre 1 e ") + GroupedCount(kMaxVolSizes) +
-                        " KB.");
+    throw TRefusedError(Fill(Tr("BackupChecks",
+                                "O tamanho dos volumes (%1 KB) não é válido: tem de "
+                                "estar entre 1 e %2 KB."),
+                             IntToText(definition.VolSizes), GroupedCount(kMaxVolSizes)));
   }
   constexpr auto kLongest = static_cast<size_t>(kMaxLongName);
   for (const auto& section : definition.Sections) {
     if (section->Path.size() > kLongest) {
-      throw TRefusedError(T("O caminho da secção tem mais de 4095 bytes: ") + section->Path);
+      throw TRefusedError(Fill(Tr("BackupChecks", "O caminho da secção tem mais de 4095 bytes: %1"),
+                               std::string(section->Path)));
     }
     for (int32_t j = 0; j < section->FileCount; ++j) {
       const std::string name = section->GetFile(j).Name;
       if (name.size() > kLongest) {
-        throw TRefusedError(T("O nome do ficheiro tem mais de 4095 bytes: ") + section->Path +
-                            "/" + name);
+        throw TRefusedError(
+            Fill(Tr("BackupChecks", "O nome do ficheiro tem mais de 4095 bytes: %1"),
+                 section->Path + "/" + name));
       }
     }
   }
@@ -108,20 +116,25 @@ std::vector<std::string> MissingSectionDirectories(const TMyBackup& definition) 
 }
 
 std::string MissingSectionsText(const std::vector<std::string>& paths) {
-  std::string text = paths.size() == 1
-                         ? T("A pasta desta secção não existe ou não pode ser lida:\n")
-                         : T("As pastas destas secções não existem ou não podem ser lidas:\n");
-  for (const std::string& path : paths) text += "\n" + (path.empty() ? T("(caminho vazio)") : path);
-  text += T("\n\nUma cópia feita agora fica sem os ficheiros delas e substitui a cópia anterior."
-            "\nQuer mesmo fazer a cópia sem elas?");
+  std::string text =
+      paths.size() == 1
+          ? Tr("BackupChecks", "A pasta desta secção não existe ou não pode ser lida:\n")
+          : Tr("BackupChecks", "As pastas destas secções não existem ou não podem ser lidas:\n");
+  for (const std::string& path : paths) {
+    text += "\n" + (path.empty() ? Tr("BackupChecks", "(caminho vazio)") : path);
+  }
+  text += Tr("BackupChecks",
+             "\n\nUma cópia feita agora fica sem os ficheiros delas e substitui a cópia anterior."
+             "\nQuer mesmo fazer a cópia sem elas?");
   return text;
 }
 
 void CheckCatalogueFits(int64_t capacity, int64_t cat_size) {
   if (capacity >= cat_size) return;
-  throw TRefusedError(T("O catálogo da cópia (") + GroupedCount(cat_size) +
-                      T(" bytes) não cabe no primeiro volume (") + GroupedCount(capacity) +
-                      T(" bytes): escolha volumes maiores."));
+  throw TRefusedError(Fill(Tr("BackupChecks",
+                              "O catálogo da cópia (%1 bytes) não cabe no primeiro "
+                              "volume (%2 bytes): escolha volumes maiores."),
+                           GroupedCount(cat_size), GroupedCount(capacity)));
 }
 
 int32_t ArchiveVolumeCount(const std::string& first_volume) {
@@ -140,23 +153,32 @@ int32_t ArchiveVolumeCount(const std::string& first_volume) {
 void CheckReplaceable(const std::string& name) {
   if (!PathExists(name) || IsSymbolicLink(name)) return;  // a link itself is replaced, not followed
   if (DirectoryExists(name)) {
-    throw TRefusedError(T("Há uma pasta com o nome de um volume da cópia: ") + name +
-                        T(". Mude-a de sítio ou mude a etiqueta (Label) da definição."));
+    throw TRefusedError(Fill(Tr("BackupChecks",
+                                "Há uma pasta com o nome de um volume da cópia: %1. "
+                                "Mude-a de sítio ou mude a etiqueta (Label) da "
+                                "definição."),
+                             name));
   }
   if (!FileExists(name)) {
-    throw TRefusedError(T("Há um objecto que não é um ficheiro com o nome de um volume da cópia: ") +
-                        name + T(". Mude-o de sítio ou mude a etiqueta (Label) da definição."));
+    throw TRefusedError(Fill(Tr("BackupChecks",
+                                "Há um objecto que não é um ficheiro com o nome de "
+                                "um volume da cópia: %1. Mude-o de sítio ou mude a "
+                                "etiqueta (Label) da definição."),
+                             name));
   }
   if (!FileWritable(name)) {
-    throw TRefusedError(T("O ficheiro ") + name +
-                        T(" está protegido contra escrita e não pode ser substituído pela nova "
-                          "cópia. Retire a protecção ou mude a etiqueta (Label) da definição."));
+    throw TRefusedError(Fill(Tr("BackupChecks",
+                                "O ficheiro %1 está protegido contra escrita e não "
+                                "pode ser substituído pela nova cópia. Retire a "
+                                "protecção ou mude a etiqueta (Label) da definição."),
+                             name));
   }
 }
 
 void CheckVolumeNumber(int64_t volume_number) {
   if (volume_number > kMaxVolumes) {
-    throw TRefusedError(T("A cópia precisa de mais de 999 volumes: escolha volumes maiores."));
+    throw TRefusedError(
+        Tr("BackupChecks", "A cópia precisa de mais de 999 volumes: escolha volumes maiores."));
   }
 }
 

@@ -8,12 +8,13 @@
 #include "archive/TArchiveWriter.h"
 #include "platform/Errors.h"
 #include "platform/Utf8.h"
+#include "routines/Translate.h"
 
 namespace salvor {
 
 TDigest CatalogueDigestOf(TArchiveReader& in, int64_t cat_size) {
   if (cat_size < 20 || cat_size > in.Size()) {
-    throw TSalvorError(T("Cabeçalho do arquivo truncado."));
+    throw TSalvorError(Tr("CatalogueDigest", "Cabeçalho do arquivo truncado."));
   }
   TStreamHash hash;
   in.Seek(0);

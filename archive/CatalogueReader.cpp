@@ -8,6 +8,7 @@
 #include "platform/Cp1252.h"
 #include "platform/FileSystem.h"
 #include "platform/Utf8.h"
+#include "routines/Translate.h"
 
 namespace salvor {
 
@@ -110,7 +111,7 @@ void ReadFileRecord(TArchiveReader& in, int32_t version, int32_t section_index,
 }  // namespace
 
 std::string LeftOutText(const TLeftOutRecord& entry) {
-  return T("nome que não é UTF-8, deixado de fora: ") + entry.shown;
+  return Fill(Tr("CatalogueReader", "nome que não é UTF-8, deixado de fora: %1"), entry.shown);
 }
 
 bool ReadArchiveHeader(TArchiveReader& in, TArchiveHeader& header) {

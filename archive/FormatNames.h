@@ -13,8 +13,12 @@ namespace salvor {
 // included).
 std::string FormatNameOfDefinition(const std::string& format);
 
-// "Completo" for versions 104 and 105, "Compatível" for the others.
+// "Completo" for versions 104 and 105, "Compatível" for the others. Both names in the chosen
+// language.
 std::string FormatNameOfVersion(int32_t version);
+
+// As FormatNameOfVersion, always in the program's own (Portuguese) words.
+std::string FormatSourceNameOfVersion(int32_t version);
 
 // "Formato Compatível, versão 102 do arquivo": the tooltip that tells the version.
 std::string FormatVersionTip(int32_t version);

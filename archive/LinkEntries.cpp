@@ -2,6 +2,7 @@
 
 #include "archive/ArchiveFormat.h"
 #include "platform/Utf8.h"
+#include "routines/Translate.h"
 
 namespace salvor {
 
@@ -15,12 +16,12 @@ bool IsContentEntry(uint8_t compressed) {
 }
 
 std::string LinkTargetProblem(std::string_view target) {
-  if (target.empty()) return T("ligação simbólica sem destino");
+  if (target.empty()) return Tr("LinkEntries", "ligação simbólica sem destino");
   if (static_cast<int64_t>(target.size()) > kMaxLinkTarget) {
-    return T("destino da ligação simbólica com mais de 4095 bytes");
+    return Tr("LinkEntries", "destino da ligação simbólica com mais de 4095 bytes");
   }
   if (target.find('\0') != std::string_view::npos) {
-    return T("destino da ligação simbólica com um byte NUL");
+    return Tr("LinkEntries", "destino da ligação simbólica com um byte NUL");
   }
   return std::string();
 }

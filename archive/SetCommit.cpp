@@ -12,6 +12,7 @@
 #include "platform/TByteFile.h"
 #include "platform/TempFile.h"
 #include "platform/Utf8.h"
+#include "routines/Translate.h"
 
 namespace salvor {
 
@@ -183,10 +184,11 @@ void TSetCommit::Run(const std::vector<TRename>& renames, const std::vector<std:
   const std::string journal_name = JoinPath(dir_, JournalName(label_));
   // A journal that could not be resolved may stand for the only whole set: never replaced.
   if (PathExists(journal_name)) {
-    throw TRefusedError(T("Uma cópia anterior de ") + known +
-                        T(" ficou a meio e não pôde ser terminada nem desfeita. Veja o ficheiro ") +
-                        journal_name + T(" e os ficheiros ") + label_ +
-                        T(".~OLD*.TMP na mesma pasta."));
+    throw TRefusedError(Fill(Tr("SetCommit",
+                                "Uma cópia anterior de %1 ficou a meio e não pôde ser "
+                                "terminada nem desfeita. Veja o ficheiro %2 e os "
+                                "ficheiros %3.~OLD*.TMP na mesma pasta."),
+                             known, journal_name, label_));
   }
   TFileLock journal_lock;
   try {

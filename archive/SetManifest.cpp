@@ -5,13 +5,14 @@
 #include <charconv>
 #include <random>
 
+#include "archive/CatalogueDigest.h"
 #include "archive/CatalogueReader.h"
 #include "archive/TArchiveReader.h"
-#include "archive/CatalogueDigest.h"
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
 #include "platform/TByteFile.h"
 #include "platform/Utf8.h"
+#include "routines/Translate.h"
 
 namespace salvor {
 
@@ -135,16 +136,16 @@ std::string EncodeSetManifest(const TSetManifest& manifest) {
 
 std::optional<TSetManifest> DecodeSetManifest(std::string_view bytes, std::string* why) {
   auto refuse = [why](const char* reason) -> std::optional<TSetManifest> {
-    if (why != nullptr) *why = T(reason);
+    if (why != nullptr) *why = Tr("SetManifest", reason);
     return std::nullopt;
   };
-  if (bytes.empty()) return refuse("manifesto vazio");
+  if (bytes.empty()) return refuse(TrNoop("SetManifest", "manifesto vazio"));
   if (static_cast<int64_t>(bytes.size()) > kManifestMaxBytes) {
-    return refuse("manifesto maior do que qualquer manifesto");
+    return refuse(TrNoop("SetManifest", "manifesto maior do que qualquer manifesto"));
   }
   std::vector<std::string_view> lines;
   if (!SplitLines(bytes, lines) || lines.size() != 9 || lines[0] != kHead) {
-    return refuse("manifesto cortado ou de formato desconhecido");
+    return refuse(TrNoop("SetManifest", "manifesto cortado ou de formato desconhecido"));
   }
   std::string_view value;
   TSetManifest manifest;
@@ -152,32 +153,34 @@ std::optional<TSetManifest> DecodeSetManifest(std::string_view bytes, std::strin
   TDigest digest{};
   if (!Field(lines[8], "digest", value) || !ParseDigest(value, digest) ||
       digest != DigestOf(bytes.data(), signed_bytes)) {
-    return refuse("manifesto danificado (o resumo não confere)");
+    return refuse(TrNoop("SetManifest", "manifesto danificado (o resumo não confere)"));
   }
   if (!Field(lines[1], "set", value) || !IsHexDigest(value)) {
-    return refuse("id do conjunto inválido");
+    return refuse(TrNoop("SetManifest", "id do conjunto inválido"));
   }
   manifest.set_id = value;
   if (!Field(lines[2], "definition", value) || (value != kNoDefinition && !IsHexDigest(value))) {
-    return refuse("id da definição inválido");
+    return refuse(TrNoop("SetManifest", "id da definição inválido"));
   }
   if (value != kNoDefinition) manifest.definition_id = value;
   if (!Field(lines[3], "completed", value) || !ParseCount(value, manifest.completed)) {
-    return refuse("data de conclusão inválida");
+    return refuse(TrNoop("SetManifest", "data de conclusão inválida"));
   }
-  if (!Field(lines[4], "label", value) || !IsLabelText(value)) return refuse("etiqueta inválida");
+  if (!Field(lines[4], "label", value) || !IsLabelText(value))
+    return refuse(TrNoop("SetManifest", "etiqueta inválida"));
   manifest.label = value;
   if (!Field(lines[5], "files", value) || !ParseExtensions(value, manifest.extensions)) {
-    return refuse("lista de ficheiros inválida");
+    return refuse(TrNoop("SetManifest", "lista de ficheiros inválida"));
   }
   if (!Field(lines[6], "length", value) || !ParseCount(value, manifest.stream_length)) {
-    return refuse("comprimento inválido");
+    return refuse(TrNoop("SetManifest", "comprimento inválido"));
   }
   if (!Field(lines[7], "catalogue", value) || !ParseDigest(value, manifest.catalogue)) {
-    return refuse("resumo do catálogo inválido");
+    return refuse(TrNoop("SetManifest", "resumo do catálogo inválido"));
   }
   // Only the one spelling that EncodeSetManifest writes (no leading zeros, no second form).
-  if (EncodeSetManifest(manifest) != bytes) return refuse("manifesto fora da forma escrita");
+  if (EncodeSetManifest(manifest) != bytes)
+    return refuse(TrNoop("SetManifest", "manifesto fora da forma escrita"));
   return manifest;
 }
 
@@ -193,7 +196,7 @@ std::string ManifestNameOf(const std::string& first_volume) {
 void ArchiveBinding(const std::string& first_volume, TDigest& catalogue, int64_t& total_length) {
   TArchiveReader in(first_volume);
   TArchiveHeader header;
-  if (!ReadArchiveHeader(in, header)) throw TSalvorError(T("não é uma cópia"));
+  if (!ReadArchiveHeader(in, header)) throw TSalvorError(Tr("SetManifest", "não é uma cópia"));
   catalogue = CatalogueDigestOf(in, header.cat_size);
   total_length = header.total_length;
 }
@@ -205,7 +208,7 @@ TManifestRead ReadSetManifest(const std::string& first_volume) {
   read.state = TManifestState::Bad;
   try {
     if (IsSymbolicLink(name) || !FileExists(name)) {
-      read.problem = T("o manifesto ") + name + T(" não é um ficheiro");
+      read.problem = Fill(Tr("SetManifest", "o manifesto %1 não é um ficheiro"), name);
       return read;
     }
     std::string bytes;
@@ -213,7 +216,8 @@ TManifestRead ReadSetManifest(const std::string& first_volume) {
       TByteFile file(name, TOpenMode::Read);
       const int64_t size = file.Size();
       if (size > kManifestMaxBytes) {
-        read.problem = T("o manifesto ") + name + T(" é maior do que qualquer manifesto");
+        read.problem =
+            Fill(Tr("SetManifest", "o manifesto %1 é maior do que qualquer manifesto"), name);
         return read;
       }
       bytes.assign(static_cast<size_t>(size), '\0');
@@ -222,22 +226,24 @@ TManifestRead ReadSetManifest(const std::string& first_volume) {
     std::string why;
     std::optional<TSetManifest> manifest = DecodeSetManifest(bytes, &why);
     if (!manifest) {
-      read.problem = T("o manifesto ") + name + ": " + why;
+      read.problem = Fill(Tr("SetManifest", "o manifesto %1: %2"), name, why);
       return read;
     }
     TDigest catalogue{};
     int64_t total_length = 0;
     ArchiveBinding(first_volume, catalogue, total_length);
     if (catalogue != manifest->catalogue || total_length != manifest->stream_length) {
-      read.problem = T("o manifesto ") + name +
-                     T(" não confere com o arquivo (é de outra cópia, ou o arquivo foi danificado)");
+      read.problem = Fill(Tr("SetManifest",
+                             "o manifesto %1 não confere com o arquivo (é de outra "
+                             "cópia, ou o arquivo foi danificado)"),
+                          name);
       return read;
     }
     read.manifest = std::move(*manifest);
     read.state = TManifestState::Good;
     read.problem.clear();
   } catch (const TSalvorError& error) {
-    read.problem = T("o manifesto ") + name + T(" não se lê: ") + error.what();
+    read.problem = Fill(Tr("SetManifest", "o manifesto %1 não se lê: %2"), name, error.what());
   }
   return read;
 }

@@ -7,6 +7,7 @@
 #include "archive/TArchiveReader.h"
 #include "platform/Errors.h"
 #include "platform/Utf8.h"
+#include "routines/Translate.h"
 #include "routines/Wrotinas.h"
 
 namespace salvor {
@@ -58,9 +59,10 @@ TSetProperties ReadSetProperties(TArchiveReader& in) {
       properties.dictionary.resize(static_cast<size_t>(length));
       in.Read(properties.dictionary.data(), length);
     } else if (tag >= kPropertyRequired) {
-      throw TSalvorError(T("A cópia ") + in.Name() +
-                         T(" precisa de uma versão mais recente do programa (propriedade ") +
-                         IntToText(tag) + ").");
+      throw TSalvorError(Fill(Tr("SetProperties",
+                                 "A cópia %1 precisa de uma versão mais recente do "
+                                 "programa (propriedade %2)."),
+                              in.Name(), IntToText(tag)));
     } else {
       in.Skip(length);  // a property that only informs, or a codec of another length
     }

@@ -1,6 +1,5 @@
 // Reading, expanding and checking one archive entry.
 #include "archive/TEntryReader.h"
-#include "routines/CountText.h"
 
 #include <algorithm>
 #include <vector>
@@ -8,7 +7,9 @@
 #include "archive/ArchiveFormat.h"
 #include "archive/ArchiveText.h"
 #include "platform/Cp1252.h"
+#include "routines/CountText.h"
 #include "routines/ShownText.h"
+#include "routines/Translate.h"
 #include "routines/Wrotinas.h"
 
 namespace salvor {
@@ -24,15 +25,17 @@ void CheckExpanded(const TFileItem& record, int64_t expanded) {
 }  // namespace
 
 TEntryCheckError::TEntryCheckError(const std::string& name, int64_t expanded, int64_t recorded)
-    : TSalvorError(T("A cópia de '") + ShownText(name) + T("' está danificada: expande-se em ") +
-                   GroupedCount(expanded) + T(" bytes e o catálogo regista ") + GroupedCount(recorded) +
-                   "."),
+    : TSalvorError(Fill(Tr("TEntryReader",
+                           "A cópia de '%1' está danificada: expande-se em %2 bytes "
+                           "e o catálogo regista %3."),
+                        ShownText(name), GroupedCount(expanded), GroupedCount(recorded))),
       name_(name),
       expanded_(expanded),
       recorded_(recorded) {}
 
 TEntryCheckError::TEntryCheckError(const std::string& name, const std::string& why)
-    : TSalvorError(T("A cópia de '") + ShownText(name) + T("' está danificada: ") + why + "."),
+    : TSalvorError(
+          Fill(Tr("TEntryReader", "A cópia de '%1' está danificada: %2."), ShownText(name), why)),
       name_(name),
       expanded_(-1),
       recorded_(-1),
@@ -63,8 +66,10 @@ const TZstdDictionary* TEntryReader::Dictionary() {
 int64_t TEntryReader::ExpandShared(const TEntryHead& head, const TFileItem& record,
                                    const WriteBlockProc& sink, const TBlockRead& block_read) {
   if (head.stored_size != kSharedContentBytes) {
-    throw TEntryCheckError(record.Name, T("a referência a outro conteúdo tem ") +
-                                            IntToText(head.stored_size) + T(" bytes em vez de 8"));
+    throw TEntryCheckError(
+        record.Name,
+        Fill(Tr("TEntryReader", "a referência a outro conteúdo tem %1 bytes em vez de 8"),
+             IntToText(head.stored_size)));
   }
   int64_t target = 0;
   try {
@@ -91,9 +96,10 @@ int64_t TEntryReader::ExpandShared(const TEntryHead& head, const TFileItem& reco
   if (!content || earlier.stored_size < 0 ||
       earlier.stored_size > head.data_start - earlier.data_start) {
     stream_.Seek(end);
-    throw TEntryCheckError(record.Name,
-                           T("a referência ao conteúdo de outro ficheiro (posição ") +
-                               IntToText(target) + T(") não leva a um ficheiro anterior"));
+    throw TEntryCheckError(record.Name, Fill(Tr("TEntryReader",
+                                                "a referência ao conteúdo de outro ficheiro "
+                                                "(posição %1) não leva a um ficheiro anterior"),
+                                             IntToText(target)));
   }
   int64_t expanded = 0;
   try {
@@ -106,7 +112,8 @@ int64_t TEntryReader::ExpandShared(const TEntryHead& head, const TFileItem& reco
     if (!stream_failed_) throw;  // the sink's
     stream_failed_ = false;
     stream_.Seek(end);
-    throw TEntryCheckError(record.Name, T("o conteúdo partilhado não se lê (") + e.what() + ")");
+    throw TEntryCheckError(
+        record.Name, Fill(Tr("TEntryReader", "o conteúdo partilhado não se lê (%1)"), e.what()));
   }
   stream_.Seek(end);
   return expanded;
@@ -119,9 +126,10 @@ int64_t TEntryReader::ExpandZstd(const TEntryHead& head, const TFileItem& record
   if (head.compressed == kZstdDictionaryFrame) {
     dictionary = Dictionary();
     if (dictionary == nullptr) {
-      throw TEntryCheckError(record.Name, dictionary_error_.empty()
-                                              ? T("precisa do dicionário da cópia, que falta")
-                                              : dictionary_error_);
+      throw TEntryCheckError(record.Name,
+                             dictionary_error_.empty()
+                                 ? Tr("TEntryReader", "precisa do dicionário da cópia, que falta")
+                                 : dictionary_error_);
     }
   }
   if (!zstd_) zstd_ = std::make_unique<TZstdExpander>();

@@ -10,6 +10,7 @@
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
 #include "routines/ShownText.h"
+#include "routines/Translate.h"
 #include "routines/Wrotinas.h"
 
 namespace salvor {
@@ -24,9 +25,10 @@ bool AskForDiskette(const std::string& label, int32_t k, TVolumePrompt& view,
     if (view.AskDiskette(k)) {
       name = DisketteVolumeName(label, k);
       if (IsSymbolicLink(name)) {
-        view.ShowError(T("Nesta diskette, ") + name +
-                       T(" é uma ligação simbólica e não o volume ") + IntToText(k) +
-                       T(": não é lido."));
+        view.ShowError(Fill(Tr("VolumeJoiner",
+                               "Nesta diskette, %1 é uma ligação simbólica e não o "
+                               "volume %2: não é lido."),
+                            name, IntToText(k)));
       } else if (FileExists(name)) {
         return true;
       }
@@ -57,11 +59,13 @@ std::string DisketteVolumeName(const std::string& label, int32_t k) {
 }
 
 std::string MissingVolumeText(int32_t k, const std::string& name) {
-  return "O volume " + IntToText(k) + " (" + ShownText(name) + T(") não foi encontrado!");
+  return Fill(Tr("VolumeJoiner", "O volume %1 (%2) não foi encontrado!"), IntToText(k),
+              ShownText(name));
 }
 
 std::string MissingPartText(const TMissingVolume& volume) {
-  return T("está no volume ") + IntToText(volume.volume) + T(", que não foi encontrado");
+  return Fill(Tr("VolumeJoiner", "está no volume %1, que não foi encontrado"),
+              IntToText(volume.volume));
 }
 
 const TMissingVolume* MissingVolumeIn(const std::vector<TMissingVolume>& missing, int64_t from,

@@ -1,12 +1,13 @@
 #include "archive/VolumeLayout.h"
-#include "archive/FormatNames.h"
 
 #include "archive/ArchiveFormat.h"
 #include "archive/ArchiveText.h"
-#include "platform/Cp1252.h"
+#include "archive/FormatNames.h"
 #include "definitions/TMyBackup.h"
+#include "platform/Cp1252.h"
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
+#include "routines/Translate.h"
 #include "routines/Wrotinas.h"
 
 namespace salvor {
@@ -35,15 +36,21 @@ std::string DefinitionVolumeName(const TMyBackup& definition, int32_t k) {
 
 void CheckLayoutAgrees(const TMyBackup& definition) {
   const TVolumeLayout layout = VolumeLayoutOf(definition.Options);
-  const std::string options = " (Options " + IntToText(definition.Options) + ")";
+  const std::string options = IntToText(definition.Options);
   if (layout.cut && HasFlags(definition.Options, kOptSingleVolume)) {
-    throw TRefusedError(T("A definição pede \"Volume único\" e também volumes") + options +
-                        T(": no editor de definições, escolha só uma destas opções."));
+    throw TRefusedError(Fill(Tr("VolumeLayout",
+                                "A definição pede \"Volume único\" e também volumes "
+                                "(Options %1): no editor de definições, escolha só "
+                                "uma destas opções."),
+                             options));
   }
   if (layout.diskettes && !layout.cut) {
-    throw TRefusedError(T("A definição pede diskettes sem volumes") + options +
-                        T(": no editor de definições, escolha \"Disco Rígido\" para um volume "
-                          "único, ou volumes para as diskettes."));
+    throw TRefusedError(Fill(Tr("VolumeLayout",
+                                "A definição pede diskettes sem volumes (Options %1): "
+                                "no editor de definições, escolha \"Disco Rígido\" "
+                                "para um volume único, ou volumes para as "
+                                "diskettes."),
+                             options));
   }
 }
 
@@ -52,15 +59,19 @@ void CheckDisketteLabelStored(const TMyBackup& definition, int32_t version) {
   if (StoredLabel(version, definition.Label).whole) return;
   std::string stored;
   TryToArchiveText(version, definition.Label, stored);
-  std::string text = T("A etiqueta \"") + definition.Label + T("\" ocupa ") +
-                     IntToText(static_cast<int64_t>(stored.size())) + T(" bytes no formato ") +
-                     FormatNameOfVersion(version) + T(" desta cópia e o arquivo só guarda ") +
-                     IntToText(kLabelBytes) +
-                     T(" bytes da etiqueta: numa cópia para diskettes, encurte-a");
-  if (IsExtendedVersion(version)) {
-    text += T(" (neste formato uma letra acentuada ocupa 2 bytes ou mais)");
-  }
-  throw TRefusedError(text + ".");
+  const std::string pattern =
+      IsExtendedVersion(version)
+          ? Tr("VolumeLayout",
+               "A etiqueta \"%1\" ocupa %2 bytes no formato %3 desta cópia e o "
+               "arquivo só guarda %4 bytes da etiqueta: numa cópia para diskettes, "
+               "encurte-a (neste formato uma letra acentuada ocupa 2 bytes ou mais).")
+          : Tr("VolumeLayout",
+               "A etiqueta \"%1\" ocupa %2 bytes no formato %3 desta cópia e o "
+               "arquivo só guarda %4 bytes da etiqueta: numa cópia para diskettes, "
+               "encurte-a.");
+  throw TRefusedError(Fill(pattern, definition.Label,
+                           IntToText(static_cast<int64_t>(stored.size())),
+                           FormatNameOfVersion(version), IntToText(kLabelBytes)));
 }
 
 }  // namespace salvor

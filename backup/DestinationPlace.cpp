@@ -7,11 +7,12 @@
 #include "backup/ReplacingWrites.h"
 #include "platform/AppendFile.h"
 #include "platform/Errors.h"
+#include "platform/FileSystem.h"
 #include "platform/IniFile.h"
 #include "platform/Locale.h"
-#include "platform/FileSystem.h"
 #include "platform/TByteFile.h"
 #include "platform/Utf8.h"
+#include "routines/Translate.h"
 #include "routines/Wrotinas.h"
 
 namespace salvor {
@@ -69,7 +70,8 @@ void CheckDestinationAvailable(const std::string& dir, const std::string& defini
     available = remembered.empty() || remembered == FileSystemOf(parent);
   }
   if (!available) {
-    throw TRefusedError(T("O destino ") + dir + T(" não está disponível (disco desligado?)."));
+    throw TRefusedError(
+        Fill(Tr("DestinationPlace", "O destino %1 não está disponível (disco desligado?)."), dir));
   }
 }
 

@@ -11,47 +11,53 @@
 
 #include "archive/ArchiveFormat.h"
 #include "archive/ArchiveVersion.h"
-#include "archive/FormatNames.h"
-#include "routines/CountText.h"
 #include "archive/BackupChecks.h"
+#include "archive/FormatNames.h"
+#include "backup/RunStages.h"
 #include "definitions/TMyBackup.h"
 #include "definitions/WalkReport.h"
-#include "widgets/QtText.h"
 #include "platform/FileSystem.h"
+#include "routines/CountText.h"
 #include "routines/ShownText.h"
 #include "routines/TRunMeter.h"
 #include "routines/Wrotinas.h"
 #include "widgets/DialogKit.h"
 #include "widgets/MessageBoxes.h"
+#include "widgets/QtText.h"
 #include "widgets/SectionRows.h"
 
 namespace salvor {
 
-const char* const TFormDoBackup::kCancelledText = "Cancelado \u2014 a cópia anterior ficou intacta.";
-const char* const TFormDoBackup::kCancelledFirstText = "Cancelado \u2014 nenhuma cópia foi feita.";
-namespace {
+const char* const TFormDoBackup::kCancelledText =
+    QT_TRANSLATE_NOOP("salvor::TFormDoBackup", "Cancelado \u2014 a cópia anterior ficou intacta.");
+const char* const TFormDoBackup::kCancelledFirstText =
+    QT_TRANSLATE_NOOP("salvor::TFormDoBackup", "Cancelado \u2014 nenhuma cópia foi feita.");
 
-const QString kCaption = QStringLiteral("Executar backup : ");
+// The window's texts are looked up under the class's full name, the context Qt's tr() gives them
+// (written out: the catalogue's tools do not see the namespace from this file alone).
 
-}  // namespace
+// The title before the definition's file name.
+QString TFormDoBackup::Caption() {
+  return QCoreApplication::translate("salvor::TFormDoBackup", "Executar backup : ");
+}
 
 TFormDoBackup::TFormDoBackup(QWidget* parent) : QDialog(parent), engine_(*this) {
   setObjectName(QStringLiteral("FormDoBackup"));
   SetFixedClientSize(*this, 428, 305);
-  setWindowTitle(QStringLiteral("Executar Backup"));
+  setWindowTitle(QCoreApplication::translate("salvor::TFormDoBackup", "Executar Backup"));
   BuildRunPanel(*this, 428, 305);
 
   ButGo = Place<QPushButton>(this, "ButGo", 4, 128, 75, 25);
-  ButGo->setText(QStringLiteral("&Executar"));
+  ButGo->setText(QCoreApplication::translate("salvor::TFormDoBackup", "&Executar"));
   DetButton = PlaceDetailsButton(*this, 88);
   DetButton->setFocusPolicy(Qt::NoFocus);
   FormatDisq = Place<QCheckBox>(this, "FormatDisq", 176, 136, 105, 17);
   LFormato = Place<QLabel>(GroupBox3, "LFormato", 60, 16, 353, 13);
   LFormato->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  FormatDisq->setText(QStringLiteral("Formatar disquetes"));
+  FormatDisq->setText(QCoreApplication::translate("salvor::TFormDoBackup", "Formatar disquetes"));
   WidenToFit(FormatDisq, 348 - 4 - 176);
   ButSair = Place<QPushButton>(this, "ButSair", 348, 128, 75, 25);
-  ButSair->setText(QStringLiteral("&Sair"));
+  ButSair->setText(QCoreApplication::translate("salvor::TFormDoBackup", "&Sair"));
 
   connect(ButGo, &QPushButton::clicked, this, &TFormDoBackup::ButGoClick);
   connect(DetButton, &QPushButton::clicked, this, &TFormDoBackup::DetButtonClick);
@@ -64,10 +70,10 @@ TFormDoBackup::TFormDoBackup(QWidget* parent) : QDialog(parent), engine_(*this) 
 TFormDoBackup::~TFormDoBackup() = default;
 
 bool TFormDoBackup::Execute(std::string& file_name) {
-  setWindowTitle(kCaption);
+  setWindowTitle(Caption());
   if (!engine_.Open(file_name)) return false;
   file_name_ = file_name;
-  setWindowTitle(kCaption + ToQt(file_name));
+  setWindowTitle(Caption() + ToQt(file_name));
   exec();
   const bool completed = engine_.Completed();
   if (completed) file_name = engine_.FirstVolumeName();
@@ -77,7 +83,8 @@ bool TFormDoBackup::Execute(std::string& file_name) {
 
 void TFormDoBackup::SetRunning(bool on) {
   ButSair->setEnabled(!on);
-  ButGo->setText(on ? QStringLiteral("&Cancelar") : QStringLiteral("&Executar"));
+  ButGo->setText(on ? QCoreApplication::translate("salvor::TFormDoBackup", "&Cancelar")
+                    : QCoreApplication::translate("salvor::TFormDoBackup", "&Executar"));
 }
 
 void TFormDoBackup::SetGroupText(const std::string& text) { GroupProg->setTitle(ToQt(text)); }
@@ -172,7 +179,7 @@ void TFormDoBackup::FormShow() {
 }
 
 void TFormDoBackup::FormHide() {
-  setWindowTitle(kCaption);
+  setWindowTitle(Caption());
   file_name_.clear();
 }
 
@@ -186,12 +193,14 @@ void TFormDoBackup::ShowWarnings() {
                                  : std::string();
   if (warnings_.empty() && hidden.empty()) return;
   constexpr size_t kListed = 15;
-  QString text = QStringLiteral("A cópia não guardou tudo o que encontrou:\n");
+  QString text = QCoreApplication::translate("salvor::TFormDoBackup",
+                                             "A cópia não guardou tudo o que encontrou:\n");
   for (size_t i = 0; i < warnings_.size() && i < kListed; ++i) {
     text += QStringLiteral("\n") + ToQt(ShownText(warnings_[i]));
   }
   if (warnings_.size() > kListed) {
-    text += ToQt("\n... e mais " + GroupedCount(static_cast<int64_t>(warnings_.size() - kListed)) + ".");
+    text += QCoreApplication::translate("salvor::TFormDoBackup", "\n... e mais %1.")
+                .arg(ToQt(GroupedCount(static_cast<int64_t>(warnings_.size() - kListed))));
   }
   if (definition && !definition->LeftOut.empty()) {
     text += "\n\n" + ToQt(LeftOutLine(static_cast<int64_t>(definition->LeftOut.size())));
@@ -216,9 +225,11 @@ void TFormDoBackup::ButGoClick() {
       // Archives are written under temporary names: a cancelled run leaves the last one as it
       // was (when there was one), and the bar keeps what had been done. What it left out does
       // not matter then: nothing of it was kept.
-      if (ProgDesc->text() == QStringLiteral("Cancelado")) {
+      if (ProgDesc->text() == ToQt(ShownStage(kStageCancelled))) {
         ShowRunSummary(std::to_string(PTotal->value()) + "%  \u2013  " +
-                       (earlier ? kCancelledText : kCancelledFirstText));
+                       QCoreApplication::translate("salvor::TFormDoBackup",
+                                                   earlier ? kCancelledText : kCancelledFirstText)
+                           .toStdString());
         warnings_.clear();
       } else {
         ShowWarnings();

@@ -24,7 +24,7 @@ class TFormDoBackup : public QDialog, public TRunPanelView<TBackupView> {
 
  public:
   // What the bar says after a cancelled run, beside the percentage done: with an earlier backup
-  // in the destination, and without one.
+  // in the destination, and without one. The program's own words: shown translated.
   static const char* const kCancelledText;
   static const char* const kCancelledFirstText;
 
@@ -72,6 +72,8 @@ class TFormDoBackup : public QDialog, public TRunPanelView<TBackupView> {
   void DetButtonClick();
 
  private:
+  // "Executar backup : ", the title before the definition's file name.
+  static QString Caption();
   void FormShow();
   // The warnings of the run just ended, if any: the first ones listed, then how many more.
   void ShowWarnings();

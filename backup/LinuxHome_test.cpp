@@ -9,12 +9,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "backup/TBackupEngine.h"
 #include "platform/DosTime.h"
 #include "restore/TRestoreEngine.h"
+#include "routines/Translate.h"
 #include "tests/support/BackupTestSupport.h"
 #include "tests/support/RestoredTree.h"
 #include "tests/support/TestArchive.h"
@@ -171,6 +173,49 @@ TEST_F(LinuxHomeTest, RepeatedWarningsAreShownOncePerDefinition) {
     ASSERT_EQ(Backup(recipe, view), "");
     EXPECT_EQ(view.warnings, s.warnings);
     if (*s.last_line != '\0') EXPECT_EQ(LastLine(view), s.last_line);
+  }
+}
+
+// The memory of what was shown compares the program's own words: a run in another language says
+// nothing the last run said, and says in that language what is new.
+TEST_F(LinuxHomeTest, RepeatedWarningsAreNotNewInAnotherLanguage) {
+  struct TCatalogueGuard {
+    TCatalogueGuard() {
+      InstallTranslator([](const char*, const char* source) { return "EN " + std::string(source); });
+    }
+    ~TCatalogueGuard() { InstallTranslator({}); }
+  };
+  Put("a.sh", "#!/bin/sh\n");
+  ASSERT_EQ(::chmod(Src("a.sh").c_str(), 0755), 0);
+  Put("b.txt", "texto");
+  ASSERT_EQ(::symlink("b.txt", Src("boa").c_str()), 0);
+  ASSERT_EQ(::symlink("nao-existe", Src("quebrada").c_str()), 0);
+  const struct {
+    const char* what;
+    bool english;
+    const char* new_link;  // made before the run, "" for none
+    Strings warnings;
+  } steps[] = {
+      {"first run, in Portuguese", false, "",
+       {"deixado de fora, ligação simbólica quebrada (o destino não existe): " + Src("quebrada"),
+        "o formato Compatível não guarda as permissões de 1 ficheiro executável; o formato "
+        "Completo guarda-as",
+        "1 ligação simbólica guardada como o ficheiro para que aponta; o formato Completo "
+        "guarda-as como ligações"}},
+      {"the same in English", true, "", {}},
+      {"the same in Portuguese", false, "", {}},
+      {"another link, in English", true, "outra",
+       {"EN 2 EN ligações simbólicas guardadas como os ficheiros para que apontam; o formato "
+        "Completo guarda-as como ligações"}},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.what);
+    if (*s.new_link != '\0') ASSERT_EQ(::symlink("b.txt", Src(s.new_link).c_str()), 0);
+    std::optional<TCatalogueGuard> english;
+    if (s.english) english.emplace();
+    TRecordingView view;
+    ASSERT_EQ(Backup(Recipe(), view), "");
+    EXPECT_EQ(view.warnings, s.warnings);
   }
 }
 

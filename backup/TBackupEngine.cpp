@@ -14,10 +14,11 @@
 #include "archive/SetCommit.h"
 #include "archive/SetManifest.h"
 #include "archive/SetProperties.h"
+#include "archive/VolumeLayout.h"
 #include "backup/DestinationPlace.h"
+#include "backup/RunStages.h"
 #include "backup/SetDictionary.h"
 #include "backup/TBackupEngineImpl.h"
-#include "archive/VolumeLayout.h"
 #include "definitions/Backunit.h"
 #include "definitions/CompressionLevel.h"
 #include "definitions/WalkReport.h"
@@ -29,6 +30,7 @@
 #include "platform/Locale.h"
 #include "platform/MemoryUse.h"
 #include "routines/TRunMeter.h"
+#include "routines/Translate.h"
 #include "routines/Wrotinas.h"
 
 namespace salvor {
@@ -37,7 +39,8 @@ int32_t AddSize(int32_t a, int64_t b) {
   const int64_t sum = static_cast<int64_t>(a) + b;
   if (sum > std::numeric_limits<int32_t>::max() || sum < std::numeric_limits<int32_t>::min()) {
     throw TOverflowError(
-        T("A cópia ultrapassa 2,147,483,647 bytes, o maior tamanho que um arquivo pode ter."));
+        Tr("TBackupEngine",
+           "A cópia ultrapassa 2,147,483,647 bytes, o maior tamanho que um arquivo pode ter."));
   }
   return static_cast<int32_t>(sum);
 }
@@ -95,7 +98,7 @@ void TBackupEngine::Run() {
   d.status = TBackupStatus::Running;
   d.stop_now = false;
   d.cutter.number = 1;
-  d.view.SetGroupText(T("Executando seguranças"));
+  d.view.SetGroupText(ShownStage(kGroupRunning));
   d.view.SetCurrentFile("");
   d.view.SetFileProgress(0);
   d.view.SetRunning(true);
@@ -111,10 +114,13 @@ void TBackupEngine::Run() {
     const std::string known = d.KnownName(error.FileName());
     if (error.Code() == kErrDiskFull) {
       const int64_t still = std::max<int64_t>(0, d.progress.overall_size - d.progress.bytes_read);
-      d.disk_full_detail = T("A cópia precisava ainda de cerca de ") + MegabytesText(still);
-      if (d.free_at_start >= 0)
-        d.disk_full_detail += "; o destino tinha " + MegabytesText(d.free_at_start) + " livres";
-      d.disk_full_detail += ".";
+      d.disk_full_detail =
+          d.free_at_start >= 0
+              ? Fill(Tr("TBackupEngine",
+                        "A cópia precisava ainda de cerca de %1; o destino tinha %2 livres."),
+                     MegabytesText(still), MegabytesText(d.free_at_start))
+              : Fill(Tr("TBackupEngine", "A cópia precisava ainda de cerca de %1."),
+                     MegabytesText(still));
     }
     d.status = TBackupStatus::Idle;
     d.Cleanup(true);
@@ -190,7 +196,7 @@ void TBackupEngine::TImpl::PrepareList() {
 }
 
 void TBackupEngine::TImpl::RunSteps() {
-  view.SetStage(T("Construindo lista..."));
+  view.SetStage(ShownStage(kStageBuildingList));
   // Load leaves a definition whose file has gone as it was: never back up such a stale one.
   if (!FileExists(definition_file)) throw TFileError(kErrFileNotFound, definition_file);
   PrepareList();
@@ -198,7 +204,7 @@ void TBackupEngine::TImpl::RunSteps() {
   // What the tree leaves out, what the format cannot keep and the hidden folders not entered are
   // the same at every run: said again only when they change.
   repeated = std::make_unique<TRepeatedWarnings>(definition_file);
-  if (repeated->Check("leftout", JoinedLines(definition->LeftOut))) {
+  if (repeated->Check("leftout", JoinedLines(definition->LeftOutSource))) {
     for (const std::string& warning : definition->LeftOut) view.AddWarning(warning);
   }
   hidden_new = repeated->Check("hidden", JoinedLines(definition->HiddenNotEntered));
@@ -220,16 +226,19 @@ void TBackupEngine::TImpl::RunSteps() {
     status = TBackupStatus::Cancelled;
     return;
   }
-  view.SetStage(T("Operação em curso..."));
+  view.SetStage(ShownStage(kStageWorking));
   cutter.wanted = VolumesWanted(*definition);
   cutter.diskettes = DisketteVolumes(*definition);
   cutter.on_diskettes.clear();
   stream.version = choice.version;
   view.ShowArchiveVersion(choice);
-  const std::string modes = ModesNotKeptNotice(*definition, choice.version);
-  if (repeated->Check("modes", modes)) view.AddWarning(modes);
-  const std::string links = LinksNotKeptNotice(*definition, choice.version);
-  if (repeated->Check("links", links)) view.AddWarning(links);
+  // The memory compares the program's own words: a change of language is not a new warning.
+  if (repeated->Check("modes", ModesNotKeptNotice(*definition, choice.version, true))) {
+    view.AddWarning(ModesNotKeptNotice(*definition, choice.version));
+  }
+  if (repeated->Check("links", LinksNotKeptNotice(*definition, choice.version, true))) {
+    view.AddWarning(LinksNotKeptNotice(*definition, choice.version));
+  }
   PrepareCodec();
   stream.catalogue_size = IsExtendedVersion(stream.version)
                               ? CatalogueSize(*definition, stream.version, stream.properties)
@@ -280,7 +289,7 @@ void TBackupEngine::TImpl::RunSteps() {
   ReturnFreeMemory();
   view.SetTotalProgress(100);
   if (cutter.wanted) CutVolumes();
-  view.SetStage("Finalizando");
+  view.SetStage(ShownStage(kStageFinishing));
   if (!Running()) return;
   // The completion time is written beside the definition file before the archive is put into
   // place, and renamed over it after: a definition file that cannot be written (a full disk) ends
@@ -313,7 +322,7 @@ void TBackupEngine::TImpl::PrepareCodec() {
   TSetProperties properties;
   properties.codec = kCodecZstd;
   properties.level = static_cast<int8_t>(ZstdLevelOf(definition->Compression));
-  view.SetStage(T("Preparando a compressão"));
+  view.SetStage(ShownStage(kStagePreparingCompression));
   properties.dictionary =
       TrainSetDictionary(*definition, [this](const TFileItem& item) { return !IsLinkItem(item); });
   stream.zstd.level = properties.level;
@@ -381,7 +390,7 @@ void TBackupEngine::TImpl::StoreSection(int32_t i, int32_t count) {
 void TBackupEngine::TImpl::StoreFile(const TBackupSection& section, int32_t index,
                                      TFileItem& item) {
   view.SetFileProgress(0);
-  view.SetStage("Comprimindo");
+  view.SetStage(ShownStage(kStageCompressing));
   SubmitAhead();
   TCompressionJobs& jobs = *files->jobs;
   const std::unique_ptr<TCompressedFile> file =
@@ -419,7 +428,7 @@ void TBackupEngine::TImpl::StoreFile(const TBackupSection& section, int32_t inde
   item.InfoPos = AddStreamSize(0, files->writer->CataloguePosition(), v);
   item.DataPos = AddStreamSize(0, files->writer->DataPosition(), v);
 
-  view.SetStage("Copiando");
+  view.SetStage(ShownStage(kStageCopying));
   files->writer->AddEntry(item, earlier != nullptr ? reference : file->stored);
   if (sharable && earlier == nullptr) {
     stream.shared.Remember(file->content, file->length,
@@ -427,7 +436,8 @@ void TBackupEngine::TImpl::StoreFile(const TBackupSection& section, int32_t inde
   }
   check.entries.push_back({index, item.Name, files->writer->LastEntryDigest(), file->content});
   if (file->changed) {
-    view.AddWarning(T("alterado durante a cópia: ") + section.Path + kPathSeparator + item.Name);
+    view.AddWarning(Fill(Tr("TBackupEngine", "alterado durante a cópia: %1"),
+                         section.Path + kPathSeparator + item.Name));
   }
   view.ProcessEvents();
 }
@@ -557,7 +567,7 @@ void TBackupEngine::TImpl::Cleanup(bool failed) noexcept {
     view.SetRunning(false);
     view.SetRateText("");
     if (status == TBackupStatus::Done) {
-      view.SetStage("Terminado");
+      view.SetStage(ShownStage(kStageDone));
       completed = true;
       std::string summary =
           progress.meter.Summary(definition ? definition->TotalFiles : 0, progress.bytes_read,
@@ -569,12 +579,13 @@ void TBackupEngine::TImpl::Cleanup(bool failed) noexcept {
       if (!hidden.empty()) summary += "\n" + hidden;
       view.ShowSummary(summary);
     } else if (status == TBackupStatus::Cancelled) {
-      view.SetStage("Cancelado");
+      view.SetStage(ShownStage(kStageCancelled));
     } else if (failed) {
-      view.SetStage("Erro!");  // never the stage of the step that failed, as if it went on
+      view.SetStage(
+          ShownStage(kStageFailed));  // never the stage of the step that failed, as if it went on
     }
     status = TBackupStatus::Idle;
-    view.SetGroupText("Inactivo...");
+    view.SetGroupText(ShownStage(kGroupIdle));
   } catch (...) {
     status = TBackupStatus::Idle;
   }

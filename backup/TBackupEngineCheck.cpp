@@ -12,6 +12,7 @@
 #include "platform/Cp1252.h"
 #include "platform/FileSystem.h"
 #include "platform/TempFile.h"
+#include "routines/Translate.h"
 #include "routines/Wrotinas.h"
 
 namespace salvor {
@@ -55,15 +56,19 @@ void TBackupEngine::TImpl::WriteDisketteCheck() {
   try {
     WriteFileReplacing(name, bytes);
     if (!CheckFileReadsBack(name, bytes)) {
-      problem = T(" não se lê da diskette igual ao que foi gravado e foi apagado");
+      problem = Fill(Tr("TBackupEngine",
+                        "o ficheiro de verificação %1 não se lê da diskette igual "
+                        "ao que foi gravado e foi apagado"),
+                     name);
     }
   } catch (const TFileError& error) {
     DeleteFile(name);
-    problem = T(" não ficou na diskette (") + error.what() + ")";
+    problem = Fill(Tr("TBackupEngine", "o ficheiro de verificação %1 não ficou na diskette (%2)"),
+                   name, error.what());
   }
   if (!problem.empty()) {
-    view.AddWarning(T("o ficheiro de verificação ") + name + problem +
-                    (kept ? T("; fica a cópia em ") + copy : std::string()));
+    view.AddWarning(kept ? Fill(Tr("TBackupEngine", "%1; fica a cópia em %2"), problem, copy)
+                         : problem);
   }
 }
 

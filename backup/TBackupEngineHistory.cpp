@@ -4,7 +4,6 @@
 #include <ctime>
 
 #include "archive/BackupChecks.h"
-#include "routines/CountText.h"
 #include "archive/DestinationTemp.h"
 #include "archive/SetManifest.h"
 #include "backup/ReplacingWrites.h"
@@ -18,11 +17,20 @@
 #include "platform/Utf8.h"
 #include "restore/TArchiveVerifier.h"
 #include "restore/TQuietRestoreView.h"
+#include "routines/CountText.h"
+#include "routines/Translate.h"
 #include "routines/Wrotinas.h"
 
 namespace salvor {
 
 namespace {
+
+// The refusal to replace or rename a set that another definition of the same label made.
+const char* const kOtherDefinitionsSet =
+    TrNoop("TBackupEngine",
+           "A cópia %1 é de outra definição com a mesma etiqueta (diz o seu "
+           "manifesto): não é substituída nem renomeada. Mude a etiqueta ou o "
+           "destino.");
 
 // A dated base for a set completed at `completed` that no file of dir has yet (whatever its
 // extension): the second is moved on while one does (two runs within one second, or two moments
@@ -71,13 +79,15 @@ void TBackupEngine::TImpl::CheckHistoryListable() const {
   const std::string dir = DestinationDirectory();
   if (!DirectoryExists(dir)) return;
   if (!DirectoryReadable(dir)) {
-    throw TRefusedError(T("Não é possível ler a pasta de destino ") + dir +
-                        T(": as cópias anteriores não podem ser guardadas nem apagadas."));
+    throw TRefusedError(Fill(Tr("TBackupEngine",
+                                "Não é possível ler a pasta de destino %1: as "
+                                "cópias anteriores não podem ser guardadas nem "
+                                "apagadas."),
+                             dir));
   }
   if (LookAtSet(dir, definition->Label, Owner(), calendar).foreign) {
-    throw TRefusedError(T("A cópia ") + JoinPath(dir, definition->Label + ".ZPV") +
-                        T(" é de outra definição com a mesma etiqueta (diz o seu manifesto): "
-                          "não é substituída nem renomeada. Mude a etiqueta ou o destino."));
+    throw TRefusedError(
+        Fill(Tr("TBackupEngine", kOtherDefinitionsSet), JoinPath(dir, definition->Label + ".ZPV")));
   }
 }
 
@@ -88,9 +98,8 @@ std::vector<TRename> TBackupEngine::TImpl::KeepCurrentSet(const std::vector<TRen
   const std::string dir = DestinationDirectory(), label = definition->Label;
   const TSetLook current = LookAtSet(dir, label, Owner(), calendar);
   if (current.foreign) {
-    throw TRefusedError(T("A cópia ") + JoinPath(dir, label + ".ZPV") +
-                        T(" é de outra definição com a mesma etiqueta (diz o seu manifesto): "
-                          "não é substituída nem renomeada. Mude a etiqueta ou o destino."));
+    throw TRefusedError(
+        Fill(Tr("TBackupEngine", kOtherDefinitionsSet), JoinPath(dir, label + ".ZPV")));
   }
   const std::vector<std::string>& files = current.version.files;
   if (!current.present || files.empty() || files.front() != current.version.first_volume) return {};
@@ -140,22 +149,24 @@ void TBackupEngine::TImpl::ReadBack(int32_t count) {
   // The prune after the commit trusts this read-back instead of reading the set again: it must
   // have been made against the check file just put beside the archive.
   if (problem.empty() && !report.checksums) {
-    problem = T("o ficheiro de verificação não foi lido");
+    problem = Tr("TBackupEngine", "o ficheiro de verificação não foi lido");
   }
   if (problem.empty() && !quiet.errors.empty()) problem = quiet.errors.front();
   if (report.files_checked != definition->TotalFiles && problem.empty()) {
-    problem = T("leram-se ") + GroupedCount(report.files_checked) + " de " +
-              GroupedCount(definition->TotalFiles) + " ficheiros";
+    problem = Fill(Tr("TBackupEngine", "leram-se %1 de %2 ficheiros"),
+                   GroupedCount(report.files_checked), GroupedCount(definition->TotalFiles));
   }
   if (!problem.empty()) {
-    throw TRefusedError(T("A cópia gravada não se leu de volta (") + first + "): " + problem);
+    throw TRefusedError(
+        Fill(Tr("TBackupEngine", "A cópia gravada não se leu de volta (%1): %2"), first, problem));
   }
   read_back = first;
 }
 
 void TBackupEngine::TImpl::Prune() {
   if (sources_missing) {
-    view.AddWarning(T("faltavam pastas de origem: nenhuma cópia anterior foi apagada"));
+    view.AddWarning(
+        Tr("TBackupEngine", "faltavam pastas de origem: nenhuma cópia anterior foi apagada"));
     return;
   }
   TPrunePlan plan = PlanPrune(DestinationDirectory(), Owner(), definition->Keep, calendar);

@@ -14,6 +14,7 @@
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
 #include "platform/Utf8.h"
+#include "routines/Translate.h"
 
 namespace salvor {
 
@@ -28,7 +29,8 @@ std::string ReadLinkTarget(const std::string& path) {
   const ssize_t n = ::readlink(path.c_str(), buffer.data(), buffer.size());
   if (n < 0) ThrowErrno(errno, path);
   if (n == 0 || n > kMaxLinkTarget) {
-    throw TSalvorError(T("ligação simbólica com um destino que não se pode guardar: ") + path);
+    throw TSalvorError(Fill(
+        Tr("TBackupEngine", "ligação simbólica com um destino que não se pode guardar: %1"), path));
   }
   return std::string(buffer.data(), static_cast<size_t>(n));
 }

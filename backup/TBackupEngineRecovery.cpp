@@ -5,6 +5,7 @@
 // file and copied onto a diskette of its own, with a copy of the check file.
 #include "archive/DestinationTemp.h"
 #include "backup/ReplacingWrites.h"
+#include "backup/RunStages.h"
 #include "backup/TBackupEngineImpl.h"
 #include "definitions/TMyBackup.h"
 #include "integrity/MediumReadBack.h"
@@ -13,6 +14,7 @@
 #include "platform/Cp1252.h"
 #include "platform/FileSystem.h"
 #include "routines/TRunMeter.h"
+#include "routines/Translate.h"
 #include "routines/Wrotinas.h"
 
 namespace salvor {
@@ -44,7 +46,7 @@ bool TBackupEngine::TImpl::WriteRecoveryTemp() {
 
 void TBackupEngine::TImpl::WriteRecoveryDiskette() {
   if (definition->Recovery <= 0 || !Running()) return;
-  view.SetStage(T("Dados de Recuperação..."));
+  view.SetStage(ShownStage(kStageRecovery));
   const TCheckData& written = FinishedCheck();
   std::vector<int64_t> lengths;
   for (const TVolumeCheck& volume : written.volumes) lengths.push_back(volume.length);
@@ -62,8 +64,8 @@ void TBackupEngine::TImpl::WriteRecoveryDiskette() {
                       [this] { view.ProcessEvents(); });
   } catch (const TFileError& error) {
     // The set on the diskettes is whole: it stands without its recovery data.
-    view.AddWarning(T("os dados de recuperação não foram gravados: ") + error.what() + " (" +
-                    KnownName(error.FileName()) + ")");
+    view.AddWarning(Fill(Tr("TBackupEngine", "os dados de recuperação não foram gravados: %1 (%2)"),
+                         error.what(), KnownName(error.FileName())));
     return;
   }
   if (!Running()) return;
@@ -78,9 +80,12 @@ void TBackupEngine::TImpl::WriteRecoveryDiskette() {
   const int64_t needed = encoded.Size() + static_cast<int64_t>(check_bytes.size());
   for (;;) {
     if (!AskRecoveryDiskette(needed, kept ? copy : std::string())) {
-      view.AddWarning(T("sem diskette de recuperação: ") +
-                      (kept ? T("os dados de recuperação ficam só em ") + copy
-                            : T("os dados de recuperação não foram guardados")));
+      view.AddWarning(
+          kept ? Fill(Tr("TBackupEngine",
+                         "sem diskette de recuperação: os dados de recuperação ficam só em %1"),
+                      copy)
+               : Tr("TBackupEngine",
+                    "sem diskette de recuperação: os dados de recuperação não foram guardados"));
       return;
     }
     // Named once the diskette is in: drive A: is wherever the system has it now.
@@ -90,10 +95,18 @@ void TBackupEngine::TImpl::WriteRecoveryDiskette() {
     try {
       const TDigest digest = CopyFileReplacing(encoded, name);
       if (ReadBackDigest(name, TReadBackDigest::Plain) != digest) {
-        problem = T(" não se lêem desta diskette iguais ao que foi gravado!");
+        problem = Fill(Tr("TBackupEngine",
+                          "Os dados de recuperação (%1) não se lêem desta "
+                          "diskette iguais ao que foi gravado! Introduza outra "
+                          "diskette de recuperação."),
+                       name);
       }
     } catch (const TFileError& error) {
-      problem = T(" não ficaram nesta diskette: ") + error.what() + "!";
+      problem = Fill(Tr("TBackupEngine",
+                        "Os dados de recuperação (%1) não ficaram nesta "
+                        "diskette: %2! Introduza outra diskette de "
+                        "recuperação."),
+                     name, error.what());
     }
     if (problem.empty()) {
       // The check file too: with the diskettes' files in one folder, repair and verify have all.
@@ -106,21 +119,23 @@ void TBackupEngine::TImpl::WriteRecoveryDiskette() {
       return;
     }
     DeleteFile(name);  // what does not read back is never taken for the recovery data
-    view.ShowError(T("Os dados de recuperação (") + name + ")" + problem +
-                   T(" Introduza outra diskette de recuperação."));
+    view.ShowError(problem);
   }
 }
 
 bool TBackupEngine::TImpl::AskRecoveryDiskette(int64_t needed, const std::string& kept_in) {
   for (;;) {
-    if (!view.AskDiskette(T("Introduza a diskette de recuperação, por favor..."))) {
+    if (!view.AskDiskette(
+            Tr("TBackupEngine", "Introduza a diskette de recuperação, por favor..."))) {
       if (view.ConfirmCancel()) return false;
       continue;
     }
     // Never a diskette of the set: the recovery data is there for the day one of them is lost.
     if (const int32_t held = VolumeOfThisRunInDrive()) {
-      view.ShowError(T("Esta diskette tem o volume ") + IntToText(held) +
-                     T(" desta cópia! Introduza outra diskette para os dados de recuperação."));
+      view.ShowError(Fill(Tr("TBackupEngine",
+                             "Esta diskette tem o volume %1 desta cópia! Introduza "
+                             "outra diskette para os dados de recuperação."),
+                          IntToText(held)));
       continue;
     }
     if (!PrepareDiskette({RecoveryFileName(VolumeName(1)), CheckFileName(VolumeName(1))})) {
@@ -128,13 +143,19 @@ bool TBackupEngine::TImpl::AskRecoveryDiskette(int64_t needed, const std::string
     }
     if (FreeSpace(DriveADirectory()) < needed) {
       // The recovery data of a large set may be more than a diskette holds: the way out is said.
-      view.ShowError(T("Esta diskette não tem espaço livre suficiente para os dados de "
-                       "recuperação (") +
-                     MegabytesText(needed) +
-                     T(")! Introduza uma diskette com mais espaço, ou "
-                       "cancele: ") +
-                     (kept_in.empty() ? T("a cópia fica sem dados de recuperação.")
-                                      : T("os dados de recuperação ficam em ") + kept_in + "."));
+      view.ShowError(kept_in.empty()
+                         ? Fill(Tr("TBackupEngine",
+                                   "Esta diskette não tem espaço livre suficiente para os "
+                                   "dados de recuperação (%1)! Introduza uma diskette com "
+                                   "mais espaço, ou cancele: a cópia fica sem dados de "
+                                   "recuperação."),
+                                MegabytesText(needed))
+                         : Fill(Tr("TBackupEngine",
+                                   "Esta diskette não tem espaço livre suficiente para os "
+                                   "dados de recuperação (%1)! Introduza uma diskette com "
+                                   "mais espaço, ou cancele: os dados de recuperação ficam "
+                                   "em %2."),
+                                MegabytesText(needed), kept_in));
       continue;
     }
     return true;

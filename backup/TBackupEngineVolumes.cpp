@@ -7,8 +7,9 @@
 #include "archive/ArchiveFormat.h"
 #include "archive/BackupChecks.h"
 #include "archive/DestinationTemp.h"
-#include "backup/TBackupEngineImpl.h"
 #include "archive/VolumeLayout.h"
+#include "backup/RunStages.h"
+#include "backup/TBackupEngineImpl.h"
 #include "definitions/TMyBackup.h"
 #include "integrity/MediumReadBack.h"
 #include "platform/Cp1252.h"
@@ -16,6 +17,7 @@
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
 #include "platform/TByteFile.h"
+#include "routines/Translate.h"
 #include "routines/Wrotinas.h"
 
 namespace salvor {
@@ -39,7 +41,7 @@ std::string TBackupEngine::TImpl::VolumeName(int32_t k) const {
 
 void TBackupEngine::TImpl::CutVolumes() {
   cutter.number = 1;
-  view.SetStage(T("Geração de Volumes..."));
+  view.SetStage(ShownStage(kStageVolumes));
   TByteFile& data = files->writer->DataFile();
   int64_t rest = data.Size();
   if (UsesVolumeSize(*definition)) {
@@ -96,7 +98,7 @@ void TBackupEngine::TImpl::CutVolumes() {
   }
   GetVolume(1, false);
   if (!Running()) return;
-  view.SetStage(T("Actualização da Informação"));
+  view.SetStage(ShownStage(kStageUpdating));
   std::string count;
   PutInt32(count, cutter.number);
   TByteFile first(cutter.name, TOpenMode::ReadWrite, TLinks::Refuse);
@@ -116,35 +118,44 @@ void TBackupEngine::TImpl::CutVolumes() {
 bool TBackupEngine::TImpl::DisketteReadsBack() {
   const TDigest written = cutter.as_written.Digest();
   cutter.as_written.Reset();
-  const std::string volume = T("O volume ") + IntToText(cutter.number) + " (" + cutter.name + ")";
+  const std::string number = IntToText(cutter.number);
   std::string problem;
   try {
     if (ReadBackDigest(cutter.name, TReadBackDigest::Plain) == written) return true;
-    problem = T(" não se lê desta diskette igual ao que foi gravado!");
+    problem = Fill(Tr("TBackupEngine",
+                      "O volume %1 (%2) não se lê desta diskette igual ao que foi "
+                      "gravado! Introduza outra diskette para o volume %1."),
+                   number, cutter.name);
   } catch (const TFileError& error) {
-    problem = T(" não se lê desta diskette: ") + error.what() + "!";
+    problem = Fill(Tr("TBackupEngine",
+                      "O volume %1 (%2) não se lê desta diskette: %3! Introduza "
+                      "outra diskette para o volume %1."),
+                   number, cutter.name, error.what());
   }
   // What does not read back is not left on the diskette for a restore to take as the volume.
   DeleteFile(cutter.name);
-  view.ShowError(volume + problem + T(" Introduza outra diskette para o volume ") +
-                 IntToText(cutter.number) + ".");
+  view.ShowError(problem);
   return false;
 }
 
 void TBackupEngine::TImpl::CheckVolumeOneReadsBack() const {
   if (cutter.checks.empty()) return;
-  std::string problem;
   try {
     if (ReadBackDigest(cutter.name, TReadBackDigest::Volume) == cutter.checks.front().digest) {
       return;
     }
   } catch (const TFileError& error) {
-    problem = std::string(": ") + error.what();
+    throw TRefusedError(Fill(Tr("TBackupEngine",
+                                "O volume 1 (%1) não se lê da diskette igual ao que "
+                                "foi gravado, depois de nele se escrever o número "
+                                "de volumes: %2."),
+                             cutter.name, error.what()));
   }
-  throw TRefusedError(T("O volume 1 (") + cutter.name +
-                      T(") não se lê da diskette igual ao que foi gravado, depois de nele se "
-                        "escrever o número de volumes") +
-                      problem + ".");
+  throw TRefusedError(Fill(Tr("TBackupEngine",
+                              "O volume 1 (%1) não se lê da diskette igual ao que "
+                              "foi gravado, depois de nele se escrever o número de "
+                              "volumes."),
+                           cutter.name));
 }
 
 void TBackupEngine::TImpl::GetVolume(int32_t k, bool is_new) {
@@ -169,8 +180,11 @@ void TBackupEngine::TImpl::GetVolume(int32_t k, bool is_new) {
 }
 
 bool TBackupEngine::TImpl::AskForDiskette(int32_t k, bool is_new) {
-  const std::string text = std::string(is_new ? "Introduza " : "Re-introduza ") +
-                           T(" a diskette nº ") + IntToText(k) + ", por favor...";
+  // Two blanks before "a", as the prompts have always read.
+  const std::string text =
+      Fill(is_new ? Tr("TBackupEngine", "Introduza  a diskette nº %1, por favor...")
+                  : Tr("TBackupEngine", "Re-introduza  a diskette nº %1, por favor..."),
+           IntToText(k));
   for (;;) {
     if (!view.AskDiskette(text)) {
       if (view.ConfirmCancel()) {
@@ -183,8 +197,10 @@ bool TBackupEngine::TImpl::AskForDiskette(int32_t k, bool is_new) {
     if (is_new && k > 1) {
       // Never a diskette that holds this run's work ("Formatar disquetes" would erase it).
       if (const int32_t held = VolumeOfThisRunInDrive()) {
-        view.ShowError(T("Esta diskette tem o volume ") + IntToText(held) +
-                       T(" desta cópia! Introduza outra diskette."));
+        view.ShowError(Fill(Tr("TBackupEngine",
+                               "Esta diskette tem o volume %1 desta cópia! Introduza outra "
+                               "diskette."),
+                            IntToText(held)));
         continue;
       }
     }
@@ -193,19 +209,20 @@ bool TBackupEngine::TImpl::AskForDiskette(int32_t k, bool is_new) {
       const int64_t free = std::min<int64_t>(FreeSpace(drive), INT32_MAX);
       // Diskette 1 must hold the whole catalogue: a backup is opened from it alone.
       if (free < kMinDisketteFree || (k == 1 && free < stream.catalogue_size)) {
-        view.ShowError(T("Esta diskette não tem espaço livre suficiente!"));
+        view.ShowError(Tr("TBackupEngine", "Esta diskette não tem espaço livre suficiente!"));
         continue;
       }
       const bool fixed = HasFlags(definition->Options, kOptFixedVolumes);
       const int64_t wanted = static_cast<int64_t>(definition->VolSizes) * 1024;
       if (fixed && wanted > free) {
         view.ShowError(
-            T("Esta diskette não tem espaço suficiente para o tamanho de volume especificado!"));
+            Tr("TBackupEngine",
+               "Esta diskette não tem espaço suficiente para o tamanho de volume especificado!"));
         continue;
       }
       cutter.capacity = static_cast<int32_t>(fixed ? wanted : free);
     } else if (!cutter.on_diskettes.empty() && VolumeOfThisRunInDrive() != 1) {
-      view.ShowError(T("Esta nao é a primeira diskette!"));
+      view.ShowError(Tr("TBackupEngine", "Esta nao é a primeira diskette!"));
       continue;
     }
     cutter.name = VolumeName(k);
@@ -223,9 +240,10 @@ bool TBackupEngine::TImpl::PrepareDiskette(const std::vector<std::string>& names
   // A link with the name of a file to write would have it written wherever it points.
   for (const std::string& name : names) {
     if (!IsSymbolicLink(name)) continue;
-    view.ShowError(T("Nesta diskette, ") + name +
-                   T(" é uma ligação simbólica e não é substituída: retire-a ou introduza "
-                     "outra diskette."));
+    view.ShowError(Fill(Tr("TBackupEngine",
+                           "Nesta diskette, %1 é uma ligação simbólica e não é "
+                           "substituída: retire-a ou introduza outra diskette."),
+                        name));
     return false;
   }
   return true;

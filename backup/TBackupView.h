@@ -21,6 +21,8 @@ class TBackupView {
   // on: the exit button disabled and the run button reads "&Cancelar"; off: the reverse.
   virtual void SetRunning(bool on) = 0;
   // Title of the progress group: "Executando seguranças" during a run, "Inactivo..." after it.
+  // Group titles and stages come in the chosen language (backup/RunStages.h names them, and
+  // ShownStage gives what a view compares a stage with).
   virtual void SetGroupText(const std::string& text) = 0;
   virtual void SetStage(const std::string& text) = 0;
   // Name of the file being stored; "" clears it.

@@ -14,6 +14,7 @@
 
 #include "platform/Utf8.h"
 #include "routines/ShownText.h"
+#include "routines/Translate.h"
 #include "routines/Wrotinas.h"
 
 namespace salvor {
@@ -26,25 +27,25 @@ constexpr int kWindowLogMax = 24;
 
 void Check(size_t code, const char* what) {
   if (ZSTD_isError(code)) {
-    throw TZstdFrameError(T("zstd: ") + what + " (" + ZSTD_getErrorName(code) + ")");
+    throw TZstdFrameError(std::string("zstd: ") + what + " (" + ZSTD_getErrorName(code) + ")");
   }
 }
 
-[[noreturn]] void Damaged(const std::string& why) {
-  throw TZstdFrameError(T("o bloco zstd ") + why);
-}
+// The frame's fault, a whole sentence about "o bloco zstd".
+[[noreturn]] void Damaged(const std::string& text) { throw TZstdFrameError(text); }
 
 }  // namespace
 
 TZstdDictionary::TZstdDictionary(std::string bytes, int32_t level) : bytes_(std::move(bytes)) {
   id_ = ZDICT_getDictID(bytes_.data(), bytes_.size());
-  if (id_ == 0) throw TZstdFrameError(T("o dicionário zstd da cópia está danificado"));
+  if (id_ == 0)
+    throw TZstdFrameError(Tr("ZstdCodec", "o dicionário zstd da cópia está danificado"));
   if (level != 0) compress_ = ZSTD_createCDict(bytes_.data(), bytes_.size(), level);
   decompress_ = ZSTD_createDDict(bytes_.data(), bytes_.size());
   if ((level != 0 && compress_ == nullptr) || decompress_ == nullptr) {
     ZSTD_freeCDict(compress_);
     ZSTD_freeDDict(decompress_);
-    throw TZstdFrameError(T("o dicionário zstd da cópia está danificado"));
+    throw TZstdFrameError(Tr("ZstdCodec", "o dicionário zstd da cópia está danificado"));
   }
 }
 
@@ -146,30 +147,33 @@ int64_t TZstdExpander::Expand(const TSource& source, const TZstdDictionary* dict
         if (ZSTD_getFrameHeader(&frame, in_.data(), in.size) == 0 &&
             frame.frameContentSize != ZSTD_CONTENTSIZE_UNKNOWN &&
             frame.frameContentSize != static_cast<unsigned long long>(limit)) {
-          Damaged(T("declara ") + IntToText(static_cast<int64_t>(frame.frameContentSize)) +
-                  T(" bytes e o catálogo regista ") + IntToText(limit));
+          Damaged(Fill(Tr("ZstdCodec", "o bloco zstd declara %1 bytes e o catálogo regista %2"),
+                       IntToText(static_cast<int64_t>(frame.frameContentSize)), IntToText(limit)));
         }
       }
     }
-    if (left == 0) Damaged(T("tem bytes a mais depois do fim"));
+    if (left == 0) Damaged(Tr("ZstdCodec", "o bloco zstd tem bytes a mais depois do fim"));
     while (in.pos < in.size && left != 0) {
       ZSTD_outBuffer out{out_.data(), out_.size(), 0};
       left = ZSTD_decompressStream(context_, &out, &in);
       if (ZSTD_isError(left)) {
         if (ZSTD_getErrorCode(left) == ZSTD_error_dictionary_wrong) {
-          Damaged(dictionary == nullptr ? T("precisa de um dicionário que a cópia não tem")
-                                        : T("foi feito com o dicionário de outra cópia"));
+          Damaged(dictionary == nullptr
+                      ? Tr("ZstdCodec", "o bloco zstd precisa de um dicionário que a cópia não tem")
+                      : Tr("ZstdCodec", "o bloco zstd foi feito com o dicionário de outra cópia"));
         }
-        Damaged(T("está danificado (") + ZSTD_getErrorName(left) + ")");
+        Damaged(
+            Fill(Tr("ZstdCodec", "o bloco zstd está danificado (%1)"), ZSTD_getErrorName(left)));
       }
       if (static_cast<int64_t>(out.pos) > limit - given) {
-        Damaged(T("expande-se em mais de ") + IntToText(limit) + " bytes");
+        Damaged(
+            Fill(Tr("ZstdCodec", "o bloco zstd expande-se em mais de %1 bytes"), IntToText(limit)));
       }
       given += static_cast<int64_t>(out.pos);
       if (out.pos > 0) sink(out_.data(), out.pos);
     }
   }
-  if (left != 0) Damaged(T("acaba antes do fim"));
+  if (left != 0) Damaged(Tr("ZstdCodec", "o bloco zstd acaba antes do fim"));
   return given;
 }
 

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "platform/Utf8.h"
+#include "routines/Translate.h"
 
 namespace salvor {
 
@@ -12,13 +13,13 @@ namespace {
 struct TLevel {
   std::string_view name;
   int zstd_level;
-  std::string_view caption;  // UTF-8
+  const char* caption;  // UTF-8, the program's own words (translated where shown)
 };
 
 constexpr TLevel kLevels[] = {
-    {"fast", 1, "rápida"},
-    {"normal", 3, "normal"},
-    {"small", 19, "máxima"},
+    {"fast", 1, TrNoop("CompressionLevel", "rápida")},
+    {"normal", 3, TrNoop("CompressionLevel", "normal")},
+    {"small", 19, TrNoop("CompressionLevel", "máxima")},
 };
 constexpr const TLevel& kNormal = kLevels[1];
 
@@ -45,7 +46,7 @@ std::string CompressionName(std::string_view compression) {
 int ZstdLevelOf(std::string_view compression) { return LevelOf(compression).zstd_level; }
 
 std::string CompressionCaption(std::string_view compression) {
-  return T(LevelOf(compression).caption);
+  return Tr("CompressionLevel", LevelOf(compression).caption);
 }
 
 }  // namespace salvor

@@ -8,6 +8,7 @@
 #include "platform/Cp1252.h"
 #include "platform/FileSystem.h"
 #include "routines/CountText.h"
+#include "routines/Translate.h"
 #include "routines/Wrotinas.h"
 
 namespace salvor {
@@ -19,11 +20,13 @@ std::string MaskTextProblem(const std::string& masks) {
     const size_t end = std::min(masks.find(';', start), masks.size());
     const std::string mask = masks.substr(start, end - start);
     if (mask.find_first_of("/\\") != std::string::npos)
-      return T("Uma máscara não pode conter separadores de directório: ") + mask;
+      return Fill(Tr("SectionEdit", "Uma máscara não pode conter separadores de directório: %1"),
+                  mask);
     if (!mask.empty()) any = true;
     start = end + 1;
   }
-  return any ? std::string() : T("Indique pelo menos uma máscara (por exemplo *.*).");
+  return any ? std::string()
+             : Tr("SectionEdit", "Indique pelo menos uma máscara (por exemplo *.*).");
 }
 
 std::string MakeReference(int32_t n, const std::string& rest) {
@@ -54,8 +57,9 @@ bool RemoveDefinition(TSecDefinitionList& definitions, int32_t index, std::strin
     int32_t n = 0;
     std::string rest;
     if (i != index && SplitReference(d.Path, n, rest) && n == index + 1) {
-      problem = T("A secção ") + IntToText(i + 1) + T(" refere-se a esta; altere-a ou remova-a "
-                                                     "primeiro.");
+      problem =
+          Fill(Tr("SectionEdit", "A secção %1 refere-se a esta; altere-a ou remova-a primeiro."),
+               IntToText(i + 1));
       return false;
     }
   }
@@ -127,7 +131,7 @@ std::string DefinitionSummary(const TMyBackup& definition, int32_t index) {
   const size_t slash = path.rfind(kPathSeparator);
   std::string name = slash == std::string::npos || slash + 1 == path.size() ? path
                                                                               : path.substr(slash + 1);
-  if (record.Recurse == -1) name += ", com subpastas";
+
   const std::vector<int32_t> owners = DefinitionOfSections(definition);
   int64_t lines = 0, files = 0;
   for (size_t i = 0; i < owners.size(); ++i) {
@@ -135,8 +139,13 @@ std::string DefinitionSummary(const TMyBackup& definition, int32_t index) {
     ++lines;
     files += definition.Section(static_cast<int32_t>(i))->FileCount;
   }
-  return name + ": " + CountText(lines, "linha", "linhas") + ", " +
-         CountText(files, "ficheiro", "ficheiros");
+  const std::string line_count =
+      CountText(lines, Tr("SectionEdit", "linha"), Tr("SectionEdit", "linhas"));
+  const std::string file_count =
+      CountText(files, Tr("SectionEdit", "ficheiro"), Tr("SectionEdit", "ficheiros"));
+  return Fill(record.Recurse == -1 ? Tr("SectionEdit", "%1, com subpastas: %2, %3")
+                                   : Tr("SectionEdit", "%1: %2, %3"),
+              name, line_count, file_count);
 }
 
 }  // namespace salvor

@@ -51,16 +51,19 @@ class TMyBackup {
   bool Modified = false;
   int32_t TotalFiles = 0;
   int64_t TotalSize = 0;
-  // What the last Build left out, one Portuguese warning line each, naming the item: a name that
-  // is not valid UTF-8 (unless Format is "full"; the first such line adds that the full format
-  // keeps them), a symbolic link to a directory met by a recursive walk, a socket, FIFO or
-  // device met by an include mask (none that an exclude mask meets). Each item once.
+  // What the last Build left out, one warning line each in the chosen language, naming the item:
+  // a name that is not valid UTF-8 (unless Format is "full"; the first such line adds that the
+  // full format keeps them), a symbolic link to a directory met by a recursive walk, a socket,
+  // FIFO or device met by an include mask (none that an exclude mask meets). Each item once.
   std::vector<std::string> LeftOut;
+  // The same lines in the program's own (Portuguese) words: what the memory of repeated warnings
+  // compares, so that a change of language is not taken for a change of the tree.
+  std::vector<std::string> LeftOutSource;
   // The directories whose names begin with "." that the last Build's walks did not enter
   // (sections without Hidden=1), as paths, each once, in the order met.
   std::vector<std::string> HiddenNotEntered;
   // The last Build's warnings about the definition itself (a SkipDirs mask that cannot name a
-  // directory, which is ignored), one Portuguese line each.
+  // directory, which is ignored), one line each in the chosen language.
   std::vector<std::string> BuildWarnings;
   // How many directories the last Build's walks entered whose permission bits give no read to
   // group and others (such as 0700 or 0710).

@@ -13,6 +13,7 @@
 #include "platform/DirSearch.h"
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
+#include "routines/Translate.h"
 #include "routines/Wrotinas.h"
 
 namespace salvor {
@@ -35,25 +36,31 @@ std::string Child(const std::string& directory, const std::string& name) {
   return directory + kPathSeparator + name;
 }
 
-// The warning line for an item that a backup leaves out, naming it.
-std::string LeftOutText(const TLeftOutEntry& entry) {
-  switch (entry.Kind) {
+// The pattern of the warning line for an item that a backup leaves out ("%1" its path), in the
+// program's own words.
+const char* LeftOutPattern(TLeftOutKind kind) {
+  switch (kind) {
     case TLeftOutKind::Unstorable:
-      return "deixado de fora, nome que não é UTF-8 válido: " + entry.Path;
+      return TrNoop("TMyBackup", "deixado de fora, nome que não é UTF-8 válido: %1");
     case TLeftOutKind::DirectoryLink:
-      return "deixado de fora, ligação simbólica para pasta (não é seguida): " + entry.Path;
+      return TrNoop("TMyBackup",
+                    "deixado de fora, ligação simbólica para pasta (não é seguida): %1");
     case TLeftOutKind::DanglingLink:
-      return T("deixado de fora, ligação simbólica quebrada (o destino não existe): ") +
-             entry.Path;
+      return TrNoop("TMyBackup",
+                    "deixado de fora, ligação simbólica quebrada (o destino não existe): %1");
     case TLeftOutKind::Socket:
-      return "deixado de fora, socket: " + entry.Path;
+      return TrNoop("TMyBackup", "deixado de fora, socket: %1");
     case TLeftOutKind::Fifo:
-      return "deixado de fora, FIFO (pipe com nome): " + entry.Path;
+      return TrNoop("TMyBackup", "deixado de fora, FIFO (pipe com nome): %1");
     case TLeftOutKind::Device:
-      return "deixado de fora, dispositivo: " + entry.Path;
+      return TrNoop("TMyBackup", "deixado de fora, dispositivo: %1");
   }
-  return entry.Path;
+  return "%1";
 }
+
+// What the first name that is not UTF-8 adds to its line.
+const char* const kBadNamesKept =
+    TrNoop("TMyBackup", "; o formato Completo guarda os nomes que não são UTF-8 válido");
 
 }  // namespace
 
@@ -79,8 +86,10 @@ TWalkRules WalkRulesOf(const TSecDefinition& definition, int32_t number,
     const size_t end = std::min(text.find(';', start), text.size());
     const std::string mask = text.substr(start, end - start);
     if (mask.find_first_of("/\\") != std::string::npos) {
-      warnings.push_back(T("SkipDirs da secção ") + IntToText(number) +
-                         T(": máscara com separador de directório ignorada: ") + mask);
+      warnings.push_back(Fill(Tr("TMyBackup",
+                                 "SkipDirs da secção %1: máscara com separador de "
+                                 "directório ignorada: %2"),
+                              IntToText(number), mask));
     } else if (!mask.empty()) {
       rules.skip.push_back(mask);
     }
@@ -114,11 +123,13 @@ class TSectionIndex {
   // be scanned twice, and several masks may meet the same item.
   void LeftOut(TMyBackup& backup, const TLeftOutEntry& entry) {
     if (!left_out_.insert(entry.Path).second) return;
-    backup.LeftOut.push_back(LeftOutText(entry));
+    const char* pattern = LeftOutPattern(entry.Kind);
+    backup.LeftOut.push_back(Fill(Tr("TMyBackup", pattern), entry.Path));
+    backup.LeftOutSource.push_back(Fill(pattern, entry.Path));
     // The first name that is not UTF-8 says, once, what would keep them all.
     if (entry.Kind == TLeftOutKind::Unstorable && bad_names_++ == 0) {
-      backup.LeftOut.back() +=
-          T("; o formato Completo guarda os nomes que não são UTF-8 válido");
+      backup.LeftOut.back() += Tr("TMyBackup", kBadNamesKept);
+      backup.LeftOutSource.back() += kBadNamesKept;
     }
   }
 
@@ -144,6 +155,7 @@ class TSectionIndex {
 void TMyBackup::Build() {
   Sections.clear();
   LeftOut.clear();
+  LeftOutSource.clear();
   HiddenNotEntered.clear();
   BuildWarnings.clear();
   PrivateFolders = 0;
@@ -179,7 +191,7 @@ void TMyBackup::Build() {
       section.Kind = 0;
       Scan(section, definition.Recurse, walk, index);
     } else {
-      ShowModelError(T("Secção repetida : ") + full);
+      ShowModelError(Fill(Tr("TMyBackup", "Secção repetida : %1"), full));
     }
   }
   HardLinks.Clear();

@@ -5,6 +5,7 @@
 #include "definitions/MessageSink.h"
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
+#include "routines/Translate.h"
 #include "routines/Wrotinas.h"
 
 namespace salvor {
@@ -13,7 +14,7 @@ namespace {
 
 constexpr int32_t kMaxReferenceDepth = 50;
 constexpr const char* kDeadlockText =
-    "Deadlock recursivo em GetFullPath... verifique definicoes...";
+    TrNoop("TSecDefinitionList", "Deadlock recursivo em GetFullPath... verifique definicoes...");
 
 // Splits a reference "*N*rest" into N and rest. Throws TConvertError when the number is not an
 // integer or the second "*" is missing.
@@ -41,7 +42,9 @@ class TDepthGuard {
 
 }  // namespace
 
-const char* TBuildStopped::what() const noexcept { return kDeadlockText; }
+TBuildStopped::TBuildStopped() : text_(Tr("TSecDefinitionList", kDeadlockText)) {}
+
+const char* TBuildStopped::what() const noexcept { return text_.c_str(); }
 
 void TSecDefinitionList::Get(int32_t index, TSecDefinition& out) const {
   if (index < 0 || index >= Count()) return;
@@ -61,7 +64,7 @@ void TSecDefinitionList::Remove(int32_t index) {
 std::string TSecDefinitionList::GetFullPath(const std::string& path) {
   TDepthGuard guard(depth_);
   if (depth_ > kMaxReferenceDepth) {
-    ShowModelError(kDeadlockText);
+    ShowModelError(Tr("TSecDefinitionList", kDeadlockText));
     throw TBuildStopped{};
   }
   if (!IsReference(path)) return path;

@@ -22,7 +22,11 @@ struct TSecDefinition {
 // std::exception, so that a caller that does not know it ends the operation instead of the
 // program; what() repeats the message.
 struct TBuildStopped : std::exception {
+  TBuildStopped();
   const char* what() const noexcept override;
+
+ private:
+  std::string text_;  // the deadlock message, in the chosen language
 };
 
 class TSecDefinitionList {

@@ -5,6 +5,7 @@
 
 #include "platform/FileSystem.h"
 #include "routines/CountText.h"
+#include "routines/Translate.h"
 
 namespace salvor {
 
@@ -21,8 +22,9 @@ std::string HiddenNotEnteredLine(const std::vector<std::string>& paths) {
     }
     names += (names.empty() ? "" : ", ") + name;
   }
-  return CountText(static_cast<int64_t>(paths.size()), "pasta oculta não entrada: ",
-                   "pastas ocultas não entradas: ") +
+  return CountText(static_cast<int64_t>(paths.size()),
+                   Tr("WalkReport", "pasta oculta não entrada: "),
+                   Tr("WalkReport", "pastas ocultas não entradas: ")) +
          names;
 }
 
