@@ -172,7 +172,9 @@ TEST_F(LinuxHomeTest, RepeatedWarningsAreShownOncePerDefinition) {
     TRecordingView view;
     ASSERT_EQ(Backup(recipe, view), "");
     EXPECT_EQ(view.warnings, s.warnings);
-    if (*s.last_line != '\0') EXPECT_EQ(LastLine(view), s.last_line);
+    if (*s.last_line != '\0') {
+      EXPECT_EQ(LastLine(view), s.last_line);
+    }
   }
 }
 
@@ -210,7 +212,9 @@ TEST_F(LinuxHomeTest, RepeatedWarningsAreNotNewInAnotherLanguage) {
   };
   for (const auto& s : steps) {
     SCOPED_TRACE(s.what);
-    if (*s.new_link != '\0') ASSERT_EQ(::symlink("b.txt", Src(s.new_link).c_str()), 0);
+    if (*s.new_link != '\0') {
+      ASSERT_EQ(::symlink("b.txt", Src(s.new_link).c_str()), 0);
+    }
     std::optional<TCatalogueGuard> english;
     if (s.english) english.emplace();
     TRecordingView view;

@@ -36,6 +36,7 @@ if(COMMAND salvor_add_window_test)
   salvor_add_window_test(FSchedules_test ${CMAKE_CURRENT_LIST_DIR}/FSchedules_test.cpp)
   salvor_add_window_test(AccessKeys_test ${CMAKE_CURRENT_LIST_DIR}/AccessKeys_test.cpp)
   salvor_add_window_test(WindowLayout_test ${CMAKE_CURRENT_LIST_DIR}/WindowLayout_test.cpp)
+  salvor_add_window_test(EnglishWindows_test ${CMAKE_CURRENT_LIST_DIR}/EnglishWindows_test.cpp)
   # The layout and the access keys again, in English.
   foreach(name AccessKeys_test WindowLayout_test)
     if(TARGET ${name})
