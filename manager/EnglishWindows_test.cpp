@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <QRegularExpression>
+#include <QTextBrowser>
 #include <QtTest>
 #include <memory>
 
@@ -115,6 +116,8 @@ class TestEnglishWindows : public QObject {
     editor.EditDefinition(definition);
     QVERIFY(!shot.isEmpty());
     THelpWindow help;
+    help.ShowTopic(QStringLiteral("formatos"));
+    QVERIFY(help.HelpText->toPlainText().contains(QStringLiteral("Formats: Compatible and Complete")));
     help.show();
     QVERIFY(QTest::qWaitForWindowExposed(&help));
     QVERIFY(!test::SaveScreenshot(help, "en-help").isEmpty());

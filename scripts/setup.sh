@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(g++ cmake make libgtest-dev libgmock-dev qt6-base-dev qt6-translations-l10n
           nlohmann-json3-dev zlib1g-dev xvfb xauth pigz libxxhash-dev libisal-dev libzstd-dev pkgconf locales
-          dpkg-dev file man-db)
+          dpkg-dev file man-db qt6-l10n-tools qt6-tools-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
