@@ -12,6 +12,7 @@
 #include "platform/Cp1252.h"
 #include "platform/FileSystem.h"
 #include "routines/Wrotinas.h"
+#include "schedule/RunLog.h"
 #include "schedule/ScheduleDefinition.h"
 #include "schedule/ScheduleStatus.h"
 #include "schedule/TScheduler.h"
@@ -33,18 +34,6 @@ const char* ThroughText(TSchedulerKind kind) {
   return "?";
 }
 
-// The result of the last run as the run log keeps it ("Terminado", "Erro!", "Cancelado"), in
-// the chosen language; anything else as it is.
-std::string ResultText(const std::string& result) {
-  static const char* const kResults[] = {TrNoop("ScheduleCommand", "Terminado"),
-                                         TrNoop("ScheduleCommand", "Erro!"),
-                                         TrNoop("ScheduleCommand", "Cancelado")};
-  for (const char* known : kResults) {
-    if (result == known) return Tr("ScheduleCommand", known);
-  }
-  return result;
-}
-
 int List() {
   const auto statuses = ScheduleStatuses(std::time(nullptr));
   if (statuses.empty()) {
@@ -59,7 +48,7 @@ int List() {
     if (!status.Last) {
       last = Tr("ScheduleCommand", "nunca");
     } else {
-      last = ResultText(status.Last->Result) + " " + status.Last->When;
+      last = RunResultShown(status.Last->Result) + " " + status.Last->When;
       if (status.Last->Failed() && !status.Last->Text.empty()) {
         last += " (" + status.Last->Text + ")";
       }

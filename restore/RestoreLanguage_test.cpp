@@ -4,51 +4,30 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "restore/TArchiveVerifier.h"
 #include "restore/TRestoreEngine.h"
-#include "routines/Translate.h"
+#include "routines/TestCatalogue.h"
 #include "tests/support/RestoreTestFixture.h"
 
 namespace salvor::test {
 namespace {
 
-using TTexts = std::map<std::pair<std::string, std::string>, std::string>;
-
-// A catalogue of a few English texts, Tr's lookup while the scope lasts.
-class TCatalogueScope {
- public:
-  explicit TCatalogueScope(TTexts texts) : texts_(std::move(texts)) {
-    InstallTranslator([this](const char* context, const char* source) {
-      const auto it = texts_.find({context, source});
-      return it == texts_.end() ? std::string() : it->second;
-    });
-  }
-  ~TCatalogueScope() { InstallTranslator({}); }
-  TCatalogueScope(const TCatalogueScope&) = delete;
-  TCatalogueScope& operator=(const TCatalogueScope&) = delete;
-
- private:
-  TTexts texts_;
-};
-
 // The engine's texts of a run in English, the final stages among them: the engine must not use
 // those.
-const TTexts kRunTexts = {
-    {{"TRestoreEngine", "Operação em curso..."}, "Operation in progress..."},
-    {{"TRestoreEngine", "Copiando"}, "Copying"},
-    {{"TRestoreEngine", "Finalizando"}, "Finishing"},
-    {{"TRestoreEngine", "Terminado"}, "Finished"},
-    {{"TRestoreEngine", "Cancelado"}, "Cancelled"},
-    {{"TRestoreEngine", "ficheiro"}, "file"},
-    {{"TRestoreEngine", "ficheiros"}, "files"},
-    {{"TRestoreEngine", "nos seus lugares"}, "in their places"},
-    {{"TRestoreEngine", "em %1"}, "in %1"},
-    {{"TRestoreEngine", "Antes de cancelar, já tinham sido repostos %1%2."},
+const std::vector<TTestCatalogue::TEntry> kRunTexts = {
+    {"TRestoreEngine", "Operação em curso...", "Operation in progress..."},
+    {"TRestoreEngine", "Copiando", "Copying"},
+    {"TRestoreEngine", "Finalizando", "Finishing"},
+    {"TRestoreEngine", "Terminado", "Finished"},
+    {"TRestoreEngine", "Cancelado", "Cancelled"},
+    {"TRestoreEngine", "ficheiro", "file"},
+    {"TRestoreEngine", "ficheiros", "files"},
+    {"TRestoreEngine", "nos seus lugares", "in their places"},
+    {"TRestoreEngine", "em %1", "in %1"},
+    {"TRestoreEngine", "Antes de cancelar, já tinham sido repostos %1%2.",
      "Before cancelling, %1 had already been restored%2."},
 };
 
@@ -61,7 +40,7 @@ TEST_F(RestoreLanguageTest, FinalStagesStayAsTheyAreAndTheOthersAreTranslated) {
     const char* final_stage;
   };
   const TCase cases[] = {{"finished", false, "Terminado"}, {"cancelled", true, "Cancelado"}};
-  const TCatalogueScope english(kRunTexts);
+  const TTestCatalogue english(kRunTexts);
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.what);
     TTestArchive a;
@@ -92,7 +71,7 @@ TEST_F(RestoreLanguageTest, ACancelledRestoreSaysWhatItRestoredInOneTranslatedSe
       {"in place", "", "Before cancelling, 2 files had already been restored in their places."},
       {"below a target", At("alvo"),
        "Before cancelling, 2 files had already been restored in " + At("alvo") + "."}};
-  const TCatalogueScope english(kRunTexts);
+  const TTestCatalogue english(kRunTexts);
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.what);
     TTestArchive a;
@@ -109,17 +88,17 @@ TEST_F(RestoreLanguageTest, ACancelledRestoreSaysWhatItRestoredInOneTranslatedSe
 }
 
 TEST(VerificationLanguageTest, TheComparisonsCountsAreSaidInTheLanguage) {
-  const TCatalogueScope english({
-      {{"TArchiveVerifier", "Nada foi escrito: %1, %2, %3 em falta"},
+  const TTestCatalogue english({
+      {"TArchiveVerifier", "Nada foi escrito: %1, %2, %3 em falta",
        "Nothing was written: %1, %2, %3 missing"},
-      {{"TArchiveVerifier", "idêntico"}, "identical"},
-      {{"TArchiveVerifier", "idênticos"}, "identical"},
-      {{"TArchiveVerifier", "diferente"}, "different"},
-      {{"TArchiveVerifier", "diferentes"}, "different"},
-      {{"TArchiveVerifier", "Idênticos: %1, diferentes: %2, em falta: %3"},
+      {"TArchiveVerifier", "idêntico", "identical"},
+      {"TArchiveVerifier", "idênticos", "identical"},
+      {"TArchiveVerifier", "diferente", "different"},
+      {"TArchiveVerifier", "diferentes", "different"},
+      {"TArchiveVerifier", "Idênticos: %1, diferentes: %2, em falta: %3",
        "Identical: %1, different: %2, missing: %3"},
-      {{"TArchiveVerifier", "Em falta no disco:"}, "Missing from the disk:"},
-      {{"TArchiveVerifier", "(e mais %1)"}, "(and %1 more)"},
+      {"TArchiveVerifier", "Em falta no disco:", "Missing from the disk:"},
+      {"TArchiveVerifier", "(e mais %1)", "(and %1 more)"},
   });
   struct TCase {
     int32_t identical, different, missing;

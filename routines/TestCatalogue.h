@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "routines/Translate.h"
 
@@ -18,7 +19,9 @@ class TTestCatalogue {
     std::string context, source, text;
   };
 
-  explicit TTestCatalogue(std::initializer_list<TEntry> entries) {
+  explicit TTestCatalogue(std::initializer_list<TEntry> entries)
+      : TTestCatalogue(std::vector<TEntry>(entries)) {}
+  explicit TTestCatalogue(const std::vector<TEntry>& entries) {
     for (const TEntry& e : entries) texts_[{e.context, e.source}] = e.text;
     InstallTranslator([this](const char* context, const char* source) {
       const auto found = texts_.find({context, source});

@@ -237,18 +237,6 @@
 <context>
     <name>ScheduleCommand</name>
     <message>
-        <source>Terminado</source>
-        <translation>Finished</translation>
-    </message>
-    <message>
-        <source>Erro!</source>
-        <translation>Error!</translation>
-    </message>
-    <message>
-        <source>Cancelado</source>
-        <translation>Cancelled</translation>
-    </message>
-    <message>
         <source>Nenhuma definição está agendada.</source>
         <translation>No definition is scheduled.</translation>
     </message>
