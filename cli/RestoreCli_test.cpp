@@ -51,6 +51,25 @@ TEST_F(RestoreCliTest, RestoreInPlace) {
   EXPECT_EQ(last.substr(last.size() - 7), "/B.ZPV\n") << last;
 }
 
+// The final stage, which the engine gives as it is, is printed in the language chosen.
+TEST_F(RestoreCliTest, TheFinalStageIsPrintedInTheChosenLanguage) {
+  const struct {
+    const char* language;
+    const char* said;
+    const char* not_said;
+  } cases[] = {{"SALVOR_LANG=en", "\nFinished\n", "Terminado"},
+               {"SALVOR_LANG=pt", "\nTerminado\n", "Finished"}};
+  TTestArchive a;
+  a.sections = {{At("out"), {{"a.txt", "alfa"}}}};
+  a.WriteTo(At("B.ZPV"));
+  for (const auto& c : cases) {
+    const TRunResult r = RunCli({"restore", At("B.ZPV"), "--overwrite-newer"}, "", {c.language});
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_NE(r.err.find(c.said), std::string::npos) << c.language << "\n" << r.err;
+    EXPECT_EQ(r.err.find(c.not_said), std::string::npos) << c.language << "\n" << r.err;
+  }
+}
+
 TEST_F(RestoreCliTest, TargetKeepsRecordedPathsBelowIt) {
   Docs("/home/ana/docs").WriteTo(At("B.ZPV"));
   const TRunResult r = RunCli({"restore", At("B.ZPV"), "--target", At("alvo")});

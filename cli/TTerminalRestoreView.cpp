@@ -30,7 +30,8 @@ void TTerminalRestoreView::SetStage(const std::string& text) {
   stage_ = text;
   if (IsFinalStage(text) || IsStage(text, TrNoop("TerminalPrompt", "Reconstruindo dados"))) {
     ClearLine();
-    PrintError(text);
+    // The engine gives its final stages as they are (see TRestoreEngine); shown translated.
+    PrintError(Tr("TRestoreEngine", text.c_str()));
   } else {
     Draw(true);
   }
