@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "archive/ArchiveText.h"
+#include "archive/HeldContents.h"
 #include "definitions/TMyBackup.h"
 #include "platform/Errors.h"
 
@@ -82,6 +83,7 @@ std::string LabelOfField(int32_t version, std::string_view field) {
 }
 
 std::string_view ArchiveMagic(int32_t version) {
+  if (version == kArchiveVersion106) return kArchiveMagic106;
   if (version == kArchiveVersion105) return kArchiveMagic105;
   if (version == kArchiveVersion104) return kArchiveMagic104;
   return version == kArchiveVersion103 ? kArchiveMagic103 : kArchiveMagic;
@@ -112,6 +114,7 @@ void PutTextField(std::string& out, int32_t version, std::string_view stored) {
 }
 
 int64_t FileRecordFixed(int32_t version) {
+  if (version == kArchiveVersion106) return kFileRecordFixed103 + kContentRecordBytes;
   return IsExtendedVersion(version) ? kFileRecordFixed103 : kFileRecordFixed;
 }
 
@@ -145,15 +148,14 @@ int64_t CatalogueSize(const TMyBackup& definition, int32_t version, std::string_
     };
     int64_t size = kHeaderFixed103 + text(definition.Title) + text(definition.Author) +
                    text(definition.Notes);
-    if (version == kArchiveVersion105) {
-      size += static_cast<int64_t>(PropertyBlock(properties).size());
-    }
+    if (IsZstdVersion(version)) size += static_cast<int64_t>(PropertyBlock(properties).size());
+    const int64_t record = FileRecordFixed(version);
     for (const auto& section : definition.Sections) {
       size += name(section->Path) + text(section->IncludeText()) +
               text(section->ExcludeText()) + kSectionFixed +
               (IsFullVersion(version) ? kSectionStamp104 : 0);
       for (int32_t j = 0; j < section->FileCount; ++j) {
-        size += kFileRecordFixed103 + name(section->GetFile(j).Name);
+        size += record + name(section->GetFile(j).Name);
       }
     }
     return size;
@@ -197,7 +199,7 @@ std::string CatalogueHeader(const TMyBackup& definition, int32_t version, int32_
   text(out, definition.Notes);
   PutInt32(out, definition.Options);
   PutInt32(out, definition.VolSizes);
-  if (version == kArchiveVersion105) out.append(PropertyBlock(properties));
+  if (IsZstdVersion(version)) out.append(PropertyBlock(properties));
   PutInt32(out, definition.SectionCount());
   return out;
 }

@@ -57,6 +57,14 @@ constexpr uint8_t kZstdDictionaryFrame = 6;
 // stream: its bytes are that entry's DataPos (Int64).
 constexpr uint8_t kSharedContent = 7;
 constexpr int64_t kSharedContentBytes = 8;
+// Version 106, a version of a definition with history: 105 whose file records also name each
+// file's contents, where they are held and the file's state (archive/HeldContents.h).
+constexpr int32_t kArchiveVersion106 = 106;
+constexpr std::string_view kArchiveMagic106 = "ZDFK0106";
+// The Compressed byte of a 106 entry whose contents an earlier set holds: its bytes are the
+// set's place in the holder table (Int32, from 1) and the DataPos of its entry there (Int64).
+constexpr uint8_t kHeldContent = 8;
+constexpr int64_t kHeldContentBytes = 12;
 constexpr std::string_view kArchiveSignature = "ZDFK";
 constexpr int32_t kLabelBytes = 8;
 constexpr int32_t kVolumeCountOffset = 16;
@@ -76,17 +84,22 @@ constexpr int32_t kMaxLongName = 4095;     // a 103 section path or file name
 constexpr int32_t kPermissionBits = 0777;  // the mode bits a 103 archive records and restores
 constexpr uint16_t kModeUnknown = 0xFFFF;  // a 103 Mode field for permissions not recorded
 
-// True for the versions of the full format (104 and 105): names as the file system's bytes,
+// True for the versions of the full format (104, 105 and 106): names as the file system's bytes,
 // directory stamps, raw and link entries.
 constexpr bool IsFullVersion(int32_t version) {
-  return version == kArchiveVersion104 || version == kArchiveVersion105;
+  return version == kArchiveVersion104 || version == kArchiveVersion105 ||
+         version == kArchiveVersion106;
+}
+// True for the versions with a property block and zstd entries (105 and 106).
+constexpr bool IsZstdVersion(int32_t version) {
+  return version == kArchiveVersion105 || version == kArchiveVersion106;
 }
 // True for the versions laid out as 103 (103, 104 and 105): 64-bit sizes, UTF-8 texts, modes.
 constexpr bool IsExtendedVersion(int32_t version) {
   return version == kArchiveVersion103 || IsFullVersion(version);
 }
 
-// The magic of a version (102, 103, 104 or 105).
+// The magic of a version (102 to 106).
 std::string_view ArchiveMagic(int32_t version);
 // Offset of the total length in the header of a version.
 int32_t TotalLengthOffset(int32_t version);

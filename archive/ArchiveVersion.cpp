@@ -3,6 +3,7 @@
 
 #include "archive/ArchiveFormat.h"
 #include "archive/ArchiveText.h"
+#include "archive/BackupChecks.h"
 #include "archive/EntryHead.h"
 #include "archive/FormatLimitSeam.h"
 #include "archive/FormatNames.h"
@@ -47,7 +48,10 @@ bool IsPrivateFile(int32_t mode) { return mode >= 0 && (mode & 044) == 0; }
 TArchiveChoice ChooseArchiveVersion(const TMyBackup& definition) {
   if (definition.Format == "full") {
     const std::string codec = CodecText(definition.Compression);
-    return {kArchiveVersion105, Fill(Tr("ArchiveVersion", "compressão %1"), codec),
+    // A definition that keeps earlier versions stores in each run only what they do not hold.
+    const bool versions = definition.Keep.Any() && !IsDisketteDestination(definition) &&
+                          !HasFlags(definition.Options, kOptDiskettes);
+    return {versions ? kArchiveVersion106 : kArchiveVersion105, Fill(Tr("ArchiveVersion", "compressão %1"), codec),
             TVersionReason::Full, codec};
   }
   // Most reasons are texts version 102 cannot hold; the size and private files say so.

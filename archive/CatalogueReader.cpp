@@ -18,7 +18,7 @@ namespace {
 int64_t MinSectionRecord(int32_t version) { return (IsExtendedVersion(version) ? 6 : 3) + 8; }
 // Smallest file record: the fixed part and an empty name.
 int64_t MinFileRecord(int32_t version) {
-  return IsExtendedVersion(version) ? kFileRecordFixed103 + 2 : kFileRecordFixed + 1;
+  return FileRecordFixed(version) + (IsExtendedVersion(version) ? 2 : 1);
 }
 
 // The signature followed by four decimal digits: anything else only begins like an archive.
@@ -61,7 +61,7 @@ void CheckCount(const TArchiveReader& in, int32_t count, int64_t min_record) {
 // False when the record's name is not UTF-8 and the version (103) does not keep such names;
 // raw_name then holds its stored bytes.
 bool ReadFileRecord103(TArchiveReader& in, int32_t version, TFileItem& item,
-                       std::string& raw_name) {
+                       std::string& raw_name, TContentRecord* content) {
   item.Volume = in.ReadInt32();
   item.InfoPos = ReadSize64(in);
   item.DataPos = ReadSize64(in);
@@ -73,6 +73,7 @@ bool ReadFileRecord103(TArchiveReader& in, int32_t version, TFileItem& item,
   const uint16_t mode = in.ReadUInt16();
   item.Mode = mode == kModeUnknown ? -1 : mode & kPermissionBits;
   item.UtcTime = in.ReadInt64();
+  if (content != nullptr) *content = ReadContentRecord(in);
   raw_name = in.ReadTextField(kArchiveVersion103);
   if (!IsFullVersion(version) && !IsValidUtf8(raw_name)) return false;
   item.Name = std::move(raw_name);
@@ -86,10 +87,21 @@ void ReadFileRecord(TArchiveReader& in, int32_t version, int32_t section_index,
   TFileItem item;
   if (IsExtendedVersion(version)) {
     std::string raw_name;
-    if (!ReadFileRecord103(in, version, item, raw_name)) {
+    TContentRecord content;
+    const bool holds = version == kArchiveVersion106;
+    if (!ReadFileRecord103(in, version, item, raw_name, holds ? &content : nullptr)) {
       header.left_out.push_back(
           {section_index, section.FileCount, JoinPath(section.Path, EscapedUtf8(raw_name))});
       return;
+    }
+    if (holds) {
+      // A record must name a set of the holder table, and only an entry that refers to an
+      // earlier set may name one.
+      const auto holders = static_cast<int64_t>(header.properties.holders.size());
+      if (content.holder > holders || (content.holder != 0) != (item.Compressed == kHeldContent)) {
+        in.ThrowBeyondEnd();
+      }
+      header.contents.push_back(content);
     }
     if (record_offsets) record_offsets->push_back(offset);
     section.PutFile(-1, item);
@@ -152,8 +164,11 @@ bool ReadCatalogue(TArchiveReader& in, TMyBackup& catalogue, TArchiveHeader& hea
   catalogue.SetNotes(ReadText(in, v));
   catalogue.SetOptions(in.ReadInt32());
   catalogue.SetVolSizes(in.ReadInt32());
-  header.properties = header.version == kArchiveVersion105 ? ReadSetProperties(in)
-                                                           : TSetProperties{};
+  header.properties = IsZstdVersion(header.version) ? ReadSetProperties(in) : TSetProperties{};
+  header.contents.clear();
+  if (header.version == kArchiveVersion106 && header.properties.holder_room < 0) {
+    in.ThrowBeyondEnd();  // a 106 set always has its holder table
+  }
 
   const int32_t section_count = in.ReadInt32();
   CheckCount(in, section_count,
@@ -170,7 +185,7 @@ bool ReadCatalogue(TArchiveReader& in, TMyBackup& catalogue, TArchiveHeader& hea
       const int64_t utc_time = in.ReadInt64();
       section.SetDirStamp(mode == kModeUnknown ? -1 : mode & kPermissionBits, utc_time);
     }
-    CheckCount(in, file_count, MinFileRecord(v));
+    CheckCount(in, file_count, MinFileRecord(header.version));
     for (int32_t j = 0; j < file_count; ++j) {
       ReadFileRecord(in, names, i, section, header, record_offsets);
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "definitions/TMyBackup.h"
+#include "archive/HeldContents.h"
 #include "archive/SetProperties.h"
 #include "archive/TArchiveReader.h"
 
@@ -37,6 +38,8 @@ struct TArchiveHeader {
   int64_t total_length = 0;
   int64_t catalogue_end = 0;  // position just after the last file record
   TSetProperties properties;  // version 105: the codec and the set's dictionary
+  // Version 106: the content fields of every file record kept, in catalogue order.
+  std::vector<TContentRecord> contents;
   std::vector<TLeftOutRecord> left_out;  // in catalogue order
 };
 

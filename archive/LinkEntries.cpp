@@ -12,7 +12,8 @@ bool IsLinkEntry(int32_t version, uint8_t compressed) {
 
 bool IsContentEntry(uint8_t compressed) {
   return compressed <= kStoredRaw || compressed == kZstdFrame ||
-         compressed == kZstdDictionaryFrame || compressed == kSharedContent;
+         compressed == kZstdDictionaryFrame || compressed == kSharedContent ||
+         compressed == kHeldContent;
 }
 
 std::string LinkTargetProblem(std::string_view target) {

@@ -31,6 +31,10 @@ std::string EncodeSetProperties(const TSetProperties& properties) {
   if (!properties.dictionary.empty()) {
     PutProperty(block, kPropertyDictionary, properties.dictionary);
   }
+  if (properties.holder_room >= 0) {
+    PutProperty(block, kPropertyHolders,
+                EncodeHolderTable(properties.holders, properties.holder_room));
+  }
   std::string out;
   PutInt32(out, static_cast<int32_t>(block.size()));
   out.append(block);
@@ -58,6 +62,9 @@ TSetProperties ReadSetProperties(TArchiveReader& in) {
       if (length > kMaxDictionaryBytes) in.ThrowBeyondEnd();
       properties.dictionary.resize(static_cast<size_t>(length));
       in.Read(properties.dictionary.data(), length);
+    } else if (tag == kPropertyHolders) {
+      properties.holders = ReadHolderTable(in, length);
+      properties.holder_room = static_cast<int32_t>((length - 4) / kHolderSetBytes);
     } else if (tag >= kPropertyRequired) {
       throw TSalvorError(Fill(Tr("SetProperties",
                                  "A cópia %1 precisa de uma versão mais recente do "

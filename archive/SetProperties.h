@@ -7,6 +7,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "archive/HeldContents.h"
 
 namespace salvor {
 
@@ -17,6 +20,8 @@ constexpr uint16_t kPropertyCodec = 1;       // codec (1 = zstd) and level (a si
 constexpr uint16_t kPropertyDictionary = 2;  // the set's zstd dictionary
 // From this tag up a property is needed to read the set.
 constexpr uint16_t kPropertyRequired = 0x8000;
+// The sets whose entries a 106 set refers to (HeldContents.h).
+constexpr uint16_t kPropertyHolders = 0x8001;
 // The longest dictionary a reader takes.
 constexpr int64_t kMaxDictionaryBytes = 1024 * 1024;
 constexpr uint8_t kCodecZstd = 1;
@@ -25,6 +30,10 @@ struct TSetProperties {
   uint8_t codec = 0;  // 0: none recorded
   int8_t level = 0;
   std::string dictionary;  // empty: the set has none
+  // The holder table (106): room for holder_room sets, holders those filled in; holder_room -1
+  // when the set has no table.
+  std::vector<THolderSet> holders;
+  int32_t holder_room = -1;
 };
 
 // The block as a 105 header stores it, its Int32 byte count first.

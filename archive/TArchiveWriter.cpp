@@ -7,6 +7,7 @@
 #include "archive/ArchiveFormat.h"
 #include "archive/ArchiveText.h"
 #include "archive/EntryHead.h"
+#include "archive/HeldContents.h"
 #include "archive/TStoredCopy.h"
 #include "definitions/TBackupSection.h"
 #include "definitions/TMyBackup.h"
@@ -131,7 +132,17 @@ bool TArchiveWriter::SameStoredBytes(int64_t at, TStoredCopy& stored) {
   return same;
 }
 
-void TArchiveWriter::AddFileRecord(const TFileItem& item) {
+void TArchiveWriter::RewriteHeader(const TMyBackup& definition, std::string_view properties) {
+  const std::string header = CatalogueHeader(definition, version_, 1, cat_size_, 0, properties);
+  catalogue_.Flush();
+  TByteFile& file = catalogue_.File();
+  const int64_t end = catalogue_.Position();
+  file.Seek(0);
+  file.Write(header.data(), static_cast<int32_t>(header.size()));
+  file.Seek(end);
+}
+
+void TArchiveWriter::AddFileRecord(const TFileItem& item, const TContentRecord* content) {
   scratch_.clear();
   if (IsExtendedVersion(version_)) {
     PutInt32(scratch_, item.Volume);
@@ -144,6 +155,10 @@ void TArchiveWriter::AddFileRecord(const TFileItem& item) {
     scratch_.push_back(static_cast<char>(item.Compressed));
     PutUInt16(scratch_, item.Mode < 0 ? kModeUnknown : static_cast<uint16_t>(item.Mode & kPermissionBits));
     PutInt64(scratch_, item.UtcTime);
+    if (version_ == kArchiveVersion106) {
+      if (content == nullptr) throw TSalvorError("The record of " + item.Name + " has no content");
+      PutContentRecord(scratch_, *content);
+    }
   } else {
     // The engine has checked that every value fits in 32 bits.
     PutInt32(scratch_, item.Volume);

@@ -46,8 +46,12 @@ class TArchiveWriter {
   // True when stored holds the same bytes as the data file from stream offset at on (the stored
   // bytes of an earlier entry). The data file is read there and left at its end.
   bool SameStoredBytes(int64_t at, TStoredCopy& stored);
-  // Appends the file record of item to the catalogue.
-  void AddFileRecord(const TFileItem& item);
+  // Appends the file record of item to the catalogue; a 106 record also holds content (which
+  // must then be given).
+  void AddFileRecord(const TFileItem& item, const struct TContentRecord* content = nullptr);
+  // Writes the header again with another property block of the same length (the holder table,
+  // filled in once the run knows which earlier sets it refers to). Before Finish.
+  void RewriteHeader(const TMyBackup& definition, std::string_view properties);
 
   // Current length of the catalogue / current offset in the stream.
   int64_t CataloguePosition() const { return catalogue_.Position(); }

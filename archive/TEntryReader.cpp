@@ -119,6 +119,75 @@ int64_t TEntryReader::ExpandShared(const TEntryHead& head, const TFileItem& reco
   return expanded;
 }
 
+int64_t TEntryReader::ExpandHeld(const TEntryHead& head, const TFileItem& record,
+                                 const WriteBlockProc& sink, const TBlockRead& block_read) {
+  if (head.stored_size != kHeldContentBytes) {
+    throw TEntryCheckError(
+        record.Name,
+        Fill(Tr("TEntryReader", "a referência a outro conjunto tem %1 bytes em vez de 12"),
+             IntToText(head.stored_size)));
+  }
+  int32_t holder = 0;
+  int64_t target = 0;
+  try {
+    holder = stream_.ReadInt32();
+    target = stream_.ReadInt64();
+  } catch (...) {
+    stream_failed_ = true;
+    throw;
+  }
+  const int64_t end = stream_.Position();
+  // Whatever is wrong with the earlier set fails this file alone: the stream goes on after it.
+  const auto fail = [&](const std::string& why) {
+    stream_.Seek(end);
+    throw TEntryCheckError(record.Name, why);
+  };
+  TEntryReader* other = nullptr;
+  std::string why = Tr("TEntryReader", "o conteúdo está noutro conjunto, que não foi procurado");
+  if (holders_ != nullptr) {
+    try {
+      other = &holders_->Entries(holder);
+    } catch (const TSalvorError& e) {
+      why = e.what();
+    }
+  }
+  if (other == nullptr) fail(why);
+  TEntryHead earlier;
+  bool content = false;
+  try {
+    if (target >= 0 && target < other->stream_.Size()) {
+      other->stream_.Seek(target);
+      earlier = other->ReadHead();
+      content = earlier.compressed == kStoredRaw || earlier.compressed == kZstdFrame ||
+                earlier.compressed == kZstdDictionaryFrame;
+    }
+  } catch (const std::exception&) {
+    content = false;
+  }
+  if (!content || !other->StoredBytesPresent(earlier)) {
+    fail(Fill(Tr("TEntryReader",
+                 "a referência ao conteúdo de %1 (posição %2) não leva a um ficheiro"),
+              other->stream_.Name(), IntToText(target)));
+  }
+  int64_t expanded = 0;
+  try {
+    expanded = other->Expand(earlier, record, sink, block_read);
+  } catch (const TEntryCheckError& e) {
+    stream_.Seek(end);
+    if (e.Why().empty()) throw TEntryCheckError(record.Name, e.Expanded(), e.Recorded());
+    throw TEntryCheckError(record.Name,
+                           Fill(Tr("TEntryReader", "em %1: %2"), other->stream_.Name(), e.Why()));
+  } catch (const TFileError& e) {
+    if (!other->stream_failed_) throw;  // the sink's
+    stream_.Seek(end);
+    throw TEntryCheckError(
+        record.Name,
+        Fill(Tr("TEntryReader", "o conteúdo guardado noutro conjunto não se lê (%1)"), e.what()));
+  }
+  stream_.Seek(end);
+  return expanded;
+}
+
 int64_t TEntryReader::ExpandZstd(const TEntryHead& head, const TFileItem& record,
                                  const WriteBlockProc& sink,
                                  const std::function<int32_t(uint8_t*, int32_t)>& read_block) {
@@ -210,10 +279,13 @@ int64_t TEntryReader::Expand(const TEntryHead& head, const TFileItem& record,
     if (block_read) block_read(want);
     return want;
   };
-  if (version_ == kArchiveVersion105 && head.compressed == kSharedContent) {
+  if (IsZstdVersion(version_) && head.compressed == kSharedContent) {
     return ExpandShared(head, record, sink, block_read);
   }
-  if (version_ == kArchiveVersion105 &&
+  if (version_ == kArchiveVersion106 && head.compressed == kHeldContent) {
+    return ExpandHeld(head, record, sink, block_read);
+  }
+  if (IsZstdVersion(version_) &&
       (head.compressed == kZstdFrame || head.compressed == kZstdDictionaryFrame)) {
     expanded = ExpandZstd(head, record, sink, read_block);
     CheckExpanded(record, expanded);

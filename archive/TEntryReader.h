@@ -48,6 +48,18 @@ class TEntryCheckError : public TSalvorError {
   std::string why_;
 };
 
+class TEntryReader;
+
+// The earlier sets whose entries a 106 set refers to (its holder table), opened when an entry
+// first needs one of them.
+class THolderSets {
+ public:
+  virtual ~THolderSets() = default;
+  // The entries of the k-th set of the holder table (k >= 1). Throws TSalvorError saying why
+  // when the set cannot be found or read (the message names the set).
+  virtual TEntryReader& Entries(int32_t k) = 0;
+};
+
 class TEntryReader {
  public:
   // Called after each block of stored bytes is read, with its count (progress, window events).
@@ -60,6 +72,9 @@ class TEntryReader {
   ~TEntryReader();
   TEntryReader(const TEntryReader&) = delete;
   TEntryReader& operator=(const TEntryReader&) = delete;
+
+  // Where the entries that refer to an earlier set (106) find it; without it such an entry fails.
+  void SetHolders(THolderSets* holders) { holders_ = holders; }
 
   // Reads the head at the stream's position; a head cut short throws "Read beyond end of file"
   // naming the stream.
@@ -84,6 +99,10 @@ class TEntryReader {
   // the stream at the end of the referring entry.
   int64_t ExpandShared(const TEntryHead& head, const TFileItem& record, const WriteBlockProc& sink,
                        const TBlockRead& block_read);
+  // Expands the entry of an earlier set that a held-content entry (106) refers to into sink, and
+  // leaves the stream at the end of the referring entry.
+  int64_t ExpandHeld(const TEntryHead& head, const TFileItem& record, const WriteBlockProc& sink,
+                     const TBlockRead& block_read);
   // Expands a zstd entry (105) into sink; the stream is read through read_block.
   int64_t ExpandZstd(const TEntryHead& head, const TFileItem& record, const WriteBlockProc& sink,
                      const std::function<int32_t(uint8_t*, int32_t)>& read_block);
@@ -94,6 +113,7 @@ class TEntryReader {
   TArchiveReader& stream_;
   int32_t version_;
   const TSetProperties* properties_;
+  THolderSets* holders_ = nullptr;
   bool stream_failed_ = false;
   std::unique_ptr<TZstdExpander> zstd_;
   std::unique_ptr<TZstdDictionary> dictionary_;

@@ -1,5 +1,6 @@
 #include "backup/FileCompressor.h"
 
+#include <optional>
 #include <vector>
 
 #include "archive/ArchiveFormat.h"
@@ -116,9 +117,12 @@ bool ZstdPass(TZstdCompressor& zstd, const std::string& name, int64_t pledged,
   std::vector<uint8_t> block(static_cast<size_t>(kZstdFirstBlock));
   int32_t count = source.Read(block.data(), kZstdFirstBlock);
   TStreamHash content;
+  std::optional<TContentHash> named;
+  if (settings.name_contents) named.emplace();
   auto take = [&](int32_t n) {
     out.length += n;
     content.Update(block.data(), static_cast<size_t>(n));
+    if (named) named->Update(block.data(), static_cast<size_t>(n));
     on_block(n, out.length);
   };
   const TZstdSink sink = [&out](const uint8_t* bytes, size_t n) {
@@ -171,6 +175,7 @@ bool ZstdPass(TZstdCompressor& zstd, const std::string& name, int64_t pledged,
     zstd.End(sink);
   }
   out.content = content.Digest();
+  if (named) out.name = named->Finish();
   const int64_t size_at_end = source.Size();
   source.Close();
   out.changed = size_at_open != out.length || size_at_end != out.length;

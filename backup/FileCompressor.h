@@ -10,6 +10,7 @@
 #include "compression/TLzssCodec.h"
 #include "compression/ZstdCodec.h"
 #include "integrity/Checksum.h"
+#include "integrity/ContentDigest.h"
 
 namespace salvor {
 
@@ -29,6 +30,8 @@ struct TCompressedFile {
   bool changed = false;
   // XXH3-128 of the bytes read: the content the entry gives back.
   TDigest content{};
+  // BLAKE2b-256 of the bytes read, when the settings ask for it (TZstdSettings::name_contents).
+  TContentDigest name{};
 };
 
 // Reads the file name to its end and compresses it through codec (started up) into out. With
@@ -52,6 +55,8 @@ struct TZstdSettings {
   // frame is the same for any number of them, so the archive does not depend on it).
   int64_t parallel_from = 0;
   int32_t workers = 0;
+  // The contents are also named by their BLAKE2b digest (a 106 set: TCompressedFile::name).
+  bool name_contents = false;
 };
 
 // As CompressFile, with zstd: the file becomes one zstd frame that records its length

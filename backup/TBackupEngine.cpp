@@ -155,6 +155,8 @@ void TBackupEngine::Close() { impl_->definition.reset(); }
 
 void TBackupEngine::SetJobs(int32_t jobs) { impl_->jobs_wanted = std::max(jobs, 0); }
 
+void TBackupEngine::SetReread(bool reread) { impl_->reread = reread; }
+
 void TBackupEngine::SetHistoryClock(std::function<int64_t()> now, TCalendar calendar) {
   impl_->clock = std::move(now);
   impl_->calendar = std::move(calendar);
@@ -264,12 +266,14 @@ void TBackupEngine::TImpl::RunSteps() {
   view.SetTotalProgress(0);
   TAheadLimits limits;
   limits.store_raw = IsFullVersion(stream.version);
-  if (stream.version == kArchiveVersion105) limits.zstd = &stream.zstd;
+  if (IsZstdVersion(stream.version)) limits.zstd = &stream.zstd;
   files->jobs = std::make_unique<TCompressionJobs>(
       JobCount(jobs_wanted), [v = stream.version](int64_t length) { AddStreamSize(0, length, v); },
       limits);
   progress.submit_section = 0;
   progress.submit_file = 0;
+  progress.unchanged_bytes = 0;
+  stream.planned.clear();
 
   if (Running()) {
     const int32_t count = definition->SectionCount();
@@ -281,11 +285,18 @@ void TBackupEngine::TImpl::RunSteps() {
   stream.total = AddStreamSize(stream.total, stream.catalogue_size + 16, stream.version);
 
   if (!Running()) return;
+  if (stream.base) {
+    // The earlier sets the run referred to, in the order it first did.
+    stream.set_properties.holders = stream.base->Used();
+    files->writer->RewriteHeader(*definition, EncodeSetProperties(stream.set_properties));
+  }
   files->writer->Finish(stream.total);
   // The jobs are done: their threads, codecs and buffers go before the set is checked and read
   // back, and so does the memory the run no longer uses.
   files->jobs.reset();
   stream.shared = {};
+  stream.base.reset();
+  stream.planned.clear();
   ReturnFreeMemory();
   view.SetTotalProgress(100);
   if (cutter.wanted) CutVolumes();
@@ -318,7 +329,9 @@ void TBackupEngine::TImpl::PrepareCodec() {
   stream.dictionary.reset();
   stream.zstd = {};
   stream.shared = {};
-  if (stream.version != kArchiveVersion105) return;
+  stream.base.reset();
+  stream.set_properties = {};
+  if (!IsZstdVersion(stream.version)) return;
   TSetProperties properties;
   properties.codec = kCodecZstd;
   properties.level = static_cast<int8_t>(ZstdLevelOf(definition->Compression));
@@ -335,7 +348,16 @@ void TBackupEngine::TImpl::PrepareCodec() {
   // other jobs idle.
   stream.zstd.parallel_from = kParallelFrameBytes;
   stream.zstd.workers = JobCount(jobs_wanted);
+  if (stream.version == kArchiveVersion106) PrepareContentBase(properties);
   stream.properties = EncodeSetProperties(properties);
+}
+
+void TBackupEngine::TImpl::PrepareContentBase(TSetProperties& properties) {
+  stream.base = std::make_unique<TContentBase>(ListVersions(DestinationDirectory(), Owner(), calendar));
+  // Room for every kept set; the run fills in those it refers to.
+  properties.holder_room = stream.base->SetCount();
+  stream.set_properties = properties;
+  stream.zstd.name_contents = true;
 }
 
 void TBackupEngine::TImpl::OpenFiles() {
@@ -375,11 +397,14 @@ void TBackupEngine::TImpl::StoreSection(int32_t i, int32_t count) {
     progress.file_size = item.Size == 0 ? 1 : item.Size;
     if (IsLinkItem(item)) {
       StoreLink(section, i - 1, j - 1, item);
+      // A link's entry is its own: its record names no contents elsewhere.
+      stream.content = {};
+      stream.content.holder_pos = item.DataPos;
     } else {
       StoreFile(section, i - 1, item);
     }
     section.PutFile(j - 1, item);
-    files->writer->AddFileRecord(item);
+    files->writer->AddFileRecord(item, &stream.content);
     view.SetSectionDone(i, j);
     if (!Running()) break;
   }
@@ -392,6 +417,18 @@ void TBackupEngine::TImpl::StoreFile(const TBackupSection& section, int32_t inde
   view.SetFileProgress(0);
   view.SetStage(ShownStage(kStageCompressing));
   SubmitAhead();
+  TBackupStream::TPlanned plan;
+  if (stream.base) {
+    plan = stream.planned.front();
+    stream.planned.pop_front();
+    if (plan.unchanged != nullptr) {
+      // As the last version recorded it: not read again.
+      progress.unchanged_bytes += item.Size;
+      StoreHeld(section, index, item, plan.unchanged->content, plan.unchanged->check, plan.state);
+      ShowProgress(0, true);
+      return;
+    }
+  }
   TCompressionJobs& jobs = *files->jobs;
   const std::unique_ptr<TCompressedFile> file =
       jobs.Take([&] { ShowProgress(jobs.HeadBytesRead(), true); });
@@ -405,9 +442,20 @@ void TBackupEngine::TImpl::StoreFile(const TBackupSection& section, int32_t inde
   item.Compressed = file->kind != 0 ? file->kind
                     : file->raw      ? kStoredRaw
                     : item.StoredSize != item.Size ? 1 : 0;
+  // Contents that a kept set already holds: the entry refers to that set's.
+  if (stream.base && file->length > 0) {
+    if (const TBaseContent* held = stream.base->Find(file->name, file->length)) {
+      if (file->changed) {
+        view.AddWarning(Fill(Tr("TBackupEngine", "alterado durante a cópia: %1"),
+                             section.Path + kPathSeparator + item.Name));
+      }
+      StoreHeld(section, index, item, *held, file->content, plan.state);
+      return;
+    }
+  }
   // Contents already stored in this set: the entry refers to the earlier one.
   TStoredCopy reference(kSharedContentBytes);
-  const bool sharable = v == kArchiveVersion105 && item.StoredSize > kSharedContentBytes;
+  const bool sharable = IsZstdVersion(v) && item.StoredSize > kSharedContentBytes;
   const TSharedContents::TEarlier* earlier =
       sharable ? stream.shared.Find(file->content, file->length) : nullptr;
   if (earlier != nullptr &&
@@ -435,10 +483,38 @@ void TBackupEngine::TImpl::StoreFile(const TBackupSection& section, int32_t inde
                            {item.DataPos, item.DataPos + head, item.StoredSize, item.Compressed});
   }
   check.entries.push_back({index, item.Name, files->writer->LastEntryDigest(), file->content});
+  stream.content = {file->name, 0, earlier != nullptr ? earlier->data_pos : item.DataPos,
+                    plan.state};
   if (file->changed) {
     view.AddWarning(Fill(Tr("TBackupEngine", "alterado durante a cópia: %1"),
                          section.Path + kPathSeparator + item.Name));
   }
+  view.ProcessEvents();
+}
+
+void TBackupEngine::TImpl::StoreHeld(const TBackupSection& section, int32_t index,
+                                     TFileItem& item, const TBaseContent& held,
+                                     const TDigest& check_digest, const TFileState& state) {
+  (void)section;
+  const int32_t v = stream.version;
+  const int32_t place = stream.base->Use(held.set);
+  std::string bytes;
+  PutInt32(bytes, place);
+  PutInt64(bytes, held.holder_pos);
+  TStoredCopy reference(kHeldContentBytes);
+  reference.Append(reinterpret_cast<const uint8_t*>(bytes.data()), kHeldContentBytes);
+  item.Size = held.size;
+  item.Compressed = kHeldContent;
+  item.StoredSize = kHeldContentBytes;
+  const int64_t head = EntryHeadLength(v, item);
+  stream.total = AddStreamSize(stream.total, AddStreamSize(head, item.StoredSize, v), v);
+  AddStreamSize(stream.total, stream.catalogue_size + 16, v);
+  item.InfoPos = AddStreamSize(0, files->writer->CataloguePosition(), v);
+  item.DataPos = AddStreamSize(0, files->writer->DataPosition(), v);
+  view.SetStage(ShownStage(kStageCopying));
+  files->writer->AddEntry(item, reference);
+  check.entries.push_back({index, item.Name, files->writer->LastEntryDigest(), check_digest});
+  stream.content = {held.digest, place, held.holder_pos, state};
   view.ProcessEvents();
 }
 
@@ -458,14 +534,29 @@ void TBackupEngine::TImpl::SubmitAhead() {
       ++progress.submit_file;
       continue;
     }
+    const std::string path = section.Path + kPathSeparator + next.Name;
+    TBackupStream::TPlanned plan;
+    if (stream.base) {
+      // Its state is read before its contents: a change after this moment is seen next time.
+      const bool known = FileStateOf(path, plan.state);
+      const TBaseFile* previous = stream.base->Previous(JoinPath(section.Path, next.Name));
+      if (known && !reread && previous != nullptr && previous->check_known &&
+          previous->content.size == next.Size && previous->state == plan.state) {
+        plan.unchanged = previous;
+        stream.planned.push_back(plan);
+        ++progress.submit_file;
+        continue;
+      }
+    }
     if (!jobs.RoomAhead(next.Size)) break;
-    jobs.Submit(section.Path + kPathSeparator + next.Name, next.Size);
+    if (stream.base) stream.planned.push_back(plan);
+    jobs.Submit(path, next.Size);
     ++progress.submit_file;
   }
 }
 
 void TBackupEngine::TImpl::ShowProgress(int64_t file_read, bool events) {
-  progress.bytes_read = files->jobs->BytesRead();
+  progress.bytes_read = files->jobs->BytesRead() + progress.unchanged_bytes;
   // After a cancel the files read ahead are not stored: the bar stays at what was done.
   if (Running()) view.SetTotalProgress(Percent(progress.bytes_read, progress.overall_size));
   if (const auto rate = progress.meter.Advance(progress.bytes_read)) view.SetRateText(*rate);

@@ -45,6 +45,10 @@ class TBackupEngine {
   // Files compressed at once by the next runs (at least 1); 0, the default, is one per core. The
   // archive is the same whatever the number.
   void SetJobs(int32_t jobs);
+  // Reads every file in the next runs, instead of taking a file whose size, times, inode and
+  // device are those the last version recorded as unchanged (a definition with history in the
+  // full format compares the contents' digests then).
+  void SetReread(bool reread);
   // The clock (seconds since 1970) and calendar that date the backups a keep rule keeps beside
   // the newest one: the wall clock and the system's time zone unless set.
   void SetHistoryClock(std::function<int64_t()> now, TCalendar calendar);

@@ -141,6 +141,8 @@ void TBackupEngine::TImpl::ReadBack(int32_t count) {
   try {
     for (int32_t k = 1; k <= count; ++k) SyncAndDropCache(VolumeName(k));
     TArchiveVerifier verifier(quiet);
+    // What the new set refers to in earlier sets was read back when they were written.
+    verifier.SetHeldContentsRead(false);
     report = verifier.Verify(first);
   } catch (const TSalvorError& error) {
     problem = error.what();

@@ -3,13 +3,16 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/DestinationLock.h"
 #include "archive/SetCommit.h"
+#include "archive/SetProperties.h"
 #include "archive/TArchiveWriter.h"
+#include "backup/ContentBase.h"
 #include "backup/SharedContents.h"
 #include "backup/RepeatedWarnings.h"
 #include "backup/TBackupEngine.h"
@@ -63,6 +66,18 @@ struct TBackupStream {
   TZstdSettings zstd;
   TSharedContents shared;  // the contents stored so far, for the files that share them
   int64_t total = 0;  // the stream's length so far, as the entries are stored
+  // Version 106: what the kept versions hold, and the properties as first written (their holder
+  // table is filled in before the stream is finished).
+  std::unique_ptr<TContentBase> base;
+  TSetProperties set_properties;
+  // Version 106: each file handed to the jobs or passed over as unchanged, in catalogue order,
+  // with its state as read before its contents.
+  struct TPlanned {
+    TFileState state;
+    const TBaseFile* unchanged = nullptr;  // the newest version's record, when unchanged
+  };
+  std::deque<TPlanned> planned;
+  TContentRecord content;  // the content fields of the record being stored
 };
 
 // The progress of a run: the files handed to the compression jobs and the bytes they read.
@@ -73,6 +88,7 @@ struct TBackupProgress {
   int32_t submit_section = 0;
   int32_t submit_file = 0;
   int64_t bytes_read = 0;  // by all jobs, as last shown
+  int64_t unchanged_bytes = 0;  // of the files passed over as unchanged (counted as done)
   TRunMeter meter;         // rate, time left and the summary of the run
 };
 
@@ -122,6 +138,7 @@ struct TBackupEngine::TImpl {
   std::function<int64_t()> clock;  // dates kept backups; the wall clock when empty
   TCalendar calendar;
   bool sources_missing = false;  // the user went on without some section directories
+  bool reread = false;  // every file is read, whatever the last version recorded of it
   // The warnings every run would repeat, shown only when they changed; remembered once the run
   // completed.
   std::unique_ptr<TRepeatedWarnings> repeated;
@@ -151,6 +168,12 @@ struct TBackupEngine::TImpl {
   // Stores one file (its entry in the stream) of section index (0-based); fills Size (the length
   // read), StoredSize, Compressed, InfoPos, DataPos, and records its digests.
   void StoreFile(const TBackupSection& section, int32_t index, TFileItem& item);
+  // Stores the entry of a file whose contents a kept set holds (106): a reference to that set's
+  // entry; check is the file's XXH3-128 for the check file.
+  void StoreHeld(const TBackupSection& section, int32_t index, TFileItem& item,
+                 const TBaseContent& held, const TDigest& check, const TFileState& state);
+  // Version 106: reads the kept versions and sizes the holder table.
+  void PrepareContentBase(TSetProperties& properties);
   // Stores the entry of a link that the build listed (full format, TBackupEngineLinks.cpp): a
   // symbolic link's target as read now, or a hard link's reference to its earlier entry (file
   // of section index, 0-based). Fills the fields as StoreFile does.

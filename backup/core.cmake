@@ -1,5 +1,6 @@
 # The archive stream, the backup engine and the volume cutter (salvor_core), and their tests.
 target_sources(salvor_core PRIVATE
+  ContentBase.cpp
   DestinationPlace.cpp
   FileCompressor.cpp
   RepeatedWarnings.cpp

@@ -1,7 +1,8 @@
-// salvor-cli backup DEFINITION [--format] [--allow-missing] [--jobs N]: runs a definition as a
-// backup with a terminal view. A section directory that is missing or unreadable refuses the run
-// (exit 1) unless --allow-missing is given; --jobs N compresses N files at once (1..64; default
-// one per core).
+// salvor-cli backup DEFINITION [--format] [--allow-missing] [--jobs N] [--reread]: runs a
+// definition as a backup with a terminal view. A section directory that is missing or unreadable
+// refuses the run (exit 1) unless --allow-missing is given; --jobs N compresses N files at once
+// (1..64; default one per core); --reread reads every file even where the last version recorded
+// it unchanged.
 // Standard output gets the first volume's path on success; everything else goes to standard
 // error. Exit codes: 0 "Terminado", 1 an error, 2 wrong usage, 3 "Cancelado".
 #include <unistd.h>
@@ -24,6 +25,7 @@ int RunBackup(const std::vector<std::string>& args) {
   bool format = false;
   bool allow_missing = false;
   bool scheduled = false;
+  bool reread = false;
   int32_t jobs = 0;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -33,6 +35,8 @@ int RunBackup(const std::vector<std::string>& args) {
       allow_missing = true;
     } else if (arg == "--scheduled") {
       scheduled = true;
+    } else if (arg == "--reread") {
+      reread = true;
     } else if (arg == "--jobs" || arg.rfind("--jobs=", 0) == 0) {
       std::string value;
       if (arg == "--jobs") {
@@ -62,6 +66,7 @@ int RunBackup(const std::vector<std::string>& args) {
   TTerminalBackupView view(::isatty(STDERR_FILENO) == 1, format, allow_missing);
   TBackupEngine engine(view);
   engine.SetJobs(jobs);
+  engine.SetReread(reread);
   view.SetEngine(&engine);
   if (!engine.Open(file)) {
     PrintError(

@@ -10,11 +10,13 @@ const std::vector<TCommand>& Commands() {
       {"show", TrNoop("Commands", "DEFINIÇÃO [--json]"),
        TrNoop("Commands", "carrega e constrói uma definição (.ZDF) e mostra-a"), RunShow},
       {"backup",
-       TrNoop("Commands", "DEFINIÇÃO [--format] [--allow-missing] [--scheduled] [--jobs N]"),
+       TrNoop("Commands",
+              "DEFINIÇÃO [--format] [--allow-missing] [--scheduled] [--jobs N] [--reread]"),
        TrNoop("Commands",
               "corre uma definição como cópia de segurança (--format: limpa cada diskette nova; "
               "--allow-missing: continua sem as pastas de secção em falta; --jobs: ficheiros "
-              "comprimidos ao mesmo tempo, por omissão um por núcleo)"),
+              "comprimidos ao mesmo tempo, por omissão um por núcleo; --reread: lê de novo "
+              "todos os ficheiros, também os que a última versão deu como iguais)"),
        RunBackup},
       {"restore",
        TrNoop("Commands",

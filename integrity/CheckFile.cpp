@@ -165,7 +165,7 @@ std::string TakeEntries2(TCursor& in, int32_t count) {
 }  // namespace
 
 std::string EncodeCheckFile(const TCheckData& data) {
-  const bool compressed = data.identity.version == kArchiveVersion105;
+  const bool compressed = IsZstdVersion(data.identity.version);
   std::string out(kCheckFileMagic);
   PutInt32(out, compressed ? kCheckFileVersion2 : kCheckFileVersion);
   PutArchiveIdentity(out, data.identity);
@@ -235,7 +235,7 @@ TCheckData DecodeCheckFile(const std::string& bytes, const std::string& name) {
   const int32_t entries = in.Int32();
   if (format == kCheckFileVersion2) {
     // Version 2 is only written for the sets of version 105.
-    if (id.version != kArchiveVersion105 || entries < 0) {
+    if (!IsZstdVersion(id.version) || entries < 0) {
       in.Damaged(Tr("CheckFile", "número de ficheiros impossível"));
     }
     const std::string block = TakeEntries2(in, entries);

@@ -1,6 +1,8 @@
 // Verification of a backup.
 #include "restore/TArchiveVerifier.h"
 
+#include "archive/KeptHolders.h"
+
 #include <algorithm>
 #include <atomic>
 #include <exception>
@@ -95,7 +97,7 @@ class TWalk {
   TWalk(TRestoreView& view, const bool& cancel, TMyBackup& catalogue, const TArchiveHeader& header,
         const std::vector<int64_t>& records, const std::vector<std::string>* dirs,
         const TArchiveChecksums& checks, const std::vector<std::string>* roots,
-        TVerifyReport& report)
+        TVerifyReport& report, THolderSets* holders)
       : view_(view),
         cancel_(cancel),
         catalogue_(catalogue),
@@ -104,7 +106,8 @@ class TWalk {
         dirs_(dirs),
         checks_(checks),
         roots_(roots),
-        report_(report) {}
+        report_(report),
+        holders_(holders) {}
 
   void Run(TArchiveReader& stream);
 
@@ -121,6 +124,10 @@ class TWalk {
   // reference among the earlier content entries, and with dirs_ compared with what is there.
   void CheckLink(TArchiveReader& stream, const std::string& where, const TEntryHead& head,
                  const TFileItem& item, size_t entry, int32_t section);
+  // A reference to an earlier set's entry (106), checked against the file's record without
+  // reading that set.
+  void CheckHeldReference(TArchiveReader& stream, const std::string& where, const TEntryHead& head,
+                          size_t record);
   // Counts the comparison of a link: -1 missing, 0 different, 1 identical.
   void CountLink(int state, const std::string& dest);
   void CheckMagic(TArchiveReader& stream, int64_t position);
@@ -137,6 +144,9 @@ class TWalk {
   const TArchiveChecksums& checks_;
   const std::vector<std::string>* roots_;  // per section, "" for its own directory
   TVerifyReport& report_;
+  // Where a 106 set's entries find the earlier sets; nullptr: such an entry's reference is
+  // checked against its record, and what it refers to is not read (the read-back of a new set).
+  THolderSets* holders_;
   int32_t open_section_ = -1;
   TSafeDirectory section_dir_;
   TEarlierEntries earlier_;  // the content entries met so far (full format)
@@ -301,9 +311,10 @@ bool TWalk::CheckEntry(TArchiveReader& stream, TEntryReader& entries, const std:
   // An entry of the full format stored as it is has exactly the file's length; a zstd frame
   // (105) may have any length; an LZSS stream says whether its length differs.
   const bool raw = IsFullVersion(header_.version) && item.Compressed == kStoredRaw;
-  const bool zstd = header_.version == kArchiveVersion105 &&
+  const bool zstd = IsZstdVersion(header_.version) &&
                     (item.Compressed == kZstdFrame || item.Compressed == kZstdDictionaryFrame ||
-                     item.Compressed == kSharedContent);
+                     item.Compressed == kSharedContent ||
+                     (header_.version == kArchiveVersion106 && item.Compressed == kHeldContent));
   if (!link && !zstd &&
       (raw ? item.StoredSize != item.Size
            : (item.StoredSize != item.Size) != (item.Compressed != 0))) {
@@ -323,6 +334,12 @@ bool TWalk::CheckEntry(TArchiveReader& stream, TEntryReader& entries, const std:
   }
   if (link) {
     CheckLink(stream, where, head, item, entry, section);
+    return true;
+  }
+  if (holders_ == nullptr && header_.version == kArchiveVersion106 &&
+      item.Compressed == kHeldContent) {
+    CheckHeldReference(stream, where, head, record);
+    ++report_.files_checked;
     return true;
   }
   std::string dest;
@@ -366,6 +383,25 @@ bool TWalk::CheckEntry(TArchiveReader& stream, TEntryReader& entries, const std:
   return true;
 }
 
+void TWalk::CheckHeldReference(TArchiveReader& stream, const std::string& where,
+                               const TEntryHead& head, size_t record) {
+  stream.Seek(head.data_start);
+  if (head.stored_size != kHeldContentBytes) {
+    stream.Seek(head.data_start + head.stored_size);
+    return;  // its stored size differs from the record's: already a problem
+  }
+  const int32_t holder = stream.ReadInt32();
+  const int64_t position = stream.ReadInt64();
+  const bool agrees = record < header_.contents.size() &&
+                      header_.contents[record].holder == holder &&
+                      header_.contents[record].holder_pos == position;
+  if (!agrees) {
+    Problem(Fill(Tr("TArchiveVerifier",
+                    "%1: a referência a outro conjunto (%2, posição %3) difere do catálogo"),
+                 where, N(holder), N(position)));
+  }
+}
+
 void TWalk::Run(TArchiveReader& stream) {
   if (header_.total_length != stream.Size()) {
     Problem(Fill(Tr("TArchiveVerifier", "Comprimento total %1 difere do tamanho dos dados %2"),
@@ -376,6 +412,7 @@ void TWalk::Run(TArchiveReader& stream) {
   size_t record = 0, entry = 0;
   size_t next_left_out = 0;
   TEntryReader entries(stream, header_.version, &header_.properties);
+  entries.SetHolders(holders_);
   // The entries that the catalogue left out are read past, each a problem of its own.
   auto skip_left_out = [&](int32_t section, int32_t before) {
     const std::vector<TLeftOutRecord>& left_out = header_.left_out;
@@ -626,7 +663,12 @@ TVerifyReport TArchiveVerifier::VerifyArchive(const std::string& first_volume,
       if (volumes_wanted) volumes.Start(first_volume, checks.data);
     }
     TArchiveReader stream(stream_name);
-    TWalk(view_, cancel_, catalogue, header, records, compare_dirs, checks, compare_roots, report)
+    std::unique_ptr<TKeptHolders> holders;
+    if (header.version == kArchiveVersion106 && held_read_) {
+      holders = std::make_unique<TKeptHolders>(first_volume, header.properties.holders);
+    }
+    TWalk(view_, cancel_, catalogue, header, records, compare_dirs, checks, compare_roots, report,
+          holders.get())
         .Run(stream);
     report.cancelled = cancel_;
     if (!report.cancelled) volumes.Finish(report, volume_problems_at);

@@ -68,6 +68,10 @@ class TArchiveVerifier {
                        const std::vector<std::string>* compare_dirs = nullptr,
                        const std::vector<std::string>* compare_roots = nullptr,
                        bool quick = false);
+  // Whether the entries of a 106 set that refer to an earlier set are read there (the default)
+  // or only checked against their records (a new set read back: the earlier sets were read back
+  // when they were written).
+  void SetHeldContentsRead(bool read) { held_read_ = read; }
   // Stops after the entry being expanded (from the view's ProcessEvents()).
   void RequestCancel() { cancel_ = true; }
 
@@ -79,6 +83,7 @@ class TArchiveVerifier {
 
   TRestoreView& view_;
   bool cancel_ = false;
+  bool held_read_ = true;
 };
 
 }  // namespace salvor

@@ -5,6 +5,7 @@
 #include <exception>
 #include <limits>
 
+#include "archive/KeptHolders.h"
 #include "archive/ArchiveFormat.h"
 #include "archive/ArchiveLength.h"
 #include "archive/EntryHead.h"
@@ -323,6 +324,12 @@ void TRestoreEngine::TImpl::JoinAndRestore() {
 void TRestoreEngine::TImpl::RestoreSections(TArchiveReader& stream) {
   opened_sections.assign(static_cast<size_t>(catalogue->SectionCount()), false);
   TEntryReader entries(stream, header.version, &header.properties);
+  // A version that holds only what changed reads the other contents from the earlier sets.
+  std::unique_ptr<TKeptHolders> holders;
+  if (header.version == kArchiveVersion106) {
+    holders = std::make_unique<TKeptHolders>(archive_name, header.properties.holders);
+    entries.SetHolders(holders.get());
+  }
   writers = std::make_unique<TFileWriters>(kWriterThreads, kWrittenAsideInFlight);
   bool whole = false;
   try {

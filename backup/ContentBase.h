@@ -1,0 +1,74 @@
+// What the kept versions of a definition already hold, for a run that writes a 106 set: the
+// contents stored in each whole 106 set (by digest and length), and the newest version's file
+// records (by path), so that a file whose size and state are what that version recorded is not
+// read again and a file whose contents a kept set holds is not stored again. The sets it may
+// refer to make the run's holder table: a set enters the table when the run first refers to it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "archive/HeldContents.h"
+#include "history/ArchiveVersions.h"
+#include "integrity/Checksum.h"
+
+namespace salvor {
+
+// Contents that a kept set holds.
+struct TBaseContent {
+  int32_t set = 0;        // index among the base's sets
+  int64_t holder_pos = 0;  // DataPos of the entry that holds the bytes there
+  int64_t size = 0;
+  TContentDigest digest{};
+};
+
+// The newest version's record of a file.
+struct TBaseFile {
+  TBaseContent content;
+  TFileState state;
+  TDigest check{};         // the file's XXH3-128 as that set's check file has it
+  bool check_known = false;
+};
+
+class TContentBase {
+ public:
+  TContentBase() = default;
+  // Reads the whole 106 sets among versions (newest first). A set that cannot be read is passed
+  // over: the run stores what only it held again.
+  explicit TContentBase(const std::vector<TArchiveVersion>& versions);
+
+  // The sets the run may refer to (the holder table's room).
+  int32_t SetCount() const { return static_cast<int32_t>(sets_.size()); }
+  // The newest version's record of path (section directory and name), or nullptr.
+  const TBaseFile* Previous(const std::string& path) const;
+  // Contents of this digest and size held by a kept set, or nullptr.
+  const TBaseContent* Find(const TContentDigest& digest, int64_t size) const;
+  // The holder table's place of the base's set (from 1), entered on first use.
+  int32_t Use(int32_t set);
+  // The holder table as used so far.
+  const std::vector<THolderSet>& Used() const { return used_; }
+
+ private:
+  struct TKey {
+    TContentDigest digest;
+    int64_t size;
+    bool operator==(const TKey& other) const {
+      return size == other.size && digest == other.digest;
+    }
+  };
+  struct THash {
+    size_t operator()(const TKey& key) const;
+  };
+  // Reads one set; returns false when it cannot be read.
+  bool AddSet(const TArchiveVersion& version, int32_t index, bool newest);
+
+  std::vector<THolderSet> sets_;
+  std::vector<int32_t> table_place_;  // by set: 0 not used yet, else its place
+  std::vector<THolderSet> used_;
+  std::unordered_map<TKey, TBaseContent, THash> contents_;
+  std::unordered_map<std::string, TBaseFile> previous_;
+};
+
+}  // namespace salvor
