@@ -156,6 +156,13 @@ int32_t TArchiveReader::ReadSomeFrom(void* buffer, int32_t count) {
 
 void TArchiveReader::Read(void* buffer, int64_t count) {
   Require(count);
+  const int64_t offset = position_ - buffer_start_;
+  if (count > 0 && offset >= 0 && count <= buffer_length_ - offset) {
+    // The common small read of a field, all in the buffer.
+    std::memcpy(buffer, buffer_.data() + offset, static_cast<size_t>(count));
+    position_ += count;
+    return;
+  }
   const int64_t start = position_;
   auto* out = static_cast<uint8_t*>(buffer);
   int64_t done = 0;
