@@ -10,8 +10,36 @@
 namespace salvor {
 
 TArchiveReader::TArchiveReader(const std::string& name) : buffer_(kCopyChunk) {
-  file_.Open(name, TOpenMode::Read);
-  size_ = file_.Size();
+  open_[0].Open(name, TOpenMode::Read);
+  size_ = open_[0].Size();
+  volumes_.push_back({name, 0, size_});
+  capacity_ = size_;
+}
+
+TArchiveReader::TArchiveReader(const std::vector<std::string>& volumes) : buffer_(kCopyChunk) {
+  if (volumes.empty()) throw TFileError(kErrFileNotFound, "");
+  for (const std::string& name : volumes) {
+    // Each volume is opened, not merely looked at, so that it fails as a read of it would.
+    TByteFile file(name, TOpenMode::Read);
+    volumes_.push_back({name, 0, file.Size()});
+    if (volumes_.size() == 1) open_[0] = std::move(file);
+  }
+  const size_t last = volumes_.size() - 1;
+  capacity_ = volumes_[0].length;
+  // Two or more volumes between the first and the last that hold one same length show the
+  // cutter's capacity better than the first alone: a first volume cut short is then named.
+  if (last >= 3) {
+    bool agree = true;
+    for (size_t k = 2; k < last; ++k) agree = agree && volumes_[k].length == volumes_[1].length;
+    if (agree) capacity_ = volumes_[1].length;
+  }
+  for (size_t k = 0; k < last; ++k) {
+    if (volumes_[k].length != capacity_) throw TFileError(kErrReadBeyondEnd, volumes_[k].name);
+  }
+  for (size_t k = 0; k < volumes_.size(); ++k) {
+    volumes_[k].start = size_;
+    size_ += volumes_[k].length;
+  }
 }
 
 void TArchiveReader::ThrowBeyondEnd() const { throw TFileError(kErrReadBeyondEnd, Name()); }
@@ -30,16 +58,75 @@ void TArchiveReader::Skip(int64_t count) {
   position_ += count;
 }
 
+size_t TArchiveReader::VolumeAt(int64_t position) const {
+  // Every volume but the last holds capacity_ bytes (checked when they were opened).
+  const size_t last = volumes_.size() - 1;
+  if (last == 0 || capacity_ <= 0) return last;
+  return static_cast<size_t>(std::min<int64_t>(position / capacity_, static_cast<int64_t>(last)));
+}
+
+TByteFile& TArchiveReader::OpenVolume(size_t k) {
+  for (size_t i = 0; i < 2; ++i) {
+    if (open_[i].IsOpen() && open_volume_[i] == k) {
+      last_used_ = i;
+      return open_[i];
+    }
+  }
+  const size_t i = 1 - last_used_;
+  open_[i] = TByteFile();
+  TByteFile file(volumes_[k].name, TOpenMode::Read);
+  // A volume replaced by one of another length would put every byte after it out of place.
+  if (file.Size() != volumes_[k].length) throw TFileError(kErrReadBeyondEnd, volumes_[k].name);
+  open_[i] = std::move(file);
+  open_volume_[i] = k;
+  last_used_ = i;
+  return open_[i];
+}
+
+int32_t TArchiveReader::ReadAt(int64_t position, uint8_t* out, int32_t count) {
+  int32_t done = 0;
+  while (done < count && position < size_) {
+    const size_t k = VolumeAt(position);
+    const TVolume& volume = volumes_[k];
+    const int64_t offset = position - volume.start;
+    const int32_t want =
+        static_cast<int32_t>(std::min<int64_t>(count - done, volume.length - offset));
+    TByteFile& file = OpenVolume(k);
+    file.Seek(offset);
+    const int32_t n = file.Read(out + done, want);
+    done += n;
+    position += n;
+    if (n < want) {
+      // The file shrank since it was opened. A single file simply ends there; in a set the next
+      // volume's bytes would land in the wrong place.
+      if (volumes_.size() > 1) throw TFileError(kErrReadBeyondEnd, volume.name);
+      break;
+    }
+  }
+  return done;
+}
+
 void TArchiveReader::Fill() {
   // Refill the buffer so that it starts at the logical position.
-  file_.Seek(position_);
   const int64_t want = std::min<int64_t>(static_cast<int64_t>(buffer_.size()), size_ - position_);
+  buffer_length_ = 0;  // what it held is overwritten, even by a read that fails
+  const int32_t n = ReadAt(position_, buffer_.data(), static_cast<int32_t>(want));
   buffer_start_ = position_;
-  buffer_length_ = file_.Read(buffer_.data(), static_cast<int32_t>(want));
+  buffer_length_ = n;
 }
 
 int32_t TArchiveReader::ReadSome(void* buffer, int32_t count) {
   if (count <= 0 || position_ >= size_) return 0;
+  const int64_t start = position_;
+  try {
+    return ReadSomeFrom(buffer, count);
+  } catch (...) {
+    position_ = start;  // a failed read consumes nothing
+    throw;
+  }
+}
+
+int32_t TArchiveReader::ReadSomeFrom(void* buffer, int32_t count) {
   count = static_cast<int32_t>(std::min<int64_t>(count, size_ - position_));
   auto* out = static_cast<uint8_t*>(buffer);
   int32_t done = 0;
@@ -55,8 +142,7 @@ int32_t TArchiveReader::ReadSome(void* buffer, int32_t count) {
     const int32_t rest = count - done;
     if (rest >= static_cast<int32_t>(buffer_.size())) {
       // A large read goes straight into the caller's buffer.
-      file_.Seek(position_);
-      const int32_t n = file_.Read(out + done, rest);
+      const int32_t n = ReadAt(position_, out + done, rest);
       done += n;
       position_ += n;
       if (n < rest) break;  // the file shrank since it was opened
@@ -70,17 +156,26 @@ int32_t TArchiveReader::ReadSome(void* buffer, int32_t count) {
 
 void TArchiveReader::Read(void* buffer, int64_t count) {
   Require(count);
+  const int64_t offset = position_ - buffer_start_;
+  if (count > 0 && offset >= 0 && count <= buffer_length_ - offset) {
+    // The common small read of a field, all in the buffer.
+    std::memcpy(buffer, buffer_.data() + offset, static_cast<size_t>(count));
+    position_ += count;
+    return;
+  }
   const int64_t start = position_;
   auto* out = static_cast<uint8_t*>(buffer);
   int64_t done = 0;
-  while (done < count) {
-    const int32_t piece = static_cast<int32_t>(std::min<int64_t>(count - done, 1 << 30));
-    const int32_t n = ReadSome(out + done, piece);
-    if (n == 0) {
-      position_ = start;
-      ThrowBeyondEnd();
+  try {
+    while (done < count) {
+      const int32_t piece = static_cast<int32_t>(std::min<int64_t>(count - done, 1 << 30));
+      const int32_t n = ReadSome(out + done, piece);
+      if (n == 0) ThrowBeyondEnd();
+      done += n;
     }
-    done += n;
+  } catch (...) {
+    position_ = start;
+    throw;
   }
 }
 
