@@ -49,9 +49,8 @@ bool IsVolumeFileName(const std::string& name) {
 }
 
 std::unique_ptr<TArchiveReader> OpenSetVolumes(const std::vector<std::string>& volumes) {
-  if (volumes.empty()) throw TFileError(kErrFileNotFound, std::string());
-  if (volumes.size() != 1) throw TFileError(kErrFileNotFound, volumes.back());  // MVREADER
-  return std::make_unique<TArchiveReader>(volumes.front());
+  if (volumes.size() == 1) return std::make_unique<TArchiveReader>(volumes.front());
+  return std::make_unique<TArchiveReader>(volumes);
 }
 
 std::string FindHolderSet(const std::string& directory, const THolderSet& holder) {

@@ -257,6 +257,33 @@ Do you really want to back up without them?</translation>
     </message>
 </context>
 <context>
+    <name>KeptHolders</name>
+    <message>
+        <source>Dois conjuntos dizem ser o conjunto %1: %2 e %3.</source>
+        <translation>Two sets claim to be set %1: %2 and %3.</translation>
+    </message>
+    <message>
+        <source>refere o conjunto %1 de uma tabela de %2</source>
+        <translation>refers to set %1 of a table of %2</translation>
+    </message>
+    <message>
+        <source>o conjunto %1, que guarda o conteúdo, não foi encontrado em %2</source>
+        <translation>set %1, which holds the contents, was not found in %2</translation>
+    </message>
+    <message>
+        <source>o manifesto de %1 não se lê</source>
+        <translation>the manifest of %1 cannot be read</translation>
+    </message>
+    <message>
+        <source>%1 não é o conjunto que guarda o conteúdo</source>
+        <translation>%1 is not the set that holds the contents</translation>
+    </message>
+    <message>
+        <source>o conjunto %1 não se lê (%2)</source>
+        <translation>set %1 cannot be read (%2)</translation>
+    </message>
+</context>
+<context>
     <name>LinkEntries</name>
     <message>
         <source>ligação simbólica sem destino</source>
@@ -649,6 +676,26 @@ Do you really want to back up without them?</translation>
     <message>
         <source>precisa do dicionário da cópia, que falta</source>
         <translation>needs the backup&apos;s dictionary, which is missing</translation>
+    </message>
+    <message>
+        <source>a referência a outro conjunto tem %1 bytes em vez de 12</source>
+        <translation>the reference to another set has %1 bytes instead of 12</translation>
+    </message>
+    <message>
+        <source>o conteúdo está noutro conjunto, que não foi procurado</source>
+        <translation>the contents are in another set, which was not looked for</translation>
+    </message>
+    <message>
+        <source>a referência ao conteúdo de %1 (posição %2) não leva a um ficheiro</source>
+        <translation>the reference to the contents of %1 (position %2) does not lead to a file</translation>
+    </message>
+    <message>
+        <source>em %1: %2</source>
+        <translation>in %1: %2</translation>
+    </message>
+    <message>
+        <source>o conteúdo guardado noutro conjunto não se lê (%1)</source>
+        <translation>the contents kept in another set cannot be read (%1)</translation>
     </message>
 </context>
 <context>

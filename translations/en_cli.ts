@@ -23,14 +23,6 @@
         <translation>loads and builds a definition (.ZDF) and prints it</translation>
     </message>
     <message>
-        <source>DEFINIÇÃO [--format] [--allow-missing] [--scheduled] [--jobs N]</source>
-        <translation>DEFINITION [--format] [--allow-missing] [--scheduled] [--jobs N]</translation>
-    </message>
-    <message>
-        <source>corre uma definição como cópia de segurança (--format: limpa cada diskette nova; --allow-missing: continua sem as pastas de secção em falta; --jobs: ficheiros comprimidos ao mesmo tempo, por omissão um por núcleo)</source>
-        <translation>runs a definition as a backup (--format: clear each new diskette; --allow-missing: go on without missing section folders; --jobs: files compressed at once, default one per core)</translation>
-    </message>
-    <message>
         <source>PRIMEIRO_VOLUME [--target PASTA | --into PASTA] [--first-section PASTA] [--include MÁSCARA]... [--exclude MÁSCARA]... [--overwrite-newer]</source>
         <translation>FIRST_VOLUME [--target DIR | --into DIR] [--first-section DIR] [--include MASK]... [--exclude MASK]... [--overwrite-newer]</translation>
     </message>
@@ -105,6 +97,14 @@
     <message>
         <source>utilização: salvor-cli %1 %2</source>
         <translation>usage: salvor-cli %1 %2</translation>
+    </message>
+    <message>
+        <source>DEFINIÇÃO [--format] [--allow-missing] [--scheduled] [--jobs N] [--reread]</source>
+        <translation>DEFINITION [--format] [--allow-missing] [--scheduled] [--jobs N] [--reread]</translation>
+    </message>
+    <message>
+        <source>corre uma definição como cópia de segurança (--format: limpa cada diskette nova; --allow-missing: continua sem as pastas de secção em falta; --jobs: ficheiros comprimidos ao mesmo tempo, por omissão um por núcleo; --reread: lê de novo todos os ficheiros, também os que a última versão deu como iguais)</source>
+        <translation>runs a definition as a backup (--format: clears each new diskette; --allow-missing: goes on without the missing section folders; --jobs: files compressed at once, by default one per core; --reread: reads every file again, also those the last version found unchanged)</translation>
     </message>
 </context>
 <context>

@@ -180,6 +180,10 @@
         <source>CatSize %1 difere do fim do catálogo %2</source>
         <translation>CatSize %1 differs from the end of the catalogue %2</translation>
     </message>
+    <message>
+        <source>%1: a referência a outro conjunto (%2, posição %3) difere do catálogo</source>
+        <translation>%1: the reference to another set (%2, position %3) differs from the catalogue</translation>
+    </message>
 </context>
 <context>
     <name>TRestoreEngine</name>
