@@ -96,6 +96,15 @@ fs::path StoreOf(const fs::path& scratch, const TTool& tool) {
 
 double MB(int64_t bytes) { return static_cast<double>(bytes) / 1e6; }
 
+// VmRSS of /proc/self/status, in MiB; 0 when it cannot be read.
+double OwnResidentMB() {
+  std::ifstream in("/proc/self/status");
+  for (std::string line; std::getline(in, line);) {
+    if (line.starts_with("VmRSS:")) return std::atof(line.c_str() + 6) / 1024;
+  }
+  return 0;
+}
+
 // One backup of the tree by the tool as run `run`; the tool is marked failed when it does not
 // end well (its log's end is printed).
 void BackupOnce(TTool& tool, const TTree& tree, const fs::path& scratch, int run, int runs,
@@ -151,11 +160,16 @@ void RestoreOnce(TTool& tool, const TTree& tree, const fs::path& saved, const fs
 
 void PrintTable(const std::vector<TTool*>& tools, const std::vector<TToolRuns>& runs,
                 const TOptions& options, int restore_run) {
-  const std::string changed = "runs 2–" + std::to_string(options.runs);
-  const std::string last = "room " + std::to_string(options.runs);
+  // A heading over a column of columns characters, at its right (UTF-8: "–" is one character).
+  auto heading = [](const std::string& text, size_t columns) {
+    const std::string padded = Padded(text, columns);
+    const size_t blanks = padded.size() - text.size();
+    return std::string(blanks, ' ') + text;
+  };
   std::printf("  %-14s %9s %s %10s %10s %s %7s %s %10s %11s  %s\n", "tool", "run 1",
-              Padded(changed, 10).c_str(), "unchanged", "room 1", Padded(last, 10).c_str(),
-              "ratio", Padded("restore " + std::to_string(restore_run), 10).c_str(), "peak runs",
+              heading("runs 2–" + std::to_string(options.runs), 10).c_str(), "unchanged",
+              "room 1", heading("room " + std::to_string(options.runs), 10).c_str(), "ratio",
+              heading("restore " + std::to_string(restore_run), 10).c_str(), "peak runs",
               "peak restore", "restored");
   auto seconds = [](std::optional<double> s) {
     char text[32] = "        —";
@@ -253,6 +267,10 @@ void RunTree(const TTree& tree, const std::vector<TTool*>& tools, const TOptions
   WarmUp(tree);
   std::printf("  warm-up read (unmeasured): %.1f s\n",
               std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  // A run's child starts as a copy of this process, so its resident size is a floor of every
+  // peak below.
+  std::printf("  this benchmark's resident memory: %.1f MB (a floor of every peak)\n",
+              OwnResidentMB());
   std::vector<TToolRuns> runs(tools.size());
   for (size_t i = 0; i < tools.size(); ++i) {
     tools[i]->SetLog(scratch / "logs" / (tree.name + "-" + Slug(tools[i]->Name()) + ".log"));
