@@ -96,17 +96,23 @@ class TSalvor : public TTool {
       log << "-- salvor-cli versions failed\n";
       return {};
     }
+    // One object a line, newest first; a warning on standard error is not one of them.
+    std::vector<nlohmann::json> sets;
     std::ifstream in(listing);
-    std::string line;
-    for (size_t i = 0; i <= from_newest; ++i) {
-      if (!std::getline(in, line)) {
-        log << "-- salvor-cli versions lists fewer than " << from_newest + 1 << " sets\n";
-        return {};
+    for (std::string line; std::getline(in, line);) {
+      nlohmann::json set = nlohmann::json::parse(line, nullptr, false);
+      if (set.is_object() && set.contains("first_volume") && set["first_volume"].is_string()) {
+        sets.push_back(std::move(set));
       }
     }
-    const nlohmann::json set = nlohmann::json::parse(line, nullptr, false);
-    if (set.is_discarded() || !set.contains("first_volume") || set.contains("problem")) {
-      log << "-- salvor-cli versions gives no whole set for " << version << ": " << line << "\n";
+    if (sets.size() <= from_newest) {
+      log << "-- salvor-cli versions lists " << sets.size() << " sets; " << version
+          << " would be number " << from_newest + 1 << " from the newest\n";
+      return {};
+    }
+    const nlohmann::json& set = sets[from_newest];
+    if (set.contains("problem")) {
+      log << "-- the set of " << version << " is not whole: " << set.dump() << "\n";
       return {};
     }
     const fs::path volume = set["first_volume"].get<std::string>();

@@ -449,6 +449,10 @@ int main(int argc, char** argv) {
       std::printf("skipped %s: %s\n", tool->Name().c_str(), missing.c_str());
     }
   }
+  if (!OnPath("restic") || !OnPath("borg")) {
+    std::printf("the goals are ratios to restic's and borg's figures: apt-get install restic"
+                " borgbackup\n");
+  }
   std::fflush(stdout);
 
   const fs::path trees = scratch / "trees";
