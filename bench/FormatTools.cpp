@@ -1,6 +1,8 @@
 #include "bench/FormatTools.h"
 
 #include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "platform/IniFile.h"
@@ -10,7 +12,9 @@ namespace salvor::bench {
 namespace {
 
 // salvor-cli on a definition of one section (the whole tree, hidden folders entered), in the
-// full format (with the bench's Compression= when one is given) or the compatible one.
+// full format (with the bench's Compression= and KeepLast= when they are given) or the compatible
+// one. The newest backup is BENCH.ZPV; an earlier one kept by the rule is found by its place in
+// `salvor-cli versions --json` (newest first), as a user would pick it there.
 class TSalvor : public TTool {
  public:
   TSalvor(const TToolSettings& settings, bool full)
@@ -25,10 +29,11 @@ class TSalvor : public TTool {
            " is missing: cmake --build build --target salvor-cli, or give --cli PATH";
   }
 
-  // A fresh definition each time, so that every backup is a first one.
+  // A fresh definition each time, so that the next backup is a first one.
   bool Prepare(const fs::path& tree, const fs::path& store) override {
     std::error_code ec;
     fs::remove(definition_, ec);
+    versions_.clear();
     TIniFile ini(definition_.string());
     ini.WriteString("Info", "Title", "format_bench " + Name());
     ini.WriteString("Info", "Label", "BENCH");
@@ -39,6 +44,7 @@ class TSalvor : public TTool {
       if (!settings_.compression.empty()) {
         ini.WriteString("Info", "Compression", settings_.compression);
       }
+      if (settings_.keep_last > 0) ini.WriteInteger("Info", "KeepLast", settings_.keep_last);
     }
     ini.WriteInteger("Info", "Sections", 1);
     ini.WriteString("Section1", "Path", tree.string());
@@ -50,13 +56,18 @@ class TSalvor : public TTool {
     return true;
   }
 
-  TTiming Backup(const fs::path&, const fs::path&) override {
-    return RunLogged({settings_.cli.string(), "backup", definition_.string()});
+  TTiming BackupVersion(const fs::path&, const fs::path&, const std::string& version) override {
+    const TTiming t = RunLogged({settings_.cli.string(), "backup", definition_.string()});
+    if (t.status == 0) versions_.push_back(version);
+    return t;
   }
 
-  TTiming Restore(const fs::path&, const fs::path& store, const fs::path& target) override {
-    return RunLogged(
-        {settings_.cli.string(), "restore", (store / "BENCH.ZPV").string(), "--target", target});
+  TTiming RestoreVersion(const fs::path&, const fs::path& store, const std::string& version,
+                         const fs::path& target) override {
+    const fs::path volume = FirstVolume(store, version);
+    if (volume.empty()) return {};
+    std::ofstream(Log(), std::ios::app) << "-- " << version << " is " << volume.string() << "\n";
+    return RunLogged({settings_.cli.string(), "restore", volume.string(), "--target", target});
   }
 
   // --target keeps the section's recorded path below the target.
@@ -65,9 +76,53 @@ class TSalvor : public TTool {
   }
 
  private:
+  // The first volume of the set that the backup named version made; empty (with a line in the
+  // log) when there is none.
+  fs::path FirstVolume(const fs::path& store, const std::string& version) const {
+    size_t at = 0;
+    while (at < versions_.size() && versions_[at] != version) ++at;
+    std::ofstream log(Log(), std::ios::app);
+    if (at == versions_.size()) {
+      log << "-- no backup made version " << version << "\n";
+      return {};
+    }
+    const size_t from_newest = versions_.size() - 1 - at;
+    if (from_newest == 0) return store / "BENCH.ZPV";
+    const fs::path listing = settings_.work / "versions.json";
+    std::error_code ec;
+    fs::remove(listing, ec);
+    if (Run({{settings_.cli.string(), "versions", definition_.string(), "--json"}, {}, {}, listing})
+            .status != 0) {
+      log << "-- salvor-cli versions failed\n";
+      return {};
+    }
+    // One object a line, newest first; a warning on standard error is not one of them.
+    std::vector<nlohmann::json> sets;
+    std::ifstream in(listing);
+    for (std::string line; std::getline(in, line);) {
+      nlohmann::json set = nlohmann::json::parse(line, nullptr, false);
+      if (set.is_object() && set.contains("first_volume") && set["first_volume"].is_string()) {
+        sets.push_back(std::move(set));
+      }
+    }
+    if (sets.size() <= from_newest) {
+      log << "-- salvor-cli versions lists " << sets.size() << " sets; " << version
+          << " would be number " << from_newest + 1 << " from the newest\n";
+      return {};
+    }
+    const nlohmann::json& set = sets[from_newest];
+    if (set.contains("problem")) {
+      log << "-- the set of " << version << " is not whole: " << set.dump() << "\n";
+      return {};
+    }
+    const fs::path volume = set["first_volume"].get<std::string>();
+    return volume.is_absolute() ? volume : store / volume;
+  }
+
   TToolSettings settings_;
   bool full_;
   fs::path definition_;
+  std::vector<std::string> versions_;  // the versions backed up since Prepare, oldest first
 };
 
 // restic with a password in its variable and its cache in the scratch folder; the backup is of
@@ -85,11 +140,15 @@ class TRestic : public TTool {
     fs::remove_all(cache_, ec);
     return Restic(store, {"init"}, {}).status == 0;
   }
-  TTiming Backup(const fs::path& tree, const fs::path& store) override {
-    return Restic(store, {"backup", "."}, tree);
+  // Each snapshot is tagged with its version; the parent is the latest snapshot of the same
+  // path whatever its tags, so every run after the first is incremental.
+  TTiming BackupVersion(const fs::path& tree, const fs::path& store,
+                        const std::string& version) override {
+    return Restic(store, {"backup", "--tag", version, "."}, tree);
   }
-  TTiming Restore(const fs::path&, const fs::path& store, const fs::path& target) override {
-    return Restic(store, {"restore", "latest", "--target", target.string()}, {});
+  TTiming RestoreVersion(const fs::path&, const fs::path& store, const std::string& version,
+                         const fs::path& target) override {
+    return Restic(store, {"restore", "latest", "--tag", version, "--target", target.string()}, {});
   }
 
  private:
@@ -102,11 +161,14 @@ class TRestic : public TTool {
   fs::path cache_;
 };
 
-// borg 1.2 without encryption, lz4, its cache and keys in the scratch folder.
+// borg 1.2 without encryption, with the settings' compression, its cache and keys in the scratch
+// folder; each version is an archive of its name.
 class TBorg : public TTool {
  public:
   explicit TBorg(const TToolSettings& settings)
-      : TTool("borg lz4"), base_(settings.work / "cache" / "borg") {}
+      : TTool("borg " + settings.borg_compression),
+        compression_(settings.borg_compression),
+        base_(settings.work / "cache" / "borg") {}
 
   std::string Missing() const override {
     return OnPath("borg") ? "" : "borg is missing: apt-get install borgbackup";
@@ -116,12 +178,15 @@ class TBorg : public TTool {
     fs::remove_all(base_, ec);
     return Borg({"init", "-e", "none", (store / "repo").string()}, {}).status == 0;
   }
-  TTiming Backup(const fs::path& tree, const fs::path& store) override {
-    return Borg({"create", "--compression", "lz4", (store / "repo").string() + "::bench", "."},
-                tree);
+  TTiming BackupVersion(const fs::path& tree, const fs::path& store,
+                        const std::string& version) override {
+    return Borg(
+        {"create", "--compression", compression_, (store / "repo").string() + "::" + version, "."},
+        tree);
   }
-  TTiming Restore(const fs::path&, const fs::path& store, const fs::path& target) override {
-    return Borg({"extract", (store / "repo").string() + "::bench"}, target);
+  TTiming RestoreVersion(const fs::path&, const fs::path& store, const std::string& version,
+                         const fs::path& target) override {
+    return Borg({"extract", (store / "repo").string() + "::" + version}, target);
   }
 
  private:
@@ -133,6 +198,7 @@ class TBorg : public TTool {
                       {"BORG_RELOCATED_REPO_ACCESS_IS_OK", "yes"}});
   }
 
+  std::string compression_;
   fs::path base_;
 };
 
@@ -147,13 +213,15 @@ class TTar : public TTool {
     if (!zstd_ && !OnPath("gzip")) return "gzip is missing: apt-get install gzip";
     return "";
   }
-  TTiming Backup(const fs::path& tree, const fs::path& store) override {
+  // One archive, replaced by every backup.
+  TTiming BackupVersion(const fs::path& tree, const fs::path& store, const std::string&) override {
     if (!zstd_) return RunLogged({"tar", "-czf", (store / "bench.tar.gz").string(), "."}, tree);
     return RunLogged({"sh", "-c", "tar -cf - . | zstd -T0 -3 -q -o \"$1\"", "sh",
                       (store / "bench.tar.zst").string()},
                      tree);
   }
-  TTiming Restore(const fs::path&, const fs::path& store, const fs::path& target) override {
+  TTiming RestoreVersion(const fs::path&, const fs::path& store, const std::string&,
+                         const fs::path& target) override {
     if (!zstd_) return RunLogged({"tar", "-xzf", (store / "bench.tar.gz").string()}, target);
     return RunLogged(
         {"sh", "-c", "zstd -dc -q \"$1\" | tar -xf -", "sh", (store / "bench.tar.zst").string()},
@@ -181,6 +249,12 @@ bool OnPath(const std::string& name) {
   return false;
 }
 
+fs::path DefaultCli(const char* built) {
+  if (built != nullptr && access(built, X_OK) == 0) return built;
+  std::error_code ec;
+  return fs::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "salvor-cli";
+}
+
 std::vector<std::unique_ptr<TTool>> AllTools(const TToolSettings& settings) {
   std::vector<std::unique_ptr<TTool>> tools;
   tools.push_back(std::make_unique<TSalvor>(settings, true));
@@ -189,6 +263,14 @@ std::vector<std::unique_ptr<TTool>> AllTools(const TToolSettings& settings) {
   tools.push_back(std::make_unique<TBorg>(settings));
   tools.push_back(std::make_unique<TTar>(true));
   tools.push_back(std::make_unique<TTar>(false));
+  return tools;
+}
+
+std::vector<std::unique_ptr<TTool>> VersionTools(const TToolSettings& settings) {
+  std::vector<std::unique_ptr<TTool>> tools;
+  tools.push_back(std::make_unique<TSalvor>(settings, true));
+  tools.push_back(std::make_unique<TRestic>(settings));
+  tools.push_back(std::make_unique<TBorg>(settings));
   return tools;
 }
 

@@ -253,4 +253,46 @@ void WarmUp(const TTree& tree) {
   }
 }
 
+int64_t DirectoryBytes(const fs::path& dir) {
+  int64_t bytes = 0;
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(dir, ec), end; it != end; it.increment(ec)) {
+    if (ec) break;
+    std::error_code sec;
+    if (!it->is_symlink(sec) && it->is_regular_file(sec)) {
+      bytes += static_cast<int64_t>(it->file_size(sec));
+    }
+  }
+  return bytes;
+}
+
+bool SameTree(const fs::path& source, const fs::path& restored, const fs::path& scratch,
+              const std::string& who) {
+  const fs::path out = scratch / "diff.txt";
+  std::error_code ec;
+  fs::remove(out, ec);
+  const TTiming t =
+      Run({{"diff", "-r", "--no-dereference", source.string(), restored.string()}, {}, {}, out});
+  if (t.status == 0) return true;
+  std::ifstream in(out);
+  std::string first, line;
+  size_t links = 0, missing = 0, other = 0;
+  while (std::getline(in, line)) {
+    if (first.empty()) first = line;
+    if (line.find(" is a symbolic link while file ") != std::string::npos &&
+        line.ends_with(" is a regular file")) {
+      ++links;
+    } else if (line.starts_with("Only in " + source.string())) {
+      ++missing;
+    } else {
+      ++other;
+    }
+  }
+  std::printf(
+      "    FAIL: %s: the restored tree is NOT the source (diff status %d: %zu links"
+      " restored as regular files, %zu entries missing, %zu other lines; first: %s)\n",
+      who.c_str(), t.status, links, missing, other, first.c_str());
+  return false;
+}
+
 }  // namespace salvor::bench

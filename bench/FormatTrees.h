@@ -24,5 +24,13 @@ TTree SmallTexts(const fs::path& root, unsigned seed);
 // Reads every regular file of the tree once, so that the first measured run does not pay for
 // bringing it into the page cache.
 void WarmUp(const TTree& tree);
+// The bytes of every regular file below dir (their apparent sizes).
+int64_t DirectoryBytes(const fs::path& dir);
+// diff -r --no-dereference of the two trees (its output in scratch/diff.txt); on a difference
+// prints FAIL for who with what diff found: links restored as regular files and entries missing
+// (what the compatible format does with links to files and to folders), and other differences,
+// with the first line.
+bool SameTree(const fs::path& source, const fs::path& restored, const fs::path& scratch,
+              const std::string& who);
 
 }  // namespace salvor::bench

@@ -34,6 +34,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/BenchReport.h"
 #include "bench/BenchSupport.h"
 #include "bench/FormatTools.h"
 #include "bench/FormatTrees.h"
@@ -69,12 +70,6 @@ struct TFigures {
   int failed = 0;  // rounds that did not restore, or restored a different tree
 };
 
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const size_t n = values.size();
-  return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 std::optional<TFigures> Summarise(const std::vector<TRound>& rounds) {
   TFigures f;
   std::vector<double> backup, restore, bytes, backup_peak, restore_peak;
@@ -94,77 +89,6 @@ std::optional<TFigures> Summarise(const std::vector<TRound>& rounds) {
   f.backup_peak_mb = Median(backup_peak);
   f.restore_peak_mb = Median(restore_peak);
   return f;
-}
-
-std::string LoadAverage() {
-  std::ifstream in("/proc/loadavg");
-  std::string line;
-  std::getline(in, line);
-  return line.empty() ? "(no /proc/loadavg)" : line;
-}
-
-// The bytes of every regular file below dir.
-int64_t DirectoryBytes(const fs::path& dir) {
-  int64_t bytes = 0;
-  std::error_code ec;
-  for (fs::recursive_directory_iterator it(dir, ec), end; it != end; it.increment(ec)) {
-    if (ec) break;
-    std::error_code sec;
-    if (!it->is_symlink(sec) && it->is_regular_file(sec)) {
-      bytes += static_cast<int64_t>(it->file_size(sec));
-    }
-  }
-  return bytes;
-}
-
-// A tool's name as part of a file name: "tar|zstd -3" gives "tar-zstd--3".
-std::string Slug(std::string name) {
-  for (char& c : name) {
-    if (!std::isalnum(static_cast<unsigned char>(c))) c = '-';
-  }
-  return name;
-}
-
-// The last lines of a log, indented, for a run that failed.
-void PrintTail(const fs::path& log, size_t lines) {
-  std::ifstream in(log);
-  std::vector<std::string> all;
-  for (std::string line; std::getline(in, line);) all.push_back(line);
-  for (size_t i = all.size() > lines ? all.size() - lines : 0; i < all.size(); ++i) {
-    std::printf("      | %s\n", all[i].c_str());
-  }
-}
-
-// diff -r --no-dereference of the two trees; on a difference prints FAIL with what diff found:
-// links restored as regular files and entries missing (what the compatible format does with
-// links to files and to folders), and other differences, with the first line.
-bool SameTree(const fs::path& source, const fs::path& restored, const fs::path& scratch,
-              const std::string& who) {
-  const fs::path out = scratch / "diff.txt";
-  std::error_code ec;
-  fs::remove(out, ec);
-  const TTiming t =
-      Run({{"diff", "-r", "--no-dereference", source.string(), restored.string()}, {}, {}, out});
-  if (t.status == 0) return true;
-  std::ifstream in(out);
-  std::string first, line;
-  size_t links = 0, missing = 0, other = 0;
-  while (std::getline(in, line)) {
-    if (first.empty()) first = line;
-    if (line.find(" is a symbolic link while file ") != std::string::npos &&
-        line.ends_with(" is a regular file")) {
-      ++links;
-    } else if (line.starts_with("Only in " + source.string())) {
-      ++missing;
-    } else {
-      ++other;
-    }
-  }
-  std::printf(
-      "    FAIL: %s: the restored tree is NOT the source (diff status %d: %zu links"
-      " restored as regular files, %zu entries missing, %zu other lines; first: %s)\n",
-      who.c_str(), t.status, links, missing, other, first.c_str());
-  return false;
 }
 
 // The tool's backup and restore of the tree; their folders are left for the round's end, so
@@ -233,28 +157,6 @@ void PrintTable(const std::vector<TTool*>& tools, const std::vector<std::optiona
       std::printf("FAIL in %d of %d rounds\n", f[i]->failed, rounds);
     }
   }
-}
-
-// text followed by blanks up to columns characters (UTF-8: "÷" is one character, two bytes).
-std::string Padded(std::string text, size_t columns) {
-  size_t shown = 0;
-  for (const char c : text) shown += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  if (shown < columns) text.append(columns - shown, ' ');
-  return text;
-}
-
-// One ratio beside its goal; "—" when a figure is missing.
-void PrintGoal(const char* what, std::optional<double> value, double goal, bool at_most,
-               const char* note = "") {
-  const char* sign = at_most ? "≤" : "≥";
-  if (!value) {
-    std::printf("    %s      —   goal %s %.2f   (not measured)\n", Padded(what, 38).c_str(), sign,
-                goal);
-    return;
-  }
-  const bool met = at_most ? *value <= goal : *value >= goal;
-  std::printf("    %s %6.2f   goal %s %.2f   %-5s %s\n", Padded(what, 38).c_str(), *value, sign,
-              goal, met ? "ok" : "FALHA", note);
 }
 
 void PrintGoals(const TTree& tree, const std::vector<TTool*>& tools,
@@ -327,15 +229,6 @@ int Usage() {
   return 2;
 }
 
-// salvor-cli: the one this build made, else the one beside the build tree the bench sits in.
-fs::path DefaultCli() {
-#ifdef SALVOR_CLI_PATH
-  if (access(SALVOR_CLI_PATH, X_OK) == 0) return SALVOR_CLI_PATH;
-#endif
-  std::error_code ec;
-  return fs::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "salvor-cli";
-}
-
 std::optional<TOptions> ParseOptions(int argc, char** argv) {
   TOptions o;
   for (int i = 1; i < argc; ++i) {
@@ -368,7 +261,11 @@ std::optional<TOptions> ParseOptions(int argc, char** argv) {
       return std::nullopt;
     }
   }
-  if (o.cli.empty()) o.cli = DefaultCli();
+#ifdef SALVOR_CLI_PATH
+  if (o.cli.empty()) o.cli = DefaultCli(SALVOR_CLI_PATH);
+#else
+  if (o.cli.empty()) o.cli = DefaultCli(nullptr);
+#endif
   return o;
 }
 
