@@ -114,7 +114,8 @@ std::string KeptByWords(uint32_t kept_by) {
       {kKeptByLast, TrNoop("DefinitionHistory", "últimas")},
       {kKeptByDaily, TrNoop("DefinitionHistory", "diária")},
       {kKeptByWeekly, TrNoop("DefinitionHistory", "semanal")},
-      {kKeptByMonthly, TrNoop("DefinitionHistory", "mensal")}};
+      {kKeptByMonthly, TrNoop("DefinitionHistory", "mensal")},
+      {kKeptAsNeeded, TrNoop("DefinitionHistory", "guarda conteúdos de outras")}};
   std::string text;
   for (const auto& [bit, name] : kNames) {
     if ((kept_by & bit) == 0) continue;

@@ -10,6 +10,7 @@
 
 #include "archive/DestinationTemp.h"
 #include "history/HistoryNames.h"
+#include "history/NeededSets.h"
 #include "history/SetCheck.h"
 #include "platform/Errors.h"
 #include "platform/FaultSeam.h"
@@ -85,6 +86,20 @@ TPrunePlan PlanPrune(const std::string& dir, const TSetOwner& owner, const TKeep
       plan.doomed.push_back(whole[k]);
     }
   }
+  if (plan.doomed.empty()) return plan;
+  // A set that a version which stays refers to stays too, whatever the rule says of it.
+  std::vector<size_t> staying;
+  for (size_t i = 0; i < plan.versions.size(); ++i) {
+    if (std::find(plan.doomed.begin(), plan.doomed.end(), i) == plan.doomed.end()) {
+      staying.push_back(i);
+    }
+  }
+  std::string why;
+  for (const size_t i : NeededVersions(plan.versions, staying, plan.doomed, &why)) {
+    plan.kept_by[i] |= kKeptAsNeeded;
+    plan.doomed.erase(std::find(plan.doomed.begin(), plan.doomed.end(), i));
+  }
+  if (!why.empty()) plan.warnings.push_back(why);
   return plan;
 }
 

@@ -19,6 +19,7 @@ enum : uint32_t {
   kKeptByWeekly = 4,
   kKeptByMonthly = 8,
   kKeptAsNewest = 16,  // the newest set is always kept, whatever the rule
+  kKeptAsNeeded = 32,  // a version that stays refers to contents it holds
 };
 
 // A moment as the calendar shows it.

@@ -56,6 +56,7 @@ std::string CompressionText(const TFileItem& item) {
   if (item.Compressed == kItemSymbolicLink) return Tr("CatalogueText", "ligação simbólica");
   if (item.Compressed == kItemHardLink) return Tr("CatalogueText", "ligação física");
   if (item.Compressed == kSharedContent) return Tr("CatalogueText", "igual a outro ficheiro");
+  if (item.Compressed == kHeldContent) return Tr("CatalogueText", "numa versão anterior");
   if (item.Compressed == kZstdFrame || item.Compressed == kZstdDictionaryFrame) {
     return "zstd (" + IntToText(CompressionPercent(item)) + "%)";
   }

@@ -46,6 +46,10 @@
         <source>normal (%1%)</source>
         <translation>normal (%1%)</translation>
     </message>
+    <message>
+        <source>numa versão anterior</source>
+        <translation>in an earlier version</translation>
+    </message>
 </context>
 <context>
     <name>LinkRestore</name>

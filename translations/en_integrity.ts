@@ -239,6 +239,10 @@
         <source>fora da regra</source>
         <translation>outside the rule</translation>
     </message>
+    <message>
+        <source>guarda conteúdos de outras</source>
+        <translation>holds contents of others</translation>
+    </message>
 </context>
 <context>
     <name>DestinationLock</name>
@@ -312,6 +316,13 @@
     <message>
         <source>Não foi possível guardar o ficheiro.</source>
         <translation>The file could not be saved.</translation>
+    </message>
+</context>
+<context>
+    <name>NeededSets</name>
+    <message>
+        <source>a tabela de conjuntos de %1 não se lê: nenhuma cópia anterior foi apagada</source>
+        <translation>the set table of %1 cannot be read: no earlier backup was deleted</translation>
     </message>
 </context>
 <context>

@@ -1,0 +1,240 @@
+// Runs of a full-format definition with history: each version stores only the contents no kept
+// set holds, refers to the earlier sets for the rest, and restores its own tree exactly; the
+// prune keeps every set a kept version needs.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <map>
+
+#include "archive/ArchiveFormat.h"
+#include "archive/CatalogueReader.h"
+#include "archive/TArchiveReader.h"
+#include "backup/TBackupEngine.h"
+#include "history/ArchiveVersions.h"
+#include "history/Prune.h"
+#include "history/RetentionRule.h"
+#include "restore/TArchiveVerifier.h"
+#include "restore/TRestoreEngine.h"
+#include "tests/support/RestoredTree.h"
+
+namespace salvor::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+using TTree = std::map<std::string, std::string>;  // path below src/ -> contents
+
+// The records of a set by path below src/, with their content fields.
+struct TSetRecords {
+  TArchiveHeader header;
+  std::map<std::string, TFileItem> files;
+  std::map<std::string, TContentRecord> contents;
+};
+
+TSetRecords ReadRecords(const std::string& first_volume, const std::string& src) {
+  TSetRecords set;
+  TArchiveReader in(first_volume);
+  TMyBackup catalogue;
+  EXPECT_TRUE(ReadCatalogue(in, catalogue, set.header));
+  size_t record = 0;
+  for (const auto& section : catalogue.Sections) {
+    for (int32_t j = 0; j < section->FileCount; ++j, ++record) {
+      const TFileItem item = section->GetFile(j);
+      const std::string path = (section->Path + "/" + item.Name).substr(src.size());
+      set.files[path] = item;
+      if (record < set.header.contents.size()) set.contents[path] = set.header.contents[record];
+    }
+  }
+  return set;
+}
+
+int32_t CountKind(const TSetRecords& set, uint8_t kind) {
+  int32_t count = 0;
+  for (const auto& [path, item] : set.files) count += item.Compressed == kind ? 1 : 0;
+  return count;
+}
+
+class VersionsRunTest : public TUmaskBackupTest {
+ protected:
+  TDefinitionRecipe VersionsRecipe(int32_t keep_last) const {
+    TDefinitionRecipe recipe = Recipe();
+    recipe.sections[0].recurse = -1;
+    recipe.format = "full";
+    recipe.keep.last = keep_last;
+    return recipe;
+  }
+  // One run at the simulated time when (a second apart from any other run).
+  void RunAt(int64_t when, const TDefinitionRecipe& recipe, bool reread = false) {
+    WriteDefinition(DefinitionFile(), recipe);
+    TRecordingView view;
+    TBackupEngine engine(view);
+    engine.SetHistoryClock([when] { return when; }, UtcCalendar());
+    engine.SetReread(reread);
+    ASSERT_EQ(RunDefinitionFile(engine), "");
+    ASSERT_TRUE(view.errors.empty()) << view.errors.front();
+  }
+  void Write(const TTree& tree) {
+    fs::remove_all(Src());
+    fs::create_directories(Src());
+    for (const auto& [path, content] : tree) WriteFile(Src(path), content);
+  }
+  // Restores the version whose first volume is given into target and lists what came back.
+  TTree Restored(const std::string& first_volume, const std::string& target,
+                 TRestoreRecorder* seen = nullptr) {
+    TRestoreRecorder own;
+    TRestoreRecorder& view = seen != nullptr ? *seen : own;
+    TRestoreEngine engine(view);
+    EXPECT_TRUE(engine.OpenArchive(first_volume, rmRestore));
+    engine.SetTarget(root_ / target);
+    engine.Execute();
+    TTree tree;
+    const fs::path below = fs::path(root_ / target) / Src().substr(1);
+    if (!fs::exists(below)) return tree;
+    for (const auto& entry : fs::recursive_directory_iterator(below)) {
+      if (!entry.is_regular_file()) continue;
+      tree["/" + fs::relative(entry.path(), below).string()] = ReadFile(entry.path());
+    }
+    fs::remove_all(root_ / target);
+    return tree;
+  }
+  std::vector<TArchiveVersion> Versions() { return ListVersions(Out(), "COPIA", UtcCalendar()); }
+};
+
+TEST_F(VersionsRunTest, EachVersionRestoresItsOwnTreeWhateverHappenedToItsFiles) {
+  const std::string big(300000, 'x');
+  // Each step changes the tree the step before left, then runs.
+  const struct {
+    const char* what;
+    std::function<void(TTree&)> change;
+  } steps[] = {
+      {"first run", [&](TTree& t) {
+         t = {{"/a.txt", "alfa"}, {"/b.txt", "beta"}, {"/d/c.txt", "gama"}, {"/grande", big}};
+       }},
+      {"nothing changed", [](TTree&) {}},
+      {"changed, same size", [](TTree& t) { t["/a.txt"] = "ALFA"; }},
+      {"renamed", [](TTree& t) { t["/d/b2.txt"] = t["/b.txt"]; t.erase("/b.txt"); }},
+      {"copied", [&](TTree& t) { t["/d/grande.copia"] = big; }},
+      {"deleted", [](TTree& t) { t.erase("/d/c.txt"); }},
+      {"re-created as it was", [](TTree& t) { t["/d/c.txt"] = "gama"; }},
+  };
+  TTree tree;
+  std::vector<TTree> trees;
+  int64_t when = 1790000000;
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change(tree);
+    // A file is written anew only where the step changed it: the others keep their state.
+    for (const auto& [path, content] : tree) {
+      if (!fs::exists(Src(path)) || ReadFile(Src(path)) != content) WriteFile(Src(path), content);
+    }
+    for (const auto& entry : fs::recursive_directory_iterator(Src())) {
+      const std::string path = "/" + fs::relative(entry.path(), Src()).string();
+      if (entry.is_regular_file() && tree.count(path) == 0) fs::remove(entry.path());
+    }
+    RunAt(when += 86400, VersionsRecipe(10));
+    trees.push_back(tree);
+  }
+  const std::vector<TArchiveVersion> versions = Versions();
+  ASSERT_EQ(versions.size(), trees.size());
+  for (size_t i = 0; i < versions.size(); ++i) {
+    SCOPED_TRACE(versions[i].first_volume);
+    // Newest first.
+    EXPECT_EQ(Restored(versions[i].first_volume, "alvo"), trees[trees.size() - 1 - i]);
+  }
+  // The big file was stored by the first run only: its copy and every later version refer to it.
+  const TSetRecords newest = ReadRecords(Out("COPIA.ZPV"), Src());
+  EXPECT_EQ(newest.header.version, kArchiveVersion106);
+  EXPECT_EQ(newest.files.at("/grande").Compressed, kHeldContent);
+  EXPECT_EQ(newest.files.at("/d/grande.copia").Compressed, kHeldContent);
+  EXPECT_EQ(newest.contents.at("/grande").digest, newest.contents.at("/d/grande.copia").digest);
+  for (const TArchiveVersion& version : versions) {
+    if (version.first_volume == versions.back().first_volume) continue;
+    EXPECT_LT(fs::file_size(version.first_volume), big.size() / 10) << version.first_volume;
+  }
+}
+
+TEST_F(VersionsRunTest, AFileIsReadAgainOnlyWhenItsStateMoved) {
+  Write({{"/igual.txt", "o mesmo texto"}, {"/mudado.txt", "primeiro texto"}});
+  RunAt(1790000000, VersionsRecipe(5));
+  const TSetRecords first = ReadRecords(Out("COPIA.ZPV"), Src());
+  // The same size and the same last write, to the nanosecond: only its status change time says
+  // that it changed.
+  struct stat before {};
+  ASSERT_EQ(::stat(Src("/mudado.txt").c_str(), &before), 0);
+  WriteFile(Src("/mudado.txt"), "segundo texto!");
+  const struct timespec times[2] = {before.st_atim, before.st_mtim};
+  ASSERT_EQ(::utimensat(AT_FDCWD, Src("/mudado.txt").c_str(), times, 0), 0);
+  RunAt(1790000100, VersionsRecipe(5));
+  const TSetRecords second = ReadRecords(Out("COPIA.ZPV"), Src());
+  EXPECT_EQ(second.files.at("/igual.txt").Compressed, kHeldContent);
+  EXPECT_EQ(second.contents.at("/igual.txt").digest, first.contents.at("/igual.txt").digest);
+  EXPECT_NE(second.files.at("/mudado.txt").Compressed, kHeldContent);
+  EXPECT_NE(second.contents.at("/mudado.txt").digest, first.contents.at("/mudado.txt").digest);
+  // Reading everything again finds the same contents held where they were.
+  RunAt(1790000200, VersionsRecipe(5), true);
+  const TSetRecords third = ReadRecords(Out("COPIA.ZPV"), Src());
+  EXPECT_EQ(CountKind(third, kHeldContent), 2);
+  EXPECT_EQ(Restored(Out("COPIA.ZPV"), "alvo"),
+            (TTree{{"/igual.txt", "o mesmo texto"}, {"/mudado.txt", "segundo texto!"}}));
+}
+
+TEST_F(VersionsRunTest, ThePruneKeepsEverySetThatAKeptVersionNeeds) {
+  Write({{"/base.bin", std::string(200000, 'b')}, {"/dia.txt", "dia 0"}});
+  int64_t when = 1790000000;
+  std::vector<TTree> trees;
+  for (int day = 0; day < 5; ++day) {
+    if (day > 0) WriteFile(Src("/dia.txt"), "dia " + std::to_string(day));
+    RunAt(when += 86400, VersionsRecipe(2));
+    trees.push_back({{"/base.bin", std::string(200000, 'b')}, {"/dia.txt", "dia " + std::to_string(day)}});
+  }
+  // Two versions by the rule, and the first set, which holds base.bin for them.
+  const TPrunePlan plan = PlanPrune(Out(), "COPIA", TKeepRule{2, 0, 0, 0}, UtcCalendar());
+  ASSERT_EQ(plan.versions.size(), 3u);
+  EXPECT_EQ(plan.kept_by.back() & kKeptAsNeeded, kKeptAsNeeded);
+  EXPECT_TRUE(plan.doomed.empty());
+  EXPECT_EQ(Restored(plan.versions[0].first_volume, "alvo"), trees[4]);
+  EXPECT_EQ(Restored(plan.versions[1].first_volume, "alvo"), trees[3]);
+  EXPECT_EQ(Restored(plan.versions[2].first_volume, "alvo"), trees[0]);
+
+  // Once no kept version needs them, they go.
+  WriteFile(Src("/base.bin"), std::string(200000, 'c'));
+  WriteFile(Src("/dia.txt"), "dia novo");
+  RunAt(when += 86400, VersionsRecipe(2));
+  RunAt(when += 86400, VersionsRecipe(2));
+  const std::vector<TArchiveVersion> left = Versions();
+  ASSERT_EQ(left.size(), 2u);
+  for (const TArchiveVersion& version : left) {
+    EXPECT_EQ(Restored(version.first_volume, "alvo").at("/base.bin"), std::string(200000, 'c'));
+  }
+}
+
+TEST_F(VersionsRunTest, AMissingSetIsNamedByTheVersionsThatNeedItAndTheirOwnFilesRestore) {
+  Write({{"/antigo.txt", "guardado na primeira"}});
+  RunAt(1790000000, VersionsRecipe(5));
+  WriteFile(Src("/novo.txt"), "guardado na segunda");
+  RunAt(1790086400, VersionsRecipe(5));
+  std::vector<TArchiveVersion> versions = Versions();
+  ASSERT_EQ(versions.size(), 2u);
+  for (const std::string& file : versions[1].files) fs::remove(file);
+
+  TRestoreRecorder view;
+  const TTree restored = Restored(Out("COPIA.ZPV"), "alvo", &view);
+  EXPECT_EQ(restored, (TTree{{"/novo.txt", "guardado na segunda"}}));
+  bool named = false;
+  for (const std::string& error : view.errors) {
+    named = named || (error.find("antigo.txt") != std::string::npos &&
+                      error.find("não foi encontrado") != std::string::npos);
+  }
+  EXPECT_TRUE(named) << (view.errors.empty() ? "" : view.errors.front());
+
+  TRestoreRecorder quiet;
+  TArchiveVerifier verifier(quiet);
+  const TVerifyReport report = verifier.Verify(Out("COPIA.ZPV"));
+  ASSERT_FALSE(report.problems.empty());
+  EXPECT_NE(report.problems.front().find("antigo.txt"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace salvor::test

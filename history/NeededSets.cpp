@@ -1,0 +1,86 @@
+// The earlier sets that the versions which stay refer to.
+#include "history/NeededSets.h"
+
+#include <algorithm>
+#include <exception>
+#include <optional>
+
+#include "archive/ArchiveFormat.h"
+#include "archive/CatalogueReader.h"
+#include "archive/HeldContents.h"
+#include "archive/KeptHolders.h"
+#include "archive/SetManifest.h"
+#include "routines/Translate.h"
+
+namespace salvor {
+
+namespace {
+
+// The holder table of a version; nothing when it cannot be read.
+std::optional<std::vector<THolderSet>> HoldersOf(const TArchiveVersion& version) {
+  try {
+    std::vector<std::string> volumes;
+    for (const std::string& file : version.files) {
+      if (IsVolumeFileName(file)) volumes.push_back(file);
+    }
+    const std::unique_ptr<TArchiveReader> in = OpenSetVolumes(volumes);
+    TArchiveHeader header;
+    if (!ReadHeaderProperties(*in, header)) return std::nullopt;
+    return header.properties.holders;
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+// The version's identity as a holder table names it; nothing without a manifest that reads.
+std::optional<THolderSet> IdentityOf(const TArchiveVersion& version) {
+  const std::optional<TSetManifest> manifest = ClaimedManifest(version.first_volume);
+  if (!manifest) return std::nullopt;
+  THolderSet set;
+  set.set_id = SetIdBytes(manifest->set_id);
+  set.stream_length = manifest->stream_length;
+  set.catalogue = manifest->catalogue;
+  return set;
+}
+
+}  // namespace
+
+std::vector<size_t> NeededVersions(const std::vector<TArchiveVersion>& versions,
+                                   const std::vector<size_t>& staying,
+                                   const std::vector<size_t>& candidates, std::string* why) {
+  std::vector<std::optional<THolderSet>> identity(versions.size());
+  for (const size_t i : candidates) identity[i] = IdentityOf(versions[i]);
+  std::vector<size_t> needed;
+  std::vector<size_t> to_read = staying;
+  std::vector<bool> read(versions.size(), false);
+  while (!to_read.empty()) {
+    const size_t i = to_read.back();
+    to_read.pop_back();
+    if (read[i]) continue;
+    read[i] = true;
+    // Only a set without history (a whole archive) refers to nothing: its header says so.
+    const std::optional<std::vector<THolderSet>> holders = HoldersOf(versions[i]);
+    if (!holders) {
+      if (!versions[i].whole) continue;  // left alone anyway; a whole one must read
+      if (why != nullptr) {
+        *why = Fill(Tr("NeededSets", "a tabela de conjuntos de %1 não se lê: nenhuma cópia "
+                                     "anterior foi apagada"),
+                    versions[i].first_volume);
+      }
+      return candidates;
+    }
+    for (const THolderSet& holder : *holders) {
+      for (const size_t c : candidates) {
+        if (identity[c] && *identity[c] == holder &&
+            std::find(needed.begin(), needed.end(), c) == needed.end()) {
+          needed.push_back(c);
+          to_read.push_back(c);
+        }
+      }
+    }
+  }
+  std::sort(needed.begin(), needed.end());
+  return needed;
+}
+
+}  // namespace salvor
