@@ -47,15 +47,17 @@ pid_t StartCli(const std::vector<std::string>& args) {
 class CrashConsistencyTest : public TReliabilityTest,
                              public ::testing::WithParamInterface<TStorage> {
  protected:
-  // About 24 MB in 24 files, half random and half text, so that a run takes a while.
-  void LargeTree() {
-    std::mt19937 gen(7);
+  // About 24 MB in 24 files, half random and half text, so that a run takes a while; another
+  // seed gives other bytes (a run that keeps versions then has every file to store again).
+  void LargeTree(unsigned seed = 7) {
+    std::mt19937 gen(seed);
     for (int i = 0; i < 24; ++i) {
       std::string bytes(1 << 20, '\0');
       if (i % 2 == 0) {
         for (auto& c : bytes) c = static_cast<char>(gen());
       } else {
         for (size_t j = 0; j < bytes.size(); ++j) bytes[j] = "cópia de segurança "[j % 20];
+        bytes[0] = static_cast<char>(seed);
       }
       WriteFile(Src("pasta " + std::to_string(i % 3) + "/ficheiro " + std::to_string(i)), bytes);
     }
@@ -99,7 +101,9 @@ TEST_P(CrashConsistencyTest, KilledRunsKeepThePreviousArchiveAndTheNextRunCleans
   int completed = 0;
   // A fraction of the first run's time, or (negative) the moment the run's first temporary
   // appears in the destination: a fast run may not have reached its writing by a fixed time.
+  unsigned seed = 7;
   for (const double fraction : {0.15, -1.0, 0.4, 0.65, 0.9}) {
+    if (GetParam().keep_last > 0) LargeTree(++seed);
     const pid_t pid = StartCli({"backup", DefinitionFile()});
     ASSERT_GT(pid, 0);
     int status = 0;
@@ -155,7 +159,8 @@ TEST_P(CrashConsistencyTest, KilledRunsKeepThePreviousArchiveAndTheNextRunCleans
 
 INSTANTIATE_TEST_SUITE_P(Storage, CrashConsistencyTest,
                          ::testing::Values(kSingleFile, kSmallVolumes, kRecoveredVolumes,
-                                           kFullSingleFile, kFullVolumes),
+                                           kFullSingleFile, kFullVolumes, kVersionsSingleFile,
+                                           kVersionsVolumes),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

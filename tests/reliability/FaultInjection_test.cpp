@@ -103,6 +103,16 @@ TEST_P(BackupFaultTest, RefusedOpenAtEveryOpen) {
     const std::string error = Run();
     FaultPlan() = {};
     const std::string context = "open " + std::to_string(k) + ": " + error;
+    if (error.empty() && GetParam().keep_last > 0) {
+      // What the kept sets hold could not be read (their catalogues, or what the prune reads
+      // of them): the run stored every file itself, or deleted nothing. Its set restores whole.
+      TRestoreRecorder view;
+      EXPECT_EQ(Restore(Out("COPIA.ZPV"), root_ / "alvo", view), "Terminado") << context;
+      EXPECT_EQ(ReadFile(root_ / ("alvo" + Src("novo.txt"))), "um ficheiro novo") << context;
+      std::filesystem::remove_all(root_ / "alvo");
+      Undo();
+      continue;
+    }
     EXPECT_TRUE(error == "File access denied" || StartsWith(error, "Unable to write to") ||
                 ReadBackFailed(error, "File access denied"))
         << context;
@@ -114,6 +124,9 @@ TEST_P(BackupFaultTest, SourceThatDisappearsBeforeItsTurn) {
   const std::string files[] = {"leia-me.txt", "dados.bin", "sub pasta/acção é.doc", "novo.txt"};
   jobs_ = 1;  // the file is opened only after the view named it
   for (const std::string& file : files) {
+    // A run that keeps versions does not open a file that the last version recorded unchanged:
+    // it is stored as it was when the run looked at it.
+    if (GetParam().keep_last > 0 && file != "novo.txt") continue;
     const std::string path = Src(file);
     const std::string bytes = ReadFile(path);
     TRecordingView view;
@@ -149,7 +162,8 @@ TEST_P(BackupFaultTest, ArchiveThatCannotBePutIntoPlaceKeepsLastDate) {
 
 INSTANTIATE_TEST_SUITE_P(Storage, BackupFaultTest,
                          ::testing::Values(kSingleFile, kSmallVolumes, kRecoveredVolumes,
-                                           kFullSingleFile, kFullVolumes),
+                                           kFullSingleFile, kFullVolumes, kVersionsSingleFile,
+                                           kVersionsVolumes),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A file that grew or shrank after the list was built is stored as it was read: the archive

@@ -54,6 +54,7 @@ TDefinitionRecipe TReliabilityTest::WriteRecipe(const TStorage& storage) {
   recipe.vol_sizes = storage.vol_sizes;
   recipe.recovery = storage.recovery;
   recipe.format = storage.format;
+  recipe.keep.last = storage.keep_last;
   WriteDefinition(DefinitionFile(), recipe);
   return recipe;
 }

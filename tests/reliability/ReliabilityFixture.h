@@ -28,6 +28,7 @@ struct TStorage {
   int32_t vol_sizes;
   int32_t recovery = 0;  // [Info] Recovery
   const char* format = "auto";  // [Info] Format
+  int32_t keep_last = 0;         // [Info] KeepLast
 };
 // A single file; fixed volumes of 1 KB on the hard disk.
 inline constexpr TStorage kSingleFile{"SingleFile", 6, 1440};
@@ -37,6 +38,9 @@ inline constexpr TStorage kRecoveredVolumes{"RecoveredVolumes", 2 + 16, 1, 20};
 // The full format (zstd), a single file and volumes with recovery data.
 inline constexpr TStorage kFullSingleFile{"FullSingleFile", 6, 1440, 0, "full"};
 inline constexpr TStorage kFullVolumes{"FullVolumes", 2 + 16, 1, 20, "full"};
+// The full format keeping earlier versions: each run stores only what the kept sets lack.
+inline constexpr TStorage kVersionsSingleFile{"VersionsSingleFile", 6, 1440, 0, "full", 3};
+inline constexpr TStorage kVersionsVolumes{"VersionsVolumes", 2 + 16, 1, 20, "full", 3};
 
 class TReliabilityTest : public TBackupTest {
  protected:
