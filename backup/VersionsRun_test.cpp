@@ -13,6 +13,7 @@
 #include "archive/TArchiveReader.h"
 #include "backup/TBackupEngine.h"
 #include "history/ArchiveVersions.h"
+#include "history/NeededSets.h"
 #include "history/Prune.h"
 #include "history/RetentionRule.h"
 #include "restore/TArchiveVerifier.h"
@@ -194,6 +195,11 @@ TEST_F(VersionsRunTest, ThePruneKeepsEverySetThatAKeptVersionNeeds) {
   ASSERT_EQ(plan.versions.size(), 3u);
   EXPECT_EQ(plan.kept_by.back() & kKeptAsNeeded, kKeptAsNeeded);
   EXPECT_TRUE(plan.doomed.empty());
+  // The newest names what it needs: the set that changed dia.txt last and the first one.
+  const TVersionNeeds needs = NeedsOf(plan.versions, 0);
+  EXPECT_EQ(needs.missing, 0);
+  EXPECT_NE(std::find(needs.sets.begin(), needs.sets.end(), 2u), needs.sets.end());
+  EXPECT_EQ(NeedsOf(plan.versions, 2).sets.size(), 0u);
   EXPECT_EQ(Restored(plan.versions[0].first_volume, "alvo"), trees[4]);
   EXPECT_EQ(Restored(plan.versions[1].first_volume, "alvo"), trees[3]);
   EXPECT_EQ(Restored(plan.versions[2].first_volume, "alvo"), trees[0]);
@@ -218,6 +224,7 @@ TEST_F(VersionsRunTest, AMissingSetIsNamedByTheVersionsThatNeedItAndTheirOwnFile
   std::vector<TArchiveVersion> versions = Versions();
   ASSERT_EQ(versions.size(), 2u);
   for (const std::string& file : versions[1].files) fs::remove(file);
+  EXPECT_EQ(NeedsOf(Versions(), 0).missing, 1);
 
   TRestoreRecorder view;
   const TTree restored = Restored(Out("COPIA.ZPV"), "alvo", &view);

@@ -25,6 +25,7 @@
 #include "cli/Terminal.h"
 #include "definitions/TMyBackup.h"
 #include "history/DefinitionHistory.h"
+#include "history/NeededSets.h"
 #include "history/Prune.h"
 #include "platform/Cp1252.h"
 #include "platform/Errors.h"
@@ -81,13 +82,23 @@ int RunVersions(const std::vector<std::string>& args) {
                                      {"bytes", v.bytes},
                                      {"kept_by", kept_by}};
       if (!v.whole) line["problem"] = ToUtf8(v.problem);
+      // A version that stores only what changed: the sets it reads the rest from.
+      const TVersionNeeds needs = NeedsOf(plan.versions, i);
+      if (!needs.sets.empty() || needs.missing > 0) {
+        nlohmann::ordered_json sets = nlohmann::ordered_json::array();
+        for (const size_t c : needs.sets) sets.push_back(ToUtf8(plan.versions[c].first_volume));
+        line["needs"] = sets;
+        if (needs.missing > 0) line["needs_missing"] = needs.missing;
+      }
       const std::string text = line.dump() + "\n";
       std::fwrite(text.data(), 1, text.size(), stdout);
     } else {
+      const std::string needs = v.whole ? NeedsText(plan.versions, i) : std::string();
       PrintLine(ShownText(v.first_volume) + "\t" + CompletedText(v.completed, ' ') + "\t" +
                 GroupedCount(v.file_count) + "\t" + GroupedCount(v.bytes) + "\t" +
                 (v.whole ? KeptByWords(plan.kept_by[i])
-                         : Fill(Tr("HistoryCommands", "incompleto: %1"), ShownText(v.problem))));
+                         : Fill(Tr("HistoryCommands", "incompleto: %1"), ShownText(v.problem))) +
+                (needs.empty() ? std::string() : "\t" + needs));
     }
   }
   return kExitOk;

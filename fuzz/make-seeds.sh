@@ -80,7 +80,16 @@ cp tests/data/contabilidade.zdf "$seeds/ini/"
 printf '[Lista de Frequentes]\r\nCount=1\r\nFile1=/home/u/copia.zdf\r\n[/home/u/copia.zdf]\r\nFilename=/home/u/copia.zdf\r\nTitle=Cópia\r\nLastdate=45000,5\r\n' |
   iconv -f UTF-8 -t WINDOWS-1252 >"$seeds/ini/mbackup.ini"
 
-for a in UM DOIS VAZIO EXT FULL; do
+# The full format keeping versions (106): a second run refers to the first set for what did not
+# change.
+definition "$work/versoes.zdf" VERSOES 6 1440 "$src|*.*||-1"
+sed -i 's/^\[Info\]\r$/[Info]\r\nFormat=full\r\nKeepLast=3\r/' "$work/versoes.zdf"
+"$cli" backup "$work/versoes.zdf" >/dev/null 2>&1
+sleep 1
+printf 'mudou\n' >>"$src/folha.csv"
+"$cli" backup "$work/versoes.zdf" >/dev/null 2>&1
+
+for a in UM DOIS VAZIO EXT FULL VERSOES; do
   cp "$work/out/$a.ZPV" "$seeds/catalogue/$a.ZPV"
   cp "$work/out/$a.ZPV" "$seeds/restore/$a.ZPV"
 done

@@ -2,6 +2,7 @@
 #include "history/NeededSets.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <exception>
 #include <optional>
 
@@ -10,7 +11,10 @@
 #include "archive/HeldContents.h"
 #include "archive/KeptHolders.h"
 #include "archive/SetManifest.h"
+#include "history/DefinitionHistory.h"
+#include "routines/TRunMeter.h"
 #include "routines/Translate.h"
+#include "routines/Wrotinas.h"
 
 namespace salvor {
 
@@ -81,6 +85,47 @@ std::vector<size_t> NeededVersions(const std::vector<TArchiveVersion>& versions,
   }
   std::sort(needed.begin(), needed.end());
   return needed;
+}
+
+TVersionNeeds NeedsOf(const std::vector<TArchiveVersion>& versions, size_t i) {
+  TVersionNeeds needs;
+  const std::optional<std::vector<THolderSet>> holders = HoldersOf(versions[i]);
+  if (!holders) return needs;
+  for (const THolderSet& holder : *holders) {
+    bool found = false;
+    for (size_t c = 0; c < versions.size() && !found; ++c) {
+      if (c == i || !versions[c].whole) continue;
+      const std::optional<THolderSet> identity = IdentityOf(versions[c]);
+      if (identity && *identity == holder) {
+        needs.sets.push_back(c);
+        found = true;
+      }
+    }
+    if (!found) ++needs.missing;
+  }
+  return needs;
+}
+
+std::string NeedsText(const std::vector<TArchiveVersion>& versions, size_t i) {
+  const TVersionNeeds needs = NeedsOf(versions, i);
+  if (needs.sets.empty() && needs.missing == 0) return std::string();
+  std::string text = Fill(Tr("NeededSets", "novos: %1"), MegabytesText(versions[i].bytes));
+  std::string dates;
+  for (const size_t c : needs.sets) {
+    if (!dates.empty()) dates += ", ";
+    const TCivilTime t = SystemLocalTime(versions[c].completed);
+    char when[40];
+    std::snprintf(when, sizeof when, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day,
+                  t.hour, t.minute, t.second);
+    dates += when;
+  }
+  if (!dates.empty()) text += Fill(Tr("NeededSets", "; precisa de: %1"), dates);
+  if (needs.missing > 0) {
+    text += Fill(Tr("NeededSets", "; faltam %1 cópias de que precisa: os ficheiros guardados "
+                                  "nelas não se repõem"),
+                 IntToText(needs.missing));
+  }
+  return text;
 }
 
 }  // namespace salvor

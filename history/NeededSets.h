@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,5 +18,17 @@ namespace salvor {
 std::vector<size_t> NeededVersions(const std::vector<TArchiveVersion>& versions,
                                    const std::vector<size_t>& staying,
                                    const std::vector<size_t>& candidates, std::string* why);
+
+// What version i refers to: the indexes of the versions it needs (in its holder table's order),
+// and how many sets of that table are not among versions (missing, or not whole: not found).
+struct TVersionNeeds {
+  std::vector<size_t> sets;
+  int32_t missing = 0;
+};
+TVersionNeeds NeedsOf(const std::vector<TArchiveVersion>& versions, size_t i);
+
+// "novos: SIZE" and, when the version needs others, "; precisa de: " and their completion
+// dates, or a missing set: what `versions` and the versions window show of a version.
+std::string NeedsText(const std::vector<TArchiveVersion>& versions, size_t i);
 
 }  // namespace salvor

@@ -9,6 +9,7 @@
 #include <QTreeWidget>
 
 #include "definitions/TMyBackup.h"
+#include "history/NeededSets.h"
 #include "manager/FFindFile.h"
 #include "platform/Utf8.h"
 #include "restore/CatalogueText.h"
@@ -88,6 +89,14 @@ bool TFormVersions::ShowVersions(const std::string& definition_file, TVersionCho
     row->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     row->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
     row->setToolTip(0, ToQt(ShownText(v.first_volume)));
+    // A version that stores only what changed says what it added and what it reads the rest from.
+    if (v.whole) {
+      const std::string needs = NeedsText(versions_, i);
+      if (!needs.empty()) {
+        for (int c = 1; c < 4; ++c) row->setToolTip(c, ToQt(needs));
+        row->setText(2, ToQt(needs.substr(0, needs.find(';'))));
+      }
+    }
     row->setData(0, kVersionRole, v.whole ? static_cast<int>(i) : -1);
     // A set that is not whole is shown, greyed, and the keyboard passes over it.
     if (!v.whole) row->setFlags(Qt::NoItemFlags);

@@ -324,6 +324,18 @@
         <source>a tabela de conjuntos de %1 não se lê: nenhuma cópia anterior foi apagada</source>
         <translation>the set table of %1 cannot be read: no earlier backup was deleted</translation>
     </message>
+    <message>
+        <source>novos: %1</source>
+        <translation>new: %1</translation>
+    </message>
+    <message>
+        <source>; precisa de: %1</source>
+        <translation>; needs: %1</translation>
+    </message>
+    <message>
+        <source>; faltam %1 cópias de que precisa: os ficheiros guardados nelas não se repõem</source>
+        <translation>; %1 backups it needs are missing: the files kept in them cannot be restored</translation>
+    </message>
 </context>
 <context>
     <name>Prune</name>
