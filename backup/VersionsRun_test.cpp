@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "archive/ArchiveFormat.h"
@@ -241,6 +242,40 @@ TEST_F(VersionsRunTest, AMissingSetIsNamedByTheVersionsThatNeedItAndTheirOwnFile
   const TVerifyReport report = verifier.Verify(Out("COPIA.ZPV"));
   ASSERT_FALSE(report.problems.empty());
   EXPECT_NE(report.problems.front().find("antigo.txt"), std::string::npos);
+  // The quick check names the set that is not there.
+  const TVerifyReport quick = verifier.Verify(Out("COPIA.ZPV"), nullptr, nullptr, true);
+  ASSERT_EQ(quick.problems.size(), 1u);
+  EXPECT_NE(quick.problems.front().find("não foi encontrado em " + Out()), std::string::npos)
+      << quick.problems.front();
+}
+
+TEST_F(VersionsRunTest, AQuickVerificationOfAVersionChecksTheSetsItNeeds) {
+  std::string random(100000, '\0');
+  uint32_t x = 12345;
+  for (char& c : random) c = static_cast<char>((x = x * 1103515245 + 12345) >> 24);
+  Write({{"/antigo.bin", random}});
+  RunAt(1790000000, VersionsRecipe(5));
+  WriteFile(Src("/novo.txt"), "guardado na segunda");
+  RunAt(1790086400, VersionsRecipe(5));
+  const std::vector<TArchiveVersion> versions = Versions();
+  ASSERT_EQ(versions.size(), 2u);
+  TRestoreRecorder quiet;
+  TArchiveVerifier verifier(quiet);
+  EXPECT_TRUE(verifier.Verify(Out("COPIA.ZPV"), nullptr, nullptr, true).problems.empty());
+  // A byte of antigo.bin's bytes changed in the first set, which holds them for the newest.
+  {
+    const std::string bytes = ReadFile(versions[1].first_volume);
+    const size_t at = bytes.find(random.substr(50000, 64));
+    ASSERT_NE(at, std::string::npos);
+    std::fstream file(versions[1].first_volume, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(static_cast<std::streamoff>(at));
+    file.put(static_cast<char>(~bytes[at]));
+  }
+  const TVerifyReport quick = verifier.Verify(Out("COPIA.ZPV"), nullptr, nullptr, true);
+  ASSERT_EQ(quick.damaged_volumes.size(), 1u);
+  EXPECT_EQ(quick.damaged_volumes.front(), versions[1].first_volume);
+  const TVerifyReport full = verifier.Verify(Out("COPIA.ZPV"));
+  EXPECT_FALSE(full.problems.empty());
 }
 
 }  // namespace

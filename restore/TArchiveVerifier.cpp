@@ -1,8 +1,6 @@
 // Verification of a backup.
 #include "restore/TArchiveVerifier.h"
 
-#include "archive/KeptHolders.h"
-
 #include <algorithm>
 #include <atomic>
 #include <exception>
@@ -14,6 +12,7 @@
 
 #include "archive/ArchiveFormat.h"
 #include "archive/CatalogueReader.h"
+#include "archive/KeptHolders.h"
 #include "archive/LinkEntries.h"
 #include "archive/LinkEntryReader.h"
 #include "archive/RestorePaths.h"
@@ -31,6 +30,7 @@
 #include "platform/TempFile.h"
 #include "restore/ArchiveChecksums.h"
 #include "restore/FileComparison.h"
+#include "restore/NeededSetsCheck.h"
 #include "routines/CountText.h"
 #include "routines/ShownText.h"
 #include "routines/Translate.h"
@@ -564,6 +564,9 @@ TVerifyReport TArchiveVerifier::Verify(const std::string& first_volume,
                                        const std::vector<std::string>* compare_roots, bool quick) {
   TVerifyReport report = VerifyArchive(first_volume, compare_dirs, compare_roots, quick);
   if (report.cancelled) return report;
+  // A full verification reads what the version needs of earlier sets; a quick one checks
+  // those sets' volumes as it checks the version's own.
+  if (quick) CheckNeededSets(first_volume, report);
   // A recovery file that could not repair the set the day it is needed is said now.
   const TRecoveryFileCheck recovery = CheckRecoveryFileOf(first_volume);
   if (!recovery.Sound()) {

@@ -10,6 +10,7 @@ target_sources(salvor_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/TRestoreEngineFiles.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TRestoreEngineLinks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TArchiveVerifier.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/NeededSetsCheck.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ArchiveChecksums.cpp
 )
 

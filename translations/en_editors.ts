@@ -63,6 +63,13 @@
     </message>
 </context>
 <context>
+    <name>NeededSetsCheck</name>
+    <message>
+        <source>O conjunto %1, de que esta versão precisa, não foi encontrado em %2.</source>
+        <translation>Set %1, which this version needs, was not found in %2.</translation>
+    </message>
+</context>
+<context>
     <name>TArchiveVerifier</name>
     <message>
         <source>Secção %1, ficheiro %2 &apos;%3&apos;: nome repetido na pasta %4 (já na secção %5, ficheiro %6)</source>
