@@ -10,6 +10,7 @@
 #include <map>
 
 #include "archive/ArchiveFormat.h"
+#include "archive/SetManifest.h"
 #include "archive/CatalogueReader.h"
 #include "archive/TArchiveReader.h"
 #include "backup/TBackupEngine.h"
@@ -276,6 +277,66 @@ TEST_F(VersionsRunTest, AQuickVerificationOfAVersionChecksTheSetsItNeeds) {
   EXPECT_EQ(quick.damaged_volumes.front(), versions[1].first_volume);
   const TVerifyReport full = verifier.Verify(Out("COPIA.ZPV"));
   EXPECT_FALSE(full.problems.empty());
+}
+
+TEST_F(VersionsRunTest, HostileReferencesFailTheirFileAloneNamingWhatIsWrong) {
+  Write({{"/antigo.txt", "guardado na primeira"}, {"/outro.txt", "também na primeira"}});
+  RunAt(1790000000, VersionsRecipe(5));
+  WriteFile(Src("/novo.txt"), "guardado na segunda");
+  RunAt(1790086400, VersionsRecipe(5));
+  const std::vector<TArchiveVersion> versions = Versions();
+  ASSERT_EQ(versions.size(), 2u);
+  const TSetRecords newest = ReadRecords(Out("COPIA.ZPV"), Src());
+  const TContentRecord held = newest.contents.at("/antigo.txt");
+  ASSERT_EQ(held.holder, 1);
+  // The 12 bytes of antigo.txt's entry: its place in the holder table and its position there.
+  std::string payload;
+  PutInt32(payload, held.holder);
+  PutInt64(payload, held.holder_pos);
+  const std::string good = ReadFile(Out("COPIA.ZPV"));
+  const size_t at = good.find(payload, static_cast<size_t>(newest.files.at("/antigo.txt").DataPos));
+  ASSERT_NE(at, std::string::npos);
+  auto patched = [&](int32_t holder, int64_t position) {
+    std::string bytes = good;
+    std::string other;
+    PutInt32(other, holder);
+    PutInt64(other, position);
+    bytes.replace(at, other.size(), other);
+    return bytes;
+  };
+  const std::string copy = Out("COPIA-20300101-000000");
+  const struct {
+    const char* what;
+    std::string archive;
+    bool second_copy;  // a copy of the first set under another name claims the same id
+    const char* named;
+  } cases[] = {
+      {"a set beyond the table", patched(7, held.holder_pos), false, "tabela"},
+      {"a position that is no entry", patched(1, held.holder_pos + 3), false, "não leva a"},
+      {"a position past the set", patched(1, 1 << 30), false, "não leva a"},
+      {"two sets claim the id", good, true, "Dois conjuntos"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile(Out("COPIA.ZPV"), c.archive);
+    fs::remove(Out("COPIA.ZPC"));  // the check file would name the change first
+    if (c.second_copy) {
+      fs::copy_file(versions[1].first_volume, copy + ".ZPV");
+      fs::copy_file(ManifestNameOf(versions[1].first_volume), copy + ".ZPM");
+    }
+    TRestoreRecorder view;
+    const TTree restored = Restored(Out("COPIA.ZPV"), "alvo", &view);
+    EXPECT_EQ(restored.count("/antigo.txt"), 0u);
+    EXPECT_EQ(restored.at("/novo.txt"), "guardado na segunda");
+    bool named = false;
+    for (const std::string& error : view.errors) {
+      named = named || (error.find("antigo.txt") != std::string::npos &&
+                        error.find(c.named) != std::string::npos);
+    }
+    EXPECT_TRUE(named) << (view.errors.empty() ? "" : view.errors.front());
+    fs::remove(copy + ".ZPV");
+    fs::remove(copy + ".ZPM");
+  }
 }
 
 }  // namespace
