@@ -43,7 +43,7 @@ void CompressFile(lzss::TLzssCodec& codec, const std::string& name, int64_t list
                   bool store_raw, TCompressedFile& out, const std::function<void(int32_t, int64_t)>& on_block);
 
 // Files of at least this many bytes are compressed by zstd's own workers on every core.
-constexpr int64_t kParallelFrameBytes = 8 * 1024 * 1024;
+constexpr int64_t kParallelFrameBytes = 32 * 1024 * 1024;
 
 // How the full format's files are compressed with zstd.
 struct TZstdSettings {

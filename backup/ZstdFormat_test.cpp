@@ -91,7 +91,7 @@ TEST_F(ZstdFormatTest, EveryLevelStoresEachKindOfFileAndGivesItBackWhole) {
       {"carta.txt", Text(40000, 1), kZstdFrame},
       {"foto.jpg", RandomBytes(300000, 2), kStoredRaw},
       {"sub/livro.txt", Text(1 << 20, 3), kZstdFrame},
-      {"sub/grande.log", Text(9 << 20, 4), kZstdFrame},  // compressed by zstd's workers
+      {"sub/grande.log", Text(9 << 20, 4), kZstdFrame},
       {"sub/meio.bin", Text(200000, 5) + RandomBytes(200000, 6), kZstdFrame},
   };
   for (const char* level : {"fast", "normal", "small"}) {
@@ -215,11 +215,12 @@ TEST_F(ZstdFormatTest, IdenticalFilesAreStoredOnceAndEachRestoresAlone) {
 }
 
 TEST_F(ZstdFormatTest, TheArchiveIsTheSameWhateverTheNumberOfJobs) {
+  // The large files are compressed by zstd's workers: the frame must not depend on their number.
   for (int32_t i = 0; i < 120; ++i) {
     WriteFile(Src("p/f" + std::to_string(i)), Text(300 + static_cast<size_t>(i) * 31, i));
   }
-  WriteFile(Src("grande.txt"), Text(10 << 20, 5));
-  WriteFile(Src("copia.txt"), Text(10 << 20, 5));
+  WriteFile(Src("grande.txt"), Text(33 << 20, 5));
+  WriteFile(Src("copia.txt"), Text(33 << 20, 5));
   WriteFile(Src("ruido"), RandomBytes(500000, 1));
   std::string first;
   for (const int32_t jobs : {1, 2, 4}) {
