@@ -1,6 +1,7 @@
 // The contents and records of the kept versions, read from their catalogues.
 #include "backup/ContentBase.h"
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 
@@ -33,6 +34,11 @@ TContentBase::TContentBase(const std::vector<TArchiveVersion>& versions) {
     set.stream_length = manifest->stream_length;
     set.catalogue = manifest->catalogue;
     sets_.push_back(set);
+    std::vector<std::string> volumes;
+    for (const std::string& file : version.files) {
+      if (IsVolumeFileName(file)) volumes.push_back(file);
+    }
+    volumes_.push_back(std::move(volumes));
     kept.push_back(&version);
   }
   table_place_.assign(sets_.size(), 0);
@@ -44,16 +50,15 @@ bool TContentBase::AddSet(const TArchiveVersion& version, int32_t index, bool ne
   TMyBackup catalogue;
   TArchiveHeader header;
   try {
-    std::vector<std::string> volumes;
-    for (const std::string& file : version.files) {
-      if (IsVolumeFileName(file)) volumes.push_back(file);
-    }
-    const std::unique_ptr<TArchiveReader> in = OpenSetVolumes(volumes);
+    const std::unique_ptr<TArchiveReader> in = OpenSetVolumes(volumes_[static_cast<size_t>(index)]);
     if (!ReadCatalogue(*in, catalogue, header) || header.version != kArchiveVersion106) {
       return false;
     }
   } catch (const std::exception&) {
     return false;
+  }
+  if (header.properties.holders.empty()) {
+    last_self_contained_ = std::max(last_self_contained_, version.completed);
   }
   // Where each set of its holder table is among the base's sets (-1: not kept any more).
   std::vector<int32_t> holder_set;

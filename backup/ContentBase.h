@@ -49,6 +49,13 @@ class TContentBase {
   int32_t Use(int32_t set);
   // The holder table as used so far.
   const std::vector<THolderSet>& Used() const { return used_; }
+  // When the newest set that refers to no other completed (seconds since 1970 UTC); -1 when
+  // no kept 106 set holds all its contents itself.
+  int64_t LastSelfContained() const { return last_self_contained_; }
+  // The volumes of the base's set (volume 1 first), where its entries are read.
+  const std::vector<std::string>& VolumesOf(int32_t set) const {
+    return volumes_[static_cast<size_t>(set)];
+  }
 
  private:
   struct TKey {
@@ -65,6 +72,8 @@ class TContentBase {
   bool AddSet(const TArchiveVersion& version, int32_t index, bool newest);
 
   std::vector<THolderSet> sets_;
+  std::vector<std::vector<std::string>> volumes_;  // by set
+  int64_t last_self_contained_ = -1;
   std::vector<int32_t> table_place_;  // by set: 0 not used yet, else its place
   std::vector<THolderSet> used_;
   std::unordered_map<TKey, TBaseContent, THash> contents_;

@@ -295,6 +295,7 @@ void TBackupEngine::TImpl::RunSteps() {
   // back, and so does the memory the run no longer uses.
   files->jobs.reset();
   stream.shared = {};
+  stream.copier.reset();
   stream.base.reset();
   stream.planned.clear();
   ReturnFreeMemory();
@@ -329,8 +330,11 @@ void TBackupEngine::TImpl::PrepareCodec() {
   stream.dictionary.reset();
   stream.zstd = {};
   stream.shared = {};
+  stream.copier.reset();
   stream.base.reset();
   stream.set_properties = {};
+  stream.full = false;
+  stream.copied.clear();
   if (!IsZstdVersion(stream.version)) return;
   TSetProperties properties;
   properties.codec = kCodecZstd;
@@ -358,6 +362,42 @@ void TBackupEngine::TImpl::PrepareContentBase(TSetProperties& properties) {
   properties.holder_room = stream.base->SetCount();
   stream.set_properties = properties;
   stream.zstd.name_contents = true;
+  // Every FullEvery days a version holds every content itself, copied from the kept sets.
+  const int64_t every = definition->FullEvery;
+  const int64_t last = stream.base->LastSelfContained();
+  stream.full = every > 0 && stream.base->SetCount() > 0 &&
+                (last < 0 || RunClock() - last >= every * 86400);
+  if (stream.full) stream.copier = std::make_unique<TEntryCopier>(*stream.base, stream.zstd);
+}
+
+void TBackupEngine::TImpl::StoreCopied(const TBackupSection& section, int32_t index,
+                                       TFileItem& item, const TBaseContent& held,
+                                       const TDigest& check_digest, const TFileState& state) {
+  const int32_t v = stream.version;
+  TStoredCopy copy(TAheadLimits::kMemoryPerFile);
+  item.Size = held.size;
+  const auto earlier = stream.copied.find({held.set, held.holder_pos});
+  if (earlier != stream.copied.end()) {
+    std::string bytes;
+    PutInt64(bytes, earlier->second);
+    copy.Append(reinterpret_cast<const uint8_t*>(bytes.data()), kSharedContentBytes);
+    item.Compressed = kSharedContent;
+  } else {
+    item.Compressed = stream.copier->Copy(held, section.Path + kPathSeparator + item.Name, copy);
+  }
+  item.StoredSize = copy.Size();
+  const int64_t head = EntryHeadLength(v, item);
+  stream.total = AddStreamSize(stream.total, AddStreamSize(head, item.StoredSize, v), v);
+  AddStreamSize(stream.total, stream.catalogue_size + 16, v);
+  item.InfoPos = AddStreamSize(0, files->writer->CataloguePosition(), v);
+  item.DataPos = AddStreamSize(0, files->writer->DataPosition(), v);
+  view.SetStage(ShownStage(kStageCopying));
+  files->writer->AddEntry(item, copy);
+  check.entries.push_back({index, item.Name, files->writer->LastEntryDigest(), check_digest});
+  const int64_t holder_pos = earlier != stream.copied.end() ? earlier->second : item.DataPos;
+  if (earlier == stream.copied.end()) stream.copied[{held.set, held.holder_pos}] = item.DataPos;
+  stream.content = {held.digest, 0, holder_pos, state};
+  view.ProcessEvents();
 }
 
 void TBackupEngine::TImpl::OpenFiles() {
@@ -424,7 +464,13 @@ void TBackupEngine::TImpl::StoreFile(const TBackupSection& section, int32_t inde
     if (plan.unchanged != nullptr) {
       // As the last version recorded it: not read again.
       progress.unchanged_bytes += item.Size;
-      StoreHeld(section, index, item, plan.unchanged->content, plan.unchanged->check, plan.state);
+      if (stream.full) {
+        StoreCopied(section, index, item, plan.unchanged->content, plan.unchanged->check,
+                    plan.state);
+      } else {
+        StoreHeld(section, index, item, plan.unchanged->content, plan.unchanged->check,
+                  plan.state);
+      }
       ShowProgress(0, true);
       return;
     }
@@ -443,7 +489,7 @@ void TBackupEngine::TImpl::StoreFile(const TBackupSection& section, int32_t inde
                     : file->raw      ? kStoredRaw
                     : item.StoredSize != item.Size ? 1 : 0;
   // Contents that a kept set already holds: the entry refers to that set's.
-  if (stream.base && file->length > 0) {
+  if (stream.base && !stream.full && file->length > 0) {
     if (const TBaseContent* held = stream.base->Find(file->name, file->length)) {
       if (file->changed) {
         view.AddWarning(Fill(Tr("TBackupEngine", "alterado durante a cópia: %1"),

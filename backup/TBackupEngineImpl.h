@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
+#include <utility>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "archive/SetProperties.h"
 #include "archive/TArchiveWriter.h"
 #include "backup/ContentBase.h"
+#include "backup/EntryCopier.h"
 #include "backup/SharedContents.h"
 #include "backup/RepeatedWarnings.h"
 #include "backup/TBackupEngine.h"
@@ -70,6 +73,13 @@ struct TBackupStream {
   // table is filled in before the stream is finished).
   std::unique_ptr<TContentBase> base;
   TSetProperties set_properties;
+  // A version that holds every content itself (FullEvery is due): the kept sets' entries are
+  // copied instead of referred to.
+  bool full = false;
+  std::unique_ptr<TEntryCopier> copier;
+  // The entries copied so far, by the kept set and entry they came from: a second file with the
+  // same contents refers to the copy (Compressed 7).
+  std::map<std::pair<int32_t, int64_t>, int64_t> copied;
   // Version 106: each file handed to the jobs or passed over as unchanged, in catalogue order,
   // with its state as read before its contents.
   struct TPlanned {
@@ -172,6 +182,10 @@ struct TBackupEngine::TImpl {
   // entry; check is the file's XXH3-128 for the check file.
   void StoreHeld(const TBackupSection& section, int32_t index, TFileItem& item,
                  const TBaseContent& held, const TDigest& check, const TFileState& state);
+  // Stores a file whose contents a kept set holds by copying that set's entry (a version that
+  // holds every content itself); check as for StoreHeld.
+  void StoreCopied(const TBackupSection& section, int32_t index, TFileItem& item,
+                   const TBaseContent& held, const TDigest& check, const TFileState& state);
   // Version 106: reads the kept versions and sizes the holder table.
   void PrepareContentBase(TSetProperties& properties);
   // Stores the entry of a link that the build listed (full format, TBackupEngineLinks.cpp): a

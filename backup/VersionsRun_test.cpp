@@ -339,5 +339,47 @@ TEST_F(VersionsRunTest, HostileReferencesFailTheirFileAloneNamingWhatIsWrong) {
   }
 }
 
+TEST_F(VersionsRunTest, AWholeVersionIsMadeEveryFullEveryDaysFromTheKeptSets) {
+  // Enough small files for the set's dictionary, a large text, two identical files.
+  TTree tree;
+  for (int i = 0; i < 80; ++i) {
+    tree["/cartas/c" + std::to_string(i) + ".txt"] =
+        "Caro cliente " + std::to_string(i) + ", segue a fatura do mês. " + std::string(300 + i, 'z');
+  }
+  tree["/livro.txt"] = std::string(200000, 'l');
+  tree["/igual-1.bin"] = std::string(50000, 'i');
+  tree["/igual-2.bin"] = std::string(50000, 'i');
+  Write(tree);
+  TDefinitionRecipe recipe = VersionsRecipe(5);
+  recipe.full_every = 7;
+  const int64_t start = 1790000000;
+  RunAt(start, recipe);
+  tree["/novo.txt"] = "dia 2";
+  WriteFile(Src("/novo.txt"), "dia 2");
+  RunAt(start + 86400, recipe);
+  const TSetRecords second = ReadRecords(Out("COPIA.ZPV"), Src());
+  EXPECT_GT(CountKind(second, kHeldContent), 80);
+  EXPECT_FALSE(second.header.properties.holders.empty());
+
+  // A week after the first: every content is in the new set, copied from the kept ones.
+  tree["/novo.txt"] = "dia 8";
+  WriteFile(Src("/novo.txt"), "dia 8");
+  RunAt(start + 7 * 86400, recipe);
+  const TSetRecords whole = ReadRecords(Out("COPIA.ZPV"), Src());
+  EXPECT_EQ(CountKind(whole, kHeldContent), 0);
+  EXPECT_TRUE(whole.header.properties.holders.empty());
+  EXPECT_EQ(CountKind(whole, kSharedContent), 1);  // the second of the identical files
+  for (const TArchiveVersion& version : Versions()) {
+    if (version.newest) continue;
+    for (const std::string& file : version.files) fs::remove(file);
+  }
+  EXPECT_EQ(Restored(Out("COPIA.ZPV"), "alvo"), tree);
+
+  // The next run refers to the whole version again.
+  RunAt(start + 8 * 86400, recipe);
+  EXPECT_GT(CountKind(ReadRecords(Out("COPIA.ZPV"), Src()), kHeldContent), 80);
+  EXPECT_EQ(Restored(Out("COPIA.ZPV"), "alvo"), tree);
+}
+
 }  // namespace
 }  // namespace salvor::test

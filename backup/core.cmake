@@ -1,6 +1,7 @@
 # The archive stream, the backup engine and the volume cutter (salvor_core), and their tests.
 target_sources(salvor_core PRIVATE
   ContentBase.cpp
+  EntryCopier.cpp
   DestinationPlace.cpp
   FileCompressor.cpp
   RepeatedWarnings.cpp

@@ -156,6 +156,7 @@ void PrintJson(const TMyBackup& backup, double last_date) {
                     {"format", backup.Format},
                     {"compression", CompressionName(backup.Compression)},
                     {"recovery", backup.Recovery},
+                    {"full_every", backup.FullEvery},
                     {"last_date", last_date},
                     {"modified", backup.Modified},
                     {"definitions", std::move(definitions)},

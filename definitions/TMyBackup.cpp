@@ -24,6 +24,7 @@ void TMyBackup::Clear() {
   Compression = "normal";
   Keep = {};
   Recovery = 0;
+  FullEvery = 0;
   Id.clear();
   Modified = false;
 }

@@ -84,6 +84,10 @@ class TMyBackup {
   // Recovery data written beside every archive, as a percentage of the archive's length
   // ([Info] Recovery, 0 to 100); 0 (absent, negative or not a number) writes none.
   int32_t Recovery = 0;
+  // A definition that keeps versions in the full format makes a version that holds every file's
+  // contents itself when the last such version is this many days old ([Info] FullEvery, 0 to
+  // 3650); 0 (absent) never: each version then stores only what changed.
+  int32_t FullEvery = 0;
 
   void Clear();
   // Reads a definition file; a missing file only clears Modified.

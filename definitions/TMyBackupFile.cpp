@@ -96,6 +96,7 @@ void TMyBackup::Load(const std::string& file_name) {
     *KeepField(Keep, i) = std::max(ini.ReadInteger(kInfo, kKeepKeys[i], 0), 0);
   }
   Recovery = std::clamp(ini.ReadInteger(kInfo, "Recovery", 0), 0, 100);
+  FullEvery = std::clamp(ini.ReadInteger(kInfo, "FullEvery", 0), 0, 3650);
   Id = LowerAscii(ini.ReadString(kInfo, "Id", ""));
   if (!IsDefinitionId(Id)) Id.clear();
   int32_t count = ini.ReadInteger(kInfo, "Sections", 0);
@@ -147,6 +148,9 @@ void TMyBackup::Save(const std::string& file_name) {
     if (value > 0 || ini.HasKey(kInfo, kKeepKeys[i])) ini.WriteInteger(kInfo, kKeepKeys[i], value);
   }
   if (Recovery > 0 || ini.HasKey(kInfo, "Recovery")) ini.WriteInteger(kInfo, "Recovery", Recovery);
+  if (FullEvery > 0 || ini.HasKey(kInfo, "FullEvery")) {
+    ini.WriteInteger(kInfo, "FullEvery", FullEvery);
+  }
   // Given by a run, never by the editor: a file keeps what it has.
   if (!Id.empty()) ini.WriteString(kInfo, "Id", Id);
   for (int32_t i = 0; i < Definitions.Count(); ++i) {

@@ -242,6 +242,17 @@ Do you really want to back up without them?</translation>
     </message>
 </context>
 <context>
+    <name>EntryCopier</name>
+    <message>
+        <source>%1 já não é a cópia que era</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>O conteúdo de %1 não se copia de %2: %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>FormatNames</name>
     <message>
         <source>Completo</source>

@@ -115,6 +115,7 @@ void WriteDefinition(const std::string& file, const TDefinitionRecipe& recipe) {
   definition.Format = recipe.format;
   definition.Compression = recipe.compression;
   definition.Recovery = recipe.recovery;
+  definition.FullEvery = recipe.full_every;
   for (const auto& s : recipe.sections) {
     TSecDefinition d;
     d.Path = s.path;

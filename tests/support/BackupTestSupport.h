@@ -98,6 +98,7 @@ struct TDefinitionRecipe {
   std::string format = "auto";  // [Info] Format
   std::string compression = "normal";  // [Info] Compression
   int32_t recovery = 0;  // [Info] Recovery: no recovery file unless set
+  int32_t full_every = 0;  // [Info] FullEvery
 };
 
 // Writes a definition file through the model's own Save.
