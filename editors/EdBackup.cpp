@@ -365,11 +365,11 @@ void TFormEditarBackups::CreateControls() {
   connect(GSchedule, &TScheduleBox::Edited, this, [this] { UpdateCaption(); });
 
   GHistory = new THistoryBox(this);
-  GHistory->setGeometry(kColumnLeft, 4, kColumnWidth, 182);
+  GHistory->setGeometry(kColumnLeft, 4, kColumnWidth, 206);
   GFormat = new TFormatBox(this);
-  GFormat->setGeometry(kColumnLeft, 190, kColumnWidth, 180);
+  GFormat->setGeometry(kColumnLeft, 214, kColumnWidth, 180);
   GRecovery = new TRecoveryBox(this);
-  GRecovery->setGeometry(kColumnLeft, 374, kColumnWidth, 80);
+  GRecovery->setGeometry(kColumnLeft, 398, kColumnWidth, 80);
   connect(GHistory, &THistoryBox::Edited, this, &TFormEditarBackups::KeepChange);
   connect(GFormat, &TFormatBox::Edited, this, &TFormEditarBackups::FormatChange);
   connect(GRecovery, &TRecoveryBox::Edited, this, &TFormEditarBackups::RecoveryChange);
@@ -568,7 +568,7 @@ void TFormEditarBackups::FillControls(const std::string& last_date_text) {
   LLastPerf->setText(ToQt(LastRunText(last_date_text)));
   LAviso->clear();
   LGravada->clear();
-  GHistory->Show(d.Keep);
+  GHistory->Show(d.Keep, d.FullEvery);
   GFormat->Show(d.Format, d.Compression);
   GRecovery->Show(d.Recovery);
   RefreshSpace();
@@ -603,8 +603,10 @@ void TFormEditarBackups::ShowSpace() {
 void TFormEditarBackups::KeepChange() {
   if (loading_ || !definition_) return;
   const TKeepRule rule = GHistory->Rule();
-  if (rule == definition_->Keep) return;
+  const int32_t full_every = GHistory->FullEvery();
+  if (rule == definition_->Keep && full_every == definition_->FullEvery) return;
   definition_->Keep = rule;
+  definition_->FullEvery = full_every;
   definition_->Modified = true;
   UpdateCaption();
 }

@@ -74,11 +74,20 @@ THistoryBox::THistoryBox(QWidget* parent) : QGroupBox(parent) {
       QCoreApplication::translate(
           "salvor::THistoryBox", "A mais recente de cada um dos últimos meses com cópia (0 = não)"),
       90);
-  LKeptSpace = Place<QLabel>(this, "LKeptSpace", 8, 118, 304, 16);
-  LKeepEstimate = Place<QLabel>(this, "LKeepEstimate", 8, 136, 304, 30);
+  SpFullEvery = NewRow(
+      this, "SpFullEvery",
+      QCoreApplication::translate("salvor::THistoryBox", "Cóp&ia completa a cada:"),
+      QCoreApplication::translate("salvor::THistoryBox", "dias"),
+      QCoreApplication::translate(
+          "salvor::THistoryBox",
+          "No formato completo cada cópia guarda só o que mudou; a cada tantos dias uma guarda "
+          "tudo, sem precisar das anteriores, para levar consigo (0 = não)"),
+      114);
+  LKeptSpace = Place<QLabel>(this, "LKeptSpace", 8, 142, 304, 16);
+  LKeepEstimate = Place<QLabel>(this, "LKeepEstimate", 8, 160, 304, 30);
   LKeepEstimate->setWordWrap(true);
   LKeepEstimate->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  for (QSpinBox* spin : {SpKeepLast, SpKeepDaily, SpKeepWeekly, SpKeepMonthly}) {
+  for (QSpinBox* spin : {SpKeepLast, SpKeepDaily, SpKeepWeekly, SpKeepMonthly, SpFullEvery}) {
     connect(spin, &QSpinBox::valueChanged, this, [this] {
       if (loading_) return;
       UpdateLines();
@@ -88,8 +97,9 @@ THistoryBox::THistoryBox(QWidget* parent) : QGroupBox(parent) {
   UpdateLines();
 }
 
-void THistoryBox::Show(const TKeepRule& rule) {
+void THistoryBox::Show(const TKeepRule& rule, int32_t full_every) {
   loading_ = true;
+  ShowCount(SpFullEvery, full_every);
   ShowCount(SpKeepLast, rule.last);
   ShowCount(SpKeepDaily, rule.daily);
   ShowCount(SpKeepWeekly, rule.weekly);
@@ -97,6 +107,8 @@ void THistoryBox::Show(const TKeepRule& rule) {
   loading_ = false;
   UpdateLines();
 }
+
+int32_t THistoryBox::FullEvery() const { return SpFullEvery->value(); }
 
 TKeepRule THistoryBox::Rule() const {
   return {SpKeepLast->value(), SpKeepDaily->value(), SpKeepWeekly->value(),

@@ -1,6 +1,7 @@
 // The definition editor's box "Histórico": how many earlier backups the definition keeps (the
 // last N, one a day, a week, a month; 0 = not), what its kept sets take in the destination today
-// and what the rule shown would take. Diskette definitions keep one set: the box says so and
+// and what the rule shown would take; and every how many days a version in the full format
+// holds every file's contents itself, without needing the earlier ones. Diskette definitions keep one set: the box says so and
 // cannot be changed.
 #pragma once
 
@@ -20,8 +21,11 @@ class THistoryBox : public QGroupBox {
  public:
   explicit THistoryBox(QWidget* parent = nullptr);
 
-  // Shows a rule without emitting Edited.
-  void Show(const TKeepRule& rule);
+  // Shows a rule, and every how many days a version holds every content itself (FullEvery),
+  // without emitting Edited.
+  void Show(const TKeepRule& rule, int32_t full_every = 0);
+  // The days between versions that hold every content itself (0: never).
+  int32_t FullEvery() const;
   // The rule the spin boxes show.
   TKeepRule Rule() const;
   // The figures of the destination and of the definition's sources; problem, when not "", says
@@ -34,6 +38,7 @@ class THistoryBox : public QGroupBox {
   QSpinBox* SpKeepDaily;
   QSpinBox* SpKeepWeekly;
   QSpinBox* SpKeepMonthly;
+  QSpinBox* SpFullEvery;
   QLabel* LKeptSpace;     // what the kept sets take today
   QLabel* LKeepEstimate;  // what the rule shown would take
 

@@ -245,11 +245,11 @@ Do you really want to back up without them?</translation>
     <name>EntryCopier</name>
     <message>
         <source>%1 já não é a cópia que era</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 is no longer the backup it was</translation>
     </message>
     <message>
         <source>O conteúdo de %1 não se copia de %2: %3</source>
-        <translation type="unfinished"></translation>
+        <translation>The contents of %1 cannot be copied from %2: %3</translation>
     </message>
 </context>
 <context>

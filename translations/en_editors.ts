@@ -1123,6 +1123,14 @@ Type the path of a folder that exists, or choose it in the list.</translation>
         <source>Com esta regra: até %1, cerca de %2 (pelo tamanho das origens).</source>
         <translation>With this rule: up to %1, about %2 (by the size of the sources).</translation>
     </message>
+    <message>
+        <source>No formato completo cada cópia guarda só o que mudou; a cada tantos dias uma guarda tudo, sem precisar das anteriores, para levar consigo (0 = não)</source>
+        <translation>In the full format each backup keeps only what changed; every so many days one keeps everything, needing none of the earlier ones, to carry away (0 = no)</translation>
+    </message>
+    <message>
+        <source>Cóp&amp;ia completa a cada:</source>
+        <translation>Complete backup ever&amp;y:</translation>
+    </message>
 </context>
 <context>
     <name>salvor::TRecoveryBox</name>
