@@ -178,6 +178,9 @@ struct TBackupEngine::TImpl {
   // Stores one file (its entry in the stream) of section index (0-based); fills Size (the length
   // read), StoredSize, Compressed, InfoPos, DataPos, and records its digests.
   void StoreFile(const TBackupSection& section, int32_t index, TFileItem& item);
+  // Appends item's entry (stored, item.StoredSize bytes) and its check (check_digest: the
+  // file's XXH3-128), filling InfoPos and DataPos and counting the stream's length.
+  void AppendEntry(int32_t index, TFileItem& item, TStoredCopy& stored, const TDigest& check_digest);
   // Stores the entry of a file whose contents a kept set holds (106): a reference to that set's
   // entry; check is the file's XXH3-128 for the check file.
   void StoreHeld(const TBackupSection& section, int32_t index, TFileItem& item,

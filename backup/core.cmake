@@ -14,6 +14,7 @@ target_sources(salvor_core PRIVATE
   TBackupEngineVolumes.cpp
   TBackupEngineHistory.cpp
   TBackupEngineLinks.cpp
+  TBackupEngineVersions.cpp
   TCompressionJobs.cpp
 )
 

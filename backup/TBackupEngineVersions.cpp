@@ -1,0 +1,81 @@
+// Runs of a definition that keeps versions in the full format (106): what the kept sets hold is
+// read before the run, and a file whose contents they hold is stored as a reference to them, or
+// copied from them when the run makes a version that holds every content itself.
+#include "archive/ArchiveFormat.h"
+#include "archive/EntryHead.h"
+#include "backup/RunStages.h"
+#include "backup/TBackupEngineImpl.h"
+#include "history/ArchiveVersions.h"
+#include "platform/FileSystem.h"
+#include "routines/Wrotinas.h"
+
+namespace salvor {
+
+void TBackupEngine::TImpl::PrepareContentBase(TSetProperties& properties) {
+  stream.base = std::make_unique<TContentBase>(ListVersions(DestinationDirectory(), Owner(), calendar));
+  // Room for every kept set; the run fills in those it refers to.
+  properties.holder_room = stream.base->SetCount();
+  stream.set_properties = properties;
+  stream.zstd.name_contents = true;
+  // Every FullEvery days a version holds every content itself, copied from the kept sets.
+  const int64_t every = definition->FullEvery;
+  const int64_t last = stream.base->LastSelfContained();
+  stream.full = every > 0 && stream.base->SetCount() > 0 &&
+                (last < 0 || RunClock() - last >= every * 86400);
+  if (stream.full) stream.copier = std::make_unique<TEntryCopier>(*stream.base, stream.zstd);
+}
+
+void TBackupEngine::TImpl::AppendEntry(int32_t index, TFileItem& item, TStoredCopy& stored,
+                                       const TDigest& check_digest) {
+  const int32_t v = stream.version;
+  const int64_t head = EntryHeadLength(v, item);
+  stream.total = AddStreamSize(stream.total, AddStreamSize(head, item.StoredSize, v), v);
+  AddStreamSize(stream.total, stream.catalogue_size + 16, v);  // the whole must fit too
+  item.InfoPos = AddStreamSize(0, files->writer->CataloguePosition(), v);
+  item.DataPos = AddStreamSize(0, files->writer->DataPosition(), v);
+  view.SetStage(ShownStage(kStageCopying));
+  files->writer->AddEntry(item, stored);
+  check.entries.push_back({index, item.Name, files->writer->LastEntryDigest(), check_digest});
+}
+
+void TBackupEngine::TImpl::StoreHeld(const TBackupSection& section, int32_t index,
+                                     TFileItem& item, const TBaseContent& held,
+                                     const TDigest& check_digest, const TFileState& state) {
+  (void)section;
+  const int32_t place = stream.base->Use(held.set);
+  std::string bytes;
+  PutInt32(bytes, place);
+  PutInt64(bytes, held.holder_pos);
+  TStoredCopy reference(kHeldContentBytes);
+  reference.Append(reinterpret_cast<const uint8_t*>(bytes.data()), kHeldContentBytes);
+  item.Size = held.size;
+  item.Compressed = kHeldContent;
+  item.StoredSize = kHeldContentBytes;
+  AppendEntry(index, item, reference, check_digest);
+  stream.content = {held.digest, place, held.holder_pos, state};
+  view.ProcessEvents();
+}
+
+void TBackupEngine::TImpl::StoreCopied(const TBackupSection& section, int32_t index,
+                                       TFileItem& item, const TBaseContent& held,
+                                       const TDigest& check_digest, const TFileState& state) {
+  TStoredCopy copy(TAheadLimits::kMemoryPerFile);
+  item.Size = held.size;
+  const auto earlier = stream.copied.find({held.set, held.holder_pos});
+  if (earlier != stream.copied.end()) {
+    std::string bytes;
+    PutInt64(bytes, earlier->second);
+    copy.Append(reinterpret_cast<const uint8_t*>(bytes.data()), kSharedContentBytes);
+    item.Compressed = kSharedContent;
+  } else {
+    item.Compressed = stream.copier->Copy(held, section.Path + kPathSeparator + item.Name, copy);
+  }
+  item.StoredSize = copy.Size();
+  AppendEntry(index, item, copy, check_digest);
+  const int64_t holder_pos = earlier != stream.copied.end() ? earlier->second : item.DataPos;
+  if (earlier == stream.copied.end()) stream.copied[{held.set, held.holder_pos}] = item.DataPos;
+  stream.content = {held.digest, 0, holder_pos, state};
+  view.ProcessEvents();
+}
+
+}  // namespace salvor
