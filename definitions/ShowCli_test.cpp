@@ -84,8 +84,9 @@ TEST_F(ShowCliTest, JsonHoldsEveryField) {
   for (const auto& item : j.items()) keys.insert(item.key());
   EXPECT_EQ((std::set<std::string>{"file", "title", "author", "date", "notes", "label",
                                    "destination", "options", "volsizes", "keep", "format",
-                                   "compression", "recovery", "full_every", "last_date", "modified",
-                                   "definitions", "sections", "total_files", "total_size"}),
+                                   "compression", "recovery", "full_every", "last_date",
+                                   "modified", "definitions", "sections", "total_files",
+                                   "total_size"}),
             keys);
   EXPECT_EQ((Json{{"last", 3}, {"daily", 0}, {"weekly", 0}, {"monthly", 0}}), j["keep"]);
   EXPECT_EQ(def, j["file"]);
