@@ -31,6 +31,7 @@ std::string EncodeSetProperties(const TSetProperties& properties) {
   if (!properties.dictionary.empty()) {
     PutProperty(block, kPropertyDictionary, properties.dictionary);
   }
+  if (properties.every_file_read) PutProperty(block, kPropertyEveryFileRead, std::string());
   if (properties.holder_room >= 0) {
     PutProperty(block, kPropertyHolders,
                 EncodeHolderTable(properties.holders, properties.holder_room));
@@ -62,6 +63,9 @@ TSetProperties ReadSetProperties(TArchiveReader& in) {
       if (length > kMaxDictionaryBytes) in.ThrowBeyondEnd();
       properties.dictionary.resize(static_cast<size_t>(length));
       in.Read(properties.dictionary.data(), length);
+    } else if (tag == kPropertyEveryFileRead) {
+      properties.every_file_read = true;
+      in.Skip(length);
     } else if (tag == kPropertyHolders) {
       properties.holders = ReadHolderTable(in, length);
       properties.holder_room = static_cast<int32_t>((length - 4) / kHolderSetBytes);

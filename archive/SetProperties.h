@@ -18,6 +18,7 @@ class TArchiveReader;
 // Tags of the properties this program writes and reads.
 constexpr uint16_t kPropertyCodec = 1;       // codec (1 = zstd) and level (a signed byte)
 constexpr uint16_t kPropertyDictionary = 2;  // the set's zstd dictionary
+constexpr uint16_t kPropertyEveryFileRead = 3;  // 106: the run read every file (no bytes)
 // From this tag up a property is needed to read the set.
 constexpr uint16_t kPropertyRequired = 0x8000;
 // The sets whose entries a 106 set refers to (HeldContents.h).
@@ -34,6 +35,8 @@ struct TSetProperties {
   // when the set has no table.
   std::vector<THolderSet> holders;
   int32_t holder_room = -1;
+  // The run read every file, trusting no recorded state (106; a first run, or a reread).
+  bool every_file_read = false;
 };
 
 // The block as a 105 header stores it, its Int32 byte count first.

@@ -60,6 +60,9 @@ bool TContentBase::AddSet(const TArchiveVersion& version, int32_t index, bool ne
   if (header.properties.holders.empty()) {
     last_self_contained_ = std::max(last_self_contained_, version.completed);
   }
+  if (header.properties.every_file_read) {
+    last_every_file_read_ = std::max(last_every_file_read_, version.completed);
+  }
   // Where each set of its holder table is among the base's sets (-1: not kept any more).
   std::vector<int32_t> holder_set;
   for (const THolderSet& holder : header.properties.holders) {

@@ -52,6 +52,8 @@ class TContentBase {
   // When the newest set that refers to no other completed (seconds since 1970 UTC); -1 when
   // no kept 106 set holds all its contents itself.
   int64_t LastSelfContained() const { return last_self_contained_; }
+  // When the newest set whose run read every file completed; -1 when none did.
+  int64_t LastEveryFileRead() const { return last_every_file_read_; }
   // The volumes of the base's set (volume 1 first), where its entries are read.
   const std::vector<std::string>& VolumesOf(int32_t set) const {
     return volumes_[static_cast<size_t>(set)];
@@ -74,6 +76,7 @@ class TContentBase {
   std::vector<THolderSet> sets_;
   std::vector<std::vector<std::string>> volumes_;  // by set
   int64_t last_self_contained_ = -1;
+  int64_t last_every_file_read_ = -1;
   std::vector<int32_t> table_place_;  // by set: 0 not used yet, else its place
   std::vector<THolderSet> used_;
   std::unordered_map<TKey, TBaseContent, THash> contents_;

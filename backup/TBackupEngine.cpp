@@ -334,6 +334,7 @@ void TBackupEngine::TImpl::PrepareCodec() {
   stream.base.reset();
   stream.set_properties = {};
   stream.full = false;
+  stream.reread = false;
   stream.copied.clear();
   if (!IsZstdVersion(stream.version)) return;
   TSetProperties properties;
@@ -519,7 +520,7 @@ void TBackupEngine::TImpl::SubmitAhead() {
       // Its state is read before its contents: a change after this moment is seen next time.
       const bool known = FileStateOf(path, plan.state);
       const TBaseFile* previous = stream.base->Previous(JoinPath(section.Path, next.Name));
-      if (known && !reread && previous != nullptr && previous->check_known &&
+      if (known && !stream.reread && previous != nullptr && previous->check_known &&
           previous->content.size == next.Size && previous->state == plan.state) {
         plan.unchanged = previous;
         stream.planned.push_back(plan);

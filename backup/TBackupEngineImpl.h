@@ -77,6 +77,8 @@ struct TBackupStream {
   // copied instead of referred to.
   bool full = false;
   std::unique_ptr<TEntryCopier> copier;
+  // Every file is read (asked for, or the monthly reread is due).
+  bool reread = false;
   // The entries copied so far, by the kept set and entry they came from: a second file with the
   // same contents refers to the copy (Compressed 7).
   std::map<std::pair<int32_t, int64_t>, int64_t> copied;

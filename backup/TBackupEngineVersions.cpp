@@ -11,6 +11,13 @@
 
 namespace salvor {
 
+namespace {
+
+// Days between runs that read every file of a definition with versions.
+constexpr int64_t kRereadDays = 30;
+
+}  // namespace
+
 void TBackupEngine::TImpl::PrepareContentBase(TSetProperties& properties) {
   stream.base = std::make_unique<TContentBase>(ListVersions(DestinationDirectory(), Owner(), calendar));
   // Room for every kept set; the run fills in those it refers to.
@@ -23,6 +30,12 @@ void TBackupEngine::TImpl::PrepareContentBase(TSetProperties& properties) {
   stream.full = every > 0 && stream.base->SetCount() > 0 &&
                 (last < 0 || RunClock() - last >= every * 86400);
   if (stream.full) stream.copier = std::make_unique<TEntryCopier>(*stream.base, stream.zstd);
+  // Once a month every file is read again, whatever its recorded state says: a change that kept
+  // its size, times, inode and device is caught within the month.
+  const int64_t read_all = stream.base->LastEveryFileRead();
+  stream.reread = reread || read_all < 0 || RunClock() - read_all >= kRereadDays * 86400;
+  properties.every_file_read = stream.reread;
+  stream.set_properties.every_file_read = stream.reread;
 }
 
 void TBackupEngine::TImpl::AppendEntry(int32_t index, TFileItem& item, TStoredCopy& stored,

@@ -381,5 +381,29 @@ TEST_F(VersionsRunTest, AWholeVersionIsMadeEveryFullEveryDaysFromTheKeptSets) {
   EXPECT_EQ(Restored(Out("COPIA.ZPV"), "alvo"), tree);
 }
 
+TEST_F(VersionsRunTest, EveryFileIsReadAgainOnceAMonth) {
+  Write({{"/a.txt", "alfa"}, {"/b.txt", "beta"}});
+  const int64_t start = 1790000000;
+  const struct {
+    int64_t day;
+    bool reread_asked;
+    bool every_file_read;
+  } runs[] = {
+      {0, false, true},    // the first run reads everything
+      {1, false, false},   // the next ones trust the recorded state
+      {29, false, false},
+      {30, true, true},    // asked for
+      {31, false, false},  // counted from the last run that read everything
+      {60, false, true},   // a month after it
+  };
+  for (const auto& run : runs) {
+    SCOPED_TRACE("day " + std::to_string(run.day));
+    RunAt(start + run.day * 86400, VersionsRecipe(10), run.reread_asked);
+    const TSetRecords set = ReadRecords(Out("COPIA.ZPV"), Src());
+    EXPECT_EQ(set.header.properties.every_file_read, run.every_file_read);
+    EXPECT_EQ(Restored(Out("COPIA.ZPV"), "alvo"), (TTree{{"/a.txt", "alfa"}, {"/b.txt", "beta"}}));
+  }
+}
+
 }  // namespace
 }  // namespace salvor::test
