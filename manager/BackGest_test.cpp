@@ -614,6 +614,30 @@ class TestBackGest : public QObject {
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join("\n")));
   }
 
+  // In the full format each version stores only what changed: the versions window says what it
+  // added and which earlier versions it reads the rest from, and the first one is kept for them.
+  void VersionsWindowSaysWhatEachVersionAddedAndNeeds() {
+    std::string text = test::ReadFile(definition_);
+    text.insert(text.find("[Info]\r\n") + 8, "Format=full\r\n");
+    test::WriteFile(definition_, text);
+    const std::vector<std::string> volumes = ThreeRunsWithHistory();
+    QCOMPARE(volumes.size(), size_t{3});
+    QStringList sizes, tips;
+    WhenTopLevelShown<TFormVersions>([&](TFormVersions& versions) {
+      for (int i = 0; i < versions.VersionList->topLevelItemCount(); ++i) {
+        sizes << versions.VersionList->topLevelItem(i)->text(2);
+        tips << versions.VersionList->topLevelItem(i)->toolTip(2);
+      }
+      test::SaveScreenshot(versions, "versions-full");
+      versions.ButFechar->click();
+    });
+    manager_->LMVers->trigger();
+    QCOMPARE(sizes.size(), 3);
+    QVERIFY2(sizes[0].startsWith(QStringLiteral("novos: ")), qPrintable(sizes[0]));
+    QVERIFY2(tips[0].contains(QStringLiteral("; precisa de: ")), qPrintable(tips[0]));
+    QVERIFY2(!sizes[2].startsWith(QStringLiteral("novos: ")), qPrintable(sizes[2]));
+  }
+
   // A versions row that is not a whole archive is shown as such and cannot be opened.
   void VersionsWindowShowsADamagedSetAsIncomplete() {
     ListDefinitionKeepingThree();
