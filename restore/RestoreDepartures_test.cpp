@@ -99,16 +99,19 @@ TEST_F(RestoreDeparturesTest, FilesThatCannotBeWrittenAreSkippedAndReported) {
 
 TEST_F(RestoreDeparturesTest, FailedWriteLeavesTheOldFileWhole) {
   TTestArchive a;
-  // The budget covers every write after it is set: b is written, a runs out of room.
-  a.sections = {{At("out"), {{"b", "beta"}, {"a", Content(200000, 9)}}}};
+  // The budget covers every write after it is set: b is written, a runs out of room. b is
+  // larger than what the writer threads take, so it is written on the run's thread before a
+  // is handed to them: the order of the writes, and so who runs out, does not depend on them.
+  const std::string beta = Content(size_t{1} << 21, 7);
+  a.sections = {{At("out"), {{"b", beta}, {"a", Content(200000, 9)}}}};
   WriteFile(At("out/a"), "antigo");
   ASSERT_TRUE(Open(a));
-  FaultPlan().write_budget = 50000;
+  FaultPlan().write_budget = static_cast<int64_t>(beta.size()) + 50000;
   engine_.Execute();
   FaultPlan() = {};
   EXPECT_EQ(view_.FinalStage(), "Erro!");
   EXPECT_EQ(ReadFile(At("out/a")), "antigo");
-  EXPECT_EQ(ReadFile(At("out/b")), "beta");
+  EXPECT_EQ(ReadFile(At("out/b")), beta);
   EXPECT_EQ(ListDir(At("out")), (std::vector<std::string>{"a", "b"}));
   ASSERT_EQ(view_.errors.size(), 1u);
   EXPECT_NE(view_.errors[0].find(At("out/a") + " (Disco cheio. Disk full)"),
