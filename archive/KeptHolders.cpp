@@ -39,6 +39,14 @@ std::optional<TSetManifest> ClaimedManifest(const std::string& first_volume) {
   return DecodeSetManifest(bytes);
 }
 
+THolderSet HolderOf(const TSetManifest& manifest) {
+  THolderSet set;
+  set.set_id = SetIdBytes(manifest.set_id);
+  set.stream_length = manifest.stream_length;
+  set.catalogue = manifest.catalogue;
+  return set;
+}
+
 bool IsVolumeFileName(const std::string& name) {
   const size_t dot = name.rfind('.');
   if (dot == std::string::npos || name.size() - dot != 4) return false;

@@ -26,6 +26,8 @@ std::string FindHolderSet(const std::string& directory, const THolderSet& holder
 // The manifest beside first_volume as it reads, without binding it to the archive (which reads
 // the catalogue); nothing when there is none or it does not read.
 std::optional<TSetManifest> ClaimedManifest(const std::string& first_volume);
+// The set a manifest binds, as a holder table names it.
+THolderSet HolderOf(const TSetManifest& manifest);
 // True for the name of a volume file: BASE.ZPV or BASE.002 ... (not the companion files).
 bool IsVolumeFileName(const std::string& name);
 // The stream of a set's volumes (volume 1 first), read where they lie.

@@ -29,11 +29,7 @@ TContentBase::TContentBase(const std::vector<TArchiveVersion>& versions) {
     if (!version.whole || !version.manifest) continue;
     const std::optional<TSetManifest> manifest = ClaimedManifest(version.first_volume);
     if (!manifest) continue;
-    THolderSet set;
-    set.set_id = SetIdBytes(manifest->set_id);
-    set.stream_length = manifest->stream_length;
-    set.catalogue = manifest->catalogue;
-    sets_.push_back(set);
+    sets_.push_back(HolderOf(*manifest));
     std::vector<std::string> volumes;
     for (const std::string& file : version.files) {
       if (IsVolumeFileName(file)) volumes.push_back(file);

@@ -475,19 +475,12 @@ void TBackupEngine::TImpl::StoreFile(const TBackupSection& section, int32_t inde
     item.Compressed = kSharedContent;
     item.StoredSize = kSharedContentBytes;
   }
-  const int64_t head = EntryHeadLength(v, item);
-  stream.total = AddStreamSize(stream.total, AddStreamSize(head, item.StoredSize, v), v);
-  AddStreamSize(stream.total, stream.catalogue_size + 16, v);  // the whole must fit too
-  item.InfoPos = AddStreamSize(0, files->writer->CataloguePosition(), v);
-  item.DataPos = AddStreamSize(0, files->writer->DataPosition(), v);
-
-  view.SetStage(ShownStage(kStageCopying));
-  files->writer->AddEntry(item, earlier != nullptr ? reference : file->stored);
+  AppendEntry(index, item, earlier != nullptr ? reference : file->stored, file->content);
   if (sharable && earlier == nullptr) {
     stream.shared.Remember(file->content, file->length,
-                           {item.DataPos, item.DataPos + head, item.StoredSize, item.Compressed});
+                           {item.DataPos, item.DataPos + EntryHeadLength(v, item),
+                            item.StoredSize, item.Compressed});
   }
-  check.entries.push_back({index, item.Name, files->writer->LastEntryDigest(), file->content});
   stream.content = {file->name, 0, earlier != nullptr ? earlier->data_pos : item.DataPos,
                     plan.state};
   if (file->changed) {
@@ -497,6 +490,19 @@ void TBackupEngine::TImpl::StoreFile(const TBackupSection& section, int32_t inde
   view.ProcessEvents();
 }
 
+
+void TBackupEngine::TImpl::AppendEntry(int32_t index, TFileItem& item, TStoredCopy& stored,
+                                       const TDigest& check_digest) {
+  const int32_t v = stream.version;
+  const int64_t head = EntryHeadLength(v, item);
+  stream.total = AddStreamSize(stream.total, AddStreamSize(head, item.StoredSize, v), v);
+  AddStreamSize(stream.total, stream.catalogue_size + 16, v);  // the whole must fit too
+  item.InfoPos = AddStreamSize(0, files->writer->CataloguePosition(), v);
+  item.DataPos = AddStreamSize(0, files->writer->DataPosition(), v);
+  view.SetStage(ShownStage(kStageCopying));
+  files->writer->AddEntry(item, stored);
+  check.entries.push_back({index, item.Name, files->writer->LastEntryDigest(), check_digest});
+}
 
 void TBackupEngine::TImpl::SubmitAhead() {
   TCompressionJobs& jobs = *files->jobs;

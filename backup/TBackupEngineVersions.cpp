@@ -38,19 +38,6 @@ void TBackupEngine::TImpl::PrepareContentBase(TSetProperties& properties) {
   stream.set_properties.every_file_read = stream.reread;
 }
 
-void TBackupEngine::TImpl::AppendEntry(int32_t index, TFileItem& item, TStoredCopy& stored,
-                                       const TDigest& check_digest) {
-  const int32_t v = stream.version;
-  const int64_t head = EntryHeadLength(v, item);
-  stream.total = AddStreamSize(stream.total, AddStreamSize(head, item.StoredSize, v), v);
-  AddStreamSize(stream.total, stream.catalogue_size + 16, v);  // the whole must fit too
-  item.InfoPos = AddStreamSize(0, files->writer->CataloguePosition(), v);
-  item.DataPos = AddStreamSize(0, files->writer->DataPosition(), v);
-  view.SetStage(ShownStage(kStageCopying));
-  files->writer->AddEntry(item, stored);
-  check.entries.push_back({index, item.Name, files->writer->LastEntryDigest(), check_digest});
-}
-
 void TBackupEngine::TImpl::StoreHeld(const TBackupSection& section, int32_t index,
                                      TFileItem& item, const TBaseContent& held,
                                      const TDigest& check_digest, const TFileState& state) {

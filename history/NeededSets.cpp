@@ -40,11 +40,7 @@ std::optional<std::vector<THolderSet>> HoldersOf(const TArchiveVersion& version)
 std::optional<THolderSet> IdentityOf(const TArchiveVersion& version) {
   const std::optional<TSetManifest> manifest = ClaimedManifest(version.first_volume);
   if (!manifest) return std::nullopt;
-  THolderSet set;
-  set.set_id = SetIdBytes(manifest->set_id);
-  set.stream_length = manifest->stream_length;
-  set.catalogue = manifest->catalogue;
-  return set;
+  return HolderOf(*manifest);
 }
 
 }  // namespace
@@ -91,12 +87,14 @@ TVersionNeeds NeedsOf(const std::vector<TArchiveVersion>& versions, size_t i) {
   TVersionNeeds needs;
   const std::optional<std::vector<THolderSet>> holders = HoldersOf(versions[i]);
   if (!holders) return needs;
+  std::vector<std::optional<THolderSet>> identity(versions.size());
+  for (size_t c = 0; c < versions.size() && !holders->empty(); ++c) {
+    if (c != i && versions[c].whole) identity[c] = IdentityOf(versions[c]);
+  }
   for (const THolderSet& holder : *holders) {
     bool found = false;
     for (size_t c = 0; c < versions.size() && !found; ++c) {
-      if (c == i || !versions[c].whole) continue;
-      const std::optional<THolderSet> identity = IdentityOf(versions[c]);
-      if (identity && *identity == holder) {
+      if (identity[c] && *identity[c] == holder) {
         needs.sets.push_back(c);
         found = true;
       }
