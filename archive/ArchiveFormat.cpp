@@ -83,6 +83,7 @@ std::string LabelOfField(int32_t version, std::string_view field) {
 }
 
 std::string_view ArchiveMagic(int32_t version) {
+  if (version == kArchiveVersion107) return kArchiveMagic107;
   if (version == kArchiveVersion106) return kArchiveMagic106;
   if (version == kArchiveVersion105) return kArchiveMagic105;
   if (version == kArchiveVersion104) return kArchiveMagic104;
@@ -114,7 +115,7 @@ void PutTextField(std::string& out, int32_t version, std::string_view stored) {
 }
 
 int64_t FileRecordFixed(int32_t version) {
-  if (version == kArchiveVersion106) return kFileRecordFixed103 + kContentRecordBytes;
+  if (IsHoldingVersion(version)) return kFileRecordFixed103 + kContentRecordBytes;
   return IsExtendedVersion(version) ? kFileRecordFixed103 : kFileRecordFixed;
 }
 
@@ -149,6 +150,8 @@ int64_t CatalogueSize(const TMyBackup& definition, int32_t version, std::string_
     int64_t size = kHeaderFixed103 + text(definition.Title) + text(definition.Author) +
                    text(definition.Notes);
     if (IsZstdVersion(version)) size += static_cast<int64_t>(PropertyBlock(properties).size());
+    // A 107 catalogue ends with the section count: its records lie packed after the entries.
+    if (version == kArchiveVersion107) return size;
     const int64_t record = FileRecordFixed(version);
     for (const auto& section : definition.Sections) {
       size += name(section->Path) + text(section->IncludeText()) +

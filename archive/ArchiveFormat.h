@@ -65,6 +65,10 @@ constexpr std::string_view kArchiveMagic106 = "ZDFK0106";
 // set's place in the holder table (Int32, from 1) and the DataPos of its entry there (Int64).
 constexpr uint8_t kHeldContent = 8;
 constexpr int64_t kHeldContentBytes = 12;
+// Version 107: 106 whose sections and file records lie packed after the entries (one zstd frame,
+// archive/PackedCatalogue.h), and whose files held by an earlier set have no entry.
+constexpr int32_t kArchiveVersion107 = 107;
+constexpr std::string_view kArchiveMagic107 = "ZDFK0107";
 constexpr std::string_view kArchiveSignature = "ZDFK";
 constexpr int32_t kLabelBytes = 8;
 constexpr int32_t kVolumeCountOffset = 16;
@@ -84,22 +88,28 @@ constexpr int32_t kMaxLongName = 4095;     // a 103 section path or file name
 constexpr int32_t kPermissionBits = 0777;  // the mode bits a 103 archive records and restores
 constexpr uint16_t kModeUnknown = 0xFFFF;  // a 103 Mode field for permissions not recorded
 
-// True for the versions of the full format (104, 105 and 106): names as the file system's bytes,
+// True for the versions of the full format (104 to 107): names as the file system's bytes,
 // directory stamps, raw and link entries.
 constexpr bool IsFullVersion(int32_t version) {
   return version == kArchiveVersion104 || version == kArchiveVersion105 ||
-         version == kArchiveVersion106;
+         version == kArchiveVersion106 || version == kArchiveVersion107;
 }
-// True for the versions with a property block and zstd entries (105 and 106).
+// True for the versions with a property block and zstd entries (105 to 107).
 constexpr bool IsZstdVersion(int32_t version) {
-  return version == kArchiveVersion105 || version == kArchiveVersion106;
+  return version == kArchiveVersion105 || version == kArchiveVersion106 ||
+         version == kArchiveVersion107;
+}
+// True for the versions whose records name each file's contents and the set that holds them, and
+// whose files may be held by an earlier set (106 and 107).
+constexpr bool IsHoldingVersion(int32_t version) {
+  return version == kArchiveVersion106 || version == kArchiveVersion107;
 }
 // True for the versions laid out as 103 (103, 104 and 105): 64-bit sizes, UTF-8 texts, modes.
 constexpr bool IsExtendedVersion(int32_t version) {
   return version == kArchiveVersion103 || IsFullVersion(version);
 }
 
-// The magic of a version (102 to 106).
+// The magic of a version (102 to 107).
 std::string_view ArchiveMagic(int32_t version);
 // Offset of the total length in the header of a version.
 int32_t TotalLengthOffset(int32_t version);

@@ -51,7 +51,7 @@ TArchiveChoice ChooseArchiveVersion(const TMyBackup& definition) {
     // A definition that keeps earlier versions stores in each run only what they do not hold.
     const bool versions = definition.Keep.Any() && !IsDisketteDestination(definition) &&
                           !HasFlags(definition.Options, kOptDiskettes);
-    return {versions ? kArchiveVersion106 : kArchiveVersion105, Fill(Tr("ArchiveVersion", "compressão %1"), codec),
+    return {versions ? kArchiveVersion107 : kArchiveVersion105, Fill(Tr("ArchiveVersion", "compressão %1"), codec),
             TVersionReason::Full, codec};
   }
   // Most reasons are texts version 102 cannot hold; the size and private files say so.

@@ -2,9 +2,15 @@
 #include "archive/CatalogueReader.h"
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
 
 #include "archive/ArchiveFormat.h"
 #include "archive/ArchiveText.h"
+#include "archive/KeptHolders.h"
+#include "archive/PackedCatalogue.h"
+#include "archive/SetVolumes.h"
+#include "compression/ZstdCodec.h"
 #include "platform/Cp1252.h"
 #include "platform/FileSystem.h"
 #include "platform/Utf8.h"
@@ -88,7 +94,7 @@ void ReadFileRecord(TArchiveReader& in, int32_t version, int32_t section_index,
   if (IsExtendedVersion(version)) {
     std::string raw_name;
     TContentRecord content;
-    const bool holds = version == kArchiveVersion106;
+    const bool holds = IsHoldingVersion(version);
     if (!ReadFileRecord103(in, version, item, raw_name, holds ? &content : nullptr)) {
       header.left_out.push_back(
           {section_index, section.FileCount, JoinPath(section.Path, EscapedUtf8(raw_name))});
@@ -120,7 +126,115 @@ void ReadFileRecord(TArchiveReader& in, int32_t version, int32_t section_index,
   section.PutFile(-1, item);
 }
 
+
+void ReadSections(TArchiveReader& in, TMyBackup& catalogue, TArchiveHeader& header,
+                  int32_t section_count, int32_t names, int32_t v,
+                  std::vector<int64_t>* record_offsets) {
+  CheckCount(in, section_count,
+             MinSectionRecord(v) + (IsFullVersion(header.version) ? kSectionStamp104 : 0));
+  for (int32_t i = 0; i < section_count; ++i) {
+    TBackupSection& section = *catalogue.Section(catalogue.NewSection());
+    section.SetPath(FromArchiveName(names, in.ReadTextField(v)));
+    section.SetIncludeText(ReadText(in, v));
+    section.SetExcludeText(ReadText(in, v));
+    section.ParentIndex = in.ReadInt32();
+    const int32_t file_count = in.ReadInt32();
+    if (IsFullVersion(header.version)) {
+      const uint16_t mode = in.ReadUInt16();
+      const int64_t utc_time = in.ReadInt64();
+      section.SetDirStamp(mode == kModeUnknown ? -1 : mode & kPermissionBits, utc_time);
+    }
+    CheckCount(in, file_count, MinFileRecord(header.version));
+    for (int32_t j = 0; j < file_count; ++j) {
+      ReadFileRecord(in, names, i, section, header, record_offsets);
+    }
+  }
+}
+
+// The frame of a 107 set's packed catalogue, checked against its digest and expanded.
+std::string PackedBody(TArchiveReader& in, const TArchiveHeader& header) {
+  const TPackedCatalogue& packed = *header.properties.packed;
+  if (packed.packed_length > kMaxPackedCatalogue || packed.unpacked_length > kMaxPackedCatalogue ||
+      packed.position < header.cat_size + static_cast<int64_t>(kArchiveMagic.size())) {
+    in.ThrowBeyondEnd();
+  }
+  // The frame lies at the stream's end: in the last volume of a set cut into volumes, which are
+  // read where they lie when the reader holds only the first.
+  std::unique_ptr<TArchiveReader> whole;
+  TArchiveReader* source = &in;
+  if (packed.position > in.Size() - packed.packed_length && header.volume_count > 1) {
+    whole = std::make_unique<TArchiveReader>(SetVolumeFiles(in.Name(), header.volume_count));
+    source = whole.get();
+  }
+  if (packed.position > source->Size() - packed.packed_length) in.ThrowBeyondEnd();
+  source->Seek(packed.position);
+  std::string frame(static_cast<size_t>(packed.packed_length), '\0');
+  source->Read(frame.data(), packed.packed_length);
+  if (DigestOf(frame.data(), frame.size()) != packed.digest) in.ThrowBeyondEnd();
+  std::string body;
+  body.reserve(static_cast<size_t>(packed.unpacked_length));
+  size_t at = 0;
+  try {
+    const int64_t length = TZstdExpander().Expand(
+        [&](uint8_t* buffer, size_t capacity) {
+          const size_t n = std::min(capacity, frame.size() - at);
+          std::memcpy(buffer, frame.data() + at, n);
+          at += n;
+          return n;
+        },
+        nullptr, packed.unpacked_length,
+        [&](const uint8_t* bytes, size_t count) {
+          body.append(reinterpret_cast<const char*>(bytes), count);
+        });
+    if (length != packed.unpacked_length) in.ThrowBeyondEnd();
+  } catch (const TZstdFrameError&) {
+    in.ThrowBeyondEnd();
+  }
+  return body;
+}
+
 }  // namespace
+
+std::string UnpackedTail(TArchiveReader& in, const TArchiveHeader& header, int32_t section_count) {
+  if (!header.properties.packed || section_count < 0) in.ThrowBeyondEnd();
+  const TPackedCatalogue& packed = *header.properties.packed;
+  const std::vector<THolderSet>& holders = header.properties.holders;
+  if (packed.base > static_cast<int32_t>(holders.size())) in.ThrowBeyondEnd();
+  const std::string body = PackedBody(in, header);
+  if (packed.base == 0) {
+    return UnpackCatalogueBody(body, section_count, nullptr, 0, holders, in.Name());
+  }
+  TBaseCatalogue base;
+  const THolderSet& holder = holders[static_cast<size_t>(packed.base - 1)];
+  const std::string directory = DirectoryOf(in.Name());
+  TArchiveHeader base_header;
+  std::unique_ptr<TArchiveReader> stream;
+  try {
+    stream = OpenHolderSet(directory, holder, base_header);
+    ReadBaseCatalogue(*stream, base_header, holder, base);
+  } catch (const TSalvorError& e) {
+    throw TMissingBaseError(Fill(
+        Tr("CatalogueReader", "O catálogo de %1 precisa de outro conjunto: %2"), in.Name(),
+        e.what()));
+  }
+  return UnpackCatalogueBody(body, section_count, &base, packed.base, holders, in.Name());
+}
+
+void ReadBaseCatalogue(TArchiveReader& in, const TArchiveHeader& header, const THolderSet& self,
+                       TBaseCatalogue& base) {
+  const int32_t section_count = in.ReadInt32();
+  // A base is packed alone: a catalogue never needs more than one other set's.
+  if (header.version != kArchiveVersion107 || !header.properties.packed ||
+      header.properties.packed->base != 0 || in.Position() != header.cat_size) {
+    throw TSalvorError(Fill(Tr("CatalogueReader",
+                               "%1 não é um conjunto cujo catálogo outros possam copiar"),
+                            in.Name()));
+  }
+  base.tail = UnpackedTail(in, header, section_count);
+  IndexBaseCatalogue(base, section_count, in.Name());
+  base.holders = header.properties.holders;
+  base.self = self;
+}
 
 std::string LeftOutText(const TLeftOutRecord& entry) {
   return Fill(Tr("CatalogueReader", "nome que não é UTF-8, deixado de fora: %1"), entry.shown);
@@ -166,30 +280,26 @@ bool ReadCatalogue(TArchiveReader& in, TMyBackup& catalogue, TArchiveHeader& hea
   catalogue.SetVolSizes(in.ReadInt32());
   header.properties = IsZstdVersion(header.version) ? ReadSetProperties(in) : TSetProperties{};
   header.contents.clear();
-  if (header.version == kArchiveVersion106 && header.properties.holder_room < 0) {
+  if (IsHoldingVersion(header.version) && header.properties.holder_room < 0) {
     in.ThrowBeyondEnd();  // a 106 set always has its holder table
+  }
+  if ((header.version == kArchiveVersion107) != header.properties.packed.has_value()) {
+    in.ThrowBeyondEnd();  // a 107 set always has its packed catalogue, no other set has one
   }
 
   const int32_t section_count = in.ReadInt32();
-  CheckCount(in, section_count,
-             MinSectionRecord(v) + (IsFullVersion(header.version) ? kSectionStamp104 : 0));
-  for (int32_t i = 0; i < section_count; ++i) {
-    TBackupSection& section = *catalogue.Section(catalogue.NewSection());
-    section.SetPath(FromArchiveName(names, in.ReadTextField(v)));
-    section.SetIncludeText(ReadText(in, v));
-    section.SetExcludeText(ReadText(in, v));
-    section.ParentIndex = in.ReadInt32();
-    const int32_t file_count = in.ReadInt32();
-    if (IsFullVersion(header.version)) {
-      const uint16_t mode = in.ReadUInt16();
-      const int64_t utc_time = in.ReadInt64();
-      section.SetDirStamp(mode == kModeUnknown ? -1 : mode & kPermissionBits, utc_time);
-    }
-    CheckCount(in, file_count, MinFileRecord(header.version));
-    for (int32_t j = 0; j < file_count; ++j) {
-      ReadFileRecord(in, names, i, section, header, record_offsets);
-    }
+  if (header.version == kArchiveVersion107) {
+    // The header ends here; the sections and records lie packed after the entries.
+    if (in.Position() != header.cat_size) in.ThrowBeyondEnd();
+    TArchiveReader unpacked(in.Name(), UnpackedTail(in, header, section_count));
+    ReadSections(unpacked, catalogue, header, section_count, names, v, record_offsets);
+    if (unpacked.Remaining() != 0) in.ThrowBeyondEnd();
+    // A 107 record holds InfoPos 0: its place is in the packed frame, not in the stream.
+    if (record_offsets) std::fill(record_offsets->begin(), record_offsets->end(), 0);
+    header.catalogue_end = header.cat_size;
+    return true;
   }
+  ReadSections(in, catalogue, header, section_count, names, v, record_offsets);
   header.catalogue_end = in.Position();
   return true;
 }

@@ -9,8 +9,10 @@
 
 #include "definitions/TMyBackup.h"
 #include "archive/HeldContents.h"
+#include "archive/PackedCatalogue.h"
 #include "archive/SetProperties.h"
 #include "archive/TArchiveReader.h"
+#include "platform/Errors.h"
 
 namespace salvor {
 
@@ -62,5 +64,24 @@ bool ReadArchiveHeader(TArchiveReader& in, TArchiveHeader& header);
 // every file record that was kept, in catalogue order.
 bool ReadCatalogue(TArchiveReader& in, TMyBackup& catalogue, TArchiveHeader& header,
                    std::vector<int64_t>* record_offsets = nullptr);
+
+// A 107 catalogue that copies records of a set that is not there, or does not read (the message
+// names it).
+class TMissingBaseError : public TSalvorError {
+ public:
+  using TSalvorError::TSalvorError;
+};
+
+// The sections and file records of a 107 set, as 106 lays them out: its packed frame (found through
+// the header's properties, read through the header and the section count) expanded, and the
+// records it copies taken from its base set, found beside it. Throws "Read beyond end of file"
+// for a damaged frame and TMissingBaseError naming the base set when it is not there or not one.
+std::string UnpackedTail(TArchiveReader& in, const TArchiveHeader& header, int32_t section_count);
+
+// Reads the sections and records of a set whose records others copy (a 107 set packed alone),
+// its header and properties read (the reader just before the section count); self: the set as a
+// holder table names it.
+void ReadBaseCatalogue(TArchiveReader& in, const TArchiveHeader& header, const THolderSet& self,
+                       TBaseCatalogue& base);
 
 }  // namespace salvor

@@ -82,6 +82,9 @@ std::string FindHolderSet(const std::string& directory, const THolderSet& holder
   }
   if (claimed.empty()) return std::string();
   const TManifestRead read = ReadSetManifest(claimed.front());
+  // A manifest that claims the id but does not read is not taken for another set's: the user is
+  // told why.
+  if (read.state == TManifestState::Bad) throw TSalvorError(read.problem);
   if (read.state != TManifestState::Good || read.manifest.set_id != id ||
       read.manifest.stream_length != holder.stream_length ||
       read.manifest.catalogue != holder.catalogue) {
@@ -114,19 +117,13 @@ std::string TKeptHolders::Where(int32_t k) {
   return FindHolderSet(directory_, holders_[static_cast<size_t>(k - 1)]);
 }
 
-TEntryReader& TKeptHolders::Entries(int32_t k) {
-  if (k < 1 || k > static_cast<int32_t>(holders_.size())) {
-    throw TSalvorError(Fill(Tr("KeptHolders", "refere o conjunto %1 de uma tabela de %2"),
-                            IntToText(k), IntToText(static_cast<int64_t>(holders_.size()))));
-  }
-  std::unique_ptr<TOpened>& slot = opened_[static_cast<size_t>(k - 1)];
-  if (slot) return *slot->entries;
-  const THolderSet& holder = holders_[static_cast<size_t>(k - 1)];
-  const std::string first = FindHolderSet(directory_, holder);
+std::unique_ptr<TArchiveReader> OpenHolderSet(const std::string& directory,
+                                              const THolderSet& holder, TArchiveHeader& header) {
+  const std::string first = FindHolderSet(directory, holder);
   if (first.empty()) {
     throw TSalvorError(Fill(Tr("KeptHolders",
                                "o conjunto %1, que guarda o conteúdo, não foi encontrado em %2"),
-                            SetName(holder), directory_));
+                            SetName(holder), directory));
   }
   const std::optional<TSetManifest> manifest = ClaimedManifest(first);
   if (!manifest) {
@@ -136,20 +133,31 @@ TEntryReader& TKeptHolders::Entries(int32_t k) {
   for (const std::string& extension : manifest->extensions) {
     if (IsVolumeFileName("." + extension)) ++volumes;
   }
-  auto opened = std::make_unique<TOpened>();
+  std::unique_ptr<TArchiveReader> stream;
   try {
     std::vector<std::string> files{first};
     for (int32_t v = 2; v <= volumes; ++v) files.push_back(HardDiskVolumeName(first, v));
-    opened->stream = OpenSetVolumes(files);
-    if (!ReadHeaderProperties(*opened->stream, opened->header) ||
-        !IsZstdVersion(opened->header.version) ||
-        opened->stream->Size() != holder.stream_length) {
+    stream = OpenSetVolumes(files);
+    if (!ReadHeaderProperties(*stream, header) || !IsZstdVersion(header.version) ||
+        stream->Size() != holder.stream_length) {
       throw TSalvorError(Fill(Tr("KeptHolders", "%1 não é o conjunto que guarda o conteúdo"),
                               first));
     }
   } catch (const TFileError& e) {
     throw TSalvorError(Fill(Tr("KeptHolders", "o conjunto %1 não se lê (%2)"), first, e.what()));
   }
+  return stream;
+}
+
+TEntryReader& TKeptHolders::Entries(int32_t k) {
+  if (k < 1 || k > static_cast<int32_t>(holders_.size())) {
+    throw TSalvorError(Fill(Tr("KeptHolders", "refere o conjunto %1 de uma tabela de %2"),
+                            IntToText(k), IntToText(static_cast<int64_t>(holders_.size()))));
+  }
+  std::unique_ptr<TOpened>& slot = opened_[static_cast<size_t>(k - 1)];
+  if (slot) return *slot->entries;
+  auto opened = std::make_unique<TOpened>();
+  opened->stream = OpenHolderSet(directory_, holders_[static_cast<size_t>(k - 1)], opened->header);
   opened->entries = std::make_unique<TEntryReader>(*opened->stream, opened->header.version,
                                                    &opened->header.properties);
   slot = std::move(opened);

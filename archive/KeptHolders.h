@@ -20,7 +20,8 @@
 namespace salvor {
 
 // The first volume of the set with this id and binding in directory, or "" when none is there.
-// Throws TSalvorError when two sets there claim the id.
+// Throws TSalvorError when two sets there claim the id, or the manifest that claims it does not read
+// (saying why).
 std::string FindHolderSet(const std::string& directory, const THolderSet& holder);
 
 // The manifest beside first_volume as it reads, without binding it to the archive (which reads
@@ -32,6 +33,11 @@ THolderSet HolderOf(const TSetManifest& manifest);
 bool IsVolumeFileName(const std::string& name);
 // The stream of a set's volumes (volume 1 first), read where they lie.
 std::unique_ptr<TArchiveReader> OpenSetVolumes(const std::vector<std::string>& volumes);
+
+// The set of this id and binding in directory, open, with its header and properties read.
+// Throws TSalvorError naming the set when it is not there, not that set, or does not read.
+std::unique_ptr<TArchiveReader> OpenHolderSet(const std::string& directory,
+                                              const THolderSet& holder, TArchiveHeader& header);
 
 // Reads an archive's header and its property block (not its sections). False when the file is
 // not an archive; throws as ReadCatalogue for a damaged header.

@@ -36,6 +36,9 @@ std::string EncodeSetProperties(const TSetProperties& properties) {
     PutProperty(block, kPropertyHolders,
                 EncodeHolderTable(properties.holders, properties.holder_room));
   }
+  if (properties.packed) {
+    PutProperty(block, kPropertyPackedCatalogue, EncodePackedCatalogue(*properties.packed));
+  }
   std::string out;
   PutInt32(out, static_cast<int32_t>(block.size()));
   out.append(block);
@@ -69,6 +72,9 @@ TSetProperties ReadSetProperties(TArchiveReader& in) {
     } else if (tag == kPropertyHolders) {
       properties.holders = ReadHolderTable(in, length);
       properties.holder_room = static_cast<int32_t>((length - 4) / kHolderSetBytes);
+    } else if (tag == kPropertyPackedCatalogue) {
+      if (length != kPackedCatalogueBytes) in.ThrowBeyondEnd();
+      properties.packed = ReadPackedCatalogue(in);
     } else if (tag >= kPropertyRequired) {
       throw TSalvorError(Fill(Tr("SetProperties",
                                  "A cópia %1 precisa de uma versão mais recente do "

@@ -6,10 +6,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "archive/HeldContents.h"
+#include "archive/PackedCatalogue.h"
 
 namespace salvor {
 
@@ -23,6 +25,8 @@ constexpr uint16_t kPropertyEveryFileRead = 3;  // 106: the run read every file 
 constexpr uint16_t kPropertyRequired = 0x8000;
 // The sets whose entries a 106 set refers to (HeldContents.h).
 constexpr uint16_t kPropertyHolders = 0x8001;
+// Where a 107 set's sections and file records lie packed (PackedCatalogue.h).
+constexpr uint16_t kPropertyPackedCatalogue = 0x8002;
 // The longest dictionary a reader takes.
 constexpr int64_t kMaxDictionaryBytes = 1024 * 1024;
 constexpr uint8_t kCodecZstd = 1;
@@ -37,6 +41,8 @@ struct TSetProperties {
   int32_t holder_room = -1;
   // The run read every file, trusting no recorded state (106; a first run, or a reread).
   bool every_file_read = false;
+  // Where the packed catalogue lies (107); absent in the other versions.
+  std::optional<TPackedCatalogue> packed;
 };
 
 // The block as a 105 header stores it, its Int32 byte count first.

@@ -42,6 +42,15 @@ TArchiveReader::TArchiveReader(const std::vector<std::string>& volumes) : buffer
   }
 }
 
+TArchiveReader::TArchiveReader(const std::string& name, std::string bytes)
+    : buffer_(bytes.begin(), bytes.end()) {
+  size_ = static_cast<int64_t>(buffer_.size());
+  volumes_.push_back({name, 0, size_});
+  capacity_ = size_;
+  // Every byte is in the buffer: no read goes to a file.
+  buffer_length_ = size_;
+}
+
 void TArchiveReader::ThrowBeyondEnd() const { throw TFileError(kErrReadBeyondEnd, Name()); }
 
 void TArchiveReader::Require(int64_t count) const {

@@ -25,6 +25,8 @@ class TArchiveReader {
   // naming it. Volume 1 is taken as the measure, unless two or more volumes between the first and
   // the last agree on another length, which then names volume 1 itself.
   explicit TArchiveReader(const std::vector<std::string>& volumes);
+  // Bytes in memory (an unpacked catalogue), read under the name of the stream they came from.
+  TArchiveReader(const std::string& name, std::string bytes);
   TArchiveReader(const TArchiveReader&) = delete;
   TArchiveReader& operator=(const TArchiveReader&) = delete;
 

@@ -9,6 +9,7 @@
 #include "archive/EntryHead.h"
 #include "archive/HeldContents.h"
 #include "archive/TStoredCopy.h"
+#include "compression/ZstdCodec.h"
 #include "definitions/TBackupSection.h"
 #include "definitions/TMyBackup.h"
 #include "platform/Errors.h"
@@ -75,6 +76,34 @@ void TArchiveWriter::Begin(const TMyBackup& definition, int64_t cat_size, int32_
   data_.Append(magic.data(), magic.size());
 }
 
+void TArchiveWriter::SetCopyBase(std::unique_ptr<TCatalogueBaseIndex> base) {
+  copy_base_ = std::move(base);
+}
+
+void TArchiveWriter::FlushCopyRun() {
+  if (run_count_ == 0) return;
+  std::string op(1, static_cast<char>(kPackedCopy));
+  PutInt32(op, run_first_);
+  PutInt32(op, run_count_);
+  catalogue_.Append(op);
+  run_count_ = 0;
+}
+
+void TArchiveWriter::FlushSection(bool copied) {
+  if (!section_pending_) return;
+  section_pending_ = false;
+  const std::optional<int32_t> same =
+      copied && copy_base_ ? copy_base_->TakeSection(pending_section_) : std::nullopt;
+  std::string tagged(1, static_cast<char>(same ? kPackedCopy : kPackedLiteral));
+  if (same) {
+    copy_base_->Use();
+    PutInt32(tagged, *same);
+  } else {
+    tagged.append(pending_section_);
+  }
+  catalogue_.Append(tagged);
+}
+
 void TArchiveWriter::AddSection(const TBackupSection& section) {
   scratch_.clear();
   PutTextField(scratch_, version_, ToArchiveName(version_, section.Path));
@@ -87,6 +116,16 @@ void TArchiveWriter::AddSection(const TBackupSection& section) {
                             ? kModeUnknown
                             : static_cast<uint16_t>(section.DirMode() & kPermissionBits));
     PutInt64(scratch_, section.DirUtcTime());
+  }
+  if (version_ == kArchiveVersion107) {
+    // A run of copied records ends with its section; the section's record waits for its first
+    // file: it is copied only with it, so that a version copies from an earlier one only where
+    // files are the same.
+    FlushCopyRun();
+    FlushSection(false);
+    pending_section_ = scratch_;
+    section_pending_ = true;
+    return;
   }
   catalogue_.Append(scratch_);
 }
@@ -142,7 +181,8 @@ void TArchiveWriter::RewriteHeader(const TMyBackup& definition, std::string_view
   file.Seek(end);
 }
 
-void TArchiveWriter::AddFileRecord(const TFileItem& item, const TContentRecord* content) {
+void TArchiveWriter::AddFileRecord(const TFileItem& item, const TContentRecord* content,
+                                   const THolderSet* holder) {
   scratch_.clear();
   if (IsExtendedVersion(version_)) {
     PutInt32(scratch_, item.Volume);
@@ -155,7 +195,7 @@ void TArchiveWriter::AddFileRecord(const TFileItem& item, const TContentRecord* 
     scratch_.push_back(static_cast<char>(item.Compressed));
     PutUInt16(scratch_, item.Mode < 0 ? kModeUnknown : static_cast<uint16_t>(item.Mode & kPermissionBits));
     PutInt64(scratch_, item.UtcTime);
-    if (version_ == kArchiveVersion106) {
+    if (IsHoldingVersion(version_)) {
       if (content == nullptr) throw TSalvorError("The record of " + item.Name + " has no content");
       PutContentRecord(scratch_, *content);
     }
@@ -171,6 +211,25 @@ void TArchiveWriter::AddFileRecord(const TFileItem& item, const TContentRecord* 
     scratch_.push_back(static_cast<char>(item.Compressed));
   }
   PutTextField(scratch_, version_, ToArchiveName(version_, item.Name));
+  if (version_ == kArchiveVersion107) {
+    std::optional<int32_t> copied;
+    if (copy_base_ && holder != nullptr && item.Compressed == kHeldContent) {
+      copied = copy_base_->TakeRecord(CopyKey(*holder, scratch_));
+    }
+    FlushSection(copied.has_value());
+    if (copied) copy_base_->Use();
+    if (copied && run_count_ > 0 && *copied == run_first_ + run_count_) {
+      ++run_count_;
+      return;
+    }
+    FlushCopyRun();
+    if (copied) {
+      run_first_ = *copied;
+      run_count_ = 1;
+      return;
+    }
+    catalogue_.Append(std::string(1, static_cast<char>(kPackedLiteral)));
+  }
   catalogue_.Append(scratch_);
 }
 
@@ -198,6 +257,11 @@ void TArchiveWriter::Finish(int64_t total_length) {
   catalogue.Seek(TotalLengthOffset(version_));
   catalogue.Write(total.data(), static_cast<int32_t>(total.size()));
 
+  CopyCatalogue(total_length);
+}
+
+void TArchiveWriter::CopyCatalogue(int64_t total_length) {
+  TByteFile& catalogue = catalogue_.File();
   catalogue.Seek(0);
   TByteFile& data = data_.File();
   data.Seek(0);
@@ -217,6 +281,58 @@ void TArchiveWriter::Finish(int64_t total_length) {
   catalogue_digest_ = catalogue_hash.Digest();
   stream_digest_ = stream_hash_.Finish(total_length);
   data_.Reposition(total_length);
+}
+
+int64_t TArchiveWriter::FinishPacked(const TMyBackup& definition, TSetProperties properties,
+                                     int64_t total_length, int32_t level) {
+  FlushCopyRun();
+  FlushSection(false);
+  catalogue_.Flush();
+  TByteFile& catalogue = catalogue_.File();
+  const int64_t body_end = catalogue_.Position();
+  TPackedCatalogue packed;
+  packed.position = data_.Position();
+  packed.unpacked_length = body_end - cat_size_;
+  packed.base = copy_base_ ? copy_base_->Place() : 0;
+  // The sections and records, read back from the catalogue file, go after the last entry as one
+  // frame, made on this thread: the same bytes whatever the number of jobs.
+  TZstdCompressor compressor;
+  TStreamHash frame_hash;
+  const TZstdSink sink = [&](const uint8_t* bytes, size_t count) {
+    data_.Append(bytes, count);
+    frame_hash.Update(bytes, count);
+  };
+  compressor.Begin(level, nullptr, packed.unpacked_length, 0);
+  catalogue.Seek(cat_size_);
+  for (int64_t rest = packed.unpacked_length; rest > 0;) {
+    const auto chunk = static_cast<int32_t>(std::min<int64_t>(rest, kCopyChunk));
+    catalogue.ReadExact(copy_buffer_.data(), chunk);
+    compressor.Feed(reinterpret_cast<const uint8_t*>(copy_buffer_.data()),
+                    static_cast<size_t>(chunk), sink);
+    rest -= chunk;
+  }
+  compressor.End(sink);
+  packed.packed_length = data_.Position() - packed.position;
+  packed.digest = frame_hash.Digest();
+  properties.packed = packed;
+  const int64_t total = total_length + packed.packed_length;
+  const std::string header = CatalogueHeader(definition, version_, 1, cat_size_, total,
+                                             EncodeSetProperties(properties));
+  if (static_cast<int64_t>(header.size()) != cat_size_) {
+    throw TSalvorError("The header is " + std::to_string(header.size()) +
+                       " bytes long instead of " + std::to_string(cat_size_));
+  }
+  catalogue.Seek(0);
+  catalogue.Write(header.data(), static_cast<int32_t>(header.size()));
+  const std::string_view magic = ArchiveMagic(version_);
+  data_.Append(magic.data(), magic.size());
+  data_.Flush();
+  if (data_.Position() != total) {
+    throw TSalvorError("The archive stream is " + std::to_string(data_.Position()) +
+                       " bytes long instead of " + std::to_string(total));
+  }
+  CopyCatalogue(total);
+  return total;
 }
 
 TByteFile& TArchiveWriter::DataFile() {

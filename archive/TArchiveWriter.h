@@ -7,10 +7,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "archive/ArchiveFormat.h"
+#include "archive/PackedCatalogue.h"
+#include "archive/SetProperties.h"
 #include "definitions/TFileItem.h"
 #include "integrity/Checksum.h"
 #include "platform/TByteFile.h"
@@ -47,8 +50,13 @@ class TArchiveWriter {
   // bytes of an earlier entry). The data file is read there and left at its end.
   bool SameStoredBytes(int64_t at, TStoredCopy& stored);
   // Appends the file record of item to the catalogue; a 106 record also holds content (which
-  // must then be given).
-  void AddFileRecord(const TFileItem& item, const struct TContentRecord* content = nullptr);
+  // must then be given). In 107, holder names the set of the holder table that content.holder
+  // stands for (nullptr for 0): a record that is the held copy of a record of the copy base is
+  // written as a copy of it.
+  void AddFileRecord(const TFileItem& item, const struct TContentRecord* content = nullptr,
+                     const THolderSet* holder = nullptr);
+  // The set whose records a 107 catalogue copies (before the first section); none: packed alone.
+  void SetCopyBase(std::unique_ptr<TCatalogueBaseIndex> base);
   // Writes the header again with another property block of the same length (the holder table,
   // filled in once the run knows which earlier sets it refers to). Before Finish.
   void RewriteHeader(const TMyBackup& definition, std::string_view properties);
@@ -56,6 +64,13 @@ class TArchiveWriter {
   // Current length of the catalogue / current offset in the stream.
   int64_t CataloguePosition() const { return catalogue_.Position(); }
   int64_t DataPosition() const { return data_.Position(); }
+
+  // Ends a 107 stream: packs the sections and records after the last entry at level, fills in
+  // their place in properties (with the holder table as used) and writes the header and the
+  // closing magic. total_length: the stream's length without the packed catalogue. Returns the
+  // stream's whole length.
+  int64_t FinishPacked(const TMyBackup& definition, TSetProperties properties,
+                       int64_t total_length, int32_t level);
 
   // Writes the closing magic, stores total_length at offset 24 of the catalogue and copies the
   // catalogue over the first cat_size bytes of the data file. Throws when the catalogue did not
@@ -97,6 +112,13 @@ class TArchiveWriter {
   };
 
   void AddEntryHead(const TFileItem& item);
+  // Writes the pending run of copied records of a 107 catalogue.
+  void FlushCopyRun();
+  // Writes the record of the section begun last, a copy of the base's when copied is true and
+  // the base has the same one.
+  void FlushSection(bool copied);
+  // Copies the catalogue over the stream's start and takes the digests (Finish).
+  void CopyCatalogue(int64_t total_length);
 
   TVolumeHash stream_hash_;  // declared before data_, which points to it
   TAppender catalogue_;
@@ -110,6 +132,13 @@ class TArchiveWriter {
   int32_t version_ = kArchiveVersion102;
   std::vector<char> copy_buffer_;
   std::string scratch_;
+  // 107: the base's records, and the run of them copied last (first record, count); the record
+  // of the section begun last, written with its first file (copied when that file is).
+  std::unique_ptr<TCatalogueBaseIndex> copy_base_;
+  std::string pending_section_;
+  bool section_pending_ = false;
+  int32_t run_first_ = 0;
+  int32_t run_count_ = 0;
 };
 
 }  // namespace salvor

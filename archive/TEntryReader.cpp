@@ -63,6 +63,22 @@ const TZstdDictionary* TEntryReader::Dictionary() {
   return dictionary_.get();
 }
 
+bool HasNoEntry(int32_t version, const TFileItem& record) {
+  return version == kArchiveVersion107 && record.Compressed == kHeldContent &&
+         record.StoredSize == 0 && record.DataPos == 0;
+}
+
+TEntryHead HeldHead(const TFileItem& record, int32_t holder, int64_t holder_pos) {
+  TEntryHead head;
+  head.name = record.Name;
+  head.compressed = kHeldContent;
+  head.stored_size = 0;
+  head.data_start = -1;
+  head.holder = holder;
+  head.holder_pos = holder_pos;
+  return head;
+}
+
 int64_t TEntryReader::ExpandShared(const TEntryHead& head, const TFileItem& record,
                                    const WriteBlockProc& sink, const TBlockRead& block_read) {
   if (head.stored_size != kSharedContentBytes) {
@@ -137,11 +153,18 @@ int64_t TEntryReader::ExpandHeld(const TEntryHead& head, const TFileItem& record
     throw;
   }
   const int64_t end = stream_.Position();
-  // Whatever is wrong with the earlier set fails this file alone: the stream goes on after it.
-  const auto fail = [&](const std::string& why) {
+  try {
+    return ExpandFromHolder(holder, target, record, sink, block_read);
+  } catch (...) {
     stream_.Seek(end);
-    throw TEntryCheckError(record.Name, why);
-  };
+    throw;
+  }
+}
+
+int64_t TEntryReader::ExpandFromHolder(int32_t holder, int64_t target, const TFileItem& record,
+                                       const WriteBlockProc& sink, const TBlockRead& block_read) {
+  // Whatever is wrong with the earlier set fails this file alone: the stream goes on after it.
+  const auto fail = [&](const std::string& why) { throw TEntryCheckError(record.Name, why); };
   TEntryReader* other = nullptr;
   std::string why = Tr("TEntryReader", "o conteúdo está noutro conjunto, que não foi procurado");
   if (holders_ != nullptr) {
@@ -173,18 +196,15 @@ int64_t TEntryReader::ExpandHeld(const TEntryHead& head, const TFileItem& record
   try {
     expanded = other->Expand(earlier, record, sink, block_read);
   } catch (const TEntryCheckError& e) {
-    stream_.Seek(end);
     if (e.Why().empty()) throw TEntryCheckError(record.Name, e.Expanded(), e.Recorded());
     throw TEntryCheckError(record.Name,
                            Fill(Tr("TEntryReader", "em %1: %2"), other->stream_.Name(), e.Why()));
   } catch (const TFileError& e) {
     if (!other->stream_failed_) throw;  // the sink's
-    stream_.Seek(end);
     throw TEntryCheckError(
         record.Name,
         Fill(Tr("TEntryReader", "o conteúdo guardado noutro conjunto não se lê (%1)"), e.what()));
   }
-  stream_.Seek(end);
   return expanded;
 }
 
@@ -243,6 +263,13 @@ bool TEntryReader::StoredBytesPresent(const TEntryHead& head) const {
 int64_t TEntryReader::Expand(const TEntryHead& head, const TFileItem& record,
                              const WriteBlockProc& sink, const TBlockRead& block_read) {
   stream_failed_ = false;
+  if (head.data_start < 0) {
+    // A 107 file held by an earlier set, without an entry of its own.
+    if (version_ != kArchiveVersion107 || head.compressed != kHeldContent) {
+      throw TEntryCheckError(record.Name, Tr("TEntryReader", "não tem entrada"));
+    }
+    return ExpandFromHolder(head.holder, head.holder_pos, record, sink, block_read);
+  }
   stream_.Seek(head.data_start);
   int64_t remaining = std::max<int64_t>(head.stored_size, 0);
   int64_t expanded = 0;
@@ -282,7 +309,7 @@ int64_t TEntryReader::Expand(const TEntryHead& head, const TFileItem& record,
   if (IsZstdVersion(version_) && head.compressed == kSharedContent) {
     return ExpandShared(head, record, sink, block_read);
   }
-  if (version_ == kArchiveVersion106 && head.compressed == kHeldContent) {
+  if (IsHoldingVersion(version_) && head.compressed == kHeldContent) {
     return ExpandHeld(head, record, sink, block_read);
   }
   if (IsZstdVersion(version_) &&

@@ -25,8 +25,17 @@ struct TEntryHead {
   std::string name;         // a program text
   uint8_t compressed = 0;   // as stored
   int64_t stored_size = 0;  // the head's own length of the stored bytes (may be hostile)
-  int64_t data_start = 0;   // stream position of the first stored byte
+  int64_t data_start = 0;   // stream position of the first stored byte; -1: no entry (HeldHead)
+  // For a head without an entry: where the earlier set holds the bytes.
+  int32_t holder = 0;
+  int64_t holder_pos = 0;
 };
+
+// True for a 107 record of a file held by an earlier set that has no entry of its own.
+bool HasNoEntry(int32_t version, const TFileItem& record);
+// The head that stands for such a record's entry: its name, Compressed 8, no stored bytes, and
+// where its contents are (the record's Holder and HolderPos).
+TEntryHead HeldHead(const TFileItem& record, int32_t holder, int64_t holder_pos);
 
 // An entry whose expanded bytes are not what its record says: the file it would give is not the
 // one that was backed up. what() names the file and both lengths.
@@ -103,6 +112,9 @@ class TEntryReader {
   // leaves the stream at the end of the referring entry.
   int64_t ExpandHeld(const TEntryHead& head, const TFileItem& record, const WriteBlockProc& sink,
                      const TBlockRead& block_read);
+  // Expands entry target of the holder-th earlier set into sink.
+  int64_t ExpandFromHolder(int32_t holder, int64_t target, const TFileItem& record,
+                           const WriteBlockProc& sink, const TBlockRead& block_read);
   // Expands a zstd entry (105) into sink; the stream is read through read_block.
   int64_t ExpandZstd(const TEntryHead& head, const TFileItem& record, const WriteBlockProc& sink,
                      const std::function<int32_t(uint8_t*, int32_t)>& read_block);

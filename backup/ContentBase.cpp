@@ -38,6 +38,7 @@ TContentBase::TContentBase(const std::vector<TArchiveVersion>& versions) {
     kept.push_back(&version);
   }
   table_place_.assign(sets_.size(), 0);
+  packed_.assign(sets_.size(), std::nullopt);
   // Only the newest version's records say what the last run saw.
   for (size_t i = 0; i < kept.size(); ++i) AddSet(*kept[i], static_cast<int32_t>(i), i == 0);
 }
@@ -47,12 +48,13 @@ bool TContentBase::AddSet(const TArchiveVersion& version, int32_t index, bool ne
   TArchiveHeader header;
   try {
     const std::unique_ptr<TArchiveReader> in = OpenSetVolumes(volumes_[static_cast<size_t>(index)]);
-    if (!ReadCatalogue(*in, catalogue, header) || header.version != kArchiveVersion106) {
+    if (!ReadCatalogue(*in, catalogue, header) || !IsHoldingVersion(header.version)) {
       return false;
     }
   } catch (const std::exception&) {
     return false;
   }
+  packed_[static_cast<size_t>(index)] = header.properties.packed;
   if (header.properties.holders.empty()) {
     last_self_contained_ = std::max(last_self_contained_, version.completed);
   }
@@ -123,6 +125,44 @@ const TBaseFile* TContentBase::Previous(const std::string& path) const {
 const TBaseContent* TContentBase::Find(const TContentDigest& digest, int64_t size) const {
   const auto it = contents_.find(TKey{digest, size});
   return it == contents_.end() ? nullptr : &it->second;
+}
+
+std::optional<std::pair<int32_t, TBaseCatalogue>> TContentBase::CopyBase() const {
+  if (packed_.empty() || !packed_.front()) return std::nullopt;
+  const TPackedCatalogue& newest = *packed_.front();
+  int32_t set = 0;  // the newest version, packed alone
+  if (newest.base != 0) {
+    // The newest version's own base, as its table names it, if that set is still kept.
+    set = -1;
+    TArchiveHeader header;
+    try {
+      const std::unique_ptr<TArchiveReader> in = OpenSetVolumes(volumes_.front());
+      if (ReadHeaderProperties(*in, header) &&
+          static_cast<size_t>(newest.base) <= header.properties.holders.size()) {
+        const THolderSet& base = header.properties.holders[static_cast<size_t>(newest.base - 1)];
+        for (size_t i = 0; i < sets_.size(); ++i) {
+          if (sets_[i] == base) set = static_cast<int32_t>(i);
+        }
+      }
+    } catch (const std::exception&) {
+      set = -1;
+    }
+    if (set < 0 || !packed_[static_cast<size_t>(set)] ||
+        packed_[static_cast<size_t>(set)]->base != 0 ||
+        newest.unpacked_length * 4 > packed_[static_cast<size_t>(set)]->unpacked_length) {
+      return std::nullopt;
+    }
+  }
+  try {
+    const std::unique_ptr<TArchiveReader> in = OpenSetVolumes(volumes_[static_cast<size_t>(set)]);
+    TArchiveHeader header;
+    TBaseCatalogue base;
+    if (!ReadHeaderProperties(*in, header)) return std::nullopt;
+    ReadBaseCatalogue(*in, header, sets_[static_cast<size_t>(set)], base);
+    return std::make_pair(set, std::move(base));
+  } catch (const std::exception&) {
+    return std::nullopt;  // packed alone: the next versions copy from this one
+  }
 }
 
 int32_t TContentBase::Use(int32_t set) {

@@ -6,11 +6,14 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <utility>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "archive/HeldContents.h"
+#include "archive/PackedCatalogue.h"
 #include "history/ArchiveVersions.h"
 #include "integrity/Checksum.h"
 
@@ -54,6 +57,11 @@ class TContentBase {
   int64_t LastSelfContained() const { return last_self_contained_; }
   // When the newest set whose run read every file completed; -1 when none did.
   int64_t LastEveryFileRead() const { return last_every_file_read_; }
+  // The set whose records a new 107 catalogue copies, read: the newest set packed alone, when
+  // the newest version is it or copies from it and its own records took at most a quarter of
+  // that set's. Nothing when there is none (the new catalogue is packed alone and becomes the
+  // next versions' base).
+  std::optional<std::pair<int32_t, TBaseCatalogue>> CopyBase() const;
   // The volumes of the base's set (volume 1 first), where its entries are read.
   const std::vector<std::string>& VolumesOf(int32_t set) const {
     return volumes_[static_cast<size_t>(set)];
@@ -74,6 +82,8 @@ class TContentBase {
   bool AddSet(const TArchiveVersion& version, int32_t index, bool newest);
 
   std::vector<THolderSet> sets_;
+  // What the header of each set says of its packed catalogue (107); empty for a 106 set.
+  std::vector<std::optional<TPackedCatalogue>> packed_;
   std::vector<std::vector<std::string>> volumes_;  // by set
   int64_t last_self_contained_ = -1;
   int64_t last_every_file_read_ = -1;

@@ -259,6 +259,7 @@ void TBackupEngine::TImpl::RunSteps() {
   cutter.checks.clear();
   stream.total = 0;
   files->writer->Begin(*definition, stream.catalogue_size, stream.version, stream.properties);
+  if (stream.copy_base) files->writer->SetCopyBase(std::move(stream.copy_base));
   progress.overall_size = definition->TotalSize;
   progress.bytes_read = 0;
   progress.meter.Start(progress.overall_size);
@@ -288,9 +289,16 @@ void TBackupEngine::TImpl::RunSteps() {
   if (stream.base) {
     // The earlier sets the run referred to, in the order it first did.
     stream.set_properties.holders = stream.base->Used();
-    files->writer->RewriteHeader(*definition, EncodeSetProperties(stream.set_properties));
   }
-  files->writer->Finish(stream.total);
+  if (stream.version == kArchiveVersion107) {
+    stream.total = files->writer->FinishPacked(*definition, stream.set_properties, stream.total,
+                                               stream.zstd.level);
+  } else {
+    if (stream.base) {
+      files->writer->RewriteHeader(*definition, EncodeSetProperties(stream.set_properties));
+    }
+    files->writer->Finish(stream.total);
+  }
   // The jobs are done: their threads, codecs and buffers go before the set is checked and read
   // back, and so does the memory the run no longer uses.
   files->jobs.reset();
@@ -336,6 +344,7 @@ void TBackupEngine::TImpl::PrepareCodec() {
   stream.full = false;
   stream.reread = false;
   stream.copied.clear();
+  stream.copy_base.reset();
   if (!IsZstdVersion(stream.version)) return;
   TSetProperties properties;
   properties.codec = kCodecZstd;
@@ -353,7 +362,9 @@ void TBackupEngine::TImpl::PrepareCodec() {
   // other jobs idle.
   stream.zstd.parallel_from = kParallelFrameBytes;
   stream.zstd.workers = JobCount(jobs_wanted);
-  if (stream.version == kArchiveVersion106) PrepareContentBase(properties);
+  // A 107 header has room for where its catalogue will lie, filled in when it is packed.
+  if (stream.version == kArchiveVersion107) properties.packed = TPackedCatalogue{};
+  if (IsHoldingVersion(stream.version)) PrepareContentBase(properties);
   stream.properties = EncodeSetProperties(properties);
 }
 
@@ -392,6 +403,7 @@ void TBackupEngine::TImpl::StoreSection(int32_t i, int32_t count) {
   files->writer->AddSection(section);
   for (int32_t j = 1; j <= section.FileCount; ++j) {
     TFileItem item = section.GetFile(j - 1);
+    stream.file = j - 1;
     view.SetCurrentFile(item.Name);
     progress.file_size = item.Size == 0 ? 1 : item.Size;
     if (IsLinkItem(item)) {
@@ -403,7 +415,11 @@ void TBackupEngine::TImpl::StoreSection(int32_t i, int32_t count) {
       StoreFile(section, i - 1, item);
     }
     section.PutFile(j - 1, item);
-    files->writer->AddFileRecord(item, &stream.content);
+    const THolderSet* holder =
+        stream.base && stream.content.holder > 0
+            ? &stream.base->Used()[static_cast<size_t>(stream.content.holder - 1)]
+            : nullptr;
+    files->writer->AddFileRecord(item, &stream.content, holder);
     view.SetSectionDone(i, j);
     if (!Running()) break;
   }
@@ -497,7 +513,8 @@ void TBackupEngine::TImpl::AppendEntry(int32_t index, TFileItem& item, TStoredCo
   const int64_t head = EntryHeadLength(v, item);
   stream.total = AddStreamSize(stream.total, AddStreamSize(head, item.StoredSize, v), v);
   AddStreamSize(stream.total, stream.catalogue_size + 16, v);  // the whole must fit too
-  item.InfoPos = AddStreamSize(0, files->writer->CataloguePosition(), v);
+  // A 107 record's place is in the packed catalogue, not in the stream.
+  item.InfoPos = v == kArchiveVersion107 ? 0 : AddStreamSize(0, files->writer->CataloguePosition(), v);
   item.DataPos = AddStreamSize(0, files->writer->DataPosition(), v);
   view.SetStage(ShownStage(kStageCopying));
   files->writer->AddEntry(item, stored);

@@ -90,6 +90,9 @@ struct TBackupStream {
   };
   std::deque<TPlanned> planned;
   TContentRecord content;  // the content fields of the record being stored
+  int32_t file = 0;         // the file being stored, 0-based in its section
+  // Version 107: the set whose records the catalogue copies, until the writer takes it.
+  std::unique_ptr<TCatalogueBaseIndex> copy_base;
 };
 
 // The progress of a run: the files handed to the compression jobs and the bytes they read.

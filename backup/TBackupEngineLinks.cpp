@@ -66,7 +66,7 @@ void TBackupEngine::TImpl::StoreLink(const TBackupSection& section, int32_t inde
   const int64_t head = EntryHeadLength(v, item);
   stream.total = AddStreamSize(stream.total, AddStreamSize(head, item.StoredSize, v), v);
   AddStreamSize(stream.total, stream.catalogue_size + 16, v);
-  item.InfoPos = AddStreamSize(0, files->writer->CataloguePosition(), v);
+  item.InfoPos = v == kArchiveVersion107 ? 0 : AddStreamSize(0, files->writer->CataloguePosition(), v);
   item.DataPos = AddStreamSize(0, files->writer->DataPosition(), v);
   files->writer->AddEntry(item, stored);
   TStreamHash content;

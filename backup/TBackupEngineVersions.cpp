@@ -30,6 +30,14 @@ void TBackupEngine::TImpl::PrepareContentBase(TSetProperties& properties) {
   stream.full = every > 0 && stream.base->SetCount() > 0 &&
                 (last < 0 || RunClock() - last >= every * 86400);
   if (stream.full) stream.copier = std::make_unique<TEntryCopier>(*stream.base, stream.zstd);
+  // A 107 catalogue copies the records of an earlier version's where they are the same (never
+  // in a version that holds every content itself: it needs no other set).
+  if (stream.version == kArchiveVersion107 && !stream.full) {
+    if (auto base = stream.base->CopyBase()) {
+      stream.copy_base = std::make_unique<TCatalogueBaseIndex>(
+          base->second, [this, set = base->first] { return stream.base->Use(set); });
+    }
+  }
   // Once a month every file is read again, whatever its recorded state says: a change that kept
   // its size, times, inode and device is caught within the month.
   const int64_t read_all = stream.base->LastEveryFileRead();
@@ -43,16 +51,27 @@ void TBackupEngine::TImpl::StoreHeld(const TBackupSection& section, int32_t inde
                                      const TDigest& check_digest, const TFileState& state) {
   (void)section;
   const int32_t place = stream.base->Use(held.set);
+  stream.content = {held.digest, place, held.holder_pos, state};
+  item.Size = held.size;
+  item.Compressed = kHeldContent;
+  // In 107 a held file has no entry, but one that a hard link of the run refers to: the link
+  // names the entry.
+  if (stream.version == kArchiveVersion107 && 
+      !definition->HardLinks.IsTarget({index, stream.file})) {
+    item.InfoPos = 0;
+    item.DataPos = 0;
+    item.StoredSize = 0;
+    check.entries.push_back({index, item.Name, TDigest{}, check_digest});
+    view.ProcessEvents();
+    return;
+  }
   std::string bytes;
   PutInt32(bytes, place);
   PutInt64(bytes, held.holder_pos);
   TStoredCopy reference(kHeldContentBytes);
   reference.Append(reinterpret_cast<const uint8_t*>(bytes.data()), kHeldContentBytes);
-  item.Size = held.size;
-  item.Compressed = kHeldContent;
   item.StoredSize = kHeldContentBytes;
   AppendEntry(index, item, reference, check_digest);
-  stream.content = {held.digest, place, held.holder_pos, state};
   view.ProcessEvents();
 }
 

@@ -12,14 +12,17 @@
 #include "archive/ArchiveFormat.h"
 #include "archive/SetManifest.h"
 #include "archive/CatalogueReader.h"
+#include "archive/KeptHolders.h"
 #include "archive/TArchiveReader.h"
 #include "backup/TBackupEngine.h"
 #include "history/ArchiveVersions.h"
+#include "platform/Errors.h"
 #include "history/NeededSets.h"
 #include "history/Prune.h"
 #include "history/RetentionRule.h"
 #include "restore/TArchiveVerifier.h"
 #include "restore/TRestoreEngine.h"
+#include "tests/support/PackedCatalogueEdit.h"
 #include "tests/support/RestoredTree.h"
 
 namespace salvor::test {
@@ -148,13 +151,81 @@ TEST_F(VersionsRunTest, EachVersionRestoresItsOwnTreeWhateverHappenedToItsFiles)
   }
   // The big file was stored by the first run only: its copy and every later version refer to it.
   const TSetRecords newest = ReadRecords(Out("COPIA.ZPV"), Src());
-  EXPECT_EQ(newest.header.version, kArchiveVersion106);
+  EXPECT_EQ(newest.header.version, kArchiveVersion107);
   EXPECT_EQ(newest.files.at("/grande").Compressed, kHeldContent);
   EXPECT_EQ(newest.files.at("/d/grande.copia").Compressed, kHeldContent);
   EXPECT_EQ(newest.contents.at("/grande").digest, newest.contents.at("/d/grande.copia").digest);
   for (const TArchiveVersion& version : versions) {
     if (version.first_volume == versions.back().first_volume) continue;
     EXPECT_LT(fs::file_size(version.first_volume), big.size() / 10) << version.first_volume;
+  }
+}
+
+TEST_F(VersionsRunTest, AVersionCopiesTheRecordsThatStayedAndPacksItsOwnOnceManyChanged) {
+  TTree tree;
+  for (int d = 0; d < 10; ++d) {
+    for (int f = 0; f < 20; ++f) {
+      tree["/pasta" + std::to_string(d) + "/f" + std::to_string(f) + ".txt"] =
+          "texto " + std::to_string(d * 100 + f);
+    }
+  }
+  Write(tree);
+  int64_t when = 1790000000;
+  // Each step changes some files, runs, and says how the new catalogue is packed: alone, or
+  // copying the records of the version packed alone last (by its run's number).
+  const struct {
+    const char* what;
+    int changed;  // files changed before the run, taken in order
+    int copies_from;  // 0: packed alone
+  } steps[] = {
+      {"the first run", 0, 0},
+      {"nothing changed", 0, 1},
+      {"a few files changed", 5, 1},
+      {"a third of the files changed", 70, 1},
+      {"the base's records no longer worth copying", 1, 0},
+      {"a new base", 1, 5},
+  };
+  std::vector<std::string> ids;        // of each run's set
+  std::vector<int64_t> packed_lengths;  // of each run's catalogue
+  std::vector<TTree> trees;
+  int step = 0;
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.what);
+    int changed = 0;
+    for (auto& [path, contents] : tree) {
+      if (changed++ >= s.changed) break;
+      contents += " mudado no passo " + std::to_string(step);
+      WriteFile(Src(path), contents);
+    }
+    RunAt(when += 86400, VersionsRecipe(10));
+    const TSetRecords set = ReadRecords(Out("COPIA.ZPV"), Src());
+    ASSERT_TRUE(set.header.properties.packed.has_value());
+    const TPackedCatalogue& packed = *set.header.properties.packed;
+    if (s.copies_from == 0) {
+      EXPECT_EQ(packed.base, 0);
+    } else {
+      ASSERT_GT(packed.base, 0);
+      const THolderSet& base = set.header.properties.holders.at(static_cast<size_t>(packed.base - 1));
+      EXPECT_EQ(SetIdHex(base.set_id), ids.at(static_cast<size_t>(s.copies_from - 1)));
+    }
+    // Nothing changed: a few bytes per directory, against every record of the first.
+    if (step == 1) {
+      EXPECT_LT(packed.packed_length * 20, packed_lengths.front());
+    }
+    const std::optional<TSetManifest> manifest = ClaimedManifest(Out("COPIA.ZPV"));
+    ASSERT_TRUE(manifest.has_value());
+    ids.push_back(manifest->set_id);
+    packed_lengths.push_back(packed.packed_length);
+    trees.push_back(tree);
+    ++step;
+  }
+  // Every version restores its own tree, its records copied or not.
+  const std::vector<TArchiveVersion> versions = Versions();
+  ASSERT_EQ(versions.size(), trees.size());
+  for (size_t i = 0; i < versions.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(Restored(versions[i].first_volume, "alvo"), trees[trees.size() - 1 - i]);
+    EXPECT_EQ(versions[i].file_count, 200);
   }
 }
 
@@ -192,19 +263,23 @@ TEST_F(VersionsRunTest, ThePruneKeepsEverySetThatAKeptVersionNeeds) {
     RunAt(when += 86400, VersionsRecipe(2));
     trees.push_back({{"/base.bin", std::string(200000, 'b')}, {"/dia.txt", "dia " + std::to_string(day)}});
   }
-  // Two versions by the rule, and the first set, which holds base.bin for them.
+  // Two versions by the rule; the first set, which holds base.bin for them; and the set whose
+  // records the older one's catalogue copies (a tree this small packs every other catalogue
+  // alone: day 2's, copied by day 3's).
   const TPrunePlan plan = PlanPrune(Out(), "COPIA", TKeepRule{2, 0, 0, 0}, UtcCalendar());
-  ASSERT_EQ(plan.versions.size(), 3u);
+  ASSERT_EQ(plan.versions.size(), 4u);
+  EXPECT_EQ(plan.kept_by[2] & kKeptAsNeeded, kKeptAsNeeded);
   EXPECT_EQ(plan.kept_by.back() & kKeptAsNeeded, kKeptAsNeeded);
   EXPECT_TRUE(plan.doomed.empty());
-  // The newest names what it needs: the set that changed dia.txt last and the first one.
+  // The newest names what it needs: the first set, which holds base.bin.
   const TVersionNeeds needs = NeedsOf(plan.versions, 0);
   EXPECT_EQ(needs.missing, 0);
-  EXPECT_NE(std::find(needs.sets.begin(), needs.sets.end(), 2u), needs.sets.end());
-  EXPECT_EQ(NeedsOf(plan.versions, 2).sets.size(), 0u);
+  EXPECT_EQ(needs.sets, std::vector<size_t>{3u});
+  EXPECT_EQ(NeedsOf(plan.versions, 3).sets.size(), 0u);
   EXPECT_EQ(Restored(plan.versions[0].first_volume, "alvo"), trees[4]);
   EXPECT_EQ(Restored(plan.versions[1].first_volume, "alvo"), trees[3]);
-  EXPECT_EQ(Restored(plan.versions[2].first_volume, "alvo"), trees[0]);
+  EXPECT_EQ(Restored(plan.versions[2].first_volume, "alvo"), trees[2]);
+  EXPECT_EQ(Restored(plan.versions[3].first_volume, "alvo"), trees[0]);
 
   // Once no kept version needs them, they go.
   WriteFile(Src("/base.bin"), std::string(200000, 'c'));
@@ -223,20 +298,42 @@ TEST_F(VersionsRunTest, AMissingSetIsNamedByTheVersionsThatNeedItAndTheirOwnFile
   RunAt(1790000000, VersionsRecipe(5));
   WriteFile(Src("/novo.txt"), "guardado na segunda");
   RunAt(1790086400, VersionsRecipe(5));
+  WriteFile(Src("/terceiro.txt"), "guardado na terceira");
+  RunAt(1790172800, VersionsRecipe(5));
   std::vector<TArchiveVersion> versions = Versions();
-  ASSERT_EQ(versions.size(), 2u);
-  for (const std::string& file : versions[1].files) fs::remove(file);
+  ASSERT_EQ(versions.size(), 3u);
+  // The second copies the first's records into its catalogue; the third, whose records changed
+  // too much for a copy, holds its catalogue alone.
+  ASSERT_EQ(ReadRecords(versions[1].first_volume, Src()).header.properties.packed->base, 1);
+  ASSERT_EQ(ReadRecords(Out("COPIA.ZPV"), Src()).header.properties.packed->base, 0);
+  for (const std::string& file : versions[2].files) fs::remove(file);
   EXPECT_EQ(NeedsOf(Versions(), 0).missing, 1);
+  EXPECT_EQ(NeedsOf(Versions(), 1).missing, 1);
 
+  // The newest restores what it holds itself, and names the file the missing set held.
   TRestoreRecorder view;
   const TTree restored = Restored(Out("COPIA.ZPV"), "alvo", &view);
-  EXPECT_EQ(restored, (TTree{{"/novo.txt", "guardado na segunda"}}));
+  EXPECT_EQ(restored, (TTree{{"/novo.txt", "guardado na segunda"},
+                             {"/terceiro.txt", "guardado na terceira"}}));
   bool named = false;
   for (const std::string& error : view.errors) {
     named = named || (error.find("antigo.txt") != std::string::npos &&
                       error.find("não foi encontrado") != std::string::npos);
   }
   EXPECT_TRUE(named) << (view.errors.empty() ? "" : view.errors.front());
+  // The second's catalogue cannot be read without the missing set: the read says which.
+  {
+    TArchiveReader in(versions[1].first_volume);
+    TMyBackup catalogue;
+    TArchiveHeader header;
+    try {
+      ReadCatalogue(in, catalogue, header);
+      ADD_FAILURE() << "the catalogue read without the set it copies";
+    } catch (const TSalvorError& e) {
+      EXPECT_NE(std::string(e.what()).find("não foi encontrado em " + Out()), std::string::npos)
+          << e.what();
+    }
+  }
 
   TRestoreRecorder quiet;
   TArchiveVerifier verifier(quiet);
@@ -289,20 +386,19 @@ TEST_F(VersionsRunTest, HostileReferencesFailTheirFileAloneNamingWhatIsWrong) {
   const TSetRecords newest = ReadRecords(Out("COPIA.ZPV"), Src());
   const TContentRecord held = newest.contents.at("/antigo.txt");
   ASSERT_EQ(held.holder, 1);
-  // The 12 bytes of antigo.txt's entry: its place in the holder table and its position there.
-  std::string payload;
-  PutInt32(payload, held.holder);
-  PutInt64(payload, held.holder_pos);
+  ASSERT_EQ(newest.files.at("/antigo.txt").StoredSize, 0);  // no entry: its record says where
   const std::string good = ReadFile(Out("COPIA.ZPV"));
-  const size_t at = good.find(payload, static_cast<size_t>(newest.files.at("/antigo.txt").DataPos));
-  ASSERT_NE(at, std::string::npos);
+  // antigo.txt's record naming another place in the holder table and another position there.
   auto patched = [&](int32_t holder, int64_t position) {
-    std::string bytes = good;
-    std::string other;
-    PutInt32(other, holder);
-    PutInt64(other, position);
-    bytes.replace(at, other.size(), other);
-    return bytes;
+    return WithRecordsEdited(Out("COPIA.ZPV"), [&](TBaseCatalogue& set) {
+      for (const auto& [offset, length] : set.records) {
+        if (set.tail.compare(offset + length - 10, 10, "antigo.txt") != 0) continue;
+        std::string fields;
+        PutInt32(fields, holder);
+        PutInt64(fields, position);
+        set.tail.replace(offset + kRecordHolder, fields.size(), fields);
+      }
+    });
   };
   const std::string copy = Out("COPIA-20300101-000000");
   const struct {
@@ -311,11 +407,19 @@ TEST_F(VersionsRunTest, HostileReferencesFailTheirFileAloneNamingWhatIsWrong) {
     bool second_copy;  // a copy of the first set under another name claims the same id
     const char* named;
   } cases[] = {
-      {"a set beyond the table", patched(7, held.holder_pos), false, "tabela"},
       {"a position that is no entry", patched(1, held.holder_pos + 3), false, "não leva a"},
       {"a position past the set", patched(1, 1 << 30), false, "não leva a"},
-      {"two sets claim the id", good, true, "Dois conjuntos"},
+      {"two sets claim the id", patched(held.holder, held.holder_pos), true, "Dois conjuntos"},
   };
+  // A record that names a set beyond the table is a damaged catalogue: nothing of it is taken.
+  {
+    WriteFile(Out("COPIA.ZPV"), patched(7, held.holder_pos));
+    TArchiveReader in(Out("COPIA.ZPV"));
+    TMyBackup catalogue;
+    TArchiveHeader header;
+    EXPECT_THROW(ReadCatalogue(in, catalogue, header), TFileError);
+    WriteFile(Out("COPIA.ZPV"), good);
+  }
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     WriteFile(Out("COPIA.ZPV"), c.archive);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace salvor {
@@ -41,8 +42,16 @@ class THardLinks {
     int32_t section = 0;
     int32_t file = 0;
   };
-  void Clear() { targets_.clear(); }
-  void Add(TPlace link, TPlace target) { targets_[Key(link)] = target; }
+  void Clear() {
+    targets_.clear();
+    held_.clear();
+  }
+  void Add(TPlace link, TPlace target) {
+    targets_[Key(link)] = target;
+    held_.insert(Key(target));
+  }
+  // True when a hard link refers to the item at place.
+  bool IsTarget(TPlace place) const { return held_.count(Key(place)) != 0; }
   // The earlier item of link; false when link is not a hard link.
   bool TargetOf(TPlace link, TPlace& target) const;
   size_t Count() const { return targets_.size(); }
@@ -53,6 +62,7 @@ class THardLinks {
            static_cast<uint32_t>(p.file);
   }
   std::unordered_map<uint64_t, TPlace> targets_;
+  std::unordered_set<uint64_t> held_;  // the items that links refer to
 };
 
 // Collects, during a build, the regular files that have more than one name; Finish marks every

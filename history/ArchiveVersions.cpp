@@ -7,6 +7,7 @@
 
 #include "archive/ArchiveFormat.h"
 #include "archive/CatalogueReader.h"
+#include "archive/KeptHolders.h"
 #include "archive/SetManifest.h"
 #include "history/HistoryNames.h"
 #include "platform/DirSearch.h"
@@ -63,7 +64,16 @@ void InspectVersion(TArchiveVersion& version, const std::string& label, int32_t 
     TArchiveReader in(version.first_volume);
     TMyBackup catalogue;
     TArchiveHeader header;
-    if (!ReadCatalogue(in, catalogue, header)) {
+    bool read = false;
+    try {
+      read = ReadCatalogue(in, catalogue, header);
+    } catch (const TMissingBaseError&) {
+      // Its catalogue copies records of a set that is not there: the set itself is whole, and
+      // what it needs is said with it (NeedsOf). Its files are not counted (the label was read
+      // before the records).
+      read = ReadHeaderProperties(in, header);
+    }
+    if (!read) {
       version.problem = Tr("ArchiveVersions", "não é uma cópia");
       return;
     }

@@ -21,7 +21,7 @@ void CheckNeededSets(const std::string& first_volume, TVerifyReport& report) {
   } catch (const std::exception&) {
     return;  // the version's own check said what is wrong with it
   }
-  if (header.version != kArchiveVersion106) return;
+  if (!IsHoldingVersion(header.version)) return;
   const std::string dir = DirectoryOf(first_volume);
   for (const THolderSet& holder : header.properties.holders) {
     std::string first;

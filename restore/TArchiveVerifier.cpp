@@ -282,15 +282,20 @@ bool TWalk::CheckEntry(TArchiveReader& stream, TEntryReader& entries, const std:
                  N(item.InfoPos), N(record_offset)));
   }
   const int64_t position = stream.Position();
-  if (item.DataPos != position) {
+  // A 107 file held by an earlier set has no entry: the walk reads it from that set.
+  const bool no_entry = HasNoEntry(header_.version, item);
+  if (item.DataPos != position && !no_entry) {
     Problem(Fill(Tr("TArchiveVerifier", "%1: DataPos %2 difere da posição dos dados %3"), where,
                  N(item.DataPos), N(position)));
   }
   const bool extended = IsExtendedVersion(header_.version);
-  const TEntryHead head = entries.ReadHead();
+  const TContentRecord held =
+      no_entry && record < header_.contents.size() ? header_.contents[record] : TContentRecord{};
+  const TEntryHead head =
+      no_entry ? HeldHead(item, held.holder, held.holder_pos) : entries.ReadHead();
   const bool link = IsLinkEntry(header_.version, item.Compressed) ||
                     IsLinkEntry(header_.version, head.compressed);
-  if (!link && IsFullVersion(header_.version)) {
+  if (!link && !no_entry && IsFullVersion(header_.version)) {
     earlier_.Add(position, section, current_file_);
   }
   const std::string& name = head.name;
@@ -314,7 +319,7 @@ bool TWalk::CheckEntry(TArchiveReader& stream, TEntryReader& entries, const std:
   const bool zstd = IsZstdVersion(header_.version) &&
                     (item.Compressed == kZstdFrame || item.Compressed == kZstdDictionaryFrame ||
                      item.Compressed == kSharedContent ||
-                     (header_.version == kArchiveVersion106 && item.Compressed == kHeldContent));
+                     (IsHoldingVersion(header_.version) && item.Compressed == kHeldContent));
   if (!link && !zstd &&
       (raw ? item.StoredSize != item.Size
            : (item.StoredSize != item.Size) != (item.Compressed != 0))) {
@@ -336,8 +341,12 @@ bool TWalk::CheckEntry(TArchiveReader& stream, TEntryReader& entries, const std:
     CheckLink(stream, where, head, item, entry, section);
     return true;
   }
-  if (holders_ == nullptr && header_.version == kArchiveVersion106 &&
+  if (holders_ == nullptr && IsHoldingVersion(header_.version) &&
       item.Compressed == kHeldContent) {
+    if (no_entry) {
+      ++report_.files_checked;
+      return true;
+    }
     CheckHeldReference(stream, where, head, record);
     ++report_.files_checked;
     return true;
@@ -449,6 +458,17 @@ void TWalk::Run(TArchiveReader& stream) {
     view_.SetSectionState(i + 1, kDone);
   }
   const int64_t closing = stream.Size() - static_cast<int64_t>(kArchiveMagic.size());
+  if (const auto& packed = header_.properties.packed) {
+    // A 107 stream holds its packed catalogue between the last entry and the closing magic.
+    if (stream.Position() != packed->position) {
+      Problem(Fill(Tr("TArchiveVerifier",
+                      "A última entrada acaba na posição %1, o catálogo está na posição %2"),
+                   N(stream.Position()), N(packed->position)));
+    }
+    if (packed->position + packed->packed_length <= stream.Size()) {
+      stream.Seek(packed->position + packed->packed_length);
+    }
+  }
   if (stream.Position() != closing) {
     Problem(Fill(Tr("TArchiveVerifier",
                     "A última entrada acaba na posição %1, a marca final está na posição %2"),
@@ -667,7 +687,7 @@ TVerifyReport TArchiveVerifier::VerifyArchive(const std::string& first_volume,
     }
     TArchiveReader stream(stream_name);
     std::unique_ptr<TKeptHolders> holders;
-    if (header.version == kArchiveVersion106 && held_read_) {
+    if (IsHoldingVersion(header.version) && held_read_) {
       holders = std::make_unique<TKeptHolders>(first_volume, header.properties.holders);
     }
     TWalk(view_, cancel_, catalogue, header, records, compare_dirs, checks, compare_roots, report,

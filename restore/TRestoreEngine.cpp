@@ -326,7 +326,7 @@ void TRestoreEngine::TImpl::RestoreSections(TArchiveReader& stream) {
   TEntryReader entries(stream, header.version, &header.properties);
   // A version that holds only what changed reads the other contents from the earlier sets.
   std::unique_ptr<TKeptHolders> holders;
-  if (header.version == kArchiveVersion106) {
+  if (IsHoldingVersion(header.version)) {
     holders = std::make_unique<TKeptHolders>(archive_name, header.properties.holders);
     entries.SetHolders(holders.get());
   }
@@ -403,12 +403,21 @@ void TRestoreEngine::TImpl::RestoreFile(int32_t section, int32_t index, const TF
   const size_t number = entry_number++;
   view.SetStage(Tr("TRestoreEngine", "Copiando"));
   Position(stream);
-  if (!missing_volumes.empty() && PassMissing(section, index, item, stream, picked)) return;
-  const int64_t entry_start = stream.Position();
-  const TEntryHead head = entries.ReadHead();
+  // A 107 file held by an earlier set has no entry: its bytes are read from that set.
+  const bool no_entry = HasNoEntry(header.version, item);
+  if (!no_entry && !missing_volumes.empty() && PassMissing(section, index, item, stream, picked)) {
+    return;
+  }
+  const int64_t entry_start = no_entry ? -1 : stream.Position();
+  const TContentRecord held =
+      no_entry && number < header.contents.size() ? header.contents[number] : TContentRecord{};
+  const TEntryHead head =
+      no_entry ? HeldHead(item, held.holder, held.holder_pos) : entries.ReadHead();
   const bool link = IsLinkEntry(header.version, item.Compressed) ||
                     IsLinkEntry(header.version, head.compressed);
-  if (!link && IsFullVersion(header.version)) earlier.Add(entry_start, section - 1, index);
+  if (!link && !no_entry && IsFullVersion(header.version)) {
+    earlier.Add(entry_start, section - 1, index);
+  }
   const std::string& name = head.name;
   const int64_t length = head.stored_size;
   if (name != item.Name) {

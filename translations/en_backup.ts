@@ -218,6 +218,14 @@ Do you really want to back up without them?</translation>
         <source>nome que não é UTF-8, deixado de fora: %1</source>
         <translation>name that is not UTF-8, left out: %1</translation>
     </message>
+    <message>
+        <source>O catálogo de %1 precisa de outro conjunto: %2</source>
+        <translation>The catalogue of %1 needs another set: %2</translation>
+    </message>
+    <message>
+        <source>%1 não é um conjunto cujo catálogo outros possam copiar</source>
+        <translation>%1 is not a set whose catalogue others may copy</translation>
+    </message>
 </context>
 <context>
     <name>CompressionLevel</name>
@@ -707,6 +715,10 @@ Do you really want to back up without them?</translation>
     <message>
         <source>o conteúdo guardado noutro conjunto não se lê (%1)</source>
         <translation>the contents kept in another set cannot be read (%1)</translation>
+    </message>
+    <message>
+        <source>não tem entrada</source>
+        <translation>has no entry</translation>
     </message>
 </context>
 <context>

@@ -195,6 +195,10 @@
         <source>%1: a referência a outro conjunto (%2, posição %3) difere do catálogo</source>
         <translation>%1: the reference to another set (%2, position %3) differs from the catalogue</translation>
     </message>
+    <message>
+        <source>A última entrada acaba na posição %1, o catálogo está na posição %2</source>
+        <translation>The last entry ends at position %1, the catalogue is at position %2</translation>
+    </message>
 </context>
 <context>
     <name>TRestoreEngine</name>
