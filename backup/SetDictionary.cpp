@@ -11,18 +11,26 @@
 namespace salvor {
 
 std::string TrainSetDictionary(const TMyBackup& definition,
-                               const std::function<bool(const TFileItem&)>& is_content) {
+                               const std::function<bool(const std::string& directory,
+                                                        const TFileItem&)>& is_content) {
   int64_t small_files = 0;
   int64_t small_bytes = 0;
-  auto small = [&](const TFileItem& item) {
-    return item.Size > 0 && item.Size <= kSmallFileBytes && is_content(item);
-  };
+  // Which files are samples is decided once: is_content may look at the file itself.
+  std::vector<std::vector<bool>> taken;
   for (const auto& section : definition.Sections) {
+    std::vector<bool>& files = taken.emplace_back(static_cast<size_t>(section->FileCount));
     for (int32_t j = 0; j < section->FileCount; ++j) {
       const TFileItem& item = section->GetFile(j);
-      if (!small(item)) continue;
+      files[static_cast<size_t>(j)] =
+          item.Size > 0 && item.Size <= kSmallFileBytes && is_content(section->Path, item);
+    }
+  }
+  for (size_t i = 0; i < taken.size(); ++i) {
+    const auto& section = definition.Sections[i];
+    for (int32_t j = 0; j < section->FileCount; ++j) {
+      if (!taken[i][static_cast<size_t>(j)]) continue;
       ++small_files;
-      small_bytes += item.Size;
+      small_bytes += section->GetFile(j).Size;
     }
   }
   if (small_files < kDictionaryMinFiles) return {};
@@ -31,10 +39,11 @@ std::string TrainSetDictionary(const TMyBackup& definition,
   std::string samples;
   std::vector<size_t> sizes;
   int64_t seen = 0;
-  for (const auto& section : definition.Sections) {
+  for (size_t i = 0; i < taken.size(); ++i) {
+    const auto& section = definition.Sections[i];
     for (int32_t j = 0; j < section->FileCount; ++j) {
       const TFileItem& item = section->GetFile(j);
-      if (!small(item) || seen++ % step != 0) continue;
+      if (!taken[i][static_cast<size_t>(j)] || seen++ % step != 0) continue;
       if (samples.size() + static_cast<size_t>(item.Size) > kDictionarySample) break;
       try {
         TByteFile file(JoinPath(section->Path, item.Name), TOpenMode::Read);

@@ -24,12 +24,14 @@ constexpr size_t kDictionarySample = 8 * 1024 * 1024;
 constexpr int32_t kDictionaryMinFiles = 64;
 
 // Trains the dictionary from files of 1..kSmallFileBytes bytes of the built definition for which
-// is_content holds (links are not), taken evenly through the list up to kDictionarySample bytes;
+// is_content holds (given the file's directory: links are not, nor the files a version will not
+// read again), taken evenly through the list up to kDictionarySample bytes;
 // its size follows the small files' bytes (kDictionaryLeast .. kDictionaryMost).
 // A file that cannot be read is left out of the sample (its own entry reports it). The same list
 // and files give the same dictionary. Returns "" when there are too few small files or zstd
 // cannot make a dictionary of them.
 std::string TrainSetDictionary(const TMyBackup& definition,
-                               const std::function<bool(const TFileItem&)>& is_content);
+                               const std::function<bool(const std::string& directory,
+                                                        const TFileItem&)>& is_content);
 
 }  // namespace salvor

@@ -350,8 +350,19 @@ void TBackupEngine::TImpl::PrepareCodec() {
   properties.codec = kCodecZstd;
   properties.level = static_cast<int8_t>(ZstdLevelOf(definition->Compression));
   view.SetStage(ShownStage(kStagePreparingCompression));
-  properties.dictionary =
-      TrainSetDictionary(*definition, [this](const TFileItem& item) { return !IsLinkItem(item); });
+  // A version trains its dictionary on the files it will read: one whose files did not change
+  // stores none, and needs none.
+  if (IsHoldingVersion(stream.version)) PrepareContentBase();
+  properties.dictionary = TrainSetDictionary(
+      *definition, [this](const std::string& directory, const TFileItem& item) {
+        if (IsLinkItem(item)) return false;
+        if (!stream.base || stream.full || stream.reread) return true;
+        const TBaseFile* previous = stream.base->Previous(JoinPath(directory, item.Name));
+        TFileState state;
+        return previous == nullptr || !previous->check_known ||
+               previous->content.size != item.Size ||
+               !FileStateOf(JoinPath(directory, item.Name), state) || !(previous->state == state);
+      });
   stream.zstd.level = properties.level;
   if (!properties.dictionary.empty()) {
     stream.dictionary = std::make_unique<TZstdDictionary>(properties.dictionary, properties.level);
@@ -364,7 +375,12 @@ void TBackupEngine::TImpl::PrepareCodec() {
   stream.zstd.workers = JobCount(jobs_wanted);
   // A 107 header has room for where its catalogue will lie, filled in when it is packed.
   if (stream.version == kArchiveVersion107) properties.packed = TPackedCatalogue{};
-  if (IsHoldingVersion(stream.version)) PrepareContentBase(properties);
+  if (stream.base) {
+    // Room for every kept set in the holder table; the run fills in those it refers to.
+    properties.holder_room = stream.base->SetCount();
+    properties.every_file_read = stream.reread;
+    stream.set_properties = properties;
+  }
   stream.properties = EncodeSetProperties(properties);
 }
 

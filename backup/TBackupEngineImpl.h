@@ -194,8 +194,9 @@ struct TBackupEngine::TImpl {
   // holds every content itself); check as for StoreHeld.
   void StoreCopied(const TBackupSection& section, int32_t index, TFileItem& item,
                    const TBaseContent& held, const TDigest& check, const TFileState& state);
-  // Version 106: reads the kept versions and sizes the holder table.
-  void PrepareContentBase(TSetProperties& properties);
+  // Versions 106 and 107: reads the kept versions; decides whether the run reads every file,
+  // makes a whole version, and which catalogue it copies records from.
+  void PrepareContentBase();
   // Stores the entry of a link that the build listed (full format, TBackupEngineLinks.cpp): a
   // symbolic link's target as read now, or a hard link's reference to its earlier entry (file
   // of section index, 0-based). Fills the fields as StoreFile does.

@@ -18,11 +18,8 @@ constexpr int64_t kRereadDays = 30;
 
 }  // namespace
 
-void TBackupEngine::TImpl::PrepareContentBase(TSetProperties& properties) {
+void TBackupEngine::TImpl::PrepareContentBase() {
   stream.base = std::make_unique<TContentBase>(ListVersions(DestinationDirectory(), Owner(), calendar));
-  // Room for every kept set; the run fills in those it refers to.
-  properties.holder_room = stream.base->SetCount();
-  stream.set_properties = properties;
   stream.zstd.name_contents = true;
   // Every FullEvery days a version holds every content itself, copied from the kept sets.
   const int64_t every = definition->FullEvery;
@@ -42,8 +39,6 @@ void TBackupEngine::TImpl::PrepareContentBase(TSetProperties& properties) {
   // its size, times, inode and device is caught within the month.
   const int64_t read_all = stream.base->LastEveryFileRead();
   stream.reread = reread || read_all < 0 || RunClock() - read_all >= kRereadDays * 86400;
-  properties.every_file_read = stream.reread;
-  stream.set_properties.every_file_read = stream.reread;
 }
 
 void TBackupEngine::TImpl::StoreHeld(const TBackupSection& section, int32_t index,
