@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -224,8 +225,13 @@ TEST_F(VersionsRunTest, AVersionCopiesTheRecordsThatStayedAndPacksItsOwnOnceMany
   ASSERT_EQ(versions.size(), trees.size());
   for (size_t i = 0; i < versions.size(); ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(Restored(versions[i].first_volume, "alvo"), trees[trees.size() - 1 - i]);
+    TRestoreRecorder view;
+    EXPECT_EQ(Restored(versions[i].first_volume, "alvo", &view), trees[trees.size() - 1 - i]);
     EXPECT_EQ(versions[i].file_count, 200);
+    // The progress moves with the files restored, also where earlier sets hold their bytes.
+    EXPECT_TRUE(std::is_sorted(view.totals.begin(), view.totals.end()));
+    EXPECT_TRUE(std::any_of(view.totals.begin(), view.totals.end(),
+                            [](int32_t p) { return p > 10 && p < 90; }));
   }
 }
 

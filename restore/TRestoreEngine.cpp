@@ -146,13 +146,17 @@ void TRestoreEngine::TImpl::Run() {
   outside_links = 0;
   status = TRestoreStatus::Running;
   picked_read = written = restored_files = 0;
+  picked_size = picked_done = 0;
   int64_t to_read = 0;
   for (int32_t s = 0; s < catalogue->SectionCount(); ++s) {
     const TBackupSection& section = *catalogue->Section(s);
     for (int32_t f = 0; f < section.FileCount && f < static_cast<int32_t>(section.Files.size());
          ++f) {
       const TFileItem item = section.GetFile(f);
-      if (IsPicked(picks, s, f)) to_read = AddForDisplay(to_read, item.StoredSize);
+      if (IsPicked(picks, s, f)) {
+        to_read = AddForDisplay(to_read, item.StoredSize);
+        picked_size = AddForDisplay(picked_size, item.Size);
+      }
       hard_links = hard_links || (IsFullVersion(header.version) &&
                                   item.Compressed == kHardLink);
     }
@@ -436,7 +440,7 @@ void TRestoreEngine::TImpl::RestoreFile(int32_t section, int32_t index, const TF
     // Not chosen: read past, nothing written, nothing counted as failed.
     stream.Seek(data_end);
     stream_position = data_end;
-    view.SetTotalProgress(Percent(stream_position, header.total_length));
+    view.SetTotalProgress(TotalPercent());
     return;
   }
 
@@ -477,7 +481,13 @@ void TRestoreEngine::TImpl::RestoreFile(int32_t section, int32_t index, const TF
   }
   stream.Seek(data_end);
   stream_position = data_end;
-  view.SetTotalProgress(Percent(stream_position, header.total_length));
+  picked_done = AddForDisplay(picked_done, item.Size);
+  view.SetTotalProgress(TotalPercent());
+}
+
+int32_t TRestoreEngine::TImpl::TotalPercent() const {
+  if (IsHoldingVersion(header.version)) return Percent(picked_done, picked_size);
+  return Percent(stream_position, header.total_length);
 }
 
 int64_t TRestoreEngine::TImpl::EntryEnd(int64_t data_pos, const TFileItem& item) const {

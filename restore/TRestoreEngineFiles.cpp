@@ -106,7 +106,7 @@ void TRestoreEngine::TImpl::ExpandChecked(const TFileItem& item, TArchiveReader&
     stream_position = std::max(stream_position, stream.Position());
     if (const auto rate = meter.Advance(picked_read)) view.SetRateText(*rate);
     if (view.DetailsShown()) view.SetFileProgress(Percent(file_bytes_read, file_stored_size));
-    view.SetTotalProgress(Percent(stream_position, header.total_length));
+    view.SetTotalProgress(TotalPercent());
     view.ProcessEvents();
   };
   if (expected == nullptr) {

@@ -101,6 +101,10 @@ struct TRestoreEngine::TImpl {
   std::vector<TFailedFile> failed;
   TRunMeter meter;
   int64_t picked_read = 0;     // stored bytes of the chosen entries read so far
+  // A version whose files are held by earlier sets (106, 107) has few bytes of its own: its
+  // progress counts the chosen files' sizes restored, not its stream read.
+  int64_t picked_size = 0;
+  int64_t picked_done = 0;
   int64_t written = 0;         // bytes written into restored files
   int64_t restored_files = 0;
   TNewerFiles newer;                     // files whose destinations are newer than their copies
@@ -123,6 +127,9 @@ struct TRestoreEngine::TImpl {
   // them are counted as not restored, the others restored.
   std::vector<TMissingVolume> missing_volumes;
   int64_t outside_links = 0;
+  // The run's progress: the stream read, or for a version whose files earlier sets hold, the
+  // chosen files' sizes restored.
+  int32_t TotalPercent() const;
 
   bool Running() const { return status == TRestoreStatus::Running; }
   bool Extended() const { return IsExtendedVersion(header.version); }

@@ -327,6 +327,7 @@ class TRestoreRecorder : public TRestoreView {
   int32_t events = 0, confirms = 0;
   bool details = true;
   int32_t last_total = 0;
+  std::vector<int32_t> totals;  // every total progress given, in order
 
   std::string FinalStage() const { return stages.empty() ? "" : stages.back(); }
   std::vector<std::string> rates, summaries;
@@ -341,6 +342,7 @@ class TRestoreRecorder : public TRestoreView {
   void SetTotalProgress(int32_t p) override {
     EXPECT_TRUE(p >= 0 && p <= 100) << p;
     last_total = p;
+    totals.push_back(p);
   }
   void SetSectionCounter(int32_t i, int32_t n) override {
     section_calls.push_back("counter " + std::to_string(i) + " " + std::to_string(n));
