@@ -114,7 +114,12 @@ bool ZstdPass(TZstdCompressor& zstd, const std::string& name, int64_t pledged,
   size_at_open = source.Size();
   out.length = 0;
   out.raw = false;
-  std::vector<uint8_t> block(static_cast<size_t>(kZstdFirstBlock));
+  // One buffer per job's thread, kept from file to file: making (and zeroing) it again for every
+  // small file cost more than reading the file.
+  thread_local std::vector<uint8_t> block;
+  if (block.size() < static_cast<size_t>(kZstdFirstBlock)) {
+    block.resize(static_cast<size_t>(kZstdFirstBlock));
+  }
   int32_t count = source.Read(block.data(), kZstdFirstBlock);
   TStreamHash content;
   std::optional<TContentHash> named;
@@ -164,7 +169,7 @@ bool ZstdPass(TZstdCompressor& zstd, const std::string& name, int64_t pledged,
     const int64_t expected = pledged >= 0 ? pledged : size_at_open;
     zstd.Begin(settings.level, nullptr, pledged,
                settings.workers > 0 && expected >= settings.parallel_from ? settings.workers : 0);
-    block.resize(static_cast<size_t>(kZstdBlock));
+    if (block.size() < static_cast<size_t>(kZstdBlock)) block.resize(static_cast<size_t>(kZstdBlock));
     while (count > 0) {
       if (pledged >= 0 && out.length > pledged) return false;
       zstd.Feed(block.data(), static_cast<size_t>(count), sink);

@@ -163,10 +163,15 @@ std::vector<TSearchEntry> FindEntries(const std::string& pattern, bool with_dire
         break;
     }
   }
-  std::sort(entries.begin(), entries.end(), [](const TSearchEntry& a, const TSearchEntry& b) {
-    return CompareTextOrder(a.Name, b.Name) < 0;
-  });
-  return entries;
+  // Each name's order key is made once, not at every comparison.
+  std::vector<std::pair<std::string, size_t>> keys;
+  keys.reserve(entries.size());
+  for (size_t i = 0; i < entries.size(); ++i) keys.emplace_back(TextOrderKey(entries[i].Name), i);
+  std::sort(keys.begin(), keys.end());
+  std::vector<TSearchEntry> sorted;
+  sorted.reserve(entries.size());
+  for (const auto& key : keys) sorted.push_back(std::move(entries[key.second]));
+  return sorted;
 }
 
 }  // namespace salvor

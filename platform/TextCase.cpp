@@ -290,4 +290,28 @@ int CompareTextOrder(std::string_view a, std::string_view b) {
   return order != 0 ? order : CompareBy(a, b, false, ExactOf);
 }
 
+std::string TextOrderKey(std::string_view text) {
+  // Each level's weights as 3 bytes (weight + 1, big-endian: every weight is below 2^24 - 1),
+  // the levels apart by 3 zero bytes, which sort before any weight: a text whose weights are a
+  // prefix of another's sorts first, as CompareBy has it.
+  std::string key;
+  key.reserve(text.size() * 9 + 6);
+  auto level = [&](bool fold, auto weight) {
+    for (size_t i = 0; i < text.size();) {
+      char32_t cp = NextCodePoint(text, i);
+      if (fold) cp = FoldCase(cp);
+      const auto w = static_cast<uint32_t>(weight(cp)) + 1;
+      key.push_back(static_cast<char>(w >> 16 & 0xFF));
+      key.push_back(static_cast<char>(w >> 8 & 0xFF));
+      key.push_back(static_cast<char>(w & 0xFF));
+    }
+  };
+  level(true, PrimaryOf);
+  key.append(3, '\0');
+  level(true, SecondaryOf);
+  key.append(3, '\0');
+  level(false, ExactOf);
+  return key;
+}
+
 }  // namespace salvor

@@ -24,5 +24,8 @@ int CompareTextNoCase(std::string_view a, std::string_view b);
 // As CompareTextNoCase, with texts that differ only in case ordered as Windows-1252 orders their
 // bytes; 0 only for equal texts. A total order for lists of names.
 int CompareTextOrder(std::string_view a, std::string_view b);
+// A key whose bytes (compared as unsigned, std::string's order) order texts as CompareTextOrder
+// does: for sorting many names, each key made once.
+std::string TextOrderKey(std::string_view text);
 
 }  // namespace salvor

@@ -109,6 +109,32 @@ TEST(TextCase, SortsNamesOfEveryScript) {
   EXPECT_LT(CompareTextOrder("Ÿ", "ÿ"), 0);
 }
 
+TEST(TextCase, OrderKeysSortAsTheComparisonDoes) {
+  // Pieces that meet every level of the order: case, marks, Windows-1252 and other scripts,
+  // prefixes, and bytes that are not UTF-8.
+  const std::vector<std::string> pieces = {"a", "A", "á", "Á", "b", "é", "e", "E", "ő", "Ő", "ÿ",
+                                           "Ÿ", "ß", "ƒ", "Ф", "ф", "日", "😀", "1", ".", " ",
+                                           "\xE9", "\xFF", "\x80", ""};
+  std::vector<std::string> names;
+  uint32_t x = 7;
+  for (int i = 0; i < 3000; ++i) {
+    std::string name;
+    const int length = static_cast<int>((x = x * 1103515245 + 12345) >> 16) % 5;
+    for (int k = 0; k < length; ++k) {
+      name += pieces[((x = x * 1103515245 + 12345) >> 16) % pieces.size()];
+    }
+    names.push_back(name);
+  }
+  for (size_t i = 0; i + 1 < names.size(); ++i) {
+    for (const size_t j : {i + 1, (i * 7919) % names.size()}) {
+      const int order = CompareTextOrder(names[i], names[j]);
+      const int keyed = TextOrderKey(names[i]).compare(TextOrderKey(names[j]));
+      ASSERT_EQ(order < 0, keyed < 0) << names[i] << " / " << names[j];
+      ASSERT_EQ(order == 0, keyed == 0) << names[i] << " / " << names[j];
+    }
+  }
+}
+
 TEST(MatchesMask, UnicodeNames) {
   const struct {
     std::string name, mask;
