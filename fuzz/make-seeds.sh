@@ -93,6 +93,11 @@ for a in UM DOIS VAZIO EXT FULL VERSOES; do
   cp "$work/out/$a.ZPV" "$seeds/catalogue/$a.ZPV"
   cp "$work/out/$a.ZPV" "$seeds/restore/$a.ZPV"
 done
+# The first version, whose catalogue is packed alone (the newest copies records from it).
+for f in "$work"/out/VERSOES-*.ZPV; do
+  cp "$f" "$seeds/catalogue/VERSOES-BASE.ZPV"
+  cp "$f" "$seeds/restore/VERSOES-BASE.ZPV"
+done
 cp "$work/out/VOLUMES.ZPV" "$seeds/catalogue/VOLUMES.ZPV"
 cp "$work/out/EXTVOL.ZPV" "$seeds/catalogue/EXTVOL.ZPV"
 
