@@ -24,7 +24,7 @@ fi
 areas="manager:manager widgets
 editors:editors restore
 cli:cli
-backup:archive backup compression definitions
+backup:archive backup compression crypto definitions
 integrity:history integrity platform routines schedule"
 
 work=$(mktemp -d)

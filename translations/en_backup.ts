@@ -345,6 +345,17 @@ Do you really want to back up without them?</translation>
     </message>
 </context>
 <context>
+    <name>PasswordKey</name>
+    <message>
+        <source>O custo da derivação da chave está fora dos limites.</source>
+        <translation>The cost of deriving the key is out of bounds.</translation>
+    </message>
+    <message>
+        <source>Não há memória para derivar a chave da palavra-passe.</source>
+        <translation>There is not enough memory to derive the key from the password.</translation>
+    </message>
+</context>
+<context>
     <name>RunStages</name>
     <message>
         <source>Construindo lista...</source>
