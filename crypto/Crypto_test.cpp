@@ -3,8 +3,10 @@
 // and a stored cost is bounded before the derivation runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
+#include "crypto/ChunkCipher.h"
 #include "crypto/KeyWrap.h"
 #include "crypto/PasswordKey.h"
 #include "crypto/SecretBytes.h"
@@ -117,6 +119,82 @@ TEST(KeyWrapTest, AWrappedKeyOpensOnlyWithItsPasswordAndItsContext) {
     flipped[i] = static_cast<char>(flipped[i] ^ 0x01);
     EXPECT_FALSE(UnwrapDataKey(flipped, password_key, "definição 1")) << "byte " << i;
   }
+}
+
+TChunkBinding Binding(uint8_t set) {
+  TChunkBinding binding;
+  binding.set_id.fill(set);
+  binding.nonce_prefix.fill(static_cast<uint8_t>(set + 100));
+  binding.header_digest.fill(7);
+  return binding;
+}
+
+TEST(ChunkCipherTest, AChunkOpensOnlyAtItsPlaceInItsSetUnderItsHeader) {
+  const TSecretBytes data_key = NewDataKey();
+  const TChunkCipher cipher(data_key, Binding(1));
+  const std::string plain = "catálogo e entradas " + std::string(1000, 'x');
+  const std::string sealed = cipher.Seal(5, false, plain);
+  ASSERT_EQ(sealed.size(), plain.size() + kChunkTagBytes);
+  EXPECT_EQ(sealed.find("catálogo"), std::string::npos);
+  EXPECT_EQ(cipher.Open(5, false, sealed), plain);
+  EXPECT_EQ(cipher.Open(0, true, cipher.Seal(0, true, "")), std::string());
+
+  TChunkBinding other_header = Binding(1);
+  other_header.header_digest[31] ^= 1;
+  TChunkBinding other_prefix = Binding(1);
+  other_prefix.nonce_prefix[0] ^= 1;
+  const struct {
+    const char* what;
+    TChunkCipher cipher;
+    uint64_t index;
+    bool last;
+  } others[] = {
+      {"another place (reordered)", TChunkCipher(data_key, Binding(1)), 6, false},
+      {"marked the last (the rest cut off)", TChunkCipher(data_key, Binding(1)), 5, true},
+      {"another set of the definition", TChunkCipher(data_key, Binding(2)), 5, false},
+      {"a changed clear header", TChunkCipher(data_key, other_header), 5, false},
+      {"another nonce prefix", TChunkCipher(data_key, other_prefix), 5, false},
+      {"another definition's key", TChunkCipher(NewDataKey(), Binding(1)), 5, false},
+  };
+  for (const auto& other : others) {
+    SCOPED_TRACE(other.what);
+    EXPECT_FALSE(other.cipher.Open(other.index, other.last, sealed));
+  }
+  for (size_t i = 0; i < sealed.size(); i += 97) {
+    std::string flipped = sealed;
+    flipped[i] = static_cast<char>(flipped[i] ^ 0x80);
+    EXPECT_FALSE(cipher.Open(5, false, flipped)) << "byte " << i;
+  }
+  EXPECT_FALSE(cipher.Open(5, false, sealed.substr(0, sealed.size() - 1)));
+  EXPECT_FALSE(cipher.Open(5, false, sealed.substr(0, kChunkTagBytes - 1)));
+}
+
+TEST(ChunkCipherTest, EachUseOfADataKeyHasAKeyOfItsOwn) {
+  const TSecretBytes data_key = NewDataKey();
+  const TSecretBytes chunks = DeriveSubkey(data_key, TSubkey::StreamChunks);
+  EXPECT_TRUE(chunks.SameAs(DeriveSubkey(data_key, TSubkey::StreamChunks)));
+  EXPECT_FALSE(chunks.SameAs(DeriveSubkey(data_key, TSubkey::ContentDigests)));
+  EXPECT_FALSE(chunks.SameAs(DeriveSubkey(data_key, TSubkey::CheckEntries)));
+  EXPECT_FALSE(chunks.SameAs(data_key));
+  EXPECT_FALSE(chunks.SameAs(DeriveSubkey(NewDataKey(), TSubkey::StreamChunks)));
+}
+
+// Known answers computed apart from libsodium (crypto/vectors/chunk-vectors.py: BLAKE2b for the
+// subkey, HChaCha20 written from its description, ChaCha20-Poly1305 from another library): the
+// construction is the one docs/encryption.md describes, byte for byte.
+TEST(ChunkCipherTest, TheConstructionGivesTheKnownAnswers) {
+  TSecretBytes data_key(kDataKeyBytes);
+  for (size_t i = 0; i < data_key.Size(); ++i) data_key.Data()[i] = static_cast<uint8_t>(i);
+  EXPECT_EQ(Hex(DeriveSubkey(data_key, TSubkey::StreamChunks)),
+            "5e405663ebb76176299d7224c2cf0ce0a57378a5c0da89ea0b9d459c17ddd1d9");
+  TChunkBinding binding;
+  binding.set_id.fill(0x11);
+  binding.nonce_prefix.fill(0x22);
+  binding.header_digest.fill(0x33);
+  const std::string sealed = TChunkCipher(data_key, binding).Seal(5, true, "catálogo");
+  TSecretBytes bytes(sealed.size());
+  std::copy(sealed.begin(), sealed.end(), bytes.Data());
+  EXPECT_EQ(Hex(bytes), "da5fb3d5f7ab6c029ec974b89d7a7085fe25235648815cc5e6");
 }
 
 TEST(SecretBytesTest, KeyMemoryMovesAndComparesWithoutCopies) {
