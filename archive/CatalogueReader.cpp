@@ -172,7 +172,8 @@ std::string PackedBody(TArchiveReader& in, const TArchiveHeader& header) {
   source->Read(frame.data(), packed.packed_length);
   if (DigestOf(frame.data(), frame.size()) != packed.digest) in.ThrowBeyondEnd();
   std::string body;
-  body.reserve(static_cast<size_t>(packed.unpacked_length));
+  // Room as the frame's own bytes make likely: a declared length alone reserves nothing large.
+  body.reserve(static_cast<size_t>(std::min(packed.unpacked_length, 16 * packed.packed_length)));
   size_t at = 0;
   try {
     const int64_t length = TZstdExpander().Expand(
