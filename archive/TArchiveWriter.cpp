@@ -233,11 +233,7 @@ void TArchiveWriter::AddFileRecord(const TFileItem& item, const TContentRecord* 
   catalogue_.Append(scratch_);
 }
 
-void TArchiveWriter::Finish(int64_t total_length) {
-  if (catalogue_.Position() != cat_size_) {
-    throw TSalvorError("The catalogue is " + std::to_string(catalogue_.Position()) +
-                       " bytes long instead of " + std::to_string(cat_size_));
-  }
+void TArchiveWriter::AppendClosingMagic(int64_t total_length) {
   const std::string_view magic = ArchiveMagic(version_);
   data_.Append(magic.data(), magic.size());
   data_.Flush();
@@ -245,6 +241,14 @@ void TArchiveWriter::Finish(int64_t total_length) {
     throw TSalvorError("The archive stream is " + std::to_string(data_.Position()) +
                        " bytes long instead of " + std::to_string(total_length));
   }
+}
+
+void TArchiveWriter::Finish(int64_t total_length) {
+  if (catalogue_.Position() != cat_size_) {
+    throw TSalvorError("The catalogue is " + std::to_string(catalogue_.Position()) +
+                       " bytes long instead of " + std::to_string(cat_size_));
+  }
+  AppendClosingMagic(total_length);
 
   catalogue_.Flush();
   TByteFile& catalogue = catalogue_.File();
@@ -324,13 +328,7 @@ int64_t TArchiveWriter::FinishPacked(const TMyBackup& definition, TSetProperties
   }
   catalogue.Seek(0);
   catalogue.Write(header.data(), static_cast<int32_t>(header.size()));
-  const std::string_view magic = ArchiveMagic(version_);
-  data_.Append(magic.data(), magic.size());
-  data_.Flush();
-  if (data_.Position() != total) {
-    throw TSalvorError("The archive stream is " + std::to_string(data_.Position()) +
-                       " bytes long instead of " + std::to_string(total));
-  }
+  AppendClosingMagic(total);
   CopyCatalogue(total);
   return total;
 }

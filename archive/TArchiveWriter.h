@@ -117,6 +117,8 @@ class TArchiveWriter {
   // Writes the record of the section begun last, a copy of the base's when copied is true and
   // the base has the same one.
   void FlushSection(bool copied);
+  // Appends the closing magic; throws unless the stream then has total_length bytes.
+  void AppendClosingMagic(int64_t total_length);
   // Copies the catalogue over the stream's start and takes the digests (Finish).
   void CopyCatalogue(int64_t total_length);
 

@@ -39,6 +39,7 @@ TContentBase::TContentBase(const std::vector<TArchiveVersion>& versions) {
   }
   table_place_.assign(sets_.size(), 0);
   packed_.assign(sets_.size(), std::nullopt);
+  copies_from_.assign(sets_.size(), -1);
   // Only the newest version's records say what the last run saw.
   for (size_t i = 0; i < kept.size(); ++i) AddSet(*kept[i], static_cast<int32_t>(i), i == 0);
 }
@@ -70,6 +71,13 @@ bool TContentBase::AddSet(const TArchiveVersion& version, int32_t index, bool ne
     }
     holder_set.push_back(found);
   }
+  // The set whose records its catalogue copies, among the base's sets (-1: none kept).
+  const std::optional<TPackedCatalogue>& packed = header.properties.packed;
+  copies_from_[static_cast<size_t>(index)] =
+      !packed || packed->base == 0 ? index
+      : static_cast<size_t>(packed->base) <= holder_set.size()
+          ? holder_set[static_cast<size_t>(packed->base - 1)]
+          : -1;
   std::vector<TEntryCheck> checks;
   if (newest) {
     try {
@@ -130,26 +138,12 @@ const TBaseContent* TContentBase::Find(const TContentDigest& digest, int64_t siz
 std::optional<std::pair<int32_t, TBaseCatalogue>> TContentBase::CopyBase() const {
   if (packed_.empty() || !packed_.front()) return std::nullopt;
   const TPackedCatalogue& newest = *packed_.front();
-  int32_t set = 0;  // the newest version, packed alone
-  if (newest.base != 0) {
-    // The newest version's own base, as its table names it, if that set is still kept.
-    set = -1;
-    TArchiveHeader header;
-    try {
-      const std::unique_ptr<TArchiveReader> in = OpenSetVolumes(volumes_.front());
-      if (ReadHeaderProperties(*in, header) &&
-          static_cast<size_t>(newest.base) <= header.properties.holders.size()) {
-        const THolderSet& base = header.properties.holders[static_cast<size_t>(newest.base - 1)];
-        for (size_t i = 0; i < sets_.size(); ++i) {
-          if (sets_[i] == base) set = static_cast<int32_t>(i);
-        }
-      }
-    } catch (const std::exception&) {
-      set = -1;
-    }
-    if (set < 0 || !packed_[static_cast<size_t>(set)] ||
-        packed_[static_cast<size_t>(set)]->base != 0 ||
-        newest.unpacked_length * 4 > packed_[static_cast<size_t>(set)]->unpacked_length) {
+  // The newest version itself when packed alone, else its own base if that set is still kept.
+  const int32_t set = copies_from_.front();
+  if (set < 0) return std::nullopt;
+  if (set != 0) {
+    const std::optional<TPackedCatalogue>& base = packed_[static_cast<size_t>(set)];
+    if (!base || base->base != 0 || newest.unpacked_length * 4 > base->unpacked_length) {
       return std::nullopt;
     }
   }

@@ -84,6 +84,8 @@ class TContentBase {
   std::vector<THolderSet> sets_;
   // What the header of each set says of its packed catalogue (107); empty for a 106 set.
   std::vector<std::optional<TPackedCatalogue>> packed_;
+  // The set (by index) whose records each set's catalogue copies: itself when packed alone.
+  std::vector<int32_t> copies_from_;
   std::vector<std::vector<std::string>> volumes_;  // by set
   int64_t last_self_contained_ = -1;
   int64_t last_every_file_read_ = -1;
