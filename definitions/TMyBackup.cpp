@@ -25,6 +25,7 @@ void TMyBackup::Clear() {
   Keep = {};
   Recovery = 0;
   FullEvery = 0;
+  Encryption = false;
   Id.clear();
   Modified = false;
 }

@@ -88,6 +88,9 @@ class TMyBackup {
   // contents itself when the last such version is this many days old ([Info] FullEvery, 0 to
   // 3650); 0 (absent) never: each version then stores only what changed.
   int32_t FullEvery = 0;
+  // Every set of the definition is encrypted with a key its password opens ([Info] Encryption=1;
+  // the full format only: a run with another Format is refused). Any other value: none.
+  bool Encryption = false;
 
   void Clear();
   // Reads a definition file; a missing file only clears Modified.

@@ -97,6 +97,7 @@ void TMyBackup::Load(const std::string& file_name) {
   }
   Recovery = std::clamp(ini.ReadInteger(kInfo, "Recovery", 0), 0, 100);
   FullEvery = std::clamp(ini.ReadInteger(kInfo, "FullEvery", 0), 0, 3650);
+  Encryption = ini.ReadInteger(kInfo, "Encryption", 0) == 1;
   Id = LowerAscii(ini.ReadString(kInfo, "Id", ""));
   if (!IsDefinitionId(Id)) Id.clear();
   int32_t count = ini.ReadInteger(kInfo, "Sections", 0);
@@ -150,6 +151,9 @@ void TMyBackup::Save(const std::string& file_name) {
   if (Recovery > 0 || ini.HasKey(kInfo, "Recovery")) ini.WriteInteger(kInfo, "Recovery", Recovery);
   if (FullEvery > 0 || ini.HasKey(kInfo, "FullEvery")) {
     ini.WriteInteger(kInfo, "FullEvery", FullEvery);
+  }
+  if (Encryption || ini.HasKey(kInfo, "Encryption")) {
+    ini.WriteInteger(kInfo, "Encryption", Encryption ? 1 : 0);
   }
   // Given by a run, never by the editor: a file keeps what it has.
   if (!Id.empty()) ini.WriteString(kInfo, "Id", Id);
