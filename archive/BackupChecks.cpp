@@ -79,6 +79,17 @@ void CheckDefinitionUsable(const TMyBackup& definition) {
                            "volumes de tamanho fixo ou pelo espaço livre."));
   }
   CheckLayoutAgrees(definition);
+  if (definition.Encryption && definition.Format != "full") {
+    throw TRefusedError(Tr("BackupChecks",
+                           "Só o formato completo pode ser cifrado: escolha o formato completo "
+                           "(Format=full) para cifrar a cópia, ou retire Encryption=1."));
+  }
+  if (definition.Encryption &&
+      (IsDisketteDestination(definition) || HasFlags(definition.Options, kOptDiskettes))) {
+    throw TRefusedError(Tr("BackupChecks",
+                           "Uma cópia cifrada não se grava em disquetes: escolha uma pasta de "
+                           "destino num disco."));
+  }
   if (!DisketteVolumes(definition) && definition.Destination.empty()) {
     throw TRefusedError(
         Tr("BackupChecks", "A definição não tem destino (Destination) para a cópia."));

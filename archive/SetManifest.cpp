@@ -7,6 +7,8 @@
 
 #include "archive/CatalogueDigest.h"
 #include "archive/CatalogueReader.h"
+#include "archive/SealedHeader.h"
+#include "crypto/KeyWrap.h"
 #include "archive/TArchiveReader.h"
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
@@ -96,6 +98,29 @@ bool ParseExtensions(std::string_view text, std::vector<std::string>& extensions
   return extensions == SetExtensions(static_cast<int32_t>(n), check, recovery);
 }
 
+// "OPS MEMORY SALT WRAPPED": the cost (within the bounds a stored cost may have), the salt and
+// the wrapped key in lowercase hexadecimal.
+bool ParseKeyMaterial(std::string_view text, TSetKeyMaterial& key) {
+  std::vector<std::string_view> parts;
+  size_t start = 0;
+  while (parts.size() < 5) {
+    const size_t end = text.find(' ', start);
+    parts.push_back(text.substr(start, end == std::string_view::npos ? end : end - start));
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  if (parts.size() != 4) return false;
+  int64_t ops = 0;
+  int64_t memory = 0;
+  if (!ParseCount(parts[0], ops) || !ParseCount(parts[1], memory)) return false;
+  key.kdf.ops = static_cast<uint64_t>(ops);
+  key.kdf.memory = static_cast<uint64_t>(memory);
+  if (!KdfParamsUsable(key.kdf) || !IdFromHex(parts[2], key.kdf.salt)) return false;
+  if (parts[3].size() != 2 * kWrappedKeyBytes) return false;
+  return BytesFromHex(parts[3], key.wrapped);
+  return true;
+}
+
 }  // namespace
 
 std::string NewRandomId() {
@@ -131,6 +156,11 @@ std::string EncodeSetManifest(const TSetManifest& manifest) {
   for (const std::string& extension : manifest.extensions) text += " " + extension;
   text += "\nlength " + std::to_string(manifest.stream_length);
   text += "\ncatalogue " + DigestHex(manifest.catalogue) + "\n";
+  if (manifest.key) {
+    const TSetKeyMaterial& key = *manifest.key;
+    text += "key " + std::to_string(key.kdf.ops) + " " + std::to_string(key.kdf.memory) + " " +
+            IdHex(key.kdf.salt) + " " + BytesHex(key.wrapped) + "\n";
+  }
   return text + "digest " + DigestHex(DigestOf(text.data(), text.size())) + "\n";
 }
 
@@ -144,14 +174,16 @@ std::optional<TSetManifest> DecodeSetManifest(std::string_view bytes, std::strin
     return refuse(TrNoop("SetManifest", "manifesto maior do que qualquer manifesto"));
   }
   std::vector<std::string_view> lines;
-  if (!SplitLines(bytes, lines) || lines.size() != 9 || lines[0] != kHead) {
+  if (!SplitLines(bytes, lines) || (lines.size() != 9 && lines.size() != 10) ||
+      lines[0] != kHead) {
     return refuse(TrNoop("SetManifest", "manifesto cortado ou de formato desconhecido"));
   }
   std::string_view value;
   TSetManifest manifest;
-  const size_t signed_bytes = bytes.size() - lines[8].size() - 1;
+  const std::string_view last = lines.back();
+  const size_t signed_bytes = bytes.size() - last.size() - 1;
   TDigest digest{};
-  if (!Field(lines[8], "digest", value) || !ParseDigest(value, digest) ||
+  if (!Field(last, "digest", value) || !ParseDigest(value, digest) ||
       digest != DigestOf(bytes.data(), signed_bytes)) {
     return refuse(TrNoop("SetManifest", "manifesto danificado (o resumo não confere)"));
   }
@@ -178,6 +210,13 @@ std::optional<TSetManifest> DecodeSetManifest(std::string_view bytes, std::strin
   if (!Field(lines[7], "catalogue", value) || !ParseDigest(value, manifest.catalogue)) {
     return refuse(TrNoop("SetManifest", "resumo do catálogo inválido"));
   }
+  if (lines.size() == 10) {
+    TSetKeyMaterial key;
+    if (!Field(lines[8], "key", value) || !ParseKeyMaterial(value, key)) {
+      return refuse(TrNoop("SetManifest", "chave cifrada inválida"));
+    }
+    manifest.key = std::move(key);
+  }
   // Only the one spelling that EncodeSetManifest writes (no leading zeros, no second form).
   if (EncodeSetManifest(manifest) != bytes)
     return refuse(TrNoop("SetManifest", "manifesto fora da forma escrita"));
@@ -194,6 +233,12 @@ std::string ManifestNameOf(const std::string& first_volume) {
 }
 
 void ArchiveBinding(const std::string& first_volume, TDigest& catalogue, int64_t& total_length) {
+  // An encrypted set is bound by its clear header, which names its key, its id and its length.
+  if (const std::optional<TSealedHeader> sealed = SealedHeaderOf(first_volume)) {
+    catalogue = SealedIdentityDigest(*sealed);
+    total_length = SealedLength(sealed->plain_length);
+    return;
+  }
   TArchiveReader in(first_volume);
   TArchiveHeader header;
   if (!ReadArchiveHeader(in, header)) throw TSalvorError(Tr("SetManifest", "não é uma cópia"));
@@ -201,34 +246,43 @@ void ArchiveBinding(const std::string& first_volume, TDigest& catalogue, int64_t
   total_length = header.total_length;
 }
 
-TManifestRead ReadSetManifest(const std::string& first_volume) {
-  TManifestRead read;
-  const std::string name = ManifestNameOf(first_volume);
-  if (!PathExists(name) && !IsSymbolicLink(name)) return read;
-  read.state = TManifestState::Bad;
+std::optional<TSetManifest> ReadManifestFile(const std::string& name, std::string* why) {
+  auto refuse = [why](const std::string& reason) -> std::optional<TSetManifest> {
+    if (why != nullptr) *why = reason;
+    return std::nullopt;
+  };
   try {
     if (IsSymbolicLink(name) || !FileExists(name)) {
-      read.problem = Fill(Tr("SetManifest", "o manifesto %1 não é um ficheiro"), name);
-      return read;
+      return refuse(Fill(Tr("SetManifest", "o manifesto %1 não é um ficheiro"), name));
     }
     std::string bytes;
     {
       TByteFile file(name, TOpenMode::Read);
       const int64_t size = file.Size();
       if (size > kManifestMaxBytes) {
-        read.problem =
-            Fill(Tr("SetManifest", "o manifesto %1 é maior do que qualquer manifesto"), name);
-        return read;
+        return refuse(
+            Fill(Tr("SetManifest", "o manifesto %1 é maior do que qualquer manifesto"), name));
       }
       bytes.assign(static_cast<size_t>(size), '\0');
       if (size > 0) file.ReadExact(bytes.data(), static_cast<int32_t>(size));
     }
-    std::string why;
-    std::optional<TSetManifest> manifest = DecodeSetManifest(bytes, &why);
-    if (!manifest) {
-      read.problem = Fill(Tr("SetManifest", "o manifesto %1: %2"), name, why);
-      return read;
-    }
+    std::string problem;
+    std::optional<TSetManifest> manifest = DecodeSetManifest(bytes, &problem);
+    if (!manifest) return refuse(Fill(Tr("SetManifest", "o manifesto %1: %2"), name, problem));
+    return manifest;
+  } catch (const TSalvorError& error) {
+    return refuse(Fill(Tr("SetManifest", "o manifesto %1 não se lê: %2"), name, error.what()));
+  }
+}
+
+TManifestRead ReadSetManifest(const std::string& first_volume) {
+  TManifestRead read;
+  const std::string name = ManifestNameOf(first_volume);
+  if (!PathExists(name) && !IsSymbolicLink(name)) return read;
+  read.state = TManifestState::Bad;
+  std::optional<TSetManifest> manifest = ReadManifestFile(name, &read.problem);
+  if (!manifest) return read;
+  try {
     TDigest catalogue{};
     int64_t total_length = 0;
     ArchiveBinding(first_volume, catalogue, total_length);

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "crypto/PasswordKey.h"
 #include "integrity/Checksum.h"
 
 namespace salvor {
@@ -18,6 +19,14 @@ namespace salvor {
 constexpr std::string_view kManifestExtension = "ZPM";
 // Longest manifest read, in bytes: a set of 999 volumes and the longest label fit in far less.
 constexpr int64_t kManifestMaxBytes = 16 * 1024;
+
+// An encrypted set's key, as its manifest carries it: the cost and salt of its password's key and
+// the data key wrapped by it (kWrappedKeyBytes). Changing the password rewrites only this.
+struct TSetKeyMaterial {
+  TKdfParams kdf;
+  std::string wrapped;
+  bool operator==(const TSetKeyMaterial&) const = default;
+};
 
 struct TSetManifest {
   std::string set_id;         // 32 lowercase hexadecimal digits
@@ -29,6 +38,8 @@ struct TSetManifest {
   std::vector<std::string> extensions;
   int64_t stream_length = 0;  // the archive's total length (its header's field)
   TDigest catalogue{};        // the catalogue's digest, as the check file has it
+  // An encrypted set's key ("key" line); none for a set in the clear.
+  std::optional<TSetKeyMaterial> key;
 };
 
 // A new random id: 128 bits as 32 lowercase hexadecimal digits.
@@ -60,6 +71,10 @@ struct TManifestRead {
   TSetManifest manifest;
   std::string problem;  // Portuguese, for Bad
 };
+
+// The manifest of name (BASE.ZPM), read and decoded without any binding; nothing, with why set,
+// when it cannot be read or decoded. Never throws.
+std::optional<TSetManifest> ReadManifestFile(const std::string& name, std::string* why = nullptr);
 
 // Reads BASE.ZPM beside first_volume and binds it to that archive (its total length and its
 // catalogue digest). Never throws.

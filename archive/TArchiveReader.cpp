@@ -5,18 +5,47 @@
 #include <cstring>
 
 #include "archive/ArchiveFormat.h"
+#include "archive/SealedHeader.h"
+#include "archive/SetKeys.h"
+#include "archive/SetVolumes.h"
+#include "crypto/ChunkCipher.h"
 #include "platform/Errors.h"
+#include "routines/Translate.h"
+#include "routines/Wrotinas.h"
 
 namespace salvor {
+
+struct TArchiveReader::TSealed {
+  TSealedHeader header;
+  std::unique_ptr<TChunkCipher> cipher;
+  int64_t chunks = 0;
+  int64_t loaded = -1;  // the chunk whose bytes plain holds
+  int64_t loaded_length = 0;
+  std::vector<uint8_t> sealed;
+  std::vector<uint8_t> plain;
+};
 
 TArchiveReader::TArchiveReader(const std::string& name) : buffer_(kCopyChunk) {
   open_[0].Open(name, TOpenMode::Read);
   size_ = open_[0].Size();
   volumes_.push_back({name, 0, size_});
   capacity_ = size_;
+  raw_size_ = size_;
+  OpenSealed();
 }
 
+TArchiveReader::~TArchiveReader() = default;
+
 TArchiveReader::TArchiveReader(const std::vector<std::string>& volumes) : buffer_(kCopyChunk) {
+  MeasureVolumes(volumes);
+  OpenSealed();
+}
+
+void TArchiveReader::MeasureVolumes(const std::vector<std::string>& volumes) {
+  volumes_.clear();
+  open_[0] = TByteFile();
+  open_[1] = TByteFile();
+  size_ = 0;
   if (volumes.empty()) throw TFileError(kErrFileNotFound, "");
   for (const std::string& name : volumes) {
     // Each volume is opened, not merely looked at, so that it fails as a read of it would.
@@ -40,11 +69,75 @@ TArchiveReader::TArchiveReader(const std::vector<std::string>& volumes) : buffer
     volumes_[k].start = size_;
     size_ += volumes_[k].length;
   }
+  raw_size_ = size_;
+}
+
+void TArchiveReader::OpenSealed() {
+  uint8_t start[kSealedHeaderBytes];
+  const int32_t n = ReadRawAt(0, start, static_cast<int32_t>(kSealedHeaderBytes));
+  const std::string_view bytes(reinterpret_cast<const char*>(start), static_cast<size_t>(n));
+  if (!IsSealedStart(bytes)) return;
+  std::string why;
+  const std::optional<TSealedHeader> header = DecodeSealedHeader(bytes, &why);
+  if (!header) throw TSalvorError(salvor::Fill(Tr("TArchiveReader", "%1: %2"), Name(), why));
+  const int64_t expected = SealedLength(header->plain_length, header->chunk_bytes);
+  // A first volume alone: the others lie beside it.
+  if (volumes_.size() == 1 && header->volume_count > 1 && raw_size_ < expected) {
+    MeasureVolumes(SetVolumeFiles(Name(), header->volume_count));
+  }
+  if (raw_size_ > expected) {
+    throw TSalvorError(salvor::Fill(Tr("TArchiveReader",
+                               "%1 tem mais bytes do que a cópia cifrada que começa nele: foi "
+                               "alterado."),
+                            volumes_.back().name));
+  }
+  auto sealed = std::make_unique<TSealed>();
+  sealed->header = *header;
+  TChunkBinding binding;
+  binding.set_id = header->set_id;
+  binding.nonce_prefix = header->nonce_prefix;
+  binding.header_digest = SealedHeaderDigest(*header);
+  sealed->cipher = std::make_unique<TChunkCipher>(OpenSetKey(*header, Name()), binding);
+  sealed->chunks = SealedChunkCount(header->plain_length, header->chunk_bytes);
+  sealed->sealed.resize(static_cast<size_t>(header->chunk_bytes) + kChunkTagBytes);
+  sealed->plain.resize(static_cast<size_t>(header->chunk_bytes));
+  sealed_ = std::move(sealed);
+  size_ = header->plain_length;
+}
+
+void TArchiveReader::LoadChunk(int64_t k) {
+  TSealed& s = *sealed_;
+  if (s.loaded == k) return;
+  s.loaded = -1;
+  const int64_t chunk = s.header.chunk_bytes;
+  const int64_t length = std::min<int64_t>(chunk, s.header.plain_length - k * chunk);
+  const int64_t at = kSealedHeaderBytes + k * (chunk + static_cast<int64_t>(kChunkTagBytes));
+  const auto count = static_cast<int32_t>(length + static_cast<int64_t>(kChunkTagBytes));
+  // The volumes the chunk lies in, for the message.
+  const size_t first = VolumeAt(std::min(at, raw_size_ - 1));
+  if (at + count > raw_size_) throw TFileError(kErrReadBeyondEnd, volumes_.back().name);
+  if (ReadRawAt(at, s.sealed.data(), count) != count) {
+    throw TFileError(kErrReadBeyondEnd, volumes_[first].name);
+  }
+  if (!s.cipher->OpenInto(static_cast<uint64_t>(k), k == s.chunks - 1, s.sealed.data(),
+                          static_cast<size_t>(count), s.plain.data())) {
+    const size_t last = VolumeAt(at + count - 1);
+    std::string where = volumes_[first].name;
+    if (last != first) where += Tr("TArchiveReader", " ou ") + volumes_[last].name;
+    throw TSalvorError(salvor::Fill(Tr("TArchiveReader",
+                               "%1 foi alterado ou não pertence a esta cópia: os bytes cifrados "
+                               "de %2 a %3 não se autenticam."),
+                            where, std::to_string(at - volumes_[first].start),
+                            std::to_string(at - volumes_[first].start + count - 1)));
+  }
+  s.loaded = k;
+  s.loaded_length = length;
 }
 
 TArchiveReader::TArchiveReader(const std::string& name, std::string bytes)
     : buffer_(bytes.begin(), bytes.end()) {
   size_ = static_cast<int64_t>(buffer_.size());
+  raw_size_ = size_;
   volumes_.push_back({name, 0, size_});
   capacity_ = size_;
   // Every byte is in the buffer: no read goes to a file.
@@ -93,8 +186,25 @@ TByteFile& TArchiveReader::OpenVolume(size_t k) {
 }
 
 int32_t TArchiveReader::ReadAt(int64_t position, uint8_t* out, int32_t count) {
+  if (!sealed_) return ReadRawAt(position, out, count);
   int32_t done = 0;
+  const int64_t chunk = sealed_->header.chunk_bytes;
   while (done < count && position < size_) {
+    const int64_t k = position / chunk;
+    LoadChunk(k);
+    const int64_t offset = position - k * chunk;
+    const auto n = static_cast<int32_t>(
+        std::min<int64_t>(count - done, sealed_->loaded_length - offset));
+    std::memcpy(out + done, sealed_->plain.data() + offset, static_cast<size_t>(n));
+    done += n;
+    position += n;
+  }
+  return done;
+}
+
+int32_t TArchiveReader::ReadRawAt(int64_t position, uint8_t* out, int32_t count) {
+  int32_t done = 0;
+  while (done < count && position < raw_size_) {
     const size_t k = VolumeAt(position);
     const TVolume& volume = volumes_[k];
     const int64_t offset = position - volume.start;

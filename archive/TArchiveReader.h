@@ -3,9 +3,13 @@
 // data before the bytes behind it have been read. The stream is one file (a first volume or a
 // joined stream) or the hard-disk volumes of a set read in place, one after the other, without a
 // joined copy. Files are opened for reading only, so a write-protected volume can be read.
+// An encrypted set (its first bytes a clear header) is read as the stream it holds: its chunks
+// opened with the set's key (asked for once per process), the other volumes opened beside the
+// first; a chunk that does not open ends the read with an error that names its volume.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,12 +31,15 @@ class TArchiveReader {
   explicit TArchiveReader(const std::vector<std::string>& volumes);
   // Bytes in memory (an unpacked catalogue), read under the name of the stream they came from.
   TArchiveReader(const std::string& name, std::string bytes);
+  ~TArchiveReader();
   TArchiveReader(const TArchiveReader&) = delete;
   TArchiveReader& operator=(const TArchiveReader&) = delete;
 
   // The file (the first volume) the user knows the stream by.
   const std::string& Name() const { return volumes_.front().name; }
-  // Size of the stream when it was opened (the sum of its volumes).
+  // Whether the files hold an encrypted set (read as the stream inside it).
+  bool Sealed() const { return sealed_ != nullptr; }
+  // Size of the stream when it was opened (the sum of its volumes; an encrypted set's stream).
   int64_t Size() const { return size_; }
   int64_t Position() const { return position_; }
   int64_t Remaining() const { return size_ - position_; }
@@ -73,12 +80,22 @@ class TArchiveReader {
     int64_t length = 0;  // its length when it was measured
   };
 
+  struct TSealed;
+  // Sets up the reading of an encrypted set whose clear header starts the files.
+  void OpenSealed();
+  // The bytes of chunk k opened into the sealed state.
+  void LoadChunk(int64_t k);
+  // Measures volumes and checks their lengths (every one but the last the same).
+  void MeasureVolumes(const std::vector<std::string>& volumes);
+
   // ReadSome from a position before the end; may throw having moved the position.
   int32_t ReadSomeFrom(void* buffer, int32_t count);
   void Fill();
   // Reads up to count bytes of the stream from position (< size_), crossing volumes; fewer only
   // when a single file shrank since it was opened.
   int32_t ReadAt(int64_t position, uint8_t* out, int32_t count);
+  // The same over the bytes of the files themselves (position < raw_size_).
+  int32_t ReadRawAt(int64_t position, uint8_t* out, int32_t count);
   // The volume that holds the byte at position (< size_).
   size_t VolumeAt(int64_t position) const;
   // Volume k, open; one more than the two kept open closes the one used least recently.
@@ -94,6 +111,8 @@ class TArchiveReader {
   int64_t buffer_start_ = 0;   // stream position of buffer_[0]
   int64_t buffer_length_ = 0;  // valid bytes in buffer_
   std::vector<uint8_t> buffer_;
+  int64_t raw_size_ = 0;  // the files' bytes (size_ but for an encrypted set)
+  std::unique_ptr<TSealed> sealed_;
 };
 
 }  // namespace salvor

@@ -216,7 +216,8 @@ void TBackupEngine::TImpl::RunSteps() {
   }
   // The Id its sets carry, given once, before anything of the run is written: the sets that the
   // definition made before it has one are still its own by their label.
-  if (HistoryWanted()) GiveDefinitionId();
+  if (HistoryWanted() || definition->Encryption) GiveDefinitionId();
+  OpenRunKey();
   CheckHistoryListable();
   const TArchiveChoice choice = ChooseArchiveVersion(*definition);
   CheckDisketteLabelStored(*definition, choice.version);
@@ -229,7 +230,8 @@ void TBackupEngine::TImpl::RunSteps() {
     return;
   }
   view.SetStage(ShownStage(kStageWorking));
-  cutter.wanted = VolumesWanted(*definition);
+  // An encrypted stream is written aside and sealed into its volumes (one when none are wanted).
+  cutter.wanted = VolumesWanted(*definition) || definition->Encryption;
   cutter.diskettes = DisketteVolumes(*definition);
   cutter.on_diskettes.clear();
   stream.version = choice.version;
@@ -258,6 +260,8 @@ void TBackupEngine::TImpl::RunSteps() {
   check = {};
   cutter.checks.clear();
   stream.total = 0;
+  stream.set_id = NewRandomId();
+  stream.sealed.reset();
   files->writer->Begin(*definition, stream.catalogue_size, stream.version, stream.properties);
   if (stream.copy_base) files->writer->SetCopyBase(std::move(stream.copy_base));
   progress.overall_size = definition->TotalSize;

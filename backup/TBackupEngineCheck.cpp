@@ -25,6 +25,12 @@ const TCheckData& TBackupEngine::TImpl::FinishedCheck() {
   id.cat_size = stream.catalogue_size;
   id.total_length = stream.total;
   id.catalogue = files->writer->CatalogueDigest();
+  // An encrypted set is known by its clear header; its check file lists no entry (their names
+  // and digests would be in the clear), the chunks' tags check every byte instead.
+  if (stream.sealed) {
+    id = SealedIdentity(*stream.sealed);
+    data.entries.clear();
+  }
   if (cutter.wanted) {
     data.volumes = cutter.checks;
   } else {

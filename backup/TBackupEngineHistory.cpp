@@ -74,6 +74,13 @@ void TBackupEngine::TImpl::GiveDefinitionId() {
   definition->Id = id;
 }
 
+void TBackupEngine::TImpl::OpenRunKey() {
+  stream.key.reset();
+  if (!definition->Encryption) return;
+  stream.key = std::make_unique<TRunKey>(
+      KeyForRun(DestinationDirectory(), definition->Id, definition->Label));
+}
+
 void TBackupEngine::TImpl::CheckHistoryListable() const {
   if (!HistoryWanted()) return;
   const std::string dir = DestinationDirectory();
@@ -117,7 +124,8 @@ std::vector<TRename> TBackupEngine::TImpl::KeepCurrentSet(const std::vector<TRen
 void TBackupEngine::TImpl::WriteManifestTemp(int64_t completed, int32_t volume_count,
                                              bool recovery, const TArchiveIdentity& identity) {
   TSetManifest manifest;
-  manifest.set_id = NewRandomId();
+  manifest.set_id = stream.set_id.empty() ? NewRandomId() : stream.set_id;
+  if (stream.key) manifest.key = stream.key->material;
   manifest.definition_id = definition->Id;
   manifest.completed = completed;
   manifest.label = definition->Label;

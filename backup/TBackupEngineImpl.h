@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <optional>
 #include <utility>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "platform/DestinationLock.h"
 #include "archive/SetCommit.h"
+#include "archive/SetKeys.h"
 #include "archive/SetProperties.h"
 #include "archive/TArchiveWriter.h"
 #include "backup/ContentBase.h"
@@ -93,6 +95,11 @@ struct TBackupStream {
   int32_t file = 0;         // the file being stored, 0-based in its section
   // Version 107: the set whose records the catalogue copies, until the writer takes it.
   std::unique_ptr<TCatalogueBaseIndex> copy_base;
+  // An encrypted definition: the run's key, and the set's id (in its manifest and, sealed, in its
+  // clear header) and clear header once the stream is sealed.
+  std::unique_ptr<TRunKey> key;
+  std::string set_id;
+  std::optional<TSealedHeader> sealed;
 };
 
 // The progress of a run: the files handed to the compression jobs and the bytes they read.
@@ -113,8 +120,8 @@ struct TVolumeCutter {
   bool diskettes = false;  // one per diskette in drive A:
   std::string name;        // of the volume being written
   int32_t number = 1;
-  int32_t capacity = 0;
-  int32_t room = 0;
+  int64_t capacity = 0;
+  int64_t room = 0;
   // Where each diskette volume written so far lies in the stream: a diskette is recognised by
   // what it holds, one of these volumes.
   struct TStreamSlice {
@@ -218,6 +225,8 @@ struct TBackupEngine::TImpl {
   void CheckHistoryListable() const;
   // Gives the definition file its Id ([Info] Id) when it has none yet.
   void GiveDefinitionId();
+  // An encrypted definition's key for the run (asked before anything is written).
+  void OpenRunKey();
   // The run's clock: the completion time of its set (the wall clock unless a test set one).
   int64_t RunClock() const;
   // Whose sets the run lists: the definition's label and Id.

@@ -2,11 +2,13 @@
 // destination directory or one per diskette in drive A:, and writes the volume count into
 // volume 1.
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "archive/ArchiveFormat.h"
 #include "archive/BackupChecks.h"
 #include "archive/DestinationTemp.h"
+#include "archive/StreamSealer.h"
 #include "archive/VolumeLayout.h"
 #include "backup/RunStages.h"
 #include "backup/TBackupEngineImpl.h"
@@ -44,11 +46,30 @@ void TBackupEngine::TImpl::CutVolumes() {
   view.SetStage(ShownStage(kStageVolumes));
   TByteFile& data = files->writer->DataFile();
   int64_t rest = data.Size();
+  // An encrypted set: the cutter reads the sealed stream instead, its count of volumes known
+  // before (every volume but the last holds the capacity), and written inside it too.
+  std::unique_ptr<TStreamSealer> sealer;
+  if (stream.key) {
+    const int64_t length = SealedLength(rest);
+    int64_t count = 1;
+    if (UsesVolumeSize(*definition)) {
+      const int64_t capacity = static_cast<int64_t>(definition->VolSizes) * 1024;
+      count = (length + capacity - 1) / capacity;
+    }
+    std::string count_bytes;
+    PutInt32(count_bytes, static_cast<int32_t>(count));
+    data.Seek(kVolumeCountOffset);
+    data.Write(count_bytes.data(), static_cast<int32_t>(count_bytes.size()));
+    stream.sealed = NewSealedHeader(rest, stream.version, stream.set_id, stream.key->key_id);
+    stream.sealed->volume_count = static_cast<int32_t>(count);
+    sealer = std::make_unique<TStreamSealer>(data, stream.key->data_key, *stream.sealed);
+    rest = sealer->Length();
+  }
   if (UsesVolumeSize(*definition)) {
     const int64_t capacity = static_cast<int64_t>(definition->VolSizes) * 1024;
     CheckVolumeNumber((rest + capacity - 1) / capacity);
   }
-  data.Seek(0);
+  if (!sealer) data.Seek(0);
   cutter.checks.clear();
   cutter.hash.reset();
   cutter.first_hash.reset();
@@ -61,7 +82,11 @@ void TBackupEngine::TImpl::CutVolumes() {
   while (Running() && rest > 0) {
     const auto chunk =
         static_cast<int32_t>(std::min<int64_t>({rest, kCopyChunk, int64_t{cutter.room}}));
-    data.ReadExact(buffer.data(), chunk);
+    if (sealer) {
+      sealer->Read(buffer.data(), chunk);
+    } else {
+      data.ReadExact(buffer.data(), chunk);
+    }
     files->volume.Write(buffer.data(), chunk);
     HashVolume(buffer.data(), chunk);
     if (cutter.diskettes) cutter.as_written.Update(buffer.data(), static_cast<size_t>(chunk));
@@ -162,7 +187,9 @@ void TBackupEngine::TImpl::GetVolume(int32_t k, bool is_new) {
   if (cutter.diskettes) {
     if (!AskForDiskette(k, is_new)) return;  // cancelled
   } else {
-    cutter.capacity = definition->VolSizes * 1024;
+    // An encrypted set without volumes is one volume, of any length.
+    cutter.capacity = VolumesWanted(*definition) ? int64_t{definition->VolSizes} * 1024
+                                                 : std::numeric_limits<int64_t>::max();
     if (is_new) {
       TBackupRunFiles::TVolumeFile volume;
       TDestinationTemp temp = CreateDestinationTemp(DestinationDirectory(), definition->Label);
@@ -220,7 +247,7 @@ bool TBackupEngine::TImpl::AskForDiskette(int32_t k, bool is_new) {
                "Esta diskette não tem espaço suficiente para o tamanho de volume especificado!"));
         continue;
       }
-      cutter.capacity = static_cast<int32_t>(fixed ? wanted : free);
+      cutter.capacity = fixed ? wanted : free;
     } else if (!cutter.on_diskettes.empty() && VolumeOfThisRunInDrive() != 1) {
       view.ShowError(Tr("TBackupEngine", "Esta nao é a primeira diskette!"));
       continue;

@@ -43,6 +43,7 @@ salvor_add_gtest(kept_space_test KeptSpace_test.cpp)
 # Versions that store only what changed: contents named by digest, held by earlier sets.
 salvor_add_gtest(versions_run_test VersionsRun_test.cpp)
 salvor_add_gtest(versions_upgrade_test Versions106Upgrade_test.cpp)
+salvor_add_gtest(encrypted_run_test EncryptedRun_test.cpp)
 salvor_add_gtest(repeated_warnings_test RepeatedWarnings_test.cpp)
 
 # Drives the salvor-cli executable, which must be built first.

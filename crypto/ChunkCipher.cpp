@@ -34,6 +34,13 @@ TSecretBytes DeriveSubkey(const TSecretBytes& data_key, TSubkey which) {
   return subkey;
 }
 
+std::array<uint8_t, 16> KeyIdOf(const TSecretBytes& data_key) {
+  const TSecretBytes subkey = DeriveSubkey(data_key, TSubkey::KeyId);
+  std::array<uint8_t, 16> id{};
+  std::copy(subkey.Data(), subkey.Data() + id.size(), id.begin());
+  return id;
+}
+
 TChunkCipher::TChunkCipher(const TSecretBytes& data_key, const TChunkBinding& binding)
     : key_(DeriveSubkey(data_key, TSubkey::StreamChunks)), binding_(binding) {}
 
@@ -84,6 +91,28 @@ std::optional<std::string> TChunkCipher::Open(uint64_t index, bool last,
   }
   plain.resize(static_cast<size_t>(length));
   return plain;
+}
+
+void TChunkCipher::SealInto(uint64_t index, bool last, const uint8_t* plain, size_t count,
+                            uint8_t* out) const {
+  const std::array<uint8_t, 24> nonce = Nonce(index);
+  const std::string ad = AssociatedData(index, last);
+  unsigned long long length = 0;
+  crypto_aead_xchacha20poly1305_ietf_encrypt(out, &length, plain, count,
+                                             reinterpret_cast<const unsigned char*>(ad.data()),
+                                             ad.size(), nullptr, nonce.data(), key_.Data());
+}
+
+bool TChunkCipher::OpenInto(uint64_t index, bool last, const uint8_t* sealed, size_t count,
+                            uint8_t* out) const {
+  if (count < kChunkTagBytes) return false;
+  const std::array<uint8_t, 24> nonce = Nonce(index);
+  const std::string ad = AssociatedData(index, last);
+  unsigned long long length = 0;
+  return crypto_aead_xchacha20poly1305_ietf_decrypt(
+             out, &length, nullptr, sealed, count,
+             reinterpret_cast<const unsigned char*>(ad.data()), ad.size(), nonce.data(),
+             key_.Data()) == 0;
 }
 
 }  // namespace salvor

@@ -22,10 +22,15 @@ enum class TSubkey : uint64_t {
   StreamChunks = 1,    // the chunks of every set's stream
   ContentDigests = 2,  // the keyed digests that name contents across versions
   CheckEntries = 3,    // the check file's entries
+  KeyId = 4,           // the public name of a data key (KeyIdOf)
 };
 TSecretBytes DeriveSubkey(const TSecretBytes& data_key, TSubkey which);
 
 constexpr size_t kChunkTagBytes = 16;
+
+// 16 bytes that name a data key without revealing it (the first bytes of its KeyId subkey): a
+// set's clear header carries it, so that a reader knows which key opens the set.
+std::array<uint8_t, 16> KeyIdOf(const TSecretBytes& data_key);
 
 struct TChunkBinding {
   std::array<uint8_t, 16> set_id{};        // the set's id, as its manifest has it
@@ -43,6 +48,12 @@ class TChunkCipher {
   // The plain bytes, or nothing when sealed is not chunk index (last or not, as given) of this
   // set under this key and header.
   std::optional<std::string> Open(uint64_t index, bool last, std::string_view sealed) const;
+  // The same in place: Seal writes count + kChunkTagBytes bytes to out; Open writes
+  // count - kChunkTagBytes bytes to out (which may be sealed itself) and answers false when the
+  // chunk does not open (out then holds nothing of it).
+  void SealInto(uint64_t index, bool last, const uint8_t* plain, size_t count, uint8_t* out) const;
+  bool OpenInto(uint64_t index, bool last, const uint8_t* sealed, size_t count,
+                uint8_t* out) const;
 
  private:
   std::array<uint8_t, 24> Nonce(uint64_t index) const;

@@ -6,6 +6,7 @@
 #include "archive/ArchiveFormat.h"
 #include "archive/CatalogueDigest.h"
 #include "archive/CatalogueReader.h"
+#include "archive/SealedHeader.h"
 #include "archive/TArchiveReader.h"
 #include "archive/TArchiveWriter.h"
 #include "archive/VolumeLayout.h"
@@ -36,6 +37,10 @@ void ReadHeaderOf(TArchiveReader& in, TArchiveHeader& header) {
 }  // namespace
 
 TArchiveIdentity ReadArchiveIdentity(const std::string& first_volume) {
+  // An encrypted set is known by its clear header alone: no key is needed to check or repair it.
+  if (const std::optional<TSealedHeader> sealed = SealedHeaderOf(first_volume)) {
+    return SealedIdentity(*sealed);
+  }
   TArchiveReader in(first_volume);
   TArchiveHeader header;
   ReadHeaderOf(in, header);
@@ -49,8 +54,21 @@ TArchiveIdentity ReadArchiveIdentity(const std::string& first_volume) {
   return id;
 }
 
+TArchiveIdentity SealedIdentity(const TSealedHeader& header) {
+  TArchiveIdentity id;
+  id.version = header.inner_version;
+  id.label = std::string(8, '\0');
+  id.volume_count = header.volume_count;
+  id.cat_size = kSealedHeaderBytes;
+  id.total_length = SealedLength(header.plain_length, header.chunk_bytes);
+  id.catalogue = SealedIdentityDigest(header);
+  return id;
+}
+
 bool IsDisketteArchive(const std::string& first_volume) {
   try {
+    // Encrypted sets are never written to diskettes.
+    if (SealedHeaderOf(first_volume)) return false;
     TArchiveReader in(first_volume);
     TArchiveHeader header;
     ReadHeaderOf(in, header);

@@ -33,6 +33,11 @@ struct TArchiveIdentity {
 // header cannot be read.
 TArchiveIdentity ReadArchiveIdentity(const std::string& first_volume);
 
+struct TSealedHeader;
+// The identity of an encrypted set, from its clear header: the inner archive version, no label,
+// the header's length as CatSize, the whole set's length, the header's digest as the catalogue's.
+TArchiveIdentity SealedIdentity(const TSealedHeader& header);
+
 // Whether the archive whose first volume is first_volume was written to diskettes (the Options
 // of its catalogue); false when they cannot be read.
 bool IsDisketteArchive(const std::string& first_volume);

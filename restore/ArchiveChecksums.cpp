@@ -1,6 +1,8 @@
 #include "restore/ArchiveChecksums.h"
 
+#include "archive/SealedHeader.h"
 #include "archive/VolumeJoiner.h"
+#include "platform/Errors.h"
 #include "platform/FileSystem.h"
 #include "platform/Utf8.h"
 #include "routines/ShownText.h"
@@ -18,12 +20,17 @@ TArchiveChecksums TArchiveChecksums::Find(const std::string& first_volume) {
   checks.file = std::move(found.file);
   checks.catalogue_agrees = found.catalogue_agrees;
   checks.note = std::move(found.note);
+  try {
+    checks.sealed = SealedHeaderOf(first_volume).has_value();
+  } catch (const TSalvorError&) {
+    checks.sealed = true;  // an encrypted set's damaged head: its reader says so
+  }
   return checks;
 }
 
 const TDigest* TArchiveChecksums::Content(size_t index, int32_t section,
                                           const std::string& name) const {
-  if (!present || index >= data.entries.size()) return nullptr;
+  if (!present || sealed || index >= data.entries.size()) return nullptr;
   const TEntryCheck& entry = data.entries[index];
   if (entry.section != section || entry.name != name) return nullptr;
   return &entry.content;

@@ -19,6 +19,9 @@ struct TArchiveChecksums {
   std::string file;      // where it was found
   bool catalogue_agrees = true;  // the catalogue's digest is the recorded one
   std::string note;  // without one: a state-folder copy of the label that might be this set's
+  // An encrypted set: its check file holds the volumes' digests only (the entries' names and
+  // digests would be in the clear); the tag of every chunk checks the bytes instead.
+  bool sealed = false;
 
   // Looks for the check file of first_volume (beside it, then for a diskette set in the state
   // folder), matched to the archive by its identity (FindCheckFile).

@@ -1,6 +1,8 @@
 // Verification of a backup.
 #include "restore/TArchiveVerifier.h"
 
+#include "archive/SealedHeader.h"
+
 #include <algorithm>
 #include <atomic>
 #include <exception>
@@ -209,7 +211,7 @@ void TWalk::CheckLink(TArchiveReader& stream, const std::string& where, const TE
                       const TFileItem& item, size_t entry, int32_t section) {
   ++report_.files_checked;
   const TDigest* recorded = checks_.Content(entry, section, item.Name);
-  if (checks_.present && recorded == nullptr) {
+  if (checks_.present && !checks_.sealed && recorded == nullptr) {
     Problem(
         Fill(Tr("TArchiveVerifier", "%1: o ficheiro de verificação não tem este ficheiro"), where));
   }
@@ -360,7 +362,7 @@ bool TWalk::CheckEntry(TArchiveReader& stream, TEntryReader& entries, const std:
   }
   std::string mismatch;
   const TDigest* recorded = checks_.Content(entry, section, item.Name);
-  if (checks_.present && recorded == nullptr) {
+  if (checks_.present && !checks_.sealed && recorded == nullptr) {
     Problem(
         Fill(Tr("TArchiveVerifier", "%1: o ficheiro de verificação não tem este ficheiro"), where));
   }
@@ -611,6 +613,23 @@ TVerifyReport TArchiveVerifier::VerifyArchive(const std::string& first_volume,
     TMyBackup catalogue;
     TArchiveHeader header;
     std::vector<int64_t> records;
+    // An encrypted set's volumes are checked against its check file without its key (without a
+    // check file, its structure is read as any set's, with the key).
+    if (quick && SealedHeaderOf(first_volume)) {
+      const TArchiveChecksums checks = TArchiveChecksums::Find(first_volume);
+      if (checks.present) {
+        report.checksums = true;
+        if (!checks.catalogue_agrees) {
+          report.problems.push_back(CatalogueMismatchText(first_volume, checks.file));
+        }
+        report.volumes_checked = static_cast<int32_t>(checks.data.volumes.size());
+        for (std::string& problem :
+             CheckVolumeDigests(first_volume, false, checks.data, &report.damaged_volumes)) {
+          report.problems.push_back(std::move(problem));
+        }
+        return report;
+      }
+    }
     {
       TArchiveReader first(first_volume);
       if (!ReadCatalogue(first, catalogue, header, &records)) {

@@ -116,6 +116,7 @@ void WriteDefinition(const std::string& file, const TDefinitionRecipe& recipe) {
   definition.Compression = recipe.compression;
   definition.Recovery = recipe.recovery;
   definition.FullEvery = recipe.full_every;
+  definition.Encryption = recipe.encryption;
   for (const auto& s : recipe.sections) {
     TSecDefinition d;
     d.Path = s.path;

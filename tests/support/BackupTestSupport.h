@@ -99,6 +99,7 @@ struct TDefinitionRecipe {
   std::string compression = "normal";  // [Info] Compression
   int32_t recovery = 0;  // [Info] Recovery: no recovery file unless set
   int32_t full_every = 0;  // [Info] FullEvery
+  bool encryption = false;  // [Info] Encryption
 };
 
 // Writes a definition file through the model's own Save.
