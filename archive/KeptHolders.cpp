@@ -139,7 +139,7 @@ std::unique_ptr<TArchiveReader> OpenHolderSet(const std::string& directory,
     for (int32_t v = 2; v <= volumes; ++v) files.push_back(HardDiskVolumeName(first, v));
     stream = OpenSetVolumes(files);
     if (!ReadHeaderProperties(*stream, header) || !IsZstdVersion(header.version) ||
-        stream->Size() != holder.stream_length) {
+        stream->SetLength() != holder.stream_length) {
       throw TSalvorError(Fill(Tr("KeptHolders", "%1 não é o conjunto que guarda o conteúdo"),
                               first));
     }

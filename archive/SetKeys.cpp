@@ -158,9 +158,24 @@ TSecretBytes OpenSetKey(const TSealedHeader& header, const std::string& first_vo
   TPasswordRequest request;
   request.definition_id = found.front().read.definition_id;
   request.shown_name = first_volume;
-  TSecretBytes key = AskAndOpen(Materials(found), request, [&header](const TSecretBytes& key) {
-    return KeyIdOf(key) == header.key_id;
-  });
+  // A password that opens a key, but not the one the header names: the header was changed, or
+  // the set is another definition's.
+  bool another_key = false;
+  TSecretBytes key;
+  try {
+    key = AskAndOpen(Materials(found), request,
+                     [&header, &another_key](const TSecretBytes& opened) {
+                       const bool same = KeyIdOf(opened) == header.key_id;
+                       another_key = another_key || !same;
+                       return same;
+                     });
+  } catch (const TWrongPasswordError&) {
+    if (!another_key) throw;
+    throw TSalvorError(Fill(Tr("SetKeys",
+                               "A chave que a palavra-passe abre não é a de %1: o seu cabeçalho "
+                               "foi alterado, ou o conjunto é de outra definição."),
+                            first_volume));
+  }
   RememberDataKey(key);
   return key;
 }

@@ -121,6 +121,29 @@ bool ParseKeyMaterial(std::string_view text, TSetKeyMaterial& key) {
   return true;
 }
 
+// "-", or holders as "ID.LENGTH.DIGEST" apart by spaces (at most one per set of a directory).
+bool ParseNeeds(std::string_view text, std::vector<THolderSet>& needs) {
+  if (text == "-") return true;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find(' ', start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view item = text.substr(start, end - start);
+    const size_t first = item.find('.');
+    const size_t second = first == std::string_view::npos ? first : item.find('.', first + 1);
+    if (second == std::string_view::npos || needs.size() >= 10000) return false;
+    THolderSet set;
+    if (!IdFromHex(item.substr(0, first), set.set_id) ||
+        !ParseCount(item.substr(first + 1, second - first - 1), set.stream_length) ||
+        !ParseDigest(item.substr(second + 1), set.catalogue)) {
+      return false;
+    }
+    needs.push_back(set);
+    start = end + 1;
+  }
+  return !needs.empty();
+}
+
 }  // namespace
 
 std::string NewRandomId() {
@@ -160,6 +183,13 @@ std::string EncodeSetManifest(const TSetManifest& manifest) {
     const TSetKeyMaterial& key = *manifest.key;
     text += "key " + std::to_string(key.kdf.ops) + " " + std::to_string(key.kdf.memory) + " " +
             IdHex(key.kdf.salt) + " " + BytesHex(key.wrapped) + "\n";
+    text += "needs";
+    if (manifest.needs.empty()) text += " -";
+    for (const THolderSet& set : manifest.needs) {
+      text += " " + IdHex(set.set_id) + "." + std::to_string(set.stream_length) + "." +
+              DigestHex(set.catalogue);
+    }
+    text += "\n";
   }
   return text + "digest " + DigestHex(DigestOf(text.data(), text.size())) + "\n";
 }
@@ -174,7 +204,7 @@ std::optional<TSetManifest> DecodeSetManifest(std::string_view bytes, std::strin
     return refuse(TrNoop("SetManifest", "manifesto maior do que qualquer manifesto"));
   }
   std::vector<std::string_view> lines;
-  if (!SplitLines(bytes, lines) || (lines.size() != 9 && lines.size() != 10) ||
+  if (!SplitLines(bytes, lines) || (lines.size() != 9 && lines.size() != 11) ||
       lines[0] != kHead) {
     return refuse(TrNoop("SetManifest", "manifesto cortado ou de formato desconhecido"));
   }
@@ -210,12 +240,15 @@ std::optional<TSetManifest> DecodeSetManifest(std::string_view bytes, std::strin
   if (!Field(lines[7], "catalogue", value) || !ParseDigest(value, manifest.catalogue)) {
     return refuse(TrNoop("SetManifest", "resumo do catálogo inválido"));
   }
-  if (lines.size() == 10) {
+  if (lines.size() == 11) {
     TSetKeyMaterial key;
     if (!Field(lines[8], "key", value) || !ParseKeyMaterial(value, key)) {
       return refuse(TrNoop("SetManifest", "chave cifrada inválida"));
     }
     manifest.key = std::move(key);
+    if (!Field(lines[9], "needs", value) || !ParseNeeds(value, manifest.needs)) {
+      return refuse(TrNoop("SetManifest", "lista de conjuntos necessários inválida"));
+    }
   }
   // Only the one spelling that EncodeSetManifest writes (no leading zeros, no second form).
   if (EncodeSetManifest(manifest) != bytes)

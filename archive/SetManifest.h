@@ -11,14 +11,16 @@
 #include <string_view>
 #include <vector>
 
+#include "archive/HeldContents.h"
 #include "crypto/PasswordKey.h"
 #include "integrity/Checksum.h"
 
 namespace salvor {
 
 constexpr std::string_view kManifestExtension = "ZPM";
-// Longest manifest read, in bytes: a set of 999 volumes and the longest label fit in far less.
-constexpr int64_t kManifestMaxBytes = 16 * 1024;
+// Longest manifest read, in bytes: a set of 999 volumes, the longest label and the needs of an
+// encrypted version that refers to thousands of sets fit in less.
+constexpr int64_t kManifestMaxBytes = 1024 * 1024;
 
 // An encrypted set's key, as its manifest carries it: the cost and salt of its password's key and
 // the data key wrapped by it (kWrappedKeyBytes). Changing the password rewrites only this.
@@ -40,6 +42,9 @@ struct TSetManifest {
   TDigest catalogue{};        // the catalogue's digest, as the check file has it
   // An encrypted set's key ("key" line); none for a set in the clear.
   std::optional<TSetKeyMaterial> key;
+  // An encrypted set: the earlier sets its version needs ("needs" line, its holder table), so
+  // that the history is kept and pruned without the key.
+  std::vector<THolderSet> needs;
 };
 
 // A new random id: 128 bits as 32 lowercase hexadecimal digits.

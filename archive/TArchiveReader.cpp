@@ -8,8 +8,10 @@
 #include "archive/SealedHeader.h"
 #include "archive/SetKeys.h"
 #include "archive/SetVolumes.h"
+#include "archive/VolumeJoiner.h"
 #include "crypto/ChunkCipher.h"
 #include "platform/Errors.h"
+#include "platform/FileSystem.h"
 #include "routines/Translate.h"
 #include "routines/Wrotinas.h"
 
@@ -82,7 +84,8 @@ void TArchiveReader::OpenSealed() {
   if (!header) throw TSalvorError(salvor::Fill(Tr("TArchiveReader", "%1: %2"), Name(), why));
   const int64_t expected = SealedLength(header->plain_length, header->chunk_bytes);
   // A first volume alone: the others lie beside it.
-  if (volumes_.size() == 1 && header->volume_count > 1 && raw_size_ < expected) {
+  if (volumes_.size() == 1 && header->volume_count > 1 && raw_size_ < expected &&
+      PathExists(HardDiskVolumeName(Name(), 2))) {
     MeasureVolumes(SetVolumeFiles(Name(), header->volume_count));
   }
   if (raw_size_ > expected) {
@@ -103,6 +106,10 @@ void TArchiveReader::OpenSealed() {
   sealed->plain.resize(static_cast<size_t>(header->chunk_bytes));
   sealed_ = std::move(sealed);
   size_ = header->plain_length;
+}
+
+int64_t TArchiveReader::SetLength() const {
+  return sealed_ ? SealedLength(size_, sealed_->header.chunk_bytes) : size_;
 }
 
 void TArchiveReader::LoadChunk(int64_t k) {

@@ -39,6 +39,9 @@ class TArchiveReader {
   const std::string& Name() const { return volumes_.front().name; }
   // Whether the files hold an encrypted set (read as the stream inside it).
   bool Sealed() const { return sealed_ != nullptr; }
+  // The length of the set as its files should hold it: Size(), or for an encrypted set the
+  // sealed stream's (what its manifest and the holder tables record).
+  int64_t SetLength() const;
   // Size of the stream when it was opened (the sum of its volumes; an encrypted set's stream).
   int64_t Size() const { return size_; }
   int64_t Position() const { return position_; }

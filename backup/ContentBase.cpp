@@ -22,7 +22,8 @@ size_t TContentBase::THash::operator()(const TKey& key) const {
   return h ^ static_cast<size_t>(key.size);
 }
 
-TContentBase::TContentBase(const std::vector<TArchiveVersion>& versions) {
+TContentBase::TContentBase(const std::vector<TArchiveVersion>& versions, bool checks_needed)
+    : checks_needed_(checks_needed) {
   // Every set first, so that a set's holder table can name the older ones by their place.
   std::vector<const TArchiveVersion*> kept;
   for (const TArchiveVersion& version : versions) {
@@ -79,7 +80,7 @@ bool TContentBase::AddSet(const TArchiveVersion& version, int32_t index, bool ne
           ? holder_set[static_cast<size_t>(packed->base - 1)]
           : -1;
   std::vector<TEntryCheck> checks;
-  if (newest) {
+  if (newest && checks_needed_) {
     try {
       const TCheckData data = ReadCheckFile(CheckFileName(version.first_volume));
       checks = data.entries;
@@ -112,7 +113,9 @@ bool TContentBase::AddSet(const TArchiveVersion& version, int32_t index, bool ne
       TBaseFile file;
       file.content = where;
       file.state = content.state;
-      if (checks_agree && record < checks.size() && checks[record].name == item.Name &&
+      if (!checks_needed_) {
+        file.check_known = true;
+      } else if (checks_agree && record < checks.size() && checks[record].name == item.Name &&
           checks[record].section == s) {
         file.check = checks[record].content;
         file.check_known = true;

@@ -39,8 +39,9 @@ class TContentBase {
  public:
   TContentBase() = default;
   // Reads the whole 106 sets among versions (newest first). A set that cannot be read is passed
-  // over: the run stores what only it held again.
-  explicit TContentBase(const std::vector<TArchiveVersion>& versions);
+  // over: the run stores what only it held again. checks_needed false (an encrypted run, whose
+  // check file lists no file): a file's check digest is not needed to take it as unchanged.
+  explicit TContentBase(const std::vector<TArchiveVersion>& versions, bool checks_needed = true);
 
   // The sets the run may refer to (the holder table's room).
   int32_t SetCount() const { return static_cast<int32_t>(sets_.size()); }
@@ -80,6 +81,7 @@ class TContentBase {
   };
   // Reads one set; returns false when it cannot be read.
   bool AddSet(const TArchiveVersion& version, int32_t index, bool newest);
+  bool checks_needed_ = true;
 
   std::vector<THolderSet> sets_;
   // What the header of each set says of its packed catalogue (107); empty for a 106 set.

@@ -6,10 +6,15 @@
 #include <map>
 
 #include "archive/SetKeys.h"
+#include "archive/VolumeJoiner.h"
+#include "crypto/KeyWrap.h"
+#include "crypto/PasswordKey.h"
+#include "integrity/RecoveryRepair.h"
 #include "archive/SetManifest.h"
 #include "backup/TBackupEngine.h"
 #include "crypto/PasswordSource.h"
 #include "history/ArchiveVersions.h"
+#include "history/NeededSets.h"
 #include "platform/Errors.h"
 #include "restore/TArchiveVerifier.h"
 #include "restore/TRestoreEngine.h"
@@ -85,14 +90,262 @@ class EncryptedRunTest : public TUmaskBackupTest {
   TCheapKeyDerivation cheap_;
 };
 
-TEST_F(EncryptedRunTest, ASetRestoresWithItsPasswordAndNotWithAnother) {
-  const TTree tree = {{"/carta.txt", "Querida avó, segredo"}, {"/d/notas.md", std::string(200000, 'n')}};
+// Random bytes: nothing of them compresses, so a tree of them makes several volumes.
+std::string Noise(size_t count, uint32_t seed) {
+  std::string bytes(count, '\0');
+  for (char& c : bytes) {
+    seed = seed * 1103515245u + 12345u;
+    c = static_cast<char>(seed >> 16);
+  }
+  return bytes;
+}
+
+void FlipByte(const std::string& file, int64_t at) {
+  std::string bytes = ReadFile(file);
+  if (at < 0) at += static_cast<int64_t>(bytes.size());
+  bytes[static_cast<size_t>(at)] ^= 0x20;
+  WriteFile(file, bytes);
+}
+
+TEST_F(EncryptedRunTest, ASetRestoresWithItsPasswordAndNotWithAnotherOrNone) {
+  const TTree tree = {{"/carta.txt", "Querida avó, segredo"},
+                      {"/d/notas.md", std::string(200000, 'n')}};
   Write(tree);
   ASSERT_EQ(RunWith(EncryptedRecipe(), "palavra certa"), "");
   EXPECT_EQ(Restored(Out("COPIA.ZPV"), "palavra certa"), tree);
+  const struct {
+    const char* what;
+    std::vector<std::string> answers;
+    std::string error;
+  } refused[] = {
+      {"a wrong password", {"outra"}, "Palavra-passe errada."},
+      {"no password", {}, Out("COPIA.ZPV") + " está cifrada: sem a sua palavra-passe não se pode ler."},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.what);
+    ForgetDataKeys();
+    TFixedPassword source(c.answers);
+    TPasswordSourceScope scope(&source);
+    TRestoreRecorder view;
+    TRestoreEngine engine(view);
+    try {
+      engine.OpenArchive(Out("COPIA.ZPV"), rmRestore);
+      ADD_FAILURE() << "opened";
+    } catch (const TSalvorError& e) {
+      EXPECT_EQ(std::string(e.what()), c.error);
+    }
+    EXPECT_FALSE(fs::exists(root_ / "alvo"));
+  }
+}
+
+TEST_F(EncryptedRunTest, NothingOfTheTreeIsInTheClearInAnyFileOfTheSets) {
+  const std::string secret_name = "nome_muito_secreto";
+  const std::string secret_text = "CONTEUDO-CONFIDENCIAL-DO-UTILIZADOR ";
+  TTree tree = {{"/" + secret_name + ".txt", secret_text + "um"},
+                {"/pasta_privada/diario.txt", [&] {
+                   std::string text;
+                   for (int i = 0; i < 3000; ++i) text += secret_text + std::to_string(i) + "\n";
+                   return text;
+                 }()},
+                {"/fotos/ferias.raw", Noise(150000, 7)}};
+  Write(tree);
+  TDefinitionRecipe recipe = EncryptedRecipe(3);
+  recipe.options = 2 + 16;  // volumes of a fixed size
+  recipe.vol_sizes = 64;
+  recipe.recovery = 10;
+  ASSERT_EQ(RunWith(recipe, "segredo", 1790000000), "");
+  tree["/" + secret_name + ".txt"] += " mudado";
+  WriteFile(Src("/" + secret_name + ".txt"), tree["/" + secret_name + ".txt"]);
+  ASSERT_EQ(RunWith(recipe, "segredo", 1790086400), "");
+  EXPECT_EQ(Restored(Out("COPIA.ZPV"), "segredo"), tree);
+  const std::vector<std::string> files = ListDir(Out());
+  EXPECT_GT(files.size(), 8u);
+  for (const std::string& name : files) {
+    SCOPED_TRACE(name);
+    const std::string bytes = ReadFile(Out(name));
+    for (const std::string& clear :
+         {secret_name, std::string("pasta_privada"), std::string("diario"), std::string("ferias"),
+          std::string("CONFIDENCIAL"), Src(), std::string("Teste")}) {
+      EXPECT_EQ(bytes.find(clear), std::string::npos) << clear;
+    }
+  }
+}
+
+TEST_F(EncryptedRunTest, AnyChangeToASetIsFoundAndNamed) {
+  const TTree tree = {{"/a.raw", Noise(150000, 1)}, {"/b.txt", "beta"}};
+  TDefinitionRecipe recipe = EncryptedRecipe();
+  recipe.options = 2 + 16;
+  recipe.vol_sizes = 64;
+  const struct {
+    const char* what;
+    std::function<void(const std::string& out)> damage;
+    std::string named;  // a text the error must have
+  } cases[] = {
+      {"the set id in the clear header", [](const std::string& out) { FlipByte(out + "/COPIA.ZPV", 40); },
+       "COPIA.ZPV"},
+      {"the key id in the clear header", [](const std::string& out) { FlipByte(out + "/COPIA.ZPV", 70); },
+       "COPIA.ZPV"},
+      {"the stream's length in the clear header",
+       [](const std::string& out) { FlipByte(out + "/COPIA.ZPV", 25); }, "COPIA.ZPV"},
+      {"the wrapped key in the manifest",
+       [](const std::string& out) { FlipByte(out + "/COPIA.ZPM", -60); }, "COPIA.ZPM"},
+      {"the first chunk", [](const std::string& out) { FlipByte(out + "/COPIA.ZPV", 100); },
+       "COPIA.ZPV"},
+      {"a chunk of volume 2", [](const std::string& out) { FlipByte(out + "/COPIA.002", 30000); },
+       "COPIA.002"},
+      {"the last chunk", [](const std::string& out) { FlipByte(out + "/COPIA.003", -3); },
+       "COPIA.003"},
+      {"the last volume cut short",
+       [](const std::string& out) {
+         const std::string bytes = ReadFile(out + "/COPIA.003");
+         WriteFile(out + "/COPIA.003", bytes.substr(0, bytes.size() - 20));
+       },
+       "COPIA.003"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const std::string& name : ListDir(Out())) fs::remove(Out(name));
+    Write(tree);
+    ASSERT_EQ(RunWith(recipe, "chave"), "");
+    ASSERT_TRUE(fs::exists(Out("COPIA.003")));
+    ASSERT_FALSE(fs::exists(Out("COPIA.004")));
+    c.damage(Out());
+    std::string error;
+    const TTree restored = Restored(Out("COPIA.ZPV"), "chave", &error);
+    EXPECT_NE(restored, tree);
+    EXPECT_NE(error.find(c.named), std::string::npos) << error;
+  }
+}
+
+TEST_F(EncryptedRunTest, AVolumeOfAnotherSetOfTheDefinitionIsRefused) {
+  // Two versions of one definition: the same key, volumes of the same length.
+  TDefinitionRecipe recipe = EncryptedRecipe(2);
+  recipe.options = 2 + 16;
+  recipe.vol_sizes = 64;
+  Write({{"/a.raw", Noise(150000, 1)}});
+  ASSERT_EQ(RunWith(recipe, "chave", 1790000000), "");
+  Write({{"/a.raw", Noise(150000, 2)}});
+  ASSERT_EQ(RunWith(recipe, "chave", 1790086400), "");
+  const std::vector<TArchiveVersion> versions = ListVersions(Out(), "COPIA", UtcCalendar());
+  ASSERT_EQ(versions.size(), 2u);
+  const std::string older_second = HardDiskVolumeName(versions[1].first_volume, 2);
+  ASSERT_EQ(fs::file_size(older_second), fs::file_size(Out("COPIA.002")));
+  fs::copy_file(older_second, Out("COPIA.002"), fs::copy_options::overwrite_existing);
   std::string error;
-  EXPECT_TRUE(Restored(Out("COPIA.ZPV"), "outra", &error).empty());
-  EXPECT_EQ(error, "Palavra-passe errada.");
+  EXPECT_TRUE(Restored(Out("COPIA.ZPV"), "chave", &error).empty());
+  EXPECT_NE(error.find(Out("COPIA.002")), std::string::npos) << error;
+  EXPECT_NE(error.find("não pertence a esta cópia"), std::string::npos) << error;
+}
+
+TEST_F(EncryptedRunTest, VolumesAreCheckedAndRepairedWithoutThePassword) {
+  TDefinitionRecipe recipe = EncryptedRecipe();
+  recipe.options = 2 + 16;
+  recipe.vol_sizes = 64;
+  recipe.recovery = 20;
+  const TTree tree = {{"/a.raw", Noise(150000, 3)}};
+  Write(tree);
+  ASSERT_EQ(RunWith(recipe, "chave"), "");
+  ForgetDataKeys();
+  TFixedPassword none({});
+  TPasswordSourceScope scope(&none);
+  const auto quick = [this] {
+    TRestoreRecorder view;
+    TArchiveVerifier verifier(view);
+    return verifier.Verify(Out("COPIA.ZPV"), nullptr, nullptr, true);
+  };
+  TVerifyReport report = quick();
+  EXPECT_TRUE(report.checksums);
+  EXPECT_EQ(report.volumes_checked, 3);
+  EXPECT_TRUE(report.problems.empty()) << report.problems.front();
+  const std::string written = ReadFile(Out("COPIA.002"));
+  FlipByte(Out("COPIA.002"), 5000);
+  report = quick();
+  ASSERT_EQ(report.damaged_volumes.size(), 1u);
+  EXPECT_EQ(report.damaged_volumes.front(), Out("COPIA.002"));
+  const TRepairScan scan = ScanForRepair(Out("COPIA.ZPV"));
+  ASSERT_TRUE(scan.Repairable());
+  EXPECT_EQ(RepairVolumes(scan).size(), 1u);
+  EXPECT_EQ(ReadFile(Out("COPIA.002")), written);
+  EXPECT_TRUE(quick().problems.empty());
+  EXPECT_TRUE(none.requests.empty());  // no password was asked for any of it
+  EXPECT_EQ(Restored(Out("COPIA.ZPV"), "chave"), tree);
+}
+
+TEST_F(EncryptedRunTest, ARunWithTheWrongPasswordWritesNothing) {
+  Write({{"/a.txt", "alfa"}});
+  ASSERT_EQ(RunWith(EncryptedRecipe(3), "certa", 1790000000), "");
+  std::map<std::string, std::string> before;
+  for (const std::string& name : ListDir(Out())) before[name] = ReadFile(Out(name));
+  WriteFile(Src("/a.txt"), "alfa mudado");
+  EXPECT_EQ(RunWith(EncryptedRecipe(3), "errada", 1790086400), "Palavra-passe errada.");
+  std::map<std::string, std::string> after;
+  for (const std::string& name : ListDir(Out())) after[name] = ReadFile(Out(name));
+  EXPECT_EQ(after, before);
+  EXPECT_TRUE(Leftovers().empty());
+}
+
+TEST_F(EncryptedRunTest, VersionsOfAnEncryptedDefinitionEachRestoreTheirTree) {
+  TTree tree = {{"/a.txt", "alfa"}, {"/grande", Noise(300000, 9)}, {"/c.txt", "gama"}};
+  Write(tree);
+  std::vector<TTree> trees;
+  int64_t when = 1790000000;
+  for (int run = 0; run < 3; ++run) {
+    if (run > 0) {
+      tree["/a.txt"] += " mudado " + std::to_string(run);
+      WriteFile(Src("/a.txt"), tree["/a.txt"]);
+    }
+    ASSERT_EQ(RunWith(EncryptedRecipe(5), "chave", when += 86400), "");
+    trees.push_back(tree);
+  }
+  {
+    // Without the key: every set is whole by its clear header and manifest, and what each
+    // version needs is known (the history is kept and pruned without the password).
+    ForgetDataKeys();
+    TFixedPassword none({});
+    TPasswordSourceScope scope(&none);
+    const std::vector<TArchiveVersion> versions = ListVersions(Out(), "COPIA", UtcCalendar());
+    ASSERT_EQ(versions.size(), 3u);
+    for (const TArchiveVersion& version : versions) {
+      EXPECT_TRUE(version.whole) << version.problem;
+      EXPECT_TRUE(version.sealed_unread);
+    }
+    const TVersionNeeds needs = NeedsOf(versions, 0);
+    EXPECT_EQ(needs.missing, 0);
+    EXPECT_NE(std::find(needs.sets.begin(), needs.sets.end(), 2u), needs.sets.end());
+    EXPECT_TRUE(none.requests.empty());
+  }
+  ForgetDataKeys();
+  TFixedPassword source({"chave"});
+  TPasswordSourceScope scope(&source);
+  const std::vector<TArchiveVersion> versions = ListVersions(Out(), "COPIA", UtcCalendar());
+  ASSERT_EQ(versions.size(), 3u);
+  // The later versions hold only what changed: the big file is in the first set alone.
+  EXPECT_LT(fs::file_size(versions[0].first_volume), 100000u);
+  for (size_t i = 0; i < versions.size(); ++i) {
+    EXPECT_EQ(Restored(versions[i].first_volume, "chave"), trees[trees.size() - 1 - i]);
+  }
+}
+
+TEST_F(EncryptedRunTest, OnlyTheFullFormatIsEncrypted) {
+  Write({{"/a.txt", "alfa"}});
+  TDefinitionRecipe recipe = EncryptedRecipe();
+  recipe.format = "auto";
+  EXPECT_NE(RunWith(recipe, "chave").find("Só o formato completo pode ser cifrado"),
+            std::string::npos);
+  EXPECT_TRUE(ListDir(Out()).empty());
+}
+
+// The program's own cost, measured here: a set records at least libsodium's moderate limits.
+TEST(EncryptedKeyCost, ANewKeyRecordsAtLeastTheModerateLimits) {
+  TTempDir dir;
+  const TSecretBytes password = SecretFromText("uma palavra");
+  const TSecretBytes data_key = NewDataKey();
+  const TSetKeyMaterial material = WrapForPassword(data_key, password);
+  EXPECT_GE(material.kdf.ops, KdfModerateOps());
+  EXPECT_GE(material.kdf.memory, KdfModerateMemory());
+  const std::optional<TSecretBytes> opened = OpenKeyMaterial(material, password);
+  ASSERT_TRUE(opened.has_value());
+  EXPECT_TRUE(opened->SameAs(data_key));
 }
 
 }  // namespace

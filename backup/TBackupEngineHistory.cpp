@@ -125,7 +125,10 @@ void TBackupEngine::TImpl::WriteManifestTemp(int64_t completed, int32_t volume_c
                                              bool recovery, const TArchiveIdentity& identity) {
   TSetManifest manifest;
   manifest.set_id = stream.set_id.empty() ? NewRandomId() : stream.set_id;
-  if (stream.key) manifest.key = stream.key->material;
+  if (stream.key) {
+    manifest.key = stream.key->material;
+    manifest.needs = stream.set_properties.holders;
+  }
   manifest.definition_id = definition->Id;
   manifest.completed = completed;
   manifest.label = definition->Label;

@@ -19,7 +19,10 @@ constexpr int64_t kRereadDays = 30;
 }  // namespace
 
 void TBackupEngine::TImpl::PrepareContentBase() {
-  stream.base = std::make_unique<TContentBase>(ListVersions(DestinationDirectory(), Owner(), calendar));
+  // An encrypted set's check file lists no file: no check digest is carried from version to
+  // version.
+  stream.base = std::make_unique<TContentBase>(
+      ListVersions(DestinationDirectory(), Owner(), calendar), stream.key == nullptr);
   stream.zstd.name_contents = true;
   // Every FullEvery days a version holds every content itself, copied from the kept sets.
   const int64_t every = definition->FullEvery;

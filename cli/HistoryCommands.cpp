@@ -79,6 +79,7 @@ int RunVersions(const std::vector<std::string>& args) {
       nlohmann::ordered_json line = {{"first_volume", ToUtf8(v.first_volume)},
                                      {"completed", CompletedText(v.completed, 'T')},
                                      {"files", v.file_count},
+                                     {"encrypted_unread", v.sealed_unread},
                                      {"bytes", v.bytes},
                                      {"kept_by", kept_by}};
       if (!v.whole) line["problem"] = ToUtf8(v.problem);
@@ -95,7 +96,8 @@ int RunVersions(const std::vector<std::string>& args) {
     } else {
       const std::string needs = v.whole ? NeedsText(plan.versions, i) : std::string();
       PrintLine(ShownText(v.first_volume) + "\t" + CompletedText(v.completed, ' ') + "\t" +
-                GroupedCount(v.file_count) + "\t" + GroupedCount(v.bytes) + "\t" +
+                (v.sealed_unread ? Tr("HistoryCommands", "cifrada") : GroupedCount(v.file_count)) +
+                "\t" + GroupedCount(v.bytes) + "\t" +
                 (v.whole ? KeptByWords(plan.kept_by[i])
                          : Fill(Tr("HistoryCommands", "incompleto: %1"), ShownText(v.problem))) +
                 (needs.empty() ? std::string() : "\t" + needs));

@@ -7,6 +7,8 @@
 
 #include "archive/ArchiveFormat.h"
 #include "archive/CatalogueReader.h"
+#include "archive/SealedHeader.h"
+#include "archive/SetKeys.h"
 #include "archive/KeptHolders.h"
 #include "archive/SetManifest.h"
 #include "history/HistoryNames.h"
@@ -52,6 +54,36 @@ bool SameCivilTime(const TCivilTime& a, const TCivilTime& b) {
          a.minute == b.minute && a.second == b.second;
 }
 
+// An encrypted set seen through its clear header and manifest: whole when the manifest counts
+// its volumes and they hold the set's length.
+void InspectSealed(TArchiveVersion& version, const TSealedHeader& header,
+                   int32_t manifest_volumes) {
+  version.sealed_unread = true;
+  if (!version.manifest) {
+    version.problem = Tr("ArchiveVersions", "cópia cifrada sem manifesto");
+    return;
+  }
+  if (manifest_volumes != header.volume_count) {
+    version.problem = Tr("ArchiveVersions", "o manifesto não conta os volumes da cópia");
+    return;
+  }
+  int64_t length = 0;
+  for (int32_t k = 1; k <= header.volume_count; ++k) {
+    const std::string volume = VolumeOf(version.base, k);
+    if (!FileExists(volume) || IsSymbolicLink(volume)) {
+      version.problem = Fill(Tr("ArchiveVersions", "falta o volume %1"), NameOf(volume));
+      return;
+    }
+    length += FileSizeOf(volume);
+  }
+  if (length != SealedLength(header.plain_length, header.chunk_bytes)) {
+    version.problem = Tr("ArchiveVersions", "o tamanho dos volumes não é o da cópia");
+    return;
+  }
+  version.whole = true;
+  version.problem.clear();
+}
+
 // Reads one set's header and catalogue: fills whole, problem and file_count. manifest_volumes:
 // the count of volumes the manifest names (0 for a set without one). legacy_mark: for a dated
 // set without a manifest whose label the header cannot hold whole, whether its first volume
@@ -61,6 +93,13 @@ void InspectVersion(TArchiveVersion& version, const std::string& label, int32_t 
   version.whole = false;
   version.file_count = 0;
   try {
+    // An encrypted set is judged without its key when the key is not open (no password asked:
+    // the history is listed and pruned without it).
+    const std::optional<TSealedHeader> sealed = SealedHeaderOf(version.first_volume);
+    if (sealed && !DataKeyOpen(sealed->key_id)) {
+      InspectSealed(version, *sealed, manifest_volumes);
+      return;
+    }
     TArchiveReader in(version.first_volume);
     TMyBackup catalogue;
     TArchiveHeader header;
@@ -105,7 +144,10 @@ void InspectVersion(TArchiveVersion& version, const std::string& label, int32_t 
       }
       length += FileSizeOf(volume);
     }
-    if (length != header.total_length) {
+    // An encrypted set's volumes hold the sealed stream: its length says what they hold.
+    const int64_t expected =
+        sealed ? SealedLength(sealed->plain_length, sealed->chunk_bytes) : header.total_length;
+    if (length != expected) {
       version.problem = Tr("ArchiveVersions", "o tamanho dos volumes não é o da cópia");
       return;
     }

@@ -37,6 +37,9 @@ struct TArchiveVersion {
   bool whole = false;     // this definition's, a catalogue that reads, every volume there
   std::string problem;    // why it is not whole (chosen language), "" when whole
   int32_t file_count = 0;
+  // An encrypted set whose key is not open: judged by its clear header and manifest, its files
+  // not counted (file_count 0).
+  bool sealed_unread = false;
   int64_t bytes = 0;  // of every file of the set on disk
 };
 

@@ -10,6 +10,7 @@
 #include "archive/CatalogueReader.h"
 #include "archive/HeldContents.h"
 #include "archive/KeptHolders.h"
+#include "archive/SealedHeader.h"
 #include "archive/SetManifest.h"
 #include "history/DefinitionHistory.h"
 #include "routines/TRunMeter.h"
@@ -23,6 +24,12 @@ namespace {
 // The holder table of a version; nothing when it cannot be read.
 std::optional<std::vector<THolderSet>> HoldersOf(const TArchiveVersion& version) {
   try {
+    // An encrypted set says what it needs in its manifest, read without its key.
+    if (SealedHeaderOf(version.first_volume)) {
+      const std::optional<TSetManifest> manifest = ClaimedManifest(version.first_volume);
+      if (!manifest || !manifest->key) return std::nullopt;
+      return manifest->needs;
+    }
     std::vector<std::string> volumes;
     for (const std::string& file : version.files) {
       if (IsVolumeFileName(file)) volumes.push_back(file);

@@ -82,7 +82,11 @@ bool TFormVersions::ShowVersions(const std::string& definition_file, TVersionCho
                              ? ToQt(CompletedDateText(v.completed))
                              : QCoreApplication::translate("salvor::TFormVersions", "(sem data)");
     auto* row = new QTreeWidgetItem(
-        {date, v.whole ? ToQt(GroupedCount(v.file_count)) : QString(), ToQt(GroupedSize(v.bytes)),
+        {date,
+         !v.whole          ? QString()
+         : v.sealed_unread ? QCoreApplication::translate("salvor::TFormVersions", "cifrada")
+                           : ToQt(GroupedCount(v.file_count)),
+         ToQt(GroupedSize(v.bytes)),
          v.whole ? ToQt(KeptByWords(plan.kept_by[i]))
                  : QCoreApplication::translate("salvor::TFormVersions", "incompleto: %1")
                        .arg(ToQt(ShownText(v.problem)))});

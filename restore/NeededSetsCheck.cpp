@@ -5,6 +5,7 @@
 
 #include "archive/ArchiveFormat.h"
 #include "archive/KeptHolders.h"
+#include "archive/SealedHeader.h"
 #include "integrity/VolumeDigests.h"
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
@@ -14,16 +15,24 @@
 namespace salvor {
 
 void CheckNeededSets(const std::string& first_volume, TVerifyReport& report) {
-  TArchiveHeader header;
+  std::vector<THolderSet> holders;
   try {
-    TArchiveReader in(first_volume);
-    if (!ReadHeaderProperties(in, header)) return;
+    if (SealedHeaderOf(first_volume)) {
+      // An encrypted set's manifest names them: its volumes are checked without its key.
+      const std::optional<TSetManifest> manifest = ClaimedManifest(first_volume);
+      if (!manifest || !manifest->key) return;
+      holders = manifest->needs;
+    } else {
+      TArchiveHeader header;
+      TArchiveReader in(first_volume);
+      if (!ReadHeaderProperties(in, header) || !IsHoldingVersion(header.version)) return;
+      holders = header.properties.holders;
+    }
   } catch (const std::exception&) {
     return;  // the version's own check said what is wrong with it
   }
-  if (!IsHoldingVersion(header.version)) return;
   const std::string dir = DirectoryOf(first_volume);
-  for (const THolderSet& holder : header.properties.holders) {
+  for (const THolderSet& holder : holders) {
     std::string first;
     try {
       first = FindHolderSet(dir, holder);

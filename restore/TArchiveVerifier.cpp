@@ -1,8 +1,6 @@
 // Verification of a backup.
 #include "restore/TArchiveVerifier.h"
 
-#include "archive/SealedHeader.h"
-
 #include <algorithm>
 #include <atomic>
 #include <exception>
@@ -18,6 +16,7 @@
 #include "archive/LinkEntries.h"
 #include "archive/LinkEntryReader.h"
 #include "archive/RestorePaths.h"
+#include "archive/SealedHeader.h"
 #include "archive/TArchiveReader.h"
 #include "archive/TEntryReader.h"
 #include "archive/VolumeJoiner.h"
@@ -678,7 +677,8 @@ TVerifyReport TArchiveVerifier::VerifyArchive(const std::string& first_volume,
     std::vector<uint8_t> buffer(kCopyChunk);
     std::string stream_name = first_volume;
     TTempFile joined_file;
-    const bool joined = VolumeLayoutOf(catalogue.Options).joined;
+    // An encrypted set's volumes are read in place: its reader opens them beside the first.
+    const bool joined = VolumeLayoutOf(catalogue.Options).joined && !checks.sealed;
     // Volumes that are joined first are read by the join: their check starts after it, so that
     // one medium is not read in two places at once.
     if (volumes_wanted && !joined) volumes.Start(first_volume, checks.data);

@@ -295,7 +295,8 @@ void TRestoreEngine::TImpl::JoinAndRestore() {
   // drive once the others are joined.
   checks = TArchiveChecksums::Find(archive_name);
   TTempFile joined_file;
-  if (VolumeLayoutOf(catalogue->Options).joined) {
+  // An encrypted set's volumes are read in place: its reader opens them beside the first.
+  if (VolumeLayoutOf(catalogue->Options).joined && !checks.sealed) {
     view.SetStage(TrNoop("TRestoreEngine", "Reconstruindo dados"));  // as it is: see Run
     joined_file = TTempFile(CreateTempFile("", "SLV"));
     joined_name = joined_file.Name();
