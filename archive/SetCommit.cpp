@@ -42,6 +42,11 @@ bool IsDatedName(const std::string& name, const std::string& label) {
          DatedBaseTime(BaseOf(name), label).has_value();
 }
 
+// A file of a set of label: the newest (LABEL.ext) or a kept one (LABEL-YYYYMMDD-HHMMSS.ext).
+bool IsSetFileName(const std::string& name, const std::string& label) {
+  return IsLabelName(name, label) || IsDatedName(name, label);
+}
+
 // The commit's files by name within the directory: new (temporary, final), old (final, aside)
 // and kept (final, dated).
 struct TJournal {
@@ -83,7 +88,7 @@ bool ParseJournal(const std::string& text, const std::string& label, TJournal& j
       journal.kept.emplace_back(std::move(first), std::move(second));
       continue;
     }
-    if (!IsLabelName(first, label) || !IsLabelName(second, label)) return false;
+    if (!IsSetFileName(first, label) || !IsSetFileName(second, label)) return false;
     if (line[0] == 'N' && IsDestinationTemp(first, label)) {
       journal.added.emplace_back(std::move(first), std::move(second));
     } else if (line[0] == 'O' && IsCommitLeftover(second, label)) {
@@ -153,7 +158,7 @@ void TSetCommit::Run(const std::vector<TRename>& renames, const std::vector<std:
   TJournal journal;
   for (const TRename& rename : renames) {
     const std::string from = NameOf(rename.from), to = NameOf(rename.to);
-    if (!IsDestinationTemp(from, label_) || !IsLabelName(to, label_)) {
+    if (!IsDestinationTemp(from, label_) || !IsSetFileName(to, label_)) {
       throw TFileError(kErrInvalidFilename, rename.to);
     }
     journal.added.emplace_back(from, to);
@@ -174,7 +179,7 @@ void TSetCommit::Run(const std::vector<TRename>& renames, const std::vector<std:
     if (moved) continue;
     // A file or a link of that name; a directory is never put aside (it was refused before).
     if (!FileExists(old) && !IsSymbolicLink(old)) continue;
-    if (!IsLabelName(NameOf(old), label_)) throw TFileError(kErrInvalidFilename, old);
+    if (!IsSetFileName(NameOf(old), label_)) throw TFileError(kErrInvalidFilename, old);
     journal.aside.emplace_back(NameOf(old), AsideName(label_, journal.aside.size() + 1));
     old_known.push_back(old);
   }

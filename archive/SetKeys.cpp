@@ -123,6 +123,11 @@ std::vector<TFoundKey> KeyMaterialIn(const std::string& directory) {
   std::vector<TSearchEntry> entries;
   try {
     entries = FindEntries(JoinPath(directory, "*." + std::string(kManifestExtension)), false);
+    // A password change that a kill cut short may have put manifests aside under temporary
+    // names: their key material opens the sets until the next run finishes or undoes it.
+    for (TSearchEntry& entry : FindEntries(JoinPath(directory, "*.TMP"), false)) {
+      entries.push_back(std::move(entry));
+    }
   } catch (const TSalvorError&) {
     return found;
   }

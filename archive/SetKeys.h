@@ -59,8 +59,9 @@ struct TRunKey {
 TRunKey KeyForRun(const std::string& directory, const std::string& definition_id,
                   const std::string& shown_name);
 
-// The key material of every manifest in directory that carries some, newest first (what
-// KeyForRun and OpenSetKey try).
+// The key material of every manifest in directory that carries some (BASE.ZPM, and manifests under
+// temporary names that a password change cut short left), newest first (what KeyForRun and
+// OpenSetKey try).
 struct TFoundKey {
   std::string manifest;  // the file
   TSetManifest read;

@@ -1,19 +1,27 @@
 // Runs of an encrypted definition: the set restores with its password, refuses without it, holds
 // nothing of the tree in the clear, and any change to its bytes is found and named.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <map>
 
+#include "archive/CatalogueReader.h"
 #include "archive/SetKeys.h"
+#include "archive/TArchiveReader.h"
 #include "archive/VolumeJoiner.h"
 #include "crypto/KeyWrap.h"
 #include "crypto/PasswordKey.h"
+#include "integrity/ContentDigest.h"
 #include "integrity/RecoveryRepair.h"
 #include "archive/SetManifest.h"
 #include "backup/TBackupEngine.h"
 #include "crypto/PasswordSource.h"
+#include "archive/SetCommit.h"
 #include "history/ArchiveVersions.h"
+#include "history/PasswordChange.h"
+#include "platform/FaultSeam.h"
 #include "history/NeededSets.h"
 #include "platform/Errors.h"
 #include "restore/TArchiveVerifier.h"
@@ -324,6 +332,15 @@ TEST_F(EncryptedRunTest, VersionsOfAnEncryptedDefinitionEachRestoreTheirTree) {
   for (size_t i = 0; i < versions.size(); ++i) {
     EXPECT_EQ(Restored(versions[i].first_volume, "chave"), trees[trees.size() - 1 - i]);
   }
+  // The digests that name contents are keyed: the plain BLAKE2b of a known file is not among them.
+  TArchiveReader in(Out("COPIA.ZPV"));
+  TMyBackup catalogue;
+  TArchiveHeader header;
+  ASSERT_TRUE(ReadCatalogue(in, catalogue, header));
+  ASSERT_FALSE(header.contents.empty());
+  const std::string big = tree.at("/grande");
+  const TContentDigest plain = ContentDigestOf(big.data(), big.size());
+  for (const TContentRecord& content : header.contents) EXPECT_NE(content.digest, plain);
 }
 
 TEST_F(EncryptedRunTest, OnlyTheFullFormatIsEncrypted) {
@@ -333,6 +350,149 @@ TEST_F(EncryptedRunTest, OnlyTheFullFormatIsEncrypted) {
   EXPECT_NE(RunWith(recipe, "chave").find("Só o formato completo pode ser cifrado"),
             std::string::npos);
   EXPECT_TRUE(ListDir(Out()).empty());
+}
+
+// The sets of the definition, each opened with the first of passwords that opens it: the
+// password that opened each, "" for none.
+std::vector<std::string> OpeningPasswords(const std::string& out,
+                                          const std::vector<std::string>& passwords) {
+  std::vector<std::string> opened;
+  for (const TArchiveVersion& version : ListVersions(out, "COPIA", UtcCalendar())) {
+    std::string which;
+    for (const std::string& password : passwords) {
+      ForgetDataKeys();
+      TFixedPassword source({password});
+      TPasswordSourceScope scope(&source);
+      try {
+        TArchiveReader in(version.first_volume);
+        which = password;
+        break;
+      } catch (const TSalvorError&) {
+      }
+    }
+    opened.push_back(which);
+  }
+  ForgetDataKeys();
+  return opened;
+}
+
+class PasswordChangeTest : public EncryptedRunTest {
+ protected:
+  // Three versions under "velha", with volumes and recovery data.
+  void MakeSets() {
+    recipe_ = EncryptedRecipe(5);
+    recipe_.options = 2 + 16;
+    recipe_.vol_sizes = 64;
+    recipe_.recovery = 10;
+    int64_t when = 1790000000;
+    for (int run = 0; run < 3; ++run) {
+      Write({{"/a.raw", Noise(100000, static_cast<uint32_t>(run))}, {"/b.txt", "beta"}});
+      ASSERT_EQ(RunWith(recipe_, "velha", when += 86400), "");
+    }
+  }
+  void Change(const std::string& old_password, const std::string& new_password) {
+    TMyBackup definition;
+    definition.Load(DefinitionFile());
+    ChangeDefinitionPassword(definition, SecretFromText(old_password),
+                             SecretFromText(new_password));
+  }
+  std::map<std::string, std::string> Files() const {
+    std::map<std::string, std::string> files;
+    for (const std::string& name : ListDir(Out())) files[name] = ReadFile(Out(name));
+    return files;
+  }
+  TDefinitionRecipe recipe_;
+};
+
+TEST_F(PasswordChangeTest, ANewPasswordRewritesOnlyTheManifests) {
+  MakeSets();
+  const std::map<std::string, std::string> before = Files();
+  EXPECT_THROW(Change("outra", "nova"), TWrongPasswordError);
+  EXPECT_EQ(Files(), before);
+  Change("velha", "nova");
+  const std::map<std::string, std::string> after = Files();
+  ASSERT_EQ(after.size(), before.size());
+  for (const auto& [name, bytes] : before) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(after.count(name), 1u);
+    // Volumes, check and recovery files as they were: only the wrapped key changed.
+    EXPECT_EQ(after.at(name) == bytes, !name.ends_with(".ZPM"));
+  }
+  EXPECT_EQ(OpeningPasswords(Out(), {"velha", "nova"}),
+            std::vector<std::string>({"nova", "nova", "nova"}));
+  // The next run takes the new password, and refuses the old one.
+  EXPECT_EQ(RunWith(recipe_, "velha", 1791000000), "Palavra-passe errada.");
+  EXPECT_EQ(RunWith(recipe_, "nova", 1791000000), "");
+}
+
+TEST_F(PasswordChangeTest, AFailedRenameAnywhereLeavesTheOldPasswordEverywhere) {
+  MakeSets();
+  int failures = 0;
+  for (int64_t n = 0; n < 30; ++n) {
+    SCOPED_TRACE(n);
+    FaultPlan() = {};
+    FaultPlan().renames_before_failure = n;
+    bool failed = false;
+    try {
+      Change("velha", "nova");
+    } catch (const TFileError&) {
+      failed = true;
+    }
+    FaultPlan() = {};
+    if (!failed) {
+      EXPECT_EQ(OpeningPasswords(Out(), {"velha", "nova"}),
+                std::vector<std::string>({"nova", "nova", "nova"}));
+      break;
+    }
+    ++failures;
+    EXPECT_EQ(OpeningPasswords(Out(), {"velha", "nova"}),
+              std::vector<std::string>({"velha", "velha", "velha"}));
+    EXPECT_TRUE(TempFilesIn(Out()).empty());
+  }
+  EXPECT_GE(failures, 7);  // the journal, three put aside, three put in place
+}
+
+TEST_F(PasswordChangeTest, AKillAtAnyStepLeavesEverySetOpenWithOnePassword) {
+  MakeSets();
+  const std::map<std::string, std::string> start = Files();
+  bool old_seen = false, new_seen = false;
+  for (int64_t n = 0; n < 40; ++n) {
+    SCOPED_TRACE(n);
+    for (const std::string& name : ListDir(Out())) fs::remove(Out(name));
+    for (const auto& [name, bytes] : start) WriteFile(Out(name), bytes);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      FaultPlan().steps_before_exit = n;
+      try {
+        Change("velha", "nova");
+      } catch (...) {
+        _exit(1);
+      }
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(child, waitpid(child, &status, 0));
+    ASSERT_TRUE(WIFEXITED(status));
+    // Before anything finishes or undoes the change, every set opens with one of the two.
+    for (const std::string& opened : OpeningPasswords(Out(), {"velha", "nova"})) {
+      EXPECT_FALSE(opened.empty());
+    }
+    ResolveCommit(Out(), "COPIA");
+    const std::vector<std::string> opened = OpeningPasswords(Out(), {"velha", "nova"});
+    if (WEXITSTATUS(status) == 0) {
+      EXPECT_EQ(opened, std::vector<std::string>({"nova", "nova", "nova"}));
+      break;
+    }
+    ASSERT_EQ(WEXITSTATUS(status), kFaultExitCode);
+    const bool all_old = opened == std::vector<std::string>({"velha", "velha", "velha"});
+    const bool all_new = opened == std::vector<std::string>({"nova", "nova", "nova"});
+    EXPECT_TRUE(all_old || all_new);
+    old_seen = old_seen || all_old;
+    new_seen = new_seen || all_new;
+  }
+  EXPECT_TRUE(old_seen);
+  EXPECT_TRUE(new_seen);
 }
 
 // The program's own cost, measured here: a set records at least libsodium's moderate limits.

@@ -123,7 +123,11 @@ bool ZstdPass(TZstdCompressor& zstd, const std::string& name, int64_t pledged,
   int32_t count = source.Read(block.data(), kZstdFirstBlock);
   TStreamHash content;
   std::optional<TContentHash> named;
-  if (settings.name_contents) named.emplace();
+  if (settings.name_contents && settings.content_key != nullptr) {
+    named.emplace(settings.content_key, size_t{32});
+  } else if (settings.name_contents) {
+    named.emplace();
+  }
   auto take = [&](int32_t n) {
     out.length += n;
     content.Update(block.data(), static_cast<size_t>(n));

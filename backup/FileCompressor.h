@@ -57,6 +57,8 @@ struct TZstdSettings {
   int32_t workers = 0;
   // The contents are also named by their BLAKE2b digest (a 106 set: TCompressedFile::name).
   bool name_contents = false;
+  // An encrypted definition names them by a digest keyed with this (32 bytes), else nullptr.
+  const uint8_t* content_key = nullptr;
 };
 
 // As CompressFile, with zstd: the file becomes one zstd frame that records its length

@@ -98,6 +98,7 @@ struct TBackupStream {
   // An encrypted definition: the run's key, and the set's id (in its manifest and, sealed, in its
   // clear header) and clear header once the stream is sealed.
   std::unique_ptr<TRunKey> key;
+  TSecretBytes content_key;  // the key of the digests that name contents (an encrypted run)
   std::string set_id;
   std::optional<TSealedHeader> sealed;
 };

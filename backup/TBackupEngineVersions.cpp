@@ -5,6 +5,7 @@
 #include "archive/EntryHead.h"
 #include "backup/RunStages.h"
 #include "backup/TBackupEngineImpl.h"
+#include "crypto/ChunkCipher.h"
 #include "history/ArchiveVersions.h"
 #include "platform/FileSystem.h"
 #include "routines/Wrotinas.h"
@@ -24,6 +25,10 @@ void TBackupEngine::TImpl::PrepareContentBase() {
   stream.base = std::make_unique<TContentBase>(
       ListVersions(DestinationDirectory(), Owner(), calendar), stream.key == nullptr);
   stream.zstd.name_contents = true;
+  if (stream.key) {
+    stream.content_key = DeriveSubkey(stream.key->data_key, TSubkey::ContentDigests);
+    stream.zstd.content_key = stream.content_key.Data();
+  }
   // Every FullEvery days a version holds every content itself, copied from the kept sets.
   const int64_t every = definition->FullEvery;
   const int64_t last = stream.base->LastSelfContained();

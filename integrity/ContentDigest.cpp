@@ -3,6 +3,7 @@
 
 #include <sodium.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace salvor {
@@ -26,7 +27,18 @@ TContentHash::TContentHash() : state_(std::make_unique<TState>()) {
   crypto_generichash_init(&state_->state, nullptr, 0, crypto_generichash_BYTES);
 }
 
-TContentHash::~TContentHash() = default;
+TContentHash::TContentHash(const uint8_t* key, size_t key_length)
+    : state_(std::make_unique<TState>()) {
+  StartSodium();
+  if (key_length < crypto_generichash_KEYBYTES_MIN || key_length > key_.size()) {
+    throw std::invalid_argument("content key length");
+  }
+  std::copy(key, key + key_length, key_.begin());
+  key_length_ = key_length;
+  crypto_generichash_init(&state_->state, key_.data(), key_length_, crypto_generichash_BYTES);
+}
+
+TContentHash::~TContentHash() { sodium_memzero(key_.data(), key_.size()); }
 TContentHash::TContentHash(TContentHash&&) noexcept = default;
 TContentHash& TContentHash::operator=(TContentHash&&) noexcept = default;
 
@@ -37,7 +49,8 @@ void TContentHash::Update(const void* bytes, size_t count) {
 TContentDigest TContentHash::Finish() {
   TContentDigest digest{};
   crypto_generichash_final(&state_->state, digest.data(), digest.size());
-  crypto_generichash_init(&state_->state, nullptr, 0, crypto_generichash_BYTES);
+  crypto_generichash_init(&state_->state, key_length_ > 0 ? key_.data() : nullptr, key_length_,
+                          crypto_generichash_BYTES);
   return digest;
 }
 

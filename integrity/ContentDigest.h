@@ -23,6 +23,9 @@ std::string ContentDigestHex(const TContentDigest& digest);
 class TContentHash {
  public:
   TContentHash();
+  // Keyed (16 to 64 bytes): an encrypted definition's digests, which name nothing to whoever
+  // lacks its key.
+  TContentHash(const uint8_t* key, size_t key_length);
   ~TContentHash();
   TContentHash(TContentHash&&) noexcept;
   TContentHash& operator=(TContentHash&&) noexcept;
@@ -34,6 +37,8 @@ class TContentHash {
  private:
   struct TState;
   std::unique_ptr<TState> state_;
+  std::array<uint8_t, 64> key_{};
+  size_t key_length_ = 0;
 };
 
 }  // namespace salvor
