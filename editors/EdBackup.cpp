@@ -17,15 +17,18 @@
 #include <QTimer>
 #include <QValidator>
 #include <exception>
+#include <optional>
 
 #include "archive/BackupChecks.h"
 #include "editors/SectionListEditor.h"
+#include "editors/TEncryptionBox.h"
 #include "editors/TFormatBox.h"
 #include "editors/THistoryBox.h"
 #include "editors/TRecoveryBox.h"
 #include "editors/TScheduleBox.h"
 #include "editors/fSeldir.h"
 #include "manager/ListEntry.h"
+#include "history/PasswordChange.h"
 #include "manager/NewDefinition.h"
 #include "platform/Cp1252.h"
 #include "platform/FileSystem.h"
@@ -34,9 +37,12 @@
 #include "platform/UserAccount.h"
 #include "routines/Wrotinas.h"
 #include "widgets/DialogKit.h"
+#include "widgets/FPassword.h"
 #include "widgets/MessageBoxes.h"
 #include "widgets/QtText.h"
+#include "widgets/SessionPasswords.h"
 #include "widgets/TElidedLineEdit.h"
+#include "widgets/WindowKeyring.h"
 
 namespace salvor {
 
@@ -48,8 +54,11 @@ constexpr int kColumnLeft = 441;
 constexpr int kColumnWidth = 320;
 // How long after the last key in the label or destination their sets are read again.
 constexpr int kSpaceDelayMs = 400;
-// Room for the section buttons under the list and the box "Agendamento" below "Detalhes".
-constexpr int kHeight = 571;
+// Room for the section buttons under the list and the box "Agendamento" below "Detalhes", and
+// for the box "Cifra" at the foot of the right-hand column; the section list takes the height
+// that the column's last box adds.
+constexpr int kHeight = 663;
+constexpr int kTaller = 92;
 constexpr int kLabelLength = 8;
 // The largest volume, in kilobytes, whose size in bytes still fits the archive's 32-bit sizes.
 constexpr int64_t kLargestVolume = 2097151;
@@ -352,16 +361,16 @@ void TFormEditarBackups::CreateControls() {
 
   GroupBox3 = NewGroup(this, "GroupBox3",
                        QCoreApplication::translate("salvor::TFormEditarBackups", "Detalhes"), 4,
-                       352, 433, 139);
+                       352, 433, 139 + kTaller);
   NewLabel(GroupBox3, "LOrigin",
            QCoreApplication::translate("salvor::TFormEditarBackups", "Origem"), 8, 18);
-  SecList = Place<QListWidget>(GroupBox3, "SecList", 8, 34, 417, 67);
+  SecList = Place<QListWidget>(GroupBox3, "SecList", 8, 34, 417, 67 + kTaller);
   new TSectionListEditor(
-      GroupBox3, SecList, 8, 106, QPoint(60, 18), [this] { return definition_.get(); },
+      GroupBox3, SecList, 8, 106 + kTaller, QPoint(60, 18), [this] { return definition_.get(); },
       [this] { SectionsChanged(); });
 
   GSchedule = new TScheduleBox(this);
-  GSchedule->setGeometry(4, 495, 433, 72);
+  GSchedule->setGeometry(4, 495 + kTaller, 433, 72);
   connect(GSchedule, &TScheduleBox::Edited, this, [this] { UpdateCaption(); });
 
   GHistory = new THistoryBox(this);
@@ -370,9 +379,14 @@ void TFormEditarBackups::CreateControls() {
   GFormat->setGeometry(kColumnLeft, 214, kColumnWidth, 180);
   GRecovery = new TRecoveryBox(this);
   GRecovery->setGeometry(kColumnLeft, 398, kColumnWidth, 80);
+  GEncryption = new TEncryptionBox(this);
+  GEncryption->setGeometry(kColumnLeft, 482, kColumnWidth, 144);
   connect(GHistory, &THistoryBox::Edited, this, &TFormEditarBackups::KeepChange);
   connect(GFormat, &TFormatBox::Edited, this, &TFormEditarBackups::FormatChange);
   connect(GRecovery, &TRecoveryBox::Edited, this, &TFormEditarBackups::RecoveryChange);
+  connect(GEncryption, &TEncryptionBox::Edited, this, &TFormEditarBackups::EncryptionChange);
+  connect(GEncryption, &TEncryptionBox::ChangePasswordClicked, this,
+          &TFormEditarBackups::ButChangePasswordClick);
 
   // Saving without closing, at the foot of the right-hand column.
   ButGravar = Place<QPushButton>(this, "ButGravar", kWidth - 100, kHeight - 31, 96, 25);
@@ -542,6 +556,12 @@ void TFormEditarBackups::LoadDefinition(bool ask) {
     }
     FillControls(last_date);
     GSchedule->Load(chosen ? edited_file_ : std::string());
+    // Encrypted sets exist only in the full format: a file that says otherwise is shown as it
+    // will be saved.
+    if (definition_->Encryption && definition_->Format != "full") {
+      definition_->Format = "full";
+      definition_->Modified = true;
+    }
   }
   UpdateCaption();
 }
@@ -570,7 +590,9 @@ void TFormEditarBackups::FillControls(const std::string& last_date_text) {
   LGravada->clear();
   GHistory->Show(d.Keep, d.FullEvery);
   GFormat->Show(d.Format, d.Compression);
+  GFormat->SetFullOnly(d.Encryption);
   GRecovery->Show(d.Recovery);
+  GEncryption->Show(d.Encryption, WindowKeyring().available());
   RefreshSpace();
 }
 
@@ -629,6 +651,94 @@ void TFormEditarBackups::RecoveryChange() {
   definition_->Recovery = percent;
   definition_->Modified = true;
   UpdateCaption();
+}
+
+void TFormEditarBackups::EncryptionChange() {
+  if (loading_ || !definition_) return;
+  const bool on = GEncryption->Encrypt();
+  GFormat->SetFullOnly(on);
+  if (on == definition_->Encryption && (!on || definition_->Format == "full")) return;
+  definition_->Encryption = on;
+  if (on) definition_->Format = GFormat->Format();
+  definition_->Modified = true;
+  UpdateCaption();
+}
+
+void TFormEditarBackups::ButChangePasswordClick() {
+  if (!definition_) return;
+  // The sets are where the saved definition says, whatever is being typed.
+  TMyBackup saved;
+  const bool on_disk = !edited_file_.empty() && FileExists(edited_file_);
+  try {
+    if (on_disk) saved.Load(edited_file_);
+  } catch (const std::exception& error) {
+    TMessageBox::ShowException(this, error);
+    return;
+  }
+  const TMyBackup& definition = on_disk ? saved : *definition_;
+  const TKeyringCalls& keyring = WindowKeyring();
+  TFormPassword form(this, keyring.available());
+  std::optional<TFormPassword::TChange> change =
+      form.AskChange(definition.Title.empty() ? definition.Label : definition.Title);
+  if (!change) return;
+  try {
+    ChangeDefinitionPassword(definition, change->current, change->password);
+  } catch (const std::exception& error) {
+    TMessageBox::ShowException(this, error);
+    return;
+  }
+  // The keyring never keeps the old password: one it holds is replaced.
+  const std::string& id = definition.Id;
+  const bool in_keyring = !id.empty() && keyring.available() && keyring.password(id).has_value();
+  const bool keep = form.KeepInKeyring() || in_keyring;
+  bool kept = false;
+  if (keep && !id.empty()) {
+    kept = keyring.store(id, "Salvor: " + definition.Label, change->password);
+  }
+  if (!edited_file_.empty()) KeepSessionPassword(edited_file_, change->password, keep && !kept);
+  const bool not_kept = keep && !id.empty() && !kept;
+  TMessageBox::Show(this, not_kept ? TBoxKind::Warning : TBoxKind::Information,
+                    not_kept ? QCoreApplication::translate(
+                                   "salvor::TFormEditarBackups",
+                                   "A palavra-passe foi mudada, mas o porta-chaves não a pôde "
+                                   "guardar.")
+                             : QCoreApplication::translate("salvor::TFormEditarBackups",
+                                                           "A palavra-passe foi mudada."),
+                    {QMessageBox::Ok});
+}
+
+bool TFormEditarBackups::EncryptionReady() {
+  const QString problem = GEncryption->Problem();
+  if (problem.isEmpty()) return true;
+  TMessageBox::Show(this, TBoxKind::Warning,
+                    QCoreApplication::translate("salvor::TFormEditarBackups",
+                                                "Cifrar a cópia: %1\nA definição não foi gravada.")
+                        .arg(problem),
+                    {QMessageBox::Ok});
+  GEncryption->EdPassword->setFocus();
+  return false;
+}
+
+void TFormEditarBackups::TakePassword() {
+  if (!definition_->Encryption) {
+    ForgetSessionPassword(edited_file_);
+    return;
+  }
+  if (!GEncryption->NeedsPassword()) return;
+  const TSecretBytes password = GEncryption->Password();
+  const bool keep = GEncryption->KeepInKeyring();
+  const std::string& id = definition_->Id;
+  const bool kept =
+      keep && !id.empty() && WindowKeyring().store(id, "Salvor: " + definition_->Label, password);
+  KeepSessionPassword(edited_file_, password, keep && !kept);
+  GEncryption->PasswordTaken();
+  if (keep && !id.empty() && !kept) {
+    TMessageBox::Show(this, TBoxKind::Warning,
+                      QCoreApplication::translate(
+                          "salvor::TFormEditarBackups",
+                          "O porta-chaves não pôde guardar a palavra-passe."),
+                      {QMessageBox::Ok});
+  }
 }
 
 void TFormEditarBackups::FieldsChange() {
@@ -765,10 +875,12 @@ std::string TFormEditarBackups::AskSaveName() {
 }
 
 bool TFormEditarBackups::SaveDefinition(bool ask) {
+  if (!EncryptionReady()) return false;
   if (edited_file_.empty() || ask) SetEditedFile(AskSaveName());
   if (edited_file_.empty()) return false;
   definition_->Save(edited_file_);
   saved_file_ = edited_file_;
+  TakePassword();
   UpdateCaption();
   GSchedule->Apply(edited_file_);
   UpdateCaption();
