@@ -82,6 +82,8 @@ class TestEncryptionBox : public QObject {
       editor.GEncryption->CbEncrypt->click();
       test::TypeText(editor.GEncryption->EdPassword, typed);
       test::TypeText(editor.GEncryption->EdRepeat, repeated);
+      if (QTest::currentDataTag() == QLatin1String("the same twice"))
+        test::SaveScreenshot(editor, "editor-encryption");
       editor.ButGravar->click();
       editor.done(QDialog::Rejected);  // leaves without the closing question
     });
@@ -187,6 +189,7 @@ class TestEncryptionBox : public QObject {
     bool fields_shown = true, change_shown = false, warning_shown = false;
     test::WhenShown(editor, [&]() {
       TEncryptionBox& box = *editor.GEncryption;
+      test::SaveScreenshot(editor, "editor-encrypted");
       fields_shown = box.EdPassword->isVisible() || box.EdRepeat->isVisible();
       change_shown = box.ButChangePassword->isVisible();
       warning_shown = box.LWarning->isVisible();

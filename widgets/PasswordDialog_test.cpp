@@ -15,6 +15,7 @@
 #include "crypto/PasswordSource.h"
 #include "tests/support/PasswordDialogKit.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/WindowTestKit.h"
 #include "widgets/FPassword.h"
 #include "widgets/PasswordEntry.h"
 #include "widgets/SessionPasswords.h"
@@ -134,6 +135,10 @@ class TestPasswordDialog : public QObject {
       outcome.repeat_shown = f.EdRepeat->isVisible();
       test::TypeText(f.EdPassword, typed);
       if (new_key) test::TypeText(f.EdRepeat, repeated);
+      if (QTest::currentDataTag() == QLatin1String("new key, the same twice"))
+        test::SaveScreenshot(f, "password-new-key");
+      if (QTest::currentDataTag() == QLatin1String("after a wrong one"))
+        test::SaveScreenshot(f, "password-retry");
       (cancel ? f.ButCancel : f.ButOK)->click();
       if (f.isVisible()) outcome.problem = f.LProblem->text();
     });
