@@ -27,8 +27,8 @@
 #include "editors/TRecoveryBox.h"
 #include "editors/TScheduleBox.h"
 #include "editors/fSeldir.h"
-#include "manager/ListEntry.h"
 #include "history/PasswordChange.h"
+#include "manager/ListEntry.h"
 #include "manager/NewDefinition.h"
 #include "platform/Cp1252.h"
 #include "platform/FileSystem.h"
@@ -733,11 +733,11 @@ void TFormEditarBackups::TakePassword() {
   KeepSessionPassword(edited_file_, password, keep && !kept);
   GEncryption->PasswordTaken();
   if (keep && !id.empty() && !kept) {
-    TMessageBox::Show(this, TBoxKind::Warning,
-                      QCoreApplication::translate(
-                          "salvor::TFormEditarBackups",
-                          "O porta-chaves não pôde guardar a palavra-passe."),
-                      {QMessageBox::Ok});
+    TMessageBox::Show(
+        this, TBoxKind::Warning,
+        QCoreApplication::translate("salvor::TFormEditarBackups",
+                                    "O porta-chaves não pôde guardar a palavra-passe."),
+        {QMessageBox::Ok});
   }
 }
 

@@ -62,8 +62,8 @@ class TestEncryptionBox : public QObject {
     const QString differ = Q("As duas palavras-passe não são iguais: escreva-a de novo.");
     QTest::newRow("the same twice") << "cavalo bateria agrafo"
                                     << "cavalo bateria agrafo" << true << "";
-    QTest::newRow("accented, the same twice") << Q("pêra maçã uva") << Q("pêra maçã uva") << true
-                                              << "";
+    QTest::newRow("accented, the same twice")
+        << Q("pêra maçã uva") << Q("pêra maçã uva") << true << "";
     QTest::newRow("the two differ") << "cavalo bateria agrafo"
                                     << "cavalo bateria agrafa" << false << differ;
     QTest::newRow("typed once") << "cavalo bateria agrafo"
@@ -256,11 +256,11 @@ class TestEncryptionBox : public QObject {
   // A definition labelled CONTAS of one section, with extra lines in [Info].
   std::string Definition(const std::string& extra) {
     const std::string file = *tmp_ / ("D" + std::to_string(++count_) + ".ZDF");
-    test::WriteFile(file, "[Info]\r\nTitle=Contas\r\nAuthor=Secretaria\r\nDate=37622\r\n"
-                          "Label=CONTAS\r\nDestination=" +
-                              *tmp_ / "copias" + "\r\nSections=1\r\n" + extra +
-                              "[Section1]\r\nPath=" + *tmp_ / "dados" +
-                              "\r\nInclude=*.doc\r\nExclude=\r\nRecurse=0\r\n");
+    test::WriteFile(file,
+                    "[Info]\r\nTitle=Contas\r\nAuthor=Secretaria\r\nDate=37622\r\n"
+                    "Label=CONTAS\r\nDestination=" +
+                        *tmp_ / "copias" + "\r\nSections=1\r\n" + extra + "[Section1]\r\nPath=" +
+                        *tmp_ / "dados" + "\r\nInclude=*.doc\r\nExclude=\r\nRecurse=0\r\n");
     return file;
   }
 

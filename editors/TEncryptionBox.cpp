@@ -12,51 +12,40 @@
 
 namespace salvor {
 
-namespace {
-
-QString Tr(const char* text) { return QCoreApplication::translate("salvor::TEncryptionBox", text); }
-
-}  // namespace
-
 TEncryptionBox::TEncryptionBox(QWidget* parent) : QGroupBox(parent) {
   setObjectName(QStringLiteral("GEncryption"));
-  setTitle(Tr("Cifra"));
+  setTitle(tr("Cifra"));
   setFont(DialogFont(true));
   CbEncrypt = Place<QCheckBox>(this, "CbEncrypt", 8, 18, 304, 20);
-  CbEncrypt->setText(Tr("Ci&frar a cópia"));
+  CbEncrypt->setText(tr("Ci&frar a cópia"));
   CbEncrypt->setToolTip(
-      Tr("Quem tiver o disco ou o servidor das cópias não lê nomes nem conteúdos sem a "
+      tr("Quem tiver o disco ou o servidor das cópias não lê nomes nem conteúdos sem a "
          "palavra-passe. Só o formato Completo é cifrado: fica escolhido."));
   LPassword = Place<QLabel>(this, "LPassword", 8, 45, 90, 16);
-  LPassword->setText(Tr("Pala&vra-passe:"));
+  LPassword->setText(tr("Pala&vra-passe:"));
   EdPassword = NewPasswordEdit(this, "EdPassword", 100, 42, 140);
   LPassword->setBuddy(EdPassword);
   KeepClearOf(LPassword, EdPassword);
   LStrength = Place<QLabel>(this, "LStrength", 246, 45, 66, 16);
-  LStrength->setToolTip(
-      Tr("Estimativa pelo comprimento e pelos tipos de caracteres: letras pequenas e grandes, "
-         "algarismos, outros sinais."));
+  LStrength->setToolTip(StrengthTip());
   LRepeat = Place<QLabel>(this, "LRepeat", 8, 69, 90, 16);
-  LRepeat->setText(Tr("Repita-a:"));
+  LRepeat->setText(tr("Repita-a:"));
   EdRepeat = NewPasswordEdit(this, "EdRepeat", EdPassword->x(), 66, EdPassword->width());
   LRepeat->setBuddy(EdRepeat);
   ButChangePassword = Place<QPushButton>(this, "ButChangePassword", 26, 42, 200, 25);
-  ButChangePassword->setText(Tr("M&udar a palavra-passe..."));
+  ButChangePassword->setText(tr("M&udar a palavra-passe..."));
   ButChangePassword->setAutoDefault(false);
   WidenToFit(ButChangePassword, 286);
   LWarning = Place<QLabel>(this, "LWarning", 8, 92, 304, 16, true);
   LWarning->setWordWrap(true);
   LWarning->setStyleSheet(QStringLiteral("color: #b00000"));
   CbKeyring = Place<QCheckBox>(this, "CbKeyring", 8, 112, 304, 20);
-  CbKeyring->setText(Tr("Guardar no porta-c&haves"));
-  CbKeyring->setToolTip(
-      Tr("O porta-chaves da sessão guarda a palavra-passe desta definição: as cópias seguintes, "
-         "as agendadas também, não a pedem."));
+  CbKeyring->setText(tr("Guardar no porta-c&haves"));
+  CbKeyring->setToolTip(KeyringTip());
   LNoKeyring = Place<QLabel>(this, "LNoKeyring", 8, 112, 304, 30);
   LNoKeyring->setWordWrap(true);
   LNoKeyring->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  LNoKeyring->setText(
-      Tr("Nenhum porta-chaves responde nesta sessão: a palavra-passe é pedida em cada cópia."));
+  LNoKeyring->setText(NoKeyringText());
   connect(CbEncrypt, &QCheckBox::toggled, this, [this] {
     UpdateControls();
     if (!loading_) emit Edited();
@@ -111,8 +100,8 @@ void TEncryptionBox::UpdateControls() {
   // While it is ticked the warning stays in sight; unticked on an encrypted definition it says
   // what that does.
   LWarning->setVisible(on || encrypted_on_disk_);
-  LWarning->setText(on ? Tr("Sem a palavra-passe nada se pode repor.")
-                       : Tr("As cópias seguintes não serão cifradas."));
+  LWarning->setText(on ? tr("Sem a palavra-passe nada se pode repor.")
+                       : tr("As cópias seguintes não serão cifradas."));
   CbKeyring->setVisible(keyring_);
   CbKeyring->setEnabled(on);
   LNoKeyring->setVisible(!keyring_);

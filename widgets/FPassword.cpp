@@ -22,8 +22,6 @@ constexpr int kEditLeft = 172;
 constexpr int kEditWidth = 160;
 constexpr int kRow = 28;
 
-QString Tr(const char* text) { return QCoreApplication::translate("salvor::TFormPassword", text); }
-
 QLabel* NewLine(QWidget* parent, const char* name, bool red = false) {
   auto* label = Place<QLabel>(parent, name, kMargin, 0, kWidth - 2 * kMargin, 16);
   label->setWordWrap(true);
@@ -48,11 +46,11 @@ class TClearOnExit {
 
 TFormPassword::TFormPassword(QWidget* parent, bool keyring) : QDialog(parent), keyring_(keyring) {
   setObjectName(QStringLiteral("FormPassword"));
-  setWindowTitle(Tr("Palavra-passe"));
+  setWindowTitle(tr("Palavra-passe"));
   LName = NewLine(this, "LName");
   LName->setFont(DialogFont(true));
   LCurrent = Place<QLabel>(this, "LCurrent", kMargin, 0, kEditLeft - kMargin - 4, 16);
-  LCurrent->setText(Tr("Palavra-passe &actual:"));
+  LCurrent->setText(tr("Palavra-passe &actual:"));
   EdCurrent = NewPasswordEdit(this, "EdCurrent", kEditLeft, 0, kEditWidth);
   LCurrent->setBuddy(EdCurrent);
   LPassword = Place<QLabel>(this, "LPassword", kMargin, 0, kEditLeft - kMargin - 4, 16);
@@ -60,31 +58,26 @@ TFormPassword::TFormPassword(QWidget* parent, bool keyring) : QDialog(parent), k
   LPassword->setBuddy(EdPassword);
   LStrength = Place<QLabel>(this, "LStrength", kEditLeft + kEditWidth + 6, 0,
                             kWidth - kEditLeft - kEditWidth - 6 - kMargin, 16);
-  LStrength->setToolTip(
-      Tr("Estimativa pelo comprimento e pelos tipos de caracteres: letras pequenas e grandes, "
-         "algarismos, outros sinais."));
+  LStrength->setToolTip(StrengthTip());
   LRepeat = Place<QLabel>(this, "LRepeat", kMargin, 0, kEditLeft - kMargin - 4, 16);
-  LRepeat->setText(Tr("&Repita a palavra-passe:"));
+  LRepeat->setText(tr("&Repita a palavra-passe:"));
   EdRepeat = NewPasswordEdit(this, "EdRepeat", kEditLeft, 0, kEditWidth);
   LRepeat->setBuddy(EdRepeat);
   LWrong = NewLine(this, "LWrong", true);
-  LWrong->setText(Tr("Palavra-passe errada. Tente outra vez."));
+  LWrong->setText(tr("Palavra-passe errada. Tente outra vez."));
   LWarning = NewLine(this, "LWarning");
-  LWarning->setText(Tr("Sem a palavra-passe nada se pode repor: guarde-a num lugar seguro."));
+  LWarning->setText(tr("Sem a palavra-passe nada se pode repor: guarde-a num lugar seguro."));
   LProblem = NewLine(this, "LProblem", true);
   CbKeyring = Place<QCheckBox>(this, "CbKeyring", kMargin, 0, kWidth - 2 * kMargin, 20);
-  CbKeyring->setText(Tr("&Guardar no porta-chaves"));
-  CbKeyring->setToolTip(
-      Tr("O porta-chaves da sessão guarda a palavra-passe desta definição: as cópias seguintes, "
-         "as agendadas também, não a pedem."));
+  CbKeyring->setText(tr("&Guardar no porta-chaves"));
+  CbKeyring->setToolTip(KeyringTip());
   LNoKeyring = NewLine(this, "LNoKeyring");
-  LNoKeyring->setText(
-      Tr("Nenhum porta-chaves responde nesta sessão: a palavra-passe é pedida em cada cópia."));
+  LNoKeyring->setText(NoKeyringText());
   ButOK = Place<QPushButton>(this, "ButOK", 0, 0, 90, 25);
-  ButOK->setText(Tr("&OK"));
+  ButOK->setText(tr("&OK"));
   ButOK->setDefault(true);
   ButCancel = Place<QPushButton>(this, "ButCancel", 0, 0, 90, 25);
-  ButCancel->setText(Tr("Cance&lar"));
+  ButCancel->setText(tr("Cance&lar"));
   ButCancel->setAutoDefault(false);
   connect(ButOK, &QPushButton::clicked, this, &TFormPassword::ButOKClick);
   connect(ButCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -103,16 +96,16 @@ void TFormPassword::Arrange(TMode mode, const std::string& shown_name, bool retr
   const QString name = ToQt(shown_name);
   switch (mode) {
     case TMode::Open:
-      LName->setText(Tr("A cópia «%1» está cifrada.").arg(name));
-      LPassword->setText(Tr("&Palavra-passe:"));
+      LName->setText(tr("A cópia «%1» está cifrada.").arg(name));
+      LPassword->setText(tr("&Palavra-passe:"));
       break;
     case TMode::New:
-      LName->setText(Tr("Nova chave da cópia «%1»: escreva a palavra-passe duas vezes.").arg(name));
-      LPassword->setText(Tr("&Palavra-passe:"));
+      LName->setText(tr("Nova chave da cópia «%1»: escreva a palavra-passe duas vezes.").arg(name));
+      LPassword->setText(tr("&Palavra-passe:"));
       break;
     case TMode::Change:
-      LName->setText(Tr("Mudar a palavra-passe de «%1».").arg(name));
-      LPassword->setText(Tr("&Nova palavra-passe:"));
+      LName->setText(tr("Mudar a palavra-passe de «%1».").arg(name));
+      LPassword->setText(tr("&Nova palavra-passe:"));
       break;
   }
   const bool twice = mode != TMode::Open;
@@ -122,8 +115,7 @@ void TFormPassword::Arrange(TMode mode, const std::string& shown_name, bool retr
     label->setVisible(shown);
     if (!shown) return;
     label->move(kMargin, y);
-    label->resize(label->width(),
-                  std::max(least_height, label->heightForWidth(label->width())));
+    label->resize(label->width(), std::max(least_height, label->heightForWidth(label->width())));
     y += label->height() + 6;
   };
   auto row = [&](QLabel* label, QLineEdit* edit, bool shown) {
@@ -165,7 +157,7 @@ void TFormPassword::ButOKClick() {
   if (mode_ == TMode::Open || mode_ == TMode::Change) {
     QLineEdit* first = mode_ == TMode::Open ? EdPassword : EdCurrent;
     if (first->text().isEmpty()) {
-      LProblem->setText(Tr("Escreva a palavra-passe."));
+      LProblem->setText(MissingPasswordText());
       first->setFocus();
       return;
     }

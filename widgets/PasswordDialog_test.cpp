@@ -32,7 +32,7 @@ QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
 // What one showing of the dialog gave back, and what it showed on the way.
 struct TOutcome {
   std::optional<std::string> answer;
-  QString problem;       // LProblem after OK, "" when OK closed the dialog
+  QString problem;  // LProblem after OK, "" when OK closed the dialog
   bool wrong_line = false;
   bool repeat_shown = false;
   bool edits_empty_after = false;
@@ -56,18 +56,27 @@ class TestPasswordDialog : public QObject {
   void StrengthHintLevels_data() {
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("hint");
-    QTest::newRow("nothing typed") << "" << "";
-    QTest::newRow("short, every kind") << "aB3$x" << "Fraca";
-    QTest::newRow("one common word") << "password" << "Fraca";
-    QTest::newRow("one letter twenty times") << "aaaaaaaaaaaaaaaaaaaa" << "Fraca";
-    QTest::newRow("the alphabet in order") << "abcdefghijklmnopqrstu" << "Fraca";
-    QTest::newRow("digits counting down") << "98765432109876543210" << "Fraca";
-    QTest::newRow("a keyboard row") << "qwertyuiop" << "Fraca";
+    QTest::newRow("nothing typed") << ""
+                                   << "";
+    QTest::newRow("short, every kind") << "aB3$x"
+                                       << "Fraca";
+    QTest::newRow("one common word") << "password"
+                                     << "Fraca";
+    QTest::newRow("one letter twenty times") << "aaaaaaaaaaaaaaaaaaaa"
+                                             << "Fraca";
+    QTest::newRow("the alphabet in order") << "abcdefghijklmnopqrstu"
+                                           << "Fraca";
+    QTest::newRow("digits counting down") << "98765432109876543210"
+                                          << "Fraca";
+    QTest::newRow("a keyboard row") << "qwertyuiop"
+                                    << "Fraca";
     QTest::newRow("name and year") << "Lisboa2024" << Q("Razoável");
     QTest::newRow("letters and digits") << "a1b2c3d4e5" << Q("Razoável");
     QTest::newRow("eleven of every kind") << "Tr0ub4dor&3" << Q("Razoável");
-    QTest::newRow("three words") << "cavalo bateria agrafo" << "Forte";
-    QTest::newRow("sixteen of every kind") << "kX9#mP2$vL7!qW4&" << "Forte";
+    QTest::newRow("three words") << "cavalo bateria agrafo"
+                                 << "Forte";
+    QTest::newRow("sixteen of every kind") << "kX9#mP2$vL7!qW4&"
+                                           << "Forte";
     QTest::newRow("accented letters") << Q("maçã-verde-2024!") << "Forte";
   }
   void StrengthHintLevels() {
@@ -103,22 +112,25 @@ class TestPasswordDialog : public QObject {
     QTest::addColumn<QString>("problem");
     const QString empty = Q("Escreva a palavra-passe.");
     const QString differ = Q("As duas palavras-passe não são iguais: escreva-a de novo.");
-    QTest::newRow("typed and OK") << false << false << "segredo" << "" << false << true << "";
+    QTest::newRow("typed and OK") << false << false << "segredo"
+                                  << "" << false << true << "";
     QTest::newRow("accented") << false << false << Q("pêra maçã") << "" << false << true << "";
-    QTest::newRow("typed and cancelled") << false << false << "segredo" << "" << true << false
-                                         << "";
-    QTest::newRow("nothing typed") << false << false << "" << "" << false << false << empty;
-    QTest::newRow("after a wrong one") << false << true << "outra" << "" << false << true << "";
-    QTest::newRow("new key, the same twice")
-        << true << false << "Tr0ub4dor&3" << "Tr0ub4dor&3" << false << true << "";
-    QTest::newRow("new key, the two differ")
-        << true << false << "Tr0ub4dor&3" << "Tr0ub4dor&4" << false << false << differ;
-    QTest::newRow("new key, typed once") << true << false << "Tr0ub4dor&3" << "" << false << false
-                                         << differ;
-    QTest::newRow("new key, nothing typed") << true << false << "" << "" << false << false
-                                            << empty;
-    QTest::newRow("new key, cancelled")
-        << true << false << "Tr0ub4dor&3" << "Tr0ub4dor&3" << true << false << "";
+    QTest::newRow("typed and cancelled") << false << false << "segredo"
+                                         << "" << true << false << "";
+    QTest::newRow("nothing typed") << false << false << ""
+                                   << "" << false << false << empty;
+    QTest::newRow("after a wrong one") << false << true << "outra"
+                                       << "" << false << true << "";
+    QTest::newRow("new key, the same twice") << true << false << "Tr0ub4dor&3"
+                                             << "Tr0ub4dor&3" << false << true << "";
+    QTest::newRow("new key, the two differ") << true << false << "Tr0ub4dor&3"
+                                             << "Tr0ub4dor&4" << false << false << differ;
+    QTest::newRow("new key, typed once") << true << false << "Tr0ub4dor&3"
+                                         << "" << false << false << differ;
+    QTest::newRow("new key, nothing typed") << true << false << ""
+                                            << "" << false << false << empty;
+    QTest::newRow("new key, cancelled") << true << false << "Tr0ub4dor&3"
+                                        << "Tr0ub4dor&3" << true << false << "";
   }
   void DialogReturnsWhatWasTypedOrNothing() {
     QFETCH(bool, new_key);
@@ -159,11 +171,16 @@ class TestPasswordDialog : public QObject {
     QTest::addColumn<QString>("repeated");
     QTest::addColumn<bool>("answered");
     QTest::addColumn<QString>("problem");
-    QTest::newRow("all given") << "velha" << "nova-e-longa" << "nova-e-longa" << true << "";
-    QTest::newRow("no current") << "" << "nova-e-longa" << "nova-e-longa" << false
-                                << Q("Escreva a palavra-passe.");
+    QTest::newRow("all given") << "velha"
+                               << "nova-e-longa"
+                               << "nova-e-longa" << true << "";
+    QTest::newRow("no current") << ""
+                                << "nova-e-longa"
+                                << "nova-e-longa" << false << Q("Escreva a palavra-passe.");
     QTest::newRow("the new two differ")
-        << "velha" << "nova-e-longa" << "nova-e-curta" << false
+        << "velha"
+        << "nova-e-longa"
+        << "nova-e-curta" << false
         << Q("As duas palavras-passe não são iguais: escreva-a de novo.");
   }
   void ChangeAsksTheCurrentAndTheNewTwice() {
@@ -238,9 +255,9 @@ class TestPasswordDialog : public QObject {
     if (in_keyring) keyring.kept[kId] = "do-porta-chaves";
     if (typed_in_editor) KeepSessionPassword(Definition(kId), Secret("do-editor"), false);
     TWindowPasswordSource source;
-    test::TPasswordAnswerer answerer(
-        [](TFormPassword& f) { test::TypeAndConfirm(f, "digitada"); });
-    std::optional<TSecretBytes> given = source.Password(TPasswordRequest{kId, "CONTAS", false, retry});
+    test::TPasswordAnswerer answerer([](TFormPassword& f) { test::TypeAndConfirm(f, "digitada"); });
+    std::optional<TSecretBytes> given =
+        source.Password(TPasswordRequest{kId, "CONTAS", false, retry});
     QVERIFY(given.has_value());
     QCOMPARE(Text(*given), answer.toStdString());
     QTest::qWait(50);  // a dialog that should not come has had its chance
@@ -256,9 +273,14 @@ class TestPasswordDialog : public QObject {
     QTest::addColumn<bool>("found");
     QTest::newRow("the Id the run wrote") << kId << kId << "CONTAS" << true;
     QTest::newRow("another definition's Id") << kId << kOtherId << "CONTAS" << false;
-    QTest::newRow("no Id yet, by label") << "" << "" << "contas" << true;
-    QTest::newRow("no Id yet, another label") << "" << "" << "FOTOS" << false;
-    QTest::newRow("an Id, asked by label") << kId << "" << "CONTAS" << false;
+    QTest::newRow("no Id yet, by label") << ""
+                                         << ""
+                                         << "contas" << true;
+    QTest::newRow("no Id yet, another label") << ""
+                                              << ""
+                                              << "FOTOS" << false;
+    QTest::newRow("an Id, asked by label") << kId << ""
+                                           << "CONTAS" << false;
   }
   void EditorPasswordFoundByTheDefinitionAsItIsNow() {
     QFETCH(QString, id_now);
@@ -313,7 +335,8 @@ class TestPasswordDialog : public QObject {
     TWindowPasswordSource source;
     bool on_windows_thread = false;
     test::TPasswordAnswerer answerer([&](TFormPassword& f) {
-      on_windows_thread = f.thread() == qApp->thread() && QThread::currentThread() == qApp->thread();
+      on_windows_thread =
+          f.thread() == qApp->thread() && QThread::currentThread() == qApp->thread();
       test::TypeAndConfirm(f, "segredo");
     });
     std::atomic<bool> done{false};

@@ -59,13 +59,35 @@ void ShowStrength(QLabel* label, const QString& password) {
   label->setText(StrengthHint(password));
 }
 
+QString StrengthTip() {
+  return QCoreApplication::translate(
+      "salvor::PasswordEntry",
+      "Estimativa pelo comprimento e pelos tipos de caracteres: letras pequenas e grandes, "
+      "algarismos, outros sinais.");
+}
+
+QString KeyringTip() {
+  return QCoreApplication::translate(
+      "salvor::PasswordEntry",
+      "O porta-chaves da sessão guarda a palavra-passe desta definição: as cópias seguintes, as "
+      "agendadas também, não a pedem.");
+}
+
+QString NoKeyringText() {
+  return QCoreApplication::translate(
+      "salvor::PasswordEntry",
+      "Nenhum porta-chaves responde nesta sessão: a palavra-passe é pedida em cada cópia.");
+}
+
+QString MissingPasswordText() {
+  return QCoreApplication::translate("salvor::PasswordEntry", "Escreva a palavra-passe.");
+}
+
 QString NewPasswordProblem(const QString& password, const QString& repeated) {
-  if (password.isEmpty()) {
-    return QCoreApplication::translate("salvor::PasswordEntry", "Escreva a palavra-passe.");
-  }
+  if (password.isEmpty()) return MissingPasswordText();
   if (password != repeated) {
-    return QCoreApplication::translate(
-        "salvor::PasswordEntry", "As duas palavras-passe não são iguais: escreva-a de novo.");
+    return QCoreApplication::translate("salvor::PasswordEntry",
+                                       "As duas palavras-passe não são iguais: escreva-a de novo.");
   }
   return QString();
 }

@@ -21,6 +21,14 @@ QString StrengthHint(const QString& password);
 // Shows the hint of password in label, coloured by its level.
 void ShowStrength(QLabel* label, const QString& password);
 
+// The texts the password windows share: what the strength hint measures (its tool tip), what
+// "Guardar no porta-chaves" does (its tool tip), the line shown when no keyring answers, and the
+// refusal of an empty password.
+QString StrengthTip();
+QString KeyringTip();
+QString NoKeyringText();
+QString MissingPasswordText();
+
 // Why a new password typed twice cannot be taken ("" when it can): none typed, or the two
 // differ.
 QString NewPasswordProblem(const QString& password, const QString& repeated);

@@ -69,12 +69,12 @@ double PasswordBits(std::string_view password) {
     } else {
       other = true;
     }
-    const bool repeats = i > 0 && (c == points[i - 1] || c == points[i - 1] + 1 ||
-                                   c + 1 == points[i - 1]);
+    const bool repeats =
+        i > 0 && (c == points[i - 1] || c == points[i - 1] + 1 || c + 1 == points[i - 1]);
     if (!repeats) ++counted;
   }
-  const int alphabet = (lower ? 26 : 0) + (upper ? 26 : 0) + (digit ? 10 : 0) +
-                       (symbol ? 33 : 0) + (other ? 64 : 0);
+  const int alphabet =
+      (lower ? 26 : 0) + (upper ? 26 : 0) + (digit ? 10 : 0) + (symbol ? 33 : 0) + (other ? 64 : 0);
   if (counted == 0 || alphabet < 2) return 0;
   return static_cast<double>(counted) * std::log2(static_cast<double>(alphabet));
 }

@@ -80,8 +80,8 @@ std::optional<TSessionPassword> SessionPassword(const TPasswordRequest& request)
   std::vector<std::map<std::string, TKept>::const_iterator> found;
   for (auto it = Kept().cbegin(); it != Kept().cend(); ++it) {
     const TFileNames names = NamesOf(it->first);
-    const bool same = id.empty() ? names.id.empty() && !shown.empty() && names.label == shown
-                                 : names.id == id;
+    const bool same =
+        id.empty() ? names.id.empty() && !shown.empty() && names.label == shown : names.id == id;
     if (same) found.push_back(it);
   }
   if (found.size() != 1) return std::nullopt;

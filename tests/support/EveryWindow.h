@@ -43,8 +43,8 @@ struct TEveryWindow {
 
   // Every window but the main window and the editor, which are shown with a definition.
   QList<QWidget*> Dialogs() {
-    return {&backup, &restore, &browser, &picker, &section,   &chooser, &find,
-            &versions, &about, &target, &help,   &schedules, &password};
+    return {&backup,   &restore, &browser, &picker, &section,   &chooser, &find,
+            &versions, &about,   &target,  &help,   &schedules, &password};
   }
   QList<QWidget*> All() {
     QList<QWidget*> all = {&manager, &editor};

@@ -93,19 +93,18 @@ inline void TypeAndConfirm(TFormPassword& form, const QString& password,
 class TMemoryKeyring {
  public:
   explicit TMemoryKeyring(bool available = true, bool store_works = true)
-      : scope_(TKeyringCalls{
-            [available] { return available; },
-            [this](const std::string& id) -> std::optional<TSecretBytes> {
-              auto it = kept.find(id);
-              if (it == kept.end()) return std::nullopt;
-              return Secret(it->second);
-            },
-            [this, store_works](const std::string& id, const std::string&,
-                                const TSecretBytes& password) {
-              ++stores;
-              if (store_works) kept[id] = Text(password);
-              return store_works;
-            }}) {}
+      : scope_(TKeyringCalls{[available] { return available; },
+                             [this](const std::string& id) -> std::optional<TSecretBytes> {
+                               auto it = kept.find(id);
+                               if (it == kept.end()) return std::nullopt;
+                               return Secret(it->second);
+                             },
+                             [this, store_works](const std::string& id, const std::string&,
+                                                 const TSecretBytes& password) {
+                               ++stores;
+                               if (store_works) kept[id] = Text(password);
+                               return store_works;
+                             }}) {}
 
   std::map<std::string, std::string> kept;
   int stores = 0;
