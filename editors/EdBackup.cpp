@@ -17,7 +17,6 @@
 #include <QTimer>
 #include <QValidator>
 #include <exception>
-#include <optional>
 
 #include "archive/BackupChecks.h"
 #include "editors/SectionListEditor.h"
@@ -27,7 +26,6 @@
 #include "editors/TRecoveryBox.h"
 #include "editors/TScheduleBox.h"
 #include "editors/fSeldir.h"
-#include "history/PasswordChange.h"
 #include "manager/ListEntry.h"
 #include "manager/NewDefinition.h"
 #include "platform/Cp1252.h"
@@ -37,10 +35,8 @@
 #include "platform/UserAccount.h"
 #include "routines/Wrotinas.h"
 #include "widgets/DialogKit.h"
-#include "widgets/FPassword.h"
 #include "widgets/MessageBoxes.h"
 #include "widgets/QtText.h"
-#include "widgets/SessionPasswords.h"
 #include "widgets/TElidedLineEdit.h"
 #include "widgets/WindowKeyring.h"
 
@@ -507,6 +503,7 @@ void TFormEditarBackups::EditDefinition(const std::string& file_name) {
   if (!FormShow()) return;
   CentreOnScreen(*this);
   exec();
+  GEncryption->ClearTyped();
 }
 
 bool TFormEditarBackups::FormShow() {
@@ -665,80 +662,7 @@ void TFormEditarBackups::EncryptionChange() {
 }
 
 void TFormEditarBackups::ButChangePasswordClick() {
-  if (!definition_) return;
-  // The sets are where the saved definition says, whatever is being typed.
-  TMyBackup saved;
-  const bool on_disk = !edited_file_.empty() && FileExists(edited_file_);
-  try {
-    if (on_disk) saved.Load(edited_file_);
-  } catch (const std::exception& error) {
-    TMessageBox::ShowException(this, error);
-    return;
-  }
-  const TMyBackup& definition = on_disk ? saved : *definition_;
-  const TKeyringCalls& keyring = WindowKeyring();
-  TFormPassword form(this, keyring.available());
-  std::optional<TFormPassword::TChange> change =
-      form.AskChange(definition.Title.empty() ? definition.Label : definition.Title);
-  if (!change) return;
-  try {
-    ChangeDefinitionPassword(definition, change->current, change->password);
-  } catch (const std::exception& error) {
-    TMessageBox::ShowException(this, error);
-    return;
-  }
-  // The keyring never keeps the old password: one it holds is replaced.
-  const std::string& id = definition.Id;
-  const bool in_keyring = !id.empty() && keyring.available() && keyring.password(id).has_value();
-  const bool keep = form.KeepInKeyring() || in_keyring;
-  bool kept = false;
-  if (keep && !id.empty()) {
-    kept = keyring.store(id, "Salvor: " + definition.Label, change->password);
-  }
-  if (!edited_file_.empty()) KeepSessionPassword(edited_file_, change->password, keep && !kept);
-  const bool not_kept = keep && !id.empty() && !kept;
-  TMessageBox::Show(this, not_kept ? TBoxKind::Warning : TBoxKind::Information,
-                    not_kept ? QCoreApplication::translate(
-                                   "salvor::TFormEditarBackups",
-                                   "A palavra-passe foi mudada, mas o porta-chaves não a pôde "
-                                   "guardar.")
-                             : QCoreApplication::translate("salvor::TFormEditarBackups",
-                                                           "A palavra-passe foi mudada."),
-                    {QMessageBox::Ok});
-}
-
-bool TFormEditarBackups::EncryptionReady() {
-  const QString problem = GEncryption->Problem();
-  if (problem.isEmpty()) return true;
-  TMessageBox::Show(this, TBoxKind::Warning,
-                    QCoreApplication::translate("salvor::TFormEditarBackups",
-                                                "Cifrar a cópia: %1\nA definição não foi gravada.")
-                        .arg(problem),
-                    {QMessageBox::Ok});
-  GEncryption->EdPassword->setFocus();
-  return false;
-}
-
-void TFormEditarBackups::TakePassword() {
-  if (!definition_->Encryption) {
-    ForgetSessionPassword(edited_file_);
-    return;
-  }
-  if (!GEncryption->NeedsPassword()) return;
-  const TSecretBytes password = GEncryption->Password();
-  const bool keep = GEncryption->KeepInKeyring();
-  const std::string& id = definition_->Id;
-  const bool kept =
-      keep && !id.empty() && WindowKeyring().store(id, "Salvor: " + definition_->Label, password);
-  KeepSessionPassword(edited_file_, password, keep && !kept);
-  GEncryption->PasswordTaken();
-  if (keep && !id.empty() && !kept) {
-    TMessageBox::Show(
-        this, TBoxKind::Warning,
-        QCoreApplication::translate("salvor::TFormEditarBackups",
-                                    "O porta-chaves não pôde guardar a palavra-passe."),
-        {QMessageBox::Ok});
-  }
+  if (definition_) GEncryption->ChangePassword(edited_file_, *definition_);
 }
 
 void TFormEditarBackups::FieldsChange() {
@@ -875,12 +799,12 @@ std::string TFormEditarBackups::AskSaveName() {
 }
 
 bool TFormEditarBackups::SaveDefinition(bool ask) {
-  if (!EncryptionReady()) return false;
+  if (!GEncryption->ReadyToSave()) return false;
   if (edited_file_.empty() || ask) SetEditedFile(AskSaveName());
   if (edited_file_.empty()) return false;
   definition_->Save(edited_file_);
   saved_file_ = edited_file_;
-  TakePassword();
+  GEncryption->Saved(edited_file_, *definition_);
   UpdateCaption();
   GSchedule->Apply(edited_file_);
   UpdateCaption();

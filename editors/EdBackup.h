@@ -125,12 +125,6 @@ class TFormEditarBackups : public QDialog {
   std::string AskOpenName();
   std::string AskSaveName();
   bool SaveDefinition(bool ask);
-  // Before a save: false (the reason shown) when the definition is to be encrypted and the
-  // password typed twice cannot be taken.
-  bool EncryptionReady();
-  // After a save: the password typed goes into this run's memory, and into the keyring when
-  // the user asked and the definition has an Id (else its first run puts it there).
-  void TakePassword();
   bool ConfirmClose();
   // The date typed in EdDate and EdTime, when both are valid and differ from the definition's.
   void TakeDate();

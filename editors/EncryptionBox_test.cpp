@@ -88,6 +88,9 @@ class TestEncryptionBox : public QObject {
       editor.done(QDialog::Rejected);  // leaves without the closing question
     });
     editor.EditDefinition(file);
+    // The closed window keeps nothing typed.
+    QVERIFY(editor.GEncryption->EdPassword->text().isEmpty());
+    QVERIFY(editor.GEncryption->EdRepeat->text().isEmpty());
     const TIniFile ini(file);
     QCOMPARE(ini.ReadInteger("Info", "Encryption", 0), saved ? 1 : 0);
     if (saved) QCOMPARE(ini.ReadString("Info", "Format", ""), std::string("full"));

@@ -3,12 +3,22 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <exception>
+#include <optional>
 
+#include "definitions/TMyBackup.h"
+#include "history/PasswordChange.h"
+#include "platform/FileSystem.h"
 #include "widgets/DialogKit.h"
+#include "widgets/FPassword.h"
+#include "widgets/MessageBoxes.h"
 #include "widgets/PasswordEntry.h"
+#include "widgets/SessionPasswords.h"
+#include "widgets/WindowKeyring.h"
 
 namespace salvor {
 
@@ -85,6 +95,81 @@ void TEncryptionBox::PasswordTaken() {
   ClearPasswordEdits({EdPassword, EdRepeat});
   UpdateControls();
 }
+
+bool TEncryptionBox::ReadyToSave() {
+  const QString problem = Problem();
+  if (problem.isEmpty()) return true;
+  TMessageBox::Show(window(), TBoxKind::Warning,
+                    tr("Cifrar a cópia: %1\nA definição não foi gravada.").arg(problem),
+                    {QMessageBox::Ok});
+  EdPassword->setFocus();
+  return false;
+}
+
+void TEncryptionBox::Saved(const std::string& definition_file, const TMyBackup& definition) {
+  if (!definition.Encryption) {
+    ForgetSessionPassword(definition_file);
+    return;
+  }
+  if (!NeedsPassword()) return;
+  const TSecretBytes password = Password();
+  const bool keep = KeepInKeyring();
+  const std::string& id = definition.Id;
+  const bool kept =
+      keep && !id.empty() && WindowKeyring().store(id, "Salvor: " + definition.Label, password);
+  KeepSessionPassword(definition_file, password, keep && !kept);
+  PasswordTaken();
+  if (keep && !id.empty() && !kept) {
+    TMessageBox::Show(window(), TBoxKind::Warning,
+                      tr("O porta-chaves não pôde guardar a palavra-passe."), {QMessageBox::Ok});
+  }
+}
+
+void TEncryptionBox::ChangePassword(const std::string& definition_file, const TMyBackup& unsaved) {
+  // The sets are where the saved definition says, whatever is being typed.
+  TMyBackup saved;
+  const bool on_disk = !definition_file.empty() && FileExists(definition_file);
+  try {
+    if (on_disk) saved.Load(definition_file);
+  } catch (const std::exception& error) {
+    TMessageBox::ShowException(window(), error);
+    return;
+  }
+  const TMyBackup& definition = on_disk ? saved : unsaved;
+  const TKeyringCalls& keyring = WindowKeyring();
+  TFormPassword form(window(), keyring.available());
+  std::optional<TFormPassword::TChange> change =
+      form.AskChange(definition.Title.empty() ? definition.Label : definition.Title);
+  if (!change) return;
+  try {
+    // Every kept set's key is wrapped again: this may take a while.
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    struct TRestoreCursor {
+      ~TRestoreCursor() { QGuiApplication::restoreOverrideCursor(); }
+    } restore_cursor;
+    ChangeDefinitionPassword(definition, change->current, change->password);
+  } catch (const std::exception& error) {
+    TMessageBox::ShowException(window(), error);
+    return;
+  }
+  // The keyring never keeps the old password: one it holds is replaced.
+  const std::string& id = definition.Id;
+  const bool in_keyring = !id.empty() && keyring.available() && keyring.password(id).has_value();
+  const bool keep = form.KeepInKeyring() || in_keyring;
+  const bool kept =
+      keep && !id.empty() && keyring.store(id, "Salvor: " + definition.Label, change->password);
+  if (!definition_file.empty()) {
+    KeepSessionPassword(definition_file, change->password, keep && !kept);
+  }
+  const bool not_kept = keep && !id.empty() && !kept;
+  TMessageBox::Show(window(), not_kept ? TBoxKind::Warning : TBoxKind::Information,
+                    not_kept
+                        ? tr("A palavra-passe foi mudada, mas o porta-chaves não a pôde guardar.")
+                        : tr("A palavra-passe foi mudada."),
+                    {QMessageBox::Ok});
+}
+
+void TEncryptionBox::ClearTyped() { ClearPasswordEdits({EdPassword, EdRepeat}); }
 
 void TEncryptionBox::UpdateControls() {
   const bool on = Encrypt();

@@ -8,6 +8,7 @@
 
 #include <QGroupBox>
 #include <QString>
+#include <string>
 
 #include "crypto/SecretBytes.h"
 
@@ -17,6 +18,8 @@ class QLineEdit;
 class QPushButton;
 
 namespace salvor {
+
+class TMyBackup;
 
 class TEncryptionBox : public QGroupBox {
   Q_OBJECT
@@ -36,9 +39,21 @@ class TEncryptionBox : public QGroupBox {
   // The password typed (when NeedsPassword and Problem is "").
   TSecretBytes Password() const;
   bool KeepInKeyring() const;
-  // The password was taken with the saved definition: the fields are emptied and the box now
-  // offers to change it.
-  void PasswordTaken();
+  // Before a save: false, the reason shown, when the definition is to be encrypted and the
+  // password typed twice cannot be taken.
+  bool ReadyToSave();
+  // After definition was saved to definition_file: the password typed goes into this run's
+  // memory (SessionPasswords.h), and into the keyring when the user asked and the definition has
+  // an Id (else its first run's source puts it there); the fields are emptied and the box now
+  // offers to change it. A definition saved without encryption: its password is forgotten.
+  void Saved(const std::string& definition_file, const TMyBackup& definition);
+  // "Mudar a palavra-passe...": asks the current password and the new one twice and changes the
+  // password of the sets of the definition saved in definition_file (unsaved when there is no
+  // such file); the new one replaces the old in the keyring and in this run's memory. What the
+  // change says is shown.
+  void ChangePassword(const std::string& definition_file, const TMyBackup& unsaved);
+  // Empties the password fields (the window keeps no password once it is closed).
+  void ClearTyped();
 
   QCheckBox* CbEncrypt;
   QLabel* LPassword;
@@ -57,6 +72,8 @@ class TEncryptionBox : public QGroupBox {
 
  private:
   void UpdateControls();
+  // The fields are emptied and the box offers to change the password from now on.
+  void PasswordTaken();
 
   bool encrypted_on_disk_ = false;
   bool keyring_ = false;

@@ -4,7 +4,8 @@
 // otherwise asks in TFormPassword; after a wrong answer it asks in the dialog again, up to three
 // answers. A password that opened the set goes into the keyring when the user asked for it.
 // Password and Accepted may be called from any thread: the questions are asked on the windows'
-// thread, the caller waiting for the answer.
+// thread, the caller waiting for the answer (so the windows' thread must not be waiting for the
+// caller meanwhile).
 #pragma once
 
 #include <optional>
