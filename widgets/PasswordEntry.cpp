@@ -21,6 +21,13 @@ void Wipe(QByteArray& bytes) {
   for (qsizetype i = 0; i < bytes.size(); ++i) p[i] = 0;
 }
 
+TPasswordStrength LevelOf(const QString& password) {
+  QByteArray utf8 = password.toUtf8();
+  const TPasswordStrength level = PasswordStrength(std::string_view(utf8.constData(), utf8.size()));
+  Wipe(utf8);
+  return level;
+}
+
 }  // namespace
 
 QLineEdit* NewPasswordEdit(QWidget* parent, const char* name, int x, int y, int width) {
@@ -34,8 +41,7 @@ QLineEdit* NewPasswordEdit(QWidget* parent, const char* name, int x, int y, int 
 
 QString StrengthHint(const QString& password) {
   if (password.isEmpty()) return QString();
-  const QByteArray utf8 = password.toUtf8();
-  switch (PasswordStrength(std::string_view(utf8.constData(), utf8.size()))) {
+  switch (LevelOf(password)) {
     case TPasswordStrength::Weak:
       return QCoreApplication::translate("salvor::PasswordEntry", "Fraca");
     case TPasswordStrength::Fair:
@@ -49,9 +55,7 @@ QString StrengthHint(const QString& password) {
 void ShowStrength(QLabel* label, const QString& password) {
   QString colour = QStringLiteral("#b00000");
   if (!password.isEmpty()) {
-    const QByteArray utf8 = password.toUtf8();
-    const TPasswordStrength level =
-        PasswordStrength(std::string_view(utf8.constData(), utf8.size()));
+    const TPasswordStrength level = LevelOf(password);
     if (level == TPasswordStrength::Fair) colour = QStringLiteral("#8a6d00");
     if (level == TPasswordStrength::Strong) colour = QStringLiteral("#006400");
   }
