@@ -184,18 +184,20 @@ class TestEncryptionBox : public QObject {
     QVERIFY(compatible_free_after);
   }
 
-  // An encrypted definition keeps its key: no password fields, "Mudar a palavra-passe..."
-  // instead, and other changes are saved without a password.
+  // An encrypted definition keeps its key: no password fields and no keyring box, "Mudar a
+  // palavra-passe..." instead, and other changes are saved without a password.
   void AnEncryptedDefinitionIsSavedWithoutAPassword() {
+    test::TMemoryKeyring keyring;
     const std::string file = Definition("Format=full\r\nEncryption=1\r\n");
     TFormEditarBackups editor;
-    bool fields_shown = true, change_shown = false, warning_shown = false;
+    bool fields_shown = true, change_shown = false, warning_shown = false, keyring_shown = true;
     test::WhenShown(editor, [&]() {
       TEncryptionBox& box = *editor.GEncryption;
       test::SaveScreenshot(editor, "editor-encrypted");
       fields_shown = box.EdPassword->isVisible() || box.EdRepeat->isVisible();
       change_shown = box.ButChangePassword->isVisible();
       warning_shown = box.LWarning->isVisible();
+      keyring_shown = box.CbKeyring->isVisible();
       QTest::keyClicks(editor.EdTitle, "X");
       editor.ButGravar->click();
       editor.done(QDialog::Rejected);
@@ -204,6 +206,8 @@ class TestEncryptionBox : public QObject {
     QVERIFY(!fields_shown);
     QVERIFY(change_shown);
     QVERIFY(warning_shown);
+    // Its password reaches the keyring from a run or a change, where it is known to be right.
+    QVERIFY(!keyring_shown);
     QVERIFY(TMessageBox::Asked().empty());
     const TIniFile ini(file);
     QCOMPARE(ini.ReadString("Info", "Title", ""), std::string("ContasX"));

@@ -187,7 +187,9 @@ void TEncryptionBox::UpdateControls() {
   LWarning->setVisible(on || encrypted_on_disk_);
   LWarning->setText(on ? tr("Sem a palavra-passe nada se pode repor.")
                        : tr("As cópias seguintes não serão cifradas."));
-  CbKeyring->setVisible(keyring_);
+  // The password of an encrypted definition goes to the keyring when a run or a change of
+  // password asks for it (and it is known to be right), not from here.
+  CbKeyring->setVisible(keyring_ && !encrypted_on_disk_);
   CbKeyring->setEnabled(on);
   LNoKeyring->setVisible(!keyring_);
   LNoKeyring->setEnabled(on);

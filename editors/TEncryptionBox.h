@@ -1,8 +1,8 @@
 // The definition editor's box "Cifra": "Cifrar a cópia" with, for a definition not yet
 // encrypted, the password typed twice and its strength; for one already encrypted, "Mudar a
 // palavra-passe..." instead; the warning that without the password nothing can be restored,
-// shown while the box is ticked; and "Guardar no porta-chaves" when a keyring answers (else a
-// line saying the password is asked at each run). Encryption needs the full format: ticking the
+// shown while the box is ticked; and, for a password given here, "Guardar no porta-chaves" when
+// a keyring answers (else a line saying the password is asked at each run). Encryption needs the full format: ticking the
 // box chooses it (the editor keeps the format box on "Completo" while it is ticked).
 #pragma once
 
