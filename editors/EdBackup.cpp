@@ -20,6 +20,7 @@
 
 #include "archive/BackupChecks.h"
 #include "editors/SectionListEditor.h"
+#include "editors/TEncryptionBox.h"
 #include "editors/TFormatBox.h"
 #include "editors/THistoryBox.h"
 #include "editors/TRecoveryBox.h"
@@ -37,6 +38,7 @@
 #include "widgets/MessageBoxes.h"
 #include "widgets/QtText.h"
 #include "widgets/TElidedLineEdit.h"
+#include "widgets/WindowKeyring.h"
 
 namespace salvor {
 
@@ -48,8 +50,11 @@ constexpr int kColumnLeft = 441;
 constexpr int kColumnWidth = 320;
 // How long after the last key in the label or destination their sets are read again.
 constexpr int kSpaceDelayMs = 400;
-// Room for the section buttons under the list and the box "Agendamento" below "Detalhes".
-constexpr int kHeight = 571;
+// Room for the section buttons under the list and the box "Agendamento" below "Detalhes", and
+// for the box "Cifra" at the foot of the right-hand column; the section list takes the height
+// that the column's last box adds.
+constexpr int kHeight = 663;
+constexpr int kTaller = 92;
 constexpr int kLabelLength = 8;
 // The largest volume, in kilobytes, whose size in bytes still fits the archive's 32-bit sizes.
 constexpr int64_t kLargestVolume = 2097151;
@@ -352,16 +357,16 @@ void TFormEditarBackups::CreateControls() {
 
   GroupBox3 = NewGroup(this, "GroupBox3",
                        QCoreApplication::translate("salvor::TFormEditarBackups", "Detalhes"), 4,
-                       352, 433, 139);
+                       352, 433, 139 + kTaller);
   NewLabel(GroupBox3, "LOrigin",
            QCoreApplication::translate("salvor::TFormEditarBackups", "Origem"), 8, 18);
-  SecList = Place<QListWidget>(GroupBox3, "SecList", 8, 34, 417, 67);
+  SecList = Place<QListWidget>(GroupBox3, "SecList", 8, 34, 417, 67 + kTaller);
   new TSectionListEditor(
-      GroupBox3, SecList, 8, 106, QPoint(60, 18), [this] { return definition_.get(); },
+      GroupBox3, SecList, 8, 106 + kTaller, QPoint(60, 18), [this] { return definition_.get(); },
       [this] { SectionsChanged(); });
 
   GSchedule = new TScheduleBox(this);
-  GSchedule->setGeometry(4, 495, 433, 72);
+  GSchedule->setGeometry(4, 495 + kTaller, 433, 72);
   connect(GSchedule, &TScheduleBox::Edited, this, [this] { UpdateCaption(); });
 
   GHistory = new THistoryBox(this);
@@ -370,9 +375,14 @@ void TFormEditarBackups::CreateControls() {
   GFormat->setGeometry(kColumnLeft, 214, kColumnWidth, 180);
   GRecovery = new TRecoveryBox(this);
   GRecovery->setGeometry(kColumnLeft, 398, kColumnWidth, 80);
+  GEncryption = new TEncryptionBox(this);
+  GEncryption->setGeometry(kColumnLeft, 482, kColumnWidth, 144);
   connect(GHistory, &THistoryBox::Edited, this, &TFormEditarBackups::KeepChange);
   connect(GFormat, &TFormatBox::Edited, this, &TFormEditarBackups::FormatChange);
   connect(GRecovery, &TRecoveryBox::Edited, this, &TFormEditarBackups::RecoveryChange);
+  connect(GEncryption, &TEncryptionBox::Edited, this, &TFormEditarBackups::EncryptionChange);
+  connect(GEncryption, &TEncryptionBox::ChangePasswordClicked, this,
+          &TFormEditarBackups::ButChangePasswordClick);
 
   // Saving without closing, at the foot of the right-hand column.
   ButGravar = Place<QPushButton>(this, "ButGravar", kWidth - 100, kHeight - 31, 96, 25);
@@ -493,6 +503,7 @@ void TFormEditarBackups::EditDefinition(const std::string& file_name) {
   if (!FormShow()) return;
   CentreOnScreen(*this);
   exec();
+  GEncryption->ClearTyped();
 }
 
 bool TFormEditarBackups::FormShow() {
@@ -542,6 +553,12 @@ void TFormEditarBackups::LoadDefinition(bool ask) {
     }
     FillControls(last_date);
     GSchedule->Load(chosen ? edited_file_ : std::string());
+    // Encrypted sets exist only in the full format: a file that says otherwise is shown as it
+    // will be saved.
+    if (definition_->Encryption && definition_->Format != "full") {
+      definition_->Format = "full";
+      definition_->Modified = true;
+    }
   }
   UpdateCaption();
 }
@@ -570,7 +587,9 @@ void TFormEditarBackups::FillControls(const std::string& last_date_text) {
   LGravada->clear();
   GHistory->Show(d.Keep, d.FullEvery);
   GFormat->Show(d.Format, d.Compression);
+  GFormat->SetFullOnly(d.Encryption);
   GRecovery->Show(d.Recovery);
+  GEncryption->Show(d.Encryption, WindowKeyring().available());
   RefreshSpace();
 }
 
@@ -629,6 +648,21 @@ void TFormEditarBackups::RecoveryChange() {
   definition_->Recovery = percent;
   definition_->Modified = true;
   UpdateCaption();
+}
+
+void TFormEditarBackups::EncryptionChange() {
+  if (loading_ || !definition_) return;
+  const bool on = GEncryption->Encrypt();
+  GFormat->SetFullOnly(on);
+  if (on == definition_->Encryption && (!on || definition_->Format == "full")) return;
+  definition_->Encryption = on;
+  if (on) definition_->Format = GFormat->Format();
+  definition_->Modified = true;
+  UpdateCaption();
+}
+
+void TFormEditarBackups::ButChangePasswordClick() {
+  if (definition_) GEncryption->ChangePassword(edited_file_, *definition_);
 }
 
 void TFormEditarBackups::FieldsChange() {
@@ -765,10 +799,12 @@ std::string TFormEditarBackups::AskSaveName() {
 }
 
 bool TFormEditarBackups::SaveDefinition(bool ask) {
+  if (!GEncryption->ReadyToSave()) return false;
   if (edited_file_.empty() || ask) SetEditedFile(AskSaveName());
   if (edited_file_.empty()) return false;
   definition_->Save(edited_file_);
   saved_file_ = edited_file_;
+  GEncryption->Saved(edited_file_, *definition_);
   UpdateCaption();
   GSchedule->Apply(edited_file_);
   UpdateCaption();

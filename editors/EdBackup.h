@@ -25,6 +25,7 @@ class QTimer;
 namespace salvor {
 
 class TElidedLineEdit;
+class TEncryptionBox;
 class TFormatBox;
 class THistoryBox;
 class TRecoveryBox;
@@ -82,10 +83,11 @@ class TFormEditarBackups : public QDialog {
   // When the definition runs by itself; installed or removed when the definition is saved.
   TScheduleBox* GSchedule;
   // Beside the described boxes, after them in the Tab order: the earlier backups kept, the
-  // archive format, the recovery data.
+  // archive format, the recovery data, the encryption.
   THistoryBox* GHistory;
   TFormatBox* GFormat;
   TRecoveryBox* GRecovery;
+  TEncryptionBox* GEncryption;
   // "&Gravar" (and Ctrl+S): saves as the closing question's Yes does, and the window stays open.
   QPushButton* ButGravar;
   // When this showing last saved the definition ("Gravada às hh:mm"); empty before.
@@ -102,6 +104,8 @@ class TFormEditarBackups : public QDialog {
   void KeepChange();
   void FormatChange();
   void RecoveryChange();
+  void EncryptionChange();
+  void ButChangePasswordClick();
   void ButGravarClick();
 
  private:

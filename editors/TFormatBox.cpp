@@ -30,7 +30,8 @@ constexpr TCompressionChoice kChoices[] = {
 constexpr int kNormalIndex = 1;
 
 QRadioButton* NewChoice(QWidget* parent, const char* name, const QString& caption,
-                        const char* line_name, const QString& line, int y) {
+                        const char* line_name, const QString& line, int y,
+                        QLabel** line_label = nullptr) {
   auto* button = Place<QRadioButton>(parent, name, 8, y, 300, 20);
   button->setText(caption);
   auto* label = Place<QLabel>(parent, line_name, 26, y + 20, 286, 30);
@@ -38,6 +39,7 @@ QRadioButton* NewChoice(QWidget* parent, const char* name, const QString& captio
   label->setWordWrap(true);
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   button->setToolTip(line);
+  if (line_label != nullptr) *line_label = label;
   return button;
 }
 
@@ -53,7 +55,7 @@ TFormatBox::TFormatBox(QWidget* parent) : QGroupBox(parent) {
                 QCoreApplication::translate(
                     "salvor::TFormatBox",
                     "Lido por qualquer programa deste formato: guarda só ficheiros e pastas."),
-                16);
+                16, &LFormatAuto);
   rbFormatFull =
       NewChoice(this, "rbFormatFull",
                 QCoreApplication::translate("salvor::TFormatBox", "Comple&to"), "LFormatFull",
@@ -95,6 +97,16 @@ void TFormatBox::Show(const std::string& format, const std::string& compression)
   CbCompression->setCurrentIndex(index >= 0 ? index : kNormalIndex);
   loading_ = false;
   UpdateCompression();
+}
+
+void TFormatBox::SetFullOnly(bool on) {
+  if (on) rbFormatFull->setChecked(true);
+  rbFormatAuto->setEnabled(!on);
+  LFormatAuto->setEnabled(!on);
+  rbFormatAuto->setToolTip(
+      on ? QCoreApplication::translate("salvor::TFormatBox",
+                                       "Uma cópia cifrada usa sempre o formato Completo.")
+         : LFormatAuto->text());
 }
 
 std::string TFormatBox::Format() const { return rbFormatFull->isChecked() ? "full" : "auto"; }

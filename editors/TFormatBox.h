@@ -23,6 +23,9 @@ class TFormatBox : public QGroupBox {
   // Shows a definition's Format ("full", anything else as "auto") and Compression ("fast",
   // "normal", "small"; anything else as "normal") without emitting Edited.
   void Show(const std::string& format, const std::string& compression);
+  // While on (an encrypted definition), "Completo" is chosen and "Compatível" cannot be, without
+  // emitting Edited.
+  void SetFullOnly(bool on);
   // "full" or "auto", as the buttons show.
   std::string Format() const;
   // "fast", "normal" or "small", as the list shows.
@@ -30,6 +33,7 @@ class TFormatBox : public QGroupBox {
 
   QRadioButton* rbFormatAuto;
   QRadioButton* rbFormatFull;
+  QLabel* LFormatAuto;
   QLabel* LCompression;
   QComboBox* CbCompression;
   QLabel* LCompressionCost;  // what the compression chosen costs

@@ -28,11 +28,13 @@
 #ifdef SALVOR_CATALOGUE
 #include "translations/Catalogue.h"
 #endif
+#include "crypto/PasswordSource.h"
 #include "widgets/HelpKey.h"
 #include "widgets/SelectionColours.h"
 #include "widgets/RepairOffer.h"
 #include "routines/Wrotinas.h"
 #include "widgets/MessageBoxes.h"
+#include "widgets/TWindowPasswordSource.h"
 
 using salvor::TStart;
 
@@ -118,6 +120,10 @@ int main(int argc, char** argv) {
   salvor::SetMessageSink([](const std::string& text) {
     salvor::TMessageBox::Show(nullptr, salvor::TBoxKind::Error, text, {QMessageBox::Ok});
   });
+
+  // Every run that opens or makes an encrypted set asks the windows for its password.
+  salvor::TWindowPasswordSource passwords;
+  salvor::TPasswordSourceScope password_source(&passwords);
 
   salvor::TFormBackupManager manager;
   salvor::TFormBackupBrowser browser;

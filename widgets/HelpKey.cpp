@@ -24,6 +24,7 @@ constexpr THelpTopic kTopics[] = {
     {"FormVersions", "historico"},
     {"FormFindFile", "procurar"},
     {"FormSchedules", "agendamentos"},
+    {"FormPassword", "cifra"},
 };
 
 class THelpKey : public QObject {

@@ -19,6 +19,7 @@
 #include "restore/FBBrowser.h"
 #include "restore/FDoRestore.h"
 #include "restore/FRestoreTarget.h"
+#include "widgets/FPassword.h"
 #include "widgets/HelpWindow.h"
 
 namespace salvor::test {
@@ -38,11 +39,12 @@ struct TEveryWindow {
   TFormRestoreTarget target{[](const std::string&) { return std::string(); }};
   THelpWindow help;
   TFormSchedules schedules;
+  TFormPassword password{nullptr, true};
 
   // Every window but the main window and the editor, which are shown with a definition.
   QList<QWidget*> Dialogs() {
-    return {&backup, &restore, &browser, &picker, &section, &chooser,
-            &find,   &versions, &about,  &target, &help,    &schedules};
+    return {&backup,   &restore, &browser, &picker, &section,   &chooser, &find,
+            &versions, &about,   &target,  &help,   &schedules, &password};
   }
   QList<QWidget*> All() {
     QList<QWidget*> all = {&manager, &editor};
