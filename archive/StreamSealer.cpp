@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <thread>
 
 #include "platform/Errors.h"
 
@@ -31,7 +32,7 @@ TStreamSealer::TStreamSealer(TByteFile& plain, const TSecretBytes& data_key,
       chunks_(SealedChunkCount(header.plain_length, header.chunk_bytes)) {
   const std::string head = EncodeSealedHeader(header);
   pending_.assign(head.begin(), head.end());
-  plain_buffer_.resize(static_cast<size_t>(header.chunk_bytes));
+  plain_buffer_.resize(static_cast<size_t>(header.chunk_bytes) * kBatchChunks);
   plain_.Seek(0);
 }
 
@@ -41,15 +42,33 @@ TStreamSealer::~TStreamSealer() {
 }
 
 void TStreamSealer::SealNext() {
+  // A batch of chunks at a time, sealed on two threads: the cipher, not the copy, is the cost.
   const int64_t chunk = header_.chunk_bytes;
-  const int64_t k = next_chunk_++;
-  const auto count =
-      static_cast<int32_t>(std::min<int64_t>(chunk, header_.plain_length - k * chunk));
-  plain_.ReadExact(reinterpret_cast<char*>(plain_buffer_.data()), count);
-  pending_.resize(static_cast<size_t>(count) + kChunkTagBytes);
+  const int64_t first = next_chunk_;
+  const int64_t count = std::min<int64_t>(kBatchChunks, chunks_ - first);
+  const int64_t plain_start = first * chunk;
+  const int64_t plain_count = std::min<int64_t>(count * chunk, header_.plain_length - plain_start);
+  plain_.ReadExact(reinterpret_cast<char*>(plain_buffer_.data()),
+                   static_cast<int32_t>(plain_count));
+  pending_.resize(static_cast<size_t>(plain_count + count * static_cast<int64_t>(kChunkTagBytes)));
   pending_at_ = 0;
-  cipher_.SealInto(static_cast<uint64_t>(k), k == chunks_ - 1, plain_buffer_.data(),
-                   static_cast<size_t>(count), pending_.data());
+  const auto seal = [&](int64_t from, int64_t to) {
+    for (int64_t i = from; i < to; ++i) {
+      const int64_t k = first + i;
+      const int64_t length = std::min<int64_t>(chunk, header_.plain_length - k * chunk);
+      cipher_.SealInto(static_cast<uint64_t>(k), k == chunks_ - 1,
+                       plain_buffer_.data() + i * chunk, static_cast<size_t>(length),
+                       pending_.data() + i * (chunk + static_cast<int64_t>(kChunkTagBytes)));
+    }
+  };
+  if (count >= 4) {
+    std::thread other(seal, count / 2, count);
+    seal(0, count / 2);
+    other.join();
+  } else {
+    seal(0, count);
+  }
+  next_chunk_ += count;
 }
 
 void TStreamSealer::Read(char* out, int32_t count) {

@@ -37,7 +37,9 @@ class TStreamSealer {
   void Read(char* out, int32_t count);
 
  private:
-  // Seals the next chunks into pending_.
+  // Chunks sealed at a time.
+  static constexpr int64_t kBatchChunks = 32;
+  // Seals the next batch of chunks into pending_.
   void SealNext();
 
   TByteFile& plain_;

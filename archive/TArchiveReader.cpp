@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <thread>
 
 #include "archive/ArchiveFormat.h"
 #include "archive/SealedHeader.h"
@@ -17,12 +18,20 @@
 
 namespace salvor {
 
+// Chunks opened at a time while the stream is read in order (on two threads): the cipher then
+// takes half the time it would on the reading thread alone.
+constexpr int64_t kOpenedAhead = 16;
+
 struct TArchiveReader::TSealed {
   TSealedHeader header;
   std::unique_ptr<TChunkCipher> cipher;
   int64_t chunks = 0;
-  int64_t loaded = -1;  // the chunk whose bytes plain holds
-  int64_t loaded_length = 0;
+  // The chunks opened last: [first, first + count), their bytes one after the other in plain.
+  int64_t first = -1;
+  int64_t count = 0;
+  int64_t asked_last = -2;  // the chunk asked for last (a read in order asks for the next)
+  const uint8_t* current = nullptr;  // the bytes of the chunk asked for last
+  int64_t current_length = 0;
   std::vector<uint8_t> sealed;
   std::vector<uint8_t> plain;
 };
@@ -102,8 +111,10 @@ void TArchiveReader::OpenSealed() {
   binding.header_digest = SealedHeaderDigest(*header);
   sealed->cipher = std::make_unique<TChunkCipher>(OpenSetKey(*header, Name()), binding);
   sealed->chunks = SealedChunkCount(header->plain_length, header->chunk_bytes);
-  sealed->sealed.resize(static_cast<size_t>(header->chunk_bytes) + kChunkTagBytes);
-  sealed->plain.resize(static_cast<size_t>(header->chunk_bytes));
+  sealed->sealed.resize((static_cast<size_t>(header->chunk_bytes) + kChunkTagBytes) *
+                        static_cast<size_t>(kOpenedAhead));
+  sealed->plain.resize(static_cast<size_t>(header->chunk_bytes) *
+                       static_cast<size_t>(kOpenedAhead));
   sealed_ = std::move(sealed);
   size_ = header->plain_length;
 }
@@ -114,82 +125,68 @@ int64_t TArchiveReader::SetLength() const {
 
 void TArchiveReader::LoadChunk(int64_t k) {
   TSealed& s = *sealed_;
-  if (s.loaded == k) return;
-  s.loaded = -1;
   const int64_t chunk = s.header.chunk_bytes;
-  const int64_t length = std::min<int64_t>(chunk, s.header.plain_length - k * chunk);
-  const int64_t at = kSealedHeaderBytes + k * (chunk + static_cast<int64_t>(kChunkTagBytes));
-  const auto count = static_cast<int32_t>(length + static_cast<int64_t>(kChunkTagBytes));
-  // The volumes the chunk lies in, for the message.
-  const size_t first = VolumeAt(std::min(at, raw_size_ - 1));
-  if (at + count > raw_size_) throw TFileError(kErrReadBeyondEnd, volumes_.back().name);
-  if (ReadRawAt(at, s.sealed.data(), count) != count) {
-    throw TFileError(kErrReadBeyondEnd, volumes_[first].name);
-  }
-  if (!s.cipher->OpenInto(static_cast<uint64_t>(k), k == s.chunks - 1, s.sealed.data(),
-                          static_cast<size_t>(count), s.plain.data())) {
-    const size_t last = VolumeAt(at + count - 1);
-    std::string where = volumes_[first].name;
-    if (last != first) where += Tr("TArchiveReader", " ou ") + volumes_[last].name;
-    throw TSalvorError(salvor::Fill(Tr("TArchiveReader",
-                               "%1 foi alterado ou não pertence a esta cópia: os bytes cifrados "
-                               "de %2 a %3 não se autenticam."),
-                            where, std::to_string(at - volumes_[first].start),
-                            std::to_string(at - volumes_[first].start + count - 1)));
-  }
-  s.loaded = k;
-  s.loaded_length = length;
-}
-
-TArchiveReader::TArchiveReader(const std::string& name, std::string bytes)
-    : buffer_(bytes.begin(), bytes.end()) {
-  size_ = static_cast<int64_t>(buffer_.size());
-  raw_size_ = size_;
-  volumes_.push_back({name, 0, size_});
-  capacity_ = size_;
-  // Every byte is in the buffer: no read goes to a file.
-  buffer_length_ = size_;
-}
-
-void TArchiveReader::ThrowBeyondEnd() const { throw TFileError(kErrReadBeyondEnd, Name()); }
-
-void TArchiveReader::Require(int64_t count) const {
-  if (count < 0 || count > Remaining()) ThrowBeyondEnd();
-}
-
-void TArchiveReader::Seek(int64_t position) {
-  if (position < 0 || position > size_) ThrowBeyondEnd();
-  position_ = position;
-}
-
-void TArchiveReader::Skip(int64_t count) {
-  Require(count);
-  position_ += count;
-}
-
-size_t TArchiveReader::VolumeAt(int64_t position) const {
-  // Every volume but the last holds capacity_ bytes (checked when they were opened).
-  const size_t last = volumes_.size() - 1;
-  if (last == 0 || capacity_ <= 0) return last;
-  return static_cast<size_t>(std::min<int64_t>(position / capacity_, static_cast<int64_t>(last)));
-}
-
-TByteFile& TArchiveReader::OpenVolume(size_t k) {
-  for (size_t i = 0; i < 2; ++i) {
-    if (open_[i].IsOpen() && open_volume_[i] == k) {
-      last_used_ = i;
-      return open_[i];
+  const int64_t sealed_chunk = chunk + static_cast<int64_t>(kChunkTagBytes);
+  const bool in_order = k == s.asked_last + 1;
+  s.asked_last = k;
+  if (k < s.first || k >= s.first + s.count) {
+    s.first = -1;
+    s.count = 0;
+    const int64_t at = kSealedHeaderBytes + k * sealed_chunk;
+    // In order, the chunks ahead are opened with it, as far as the files hold them.
+    int64_t wanted = in_order ? std::min(kOpenedAhead, s.chunks - k) : 1;
+    const auto sealed_bytes = [&](int64_t n) {
+      const int64_t plain_end = std::min((k + n) * chunk, s.header.plain_length);
+      return plain_end - k * chunk + n * static_cast<int64_t>(kChunkTagBytes);
+    };
+    while (wanted > 1 && at + sealed_bytes(wanted) > raw_size_) --wanted;
+    const int64_t count = sealed_bytes(wanted);
+    const size_t first_volume = VolumeAt(std::min(at, raw_size_ - 1));
+    if (at + count > raw_size_) throw TFileError(kErrReadBeyondEnd, volumes_.back().name);
+    if (ReadRawAt(at, s.sealed.data(), static_cast<int32_t>(count)) != count) {
+      throw TFileError(kErrReadBeyondEnd, volumes_[first_volume].name);
     }
+    // Opened on two threads when there are several; the first that does not open ends the run
+    // of chunks kept (and is refused when it is asked for).
+    std::vector<char> opened(static_cast<size_t>(wanted), 0);
+    const auto open = [&](int64_t from, int64_t to) {
+      for (int64_t i = from; i < to; ++i) {
+        const int64_t j = k + i;
+        const int64_t length = std::min(chunk, s.header.plain_length - j * chunk);
+        opened[static_cast<size_t>(i)] = s.cipher->OpenInto(
+            static_cast<uint64_t>(j), j == s.chunks - 1, s.sealed.data() + i * sealed_chunk,
+            static_cast<size_t>(length) + kChunkTagBytes, s.plain.data() + i * chunk);
+      }
+    };
+    if (wanted >= 4) {
+      std::thread other(open, wanted / 2, wanted);
+      open(0, wanted / 2);
+      other.join();
+    } else {
+      open(0, wanted);
+    }
+    int64_t good = 0;
+    while (good < wanted && opened[static_cast<size_t>(good)] != 0) ++good;
+    if (good == 0) {
+      const int64_t length = std::min(chunk, s.header.plain_length - k * chunk);
+      const int64_t end = at + length + static_cast<int64_t>(kChunkTagBytes);
+      const size_t last_volume = VolumeAt(end - 1);
+      std::string where = volumes_[first_volume].name;
+      if (last_volume != first_volume) {
+        where += Tr("TArchiveReader", " ou ") + volumes_[last_volume].name;
+      }
+      throw TSalvorError(salvor::Fill(
+          Tr("TArchiveReader",
+             "%1 foi alterado ou não pertence a esta cópia: os bytes cifrados de %2 a %3 não se "
+             "autenticam."),
+          where, std::to_string(at - volumes_[first_volume].start),
+          std::to_string(end - 1 - volumes_[first_volume].start)));
+    }
+    s.first = k;
+    s.count = good;
   }
-  const size_t i = 1 - last_used_;
-  open_[i] = TByteFile();
-  TByteFile file(volumes_[k].name, TOpenMode::Read);
-  // A volume replaced by one of another length would put every byte after it out of place.
-  if (file.Size() != volumes_[k].length) throw TFileError(kErrReadBeyondEnd, volumes_[k].name);
-  open_[i] = std::move(file);
-  open_volume_[i] = k;
-  last_used_ = i;
-  return open_[i];
+  s.current = s.plain.data() + (k - s.first) * chunk;
+  s.current_length = std::min(chunk, s.header.plain_length - k * chunk);
 }
 
 int32_t TArchiveReader::ReadAt(int64_t position, uint8_t* out, int32_t count) {
@@ -201,8 +198,8 @@ int32_t TArchiveReader::ReadAt(int64_t position, uint8_t* out, int32_t count) {
     LoadChunk(k);
     const int64_t offset = position - k * chunk;
     const auto n = static_cast<int32_t>(
-        std::min<int64_t>(count - done, sealed_->loaded_length - offset));
-    std::memcpy(out + done, sealed_->plain.data() + offset, static_cast<size_t>(n));
+        std::min<int64_t>(count - done, sealed_->current_length - offset));
+    std::memcpy(out + done, sealed_->current + offset, static_cast<size_t>(n));
     done += n;
     position += n;
   }

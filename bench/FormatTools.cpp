@@ -18,7 +18,9 @@ namespace {
 class TSalvor : public TTool {
  public:
   TSalvor(const TToolSettings& settings, bool full)
-      : TTool(full ? "salvor full" : "salvor compat"),
+      : TTool(!full                            ? "salvor compat"
+              : settings.password_file.empty() ? "salvor full"
+                                               : "salvor cifrada"),
         settings_(settings),
         full_(full),
         definition_(settings.work / (full ? "full.ZDF" : "compat.ZDF")) {}
@@ -45,6 +47,7 @@ class TSalvor : public TTool {
         ini.WriteString("Info", "Compression", settings_.compression);
       }
       if (settings_.keep_last > 0) ini.WriteInteger("Info", "KeepLast", settings_.keep_last);
+      if (!settings_.password_file.empty()) ini.WriteInteger("Info", "Encryption", 1);
     }
     ini.WriteInteger("Info", "Sections", 1);
     ini.WriteString("Section1", "Path", tree.string());
@@ -57,7 +60,8 @@ class TSalvor : public TTool {
   }
 
   TTiming BackupVersion(const fs::path&, const fs::path&, const std::string& version) override {
-    const TTiming t = RunLogged({settings_.cli.string(), "backup", definition_.string()});
+    const TTiming t =
+        RunLogged({settings_.cli.string(), "backup", definition_.string()}, {}, Environment());
     if (t.status == 0) versions_.push_back(version);
     return t;
   }
@@ -67,7 +71,8 @@ class TSalvor : public TTool {
     const fs::path volume = FirstVolume(store, version);
     if (volume.empty()) return {};
     std::ofstream(Log(), std::ios::app) << "-- " << version << " is " << volume.string() << "\n";
-    return RunLogged({settings_.cli.string(), "restore", volume.string(), "--target", target});
+    return RunLogged({settings_.cli.string(), "restore", volume.string(), "--target", target}, {},
+                     Environment());
   }
 
   // --target keeps the section's recorded path below the target.
@@ -76,6 +81,11 @@ class TSalvor : public TTool {
   }
 
  private:
+  std::vector<std::pair<std::string, std::string>> Environment() const {
+    if (settings_.password_file.empty()) return {};
+    return {{"SALVOR_PASSWORD_FILE", settings_.password_file.string()}};
+  }
+
   // The first volume of the set that the backup named version made; empty (with a line in the
   // log) when there is none.
   fs::path FirstVolume(const fs::path& store, const std::string& version) const {
@@ -91,7 +101,8 @@ class TSalvor : public TTool {
     const fs::path listing = settings_.work / "versions.json";
     std::error_code ec;
     fs::remove(listing, ec);
-    if (Run({{settings_.cli.string(), "versions", definition_.string(), "--json"}, {}, {}, listing})
+    if (Run({{settings_.cli.string(), "versions", definition_.string(), "--json"}, {},
+             Environment(), listing})
             .status != 0) {
       log << "-- salvor-cli versions failed\n";
       return {};
@@ -264,6 +275,10 @@ std::vector<std::unique_ptr<TTool>> AllTools(const TToolSettings& settings) {
   tools.push_back(std::make_unique<TTar>(true));
   tools.push_back(std::make_unique<TTar>(false));
   return tools;
+}
+
+std::unique_ptr<TTool> FullSalvor(const TToolSettings& settings) {
+  return std::make_unique<TSalvor>(settings, true);
 }
 
 std::vector<std::unique_ptr<TTool>> VersionTools(const TToolSettings& settings) {

@@ -20,7 +20,13 @@ struct TToolSettings {
   std::string compression;  // the full format's Compression= ("" leaves the key out)
   int keep_last = 0;        // the full format's KeepLast= (0 leaves the key out)
   std::string borg_compression = "lz4";  // borg create --compression
+  // The full format encrypted (Encryption=1), its password in this file, given to salvor-cli
+  // through SALVOR_PASSWORD_FILE.
+  fs::path password_file;
 };
+
+// salvor-cli in the full format, encrypted when settings give a password file.
+std::unique_ptr<TTool> FullSalvor(const TToolSettings& settings);
 
 class TTool {
  public:
