@@ -62,7 +62,7 @@ std::optional<TSecretBytes> TCliPasswordSource::FromFile(const std::string& file
   if (file.ReadableByOthers && warned_file_ != file_name) {
     warned_file_ = file_name;
     PrintError(Fill(Tr("CliPasswordSource",
-                       "aviso: o ficheiro da palavra-passe %1 pode ser lido por outros "
+                       "salvor-cli: aviso: o ficheiro da palavra-passe %1 pode ser lido por outros "
                        "utilizadores (chmod 600 %1)"),
                     file_name));
   }

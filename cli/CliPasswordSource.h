@@ -17,7 +17,7 @@ namespace salvor::cli {
 constexpr const char* kPasswordFileVariable = "SALVOR_PASSWORD_FILE";
 
 struct TCliPasswordOptions {
-  std::string PasswordFile;  // the command's --password-file (UTF-8); "" when not given
+  std::string PasswordFile{};  // the command's --password-file (UTF-8); "" when not given
   bool UseVariable = true;   // SALVOR_PASSWORD_FILE
   bool UseKeyring = true;
   bool Ask = true;  // on a terminal (false for a scheduled run: nobody is there)

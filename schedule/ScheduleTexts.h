@@ -19,7 +19,7 @@ struct TScheduledJob {
   std::string Cli;  // absolute path of salvor-cli
   // The password file of an encrypted definition's run (absolute path; "" none): the run's
   // command gets --password-file and this path, never the password.
-  std::string PasswordFile;
+  std::string PasswordFile{};
 };
 
 // The option of a scheduled command that names the password file.
