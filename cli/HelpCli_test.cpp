@@ -118,7 +118,7 @@ TEST_F(HelpCliTest, EveryCommandIsListedWithItsTextsInEitherLanguage) {
     EXPECT_EQ(pt[i + 1].rfind("      ", 0), 0u) << pt[i + 1];
     EXPECT_NE(pt[i + 1], en[i + 1]);
   }
-  EXPECT_EQ(commands, 11);
+  EXPECT_EQ(commands, 12);
 }
 
 struct TMessageCase {
@@ -142,8 +142,8 @@ TEST_F(HelpCliTest, UsageLinesAndMessagesSpeakTheChosenLanguage) {
       {"a wrong option",
        {"prune", "x.zdf", "--now"},
        2,
-       "utilização: salvor-cli prune DEFINIÇÃO [--dry-run]\n",
-       "usage: salvor-cli prune DEFINITION [--dry-run]\n"},
+       "utilização: salvor-cli prune DEFINIÇÃO [--dry-run] [--password-file FICHEIRO]\n",
+       "usage: salvor-cli prune DEFINITION [--dry-run] [--password-file FILE]\n"},
       {"a day of the month that not every month has",
        {"schedule", "x.zdf", "--monthly", "30", "02:00"},
        2,
