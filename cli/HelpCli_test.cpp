@@ -51,13 +51,15 @@ struct THelpCase {
 TEST_F(HelpCliTest, TheHelpSpeaksTheChosenLanguage) {
   const std::vector<std::string> portuguese = {
       "utilização: salvor-cli COMANDO ...",
-      "  backup DEFINIÇÃO [--format] [--allow-missing] [--scheduled] [--jobs N] [--reread]",
+      "  backup DEFINIÇÃO [--format] [--allow-missing] [--scheduled] [--jobs N] [--reread] "
+      "[--password-file FICHEIRO]",
       "      lista o catálogo de uma cópia de segurança",
       "  codec compress|expand ENTRADA SAÍDA",
       "Códigos de saída: 0 feito (\"Terminado\"), 1 erro, 2 utilização errada, 3 cancelado."};
   const std::vector<std::string> english = {
       "usage: salvor-cli COMMAND ...",
-      "  backup DEFINITION [--format] [--allow-missing] [--scheduled] [--jobs N] [--reread]",
+      "  backup DEFINITION [--format] [--allow-missing] [--scheduled] [--jobs N] [--reread] "
+      "[--password-file FILE]",
       "      lists the catalogue of a backup",
       "  codec compress|expand IN OUT",
       "Exit codes: 0 done, 1 error, 2 wrong usage, 3 cancelled."};
