@@ -48,13 +48,23 @@ std::string ScheduledPasswordFile(const TMyBackup& definition, const std::string
     ReadPasswordFile(absolute);  // refused now rather than at every run
     return absolute;
   }
-  if (!definition.Id.empty() && KeyringAvailable() && KeyringPassword(definition.Id)) return "";
+  const bool in_keyring =
+      !definition.Id.empty() && KeyringAvailable() && KeyringPassword(definition.Id);
+  // A cron job runs outside the desktop session: no session bus, so no keyring.
+  if (in_keyring && DetectScheduler() != TSchedulerKind::Cron) return "";
   // A schedule changed without naming the file again keeps the one it had.
   for (const TInstalledSchedule& installed : InstalledSchedules()) {
     if (installed.Definition == definition_file && !installed.PasswordFile.empty() &&
         FileExists(installed.PasswordFile)) {
       return installed.PasswordFile;
     }
+  }
+  if (in_keyring) {
+    throw TSalvorError(Fill(Tr("ScheduleDefinition",
+                               "A definição %1 está cifrada e é agendada pelo cron, cujas "
+                               "execuções não chegam ao porta-chaves: dê um ficheiro com a "
+                               "palavra-passe (--password-file FICHEIRO)."),
+                            definition_file));
   }
   throw TSalvorError(ScheduleEncryptedRefusal(definition_file));
 }

@@ -30,9 +30,11 @@ TSchedulerKind ScheduleDefinition(const std::string& definition_file, const TSch
 // The password file that the scheduled run of definition (read from definition_file) is given:
 // "" for a definition without encryption; for an encrypted one, password_file made absolute
 // when given (read once here, so that a missing, unreadable or empty file is refused now);
-// else "" when the keyring holds the definition's password; else the password file of the
+// else "" when the keyring holds the definition's password and the schedule is a systemd timer
+// (a cron job has no session bus to reach the keyring through); else the password file of the
 // schedule already installed for it, when that file is still there. Throws TSalvorError with
-// ScheduleEncryptedRefusal when there is none of these, or the password file's own error.
+// ScheduleEncryptedRefusal (or, for cron, a refusal that asks for a file) when there is none of
+// these, or the password file's own error.
 std::string ScheduledPasswordFile(const TMyBackup& definition, const std::string& definition_file,
                                   const std::string& password_file);
 

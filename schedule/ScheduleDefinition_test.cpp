@@ -47,6 +47,7 @@ struct TPasswordFileCase {
   bool keyring_answers = true;
   bool keyring_holds = false;
   bool installed_with_file = false;  // a schedule with a password file is installed already
+  bool cron = false;                 // cron takes the schedule (else a systemd timer)
   std::string result{};  // the password file for the run, or "refusal", or an error's text
 };
 
@@ -82,6 +83,14 @@ TEST(ScheduleDefinitionTest, AnEncryptedDefinitionNeedsItsPasswordWithoutAPerson
        .id = "",
        .keyring_holds = true,
        .result = refusal},
+      {.name = "the keyring out of a cron job's reach",
+       .keyring_holds = true,
+       .cron = true,
+       .result = "A definição /d/cifrada.zdf está cifrada e é agendada pelo cron, cujas execuções "
+                 "não chegam ao porta-chaves: dê um ficheiro com a palavra-passe "
+                 "(--password-file FICHEIRO)."},
+      {.name = "a file given for a cron job", .given = "%D/senha", .cron = true,
+       .result = "%D/senha"},
       {.name = "the installed schedule's file kept",
        .installed_with_file = true,
        .result = "%D/senha"},
@@ -92,7 +101,7 @@ TEST(ScheduleDefinitionTest, AnEncryptedDefinitionNeedsItsPasswordWithoutAPerson
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    TScheduleSandbox box({.crontab = true});
+    TScheduleSandbox box({.systemd = !c.cron, .crontab = true});
     auto in_folder = [&](std::string text) {
       for (size_t at; (at = text.find("%D")) != std::string::npos;) {
         text.replace(at, 2, box.Root());
@@ -108,7 +117,7 @@ TEST(ScheduleDefinitionTest, AnEncryptedDefinitionNeedsItsPasswordWithoutAPerson
     if (c.installed_with_file) {
       TScheduledJob job{"/d/cifrada.zdf", "CIFRADA", kDaily, "/usr/bin/salvor-cli"};
       job.PasswordFile = file;
-      ASSERT_EQ(InstallSchedule(job), TSchedulerKind::Cron);
+      ASSERT_NE(InstallSchedule(job), TSchedulerKind::None);
     }
     TMyBackup definition;
     definition.Encryption = c.encrypted;

@@ -623,6 +623,10 @@
         <source>Este caminho não pode ser agendado: %1</source>
         <translation>This path cannot be scheduled: %1</translation>
     </message>
+    <message>
+        <source>A definição %1 está cifrada e é agendada pelo cron, cujas execuções não chegam ao porta-chaves: dê um ficheiro com a palavra-passe (--password-file FICHEIRO).</source>
+        <translation>The definition %1 is encrypted and scheduled by cron, whose runs cannot reach the keyring: give a file holding the password (--password-file FILE).</translation>
+    </message>
 </context>
 <context>
     <name>ScheduleRows</name>
