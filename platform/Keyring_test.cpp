@@ -1,15 +1,21 @@
 // The keyring without a Secret Service: every call answers at once, without throwing, when the
-// session bus is missing, points nowhere, or accepts a connection and never answers.
+// session bus is missing, points nowhere, or accepts a connection and never answers; and a
+// private session bus (dbus-daemon, where installed) with and without a Secret Service it could
+// start.
 #include "platform/Keyring.h"
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstring>
 
 #include "crypto/PasswordSource.h"
+#include "platform/ChildProcess.h"
 #include "tests/support/ScheduleTestSupport.h"
 #include "tests/support/TestSupport.h"
 
@@ -66,6 +72,70 @@ TEST(KeyringTest, WithoutASecretServiceEveryCallSaysSoWithoutThrowing) {
     EXPECT_FALSE(KeyringPassword("0123456789abcdef0123456789abcdef").has_value());
     EXPECT_FALSE(StoreKeyringPassword("0123456789abcdef0123456789abcdef", "Salvor: teste",
                                       password));
+    EXPECT_NO_THROW(ForgetKeyringPassword("0123456789abcdef0123456789abcdef"));
+  }
+}
+
+// A session bus of the test's own: dbus-daemon with a socket and a folder of services it can
+// start. Its only service, when asked for, names the Secret Service and runs /bin/false.
+class TPrivateBus {
+ public:
+  TPrivateBus(const std::string& daemon, bool secret_service) {
+    const std::string services = dir_ / "services";
+    ::mkdir(services.c_str(), 0700);
+    if (secret_service) {
+      test::WriteFile(services + "/secrets.service",
+                      "[D-BUS Service]\nName=org.freedesktop.secrets\nExec=/bin/false\n");
+    }
+    test::WriteFile(dir_ / "bus.conf",
+                    "<busconfig><type>session</type><listen>unix:path=" + (dir_ / "bus") +
+                        "</listen><auth>EXTERNAL</auth><servicedir>" + services +
+                        "</servicedir><policy context=\"default\">"
+                        "<allow send_destination=\"*\" eavesdrop=\"true\"/>"
+                        "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n");
+    const std::string config = "--config-file=" + (dir_ / "bus.conf");
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::execl(daemon.c_str(), daemon.c_str(), config.c_str(), "--nofork", "--nopidfile",
+              static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    // The socket appears once the daemon listens (a guard of 10 s against a daemon that fails).
+    for (int i = 0; i < 1000 && !test::Exists(dir_ / "bus"); ++i) ::usleep(10000);
+  }
+  ~TPrivateBus() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGTERM);
+      ::waitpid(pid_, nullptr, 0);
+    }
+  }
+  std::string Address() const { return "unix:path=" + (dir_ / "bus"); }
+  std::string Folder() const { return dir_.Path(); }
+
+ private:
+  TTempDir dir_;
+  pid_t pid_ = -1;
+};
+
+TEST(KeyringTest, ASessionBusIsAskedWhetherItHasASecretService) {
+  const std::string daemon = FindProgram("dbus-daemon");
+  if (daemon.empty()) GTEST_SKIP() << "dbus-daemon is not installed";
+  const struct {
+    const char* name;
+    bool secret_service;
+  } cases[] = {{"a bus without one", false}, {"a bus that can start one", true}};
+  const TSecretBytes password = SecretFromText("segredo");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TPrivateBus bus(daemon, c.secret_service);
+    ASSERT_TRUE(test::Exists(bus.Folder() + "/bus"));
+    TEnvScope address("DBUS_SESSION_BUS_ADDRESS", bus.Address().c_str());
+    TEnvScope run("XDG_RUNTIME_DIR", bus.Folder().c_str());
+    EXPECT_EQ(KeyringAvailable(), c.secret_service);
+    // The service that the bus starts is no keyring: nothing kept, nothing found, no throw.
+    EXPECT_FALSE(StoreKeyringPassword("0123456789abcdef0123456789abcdef", "Salvor: teste",
+                                      password));
+    EXPECT_FALSE(KeyringPassword("0123456789abcdef0123456789abcdef").has_value());
     EXPECT_NO_THROW(ForgetKeyringPassword("0123456789abcdef0123456789abcdef"));
   }
 }
