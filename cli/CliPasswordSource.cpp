@@ -41,6 +41,13 @@ std::optional<TSecretBytes> TCliPasswordSource::Password(const TPasswordRequest&
     last_origin_ = TPasswordOrigin::Variable;
     return FromFile(variable);
   }
+  if (const auto kept = typed_.find(request.definition_id);
+      kept != typed_.end() && !request.retry && !request.new_password) {
+    last_origin_ = TPasswordOrigin::Terminal;
+    const TSecretBytes& password = kept->second;
+    return SecretFromText(
+        std::string_view(reinterpret_cast<const char*>(password.Data()), password.Size()));
+  }
   // A keyring answer that did not open the set would only fail again.
   if (options_.UseKeyring && !request.retry && !request.definition_id.empty() &&
       KeyringAvailable()) {
@@ -55,6 +62,12 @@ std::optional<TSecretBytes> TCliPasswordSource::Password(const TPasswordRequest&
     return typed;
   }
   return std::nullopt;
+}
+
+void TCliPasswordSource::Accepted(const TPasswordRequest& request, const TSecretBytes& password) {
+  if (last_origin_ != TPasswordOrigin::Terminal || request.definition_id.empty()) return;
+  typed_[request.definition_id] = SecretFromText(
+      std::string_view(reinterpret_cast<const char*>(password.Data()), password.Size()));
 }
 
 std::optional<TSecretBytes> TCliPasswordSource::FromFile(const std::string& file_name) {

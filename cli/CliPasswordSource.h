@@ -6,6 +6,7 @@
 // says what it needs.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 
@@ -37,6 +38,10 @@ class TCliPasswordSource : public TPasswordSource {
   // and for a new password typed twice differently or left empty. A password file that other
   // users may read is used, with a warning on standard error (once per file).
   std::optional<TSecretBytes> Password(const TPasswordRequest& request) override;
+  // A password typed on the terminal that opened a set is kept (in guarded memory, for the life
+  // of the source) and answers the next request for the same definition: a command that opens
+  // several sets of one definition asks once.
+  void Accepted(const TPasswordRequest& request, const TSecretBytes& password) override;
   // 3 when the answer is asked on a terminal, else 1 (a file or the keyring answers the same
   // every time).
   int Attempts() const override;
@@ -63,6 +68,7 @@ class TCliPasswordSource : public TPasswordSource {
   int output_;
   TPasswordOrigin last_origin_ = TPasswordOrigin::None;
   std::string warned_file_;
+  std::map<std::string, TSecretBytes> typed_;  // by definition id
 };
 
 }  // namespace salvor::cli

@@ -227,6 +227,34 @@ TEST_F(CliPasswordSourceTest, AKeyringAnswerThatFailedIsNotGivenAgain) {
   EXPECT_EQ(source.LastOrigin(), TPasswordOrigin::Terminal);
 }
 
+TEST_F(CliPasswordSourceTest, ATypedPasswordThatOpenedASetAnswersForItsDefinitionAgain) {
+  TPseudoTerminal terminal;
+  TCliPasswordSource source(TCliPasswordOptions{});
+  source.SetTerminal(terminal.Slave(), terminal.Slave());
+  {
+    TAsking asking(source, Request());
+    terminal.ReadUntil("Palavra-passe: ");
+    terminal.Type("escrita\n");
+    EXPECT_EQ(asking.Result(), "escrita");
+  }
+  source.Accepted(Request(), SecretFromText("escrita"));
+  // No question: the terminal is not read again.
+  EXPECT_EQ(Text(source.Password(Request())), "escrita");
+  // Another definition, a retry and a new key are asked for.
+  TPasswordRequest other = Request();
+  other.definition_id = "fedcba9876543210fedcba9876543210";
+  for (const TPasswordRequest& request : {other, Request(false, true), Request(true)}) {
+    TAsking asking(source, request);
+    terminal.ReadUntil("Palavra-passe: ");
+    terminal.Type("outra-vez\n");
+    if (request.new_password) {
+      terminal.ReadUntil("Repita a palavra-passe: ");
+      terminal.Type("outra-vez\n");
+    }
+    EXPECT_EQ(asking.Result(), "outra-vez");
+  }
+}
+
 TEST_F(CliPasswordSourceTest, OnlyATerminalIsAskedMoreThanOnce) {
   const struct {
     const char* name;
