@@ -1,8 +1,8 @@
-// salvor-cli backup DEFINITION [--format] [--allow-missing] [--jobs N] [--reread]: runs a
-// definition as a backup with a terminal view. A section directory that is missing or unreadable
-// refuses the run (exit 1) unless --allow-missing is given; --jobs N compresses N files at once
+// salvor-cli backup DEFINITION [--format] [--allow-missing] [--jobs N] [--reread]
+// [--password-file F]: runs a definition as a backup with a terminal view. A section directory
+// that is missing or unreadable refuses the run (exit 1) unless --allow-missing is given; --jobs N compresses N files at once
 // (1..64; default one per core); --reread reads every file even where the last version recorded
-// it unchanged.
+// it unchanged. An encrypted definition's password comes from TCliPasswordSource.
 // Standard output gets the first volume's path on success; everything else goes to standard
 // error. Exit codes: 0 "Terminado", 1 an error, 2 wrong usage, 3 "Cancelado".
 #include <unistd.h>
@@ -11,7 +11,9 @@
 #include <string>
 
 #include "backup/TBackupEngine.h"
+#include "cli/CliPasswordSource.h"
 #include "cli/Command.h"
+#include "cli/RestoreDestinations.h"
 #include "cli/TTerminalBackupView.h"
 #include "cli/Terminal.h"
 #include "definitions/TSecDefinitionList.h"
@@ -27,9 +29,13 @@ int RunBackup(const std::vector<std::string>& args) {
   bool scheduled = false;
   bool reread = false;
   int32_t jobs = 0;
+  std::string password_file;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    if (arg == "--format") {
+    bool bad = false;
+    if (TakeOption(args, i, "--password-file", password_file, bad)) {
+      if (bad) return UsageError("backup");
+    } else if (arg == "--format") {
       format = true;
     } else if (arg == "--allow-missing") {
       allow_missing = true;
@@ -60,7 +66,10 @@ int RunBackup(const std::vector<std::string>& args) {
     }
   }
   if (definition.empty()) return UsageError("backup");
-  if (scheduled) return RunScheduledBackup(definition, allow_missing);
+  if (scheduled) return RunScheduledBackup(definition, allow_missing, password_file);
+
+  TCliPasswordSource passwords({.PasswordFile = password_file});
+  TPasswordSourceScope password_scope(&passwords);
 
   const std::string file = FromUtf8(definition);
   TTerminalBackupView view(::isatty(STDERR_FILENO) == 1, format, allow_missing);

@@ -33,8 +33,11 @@ int RunFind(const std::vector<std::string>& args);
 int RunVersions(const std::vector<std::string>& args);
 int RunPrune(const std::vector<std::string>& args);
 int RunSchedule(const std::vector<std::string>& args);
-// The run that a schedule starts (backup DEFINITION --scheduled); the name as given (UTF-8).
-int RunScheduledBackup(const std::string& definition, bool allow_missing);
+int RunPasswd(const std::vector<std::string>& args);
+// The run that a schedule starts (backup DEFINITION --scheduled [--password-file F]); the names
+// as given (UTF-8; password_file "" when none).
+int RunScheduledBackup(const std::string& definition, bool allow_missing,
+                       const std::string& password_file);
 
 // After a verify or a restore that found damage: the line that says whether the archive's
 // recovery file can repair it (with the repair command to run), on standard output or standard

@@ -11,7 +11,8 @@ const std::vector<TCommand>& Commands() {
        TrNoop("Commands", "carrega e constrói uma definição (.ZDF) e mostra-a"), RunShow},
       {"backup",
        TrNoop("Commands",
-              "DEFINIÇÃO [--format] [--allow-missing] [--scheduled] [--jobs N] [--reread]"),
+              "DEFINIÇÃO [--format] [--allow-missing] [--scheduled] [--jobs N] [--reread] "
+              "[--password-file FICHEIRO]"),
        TrNoop("Commands",
               "corre uma definição como cópia de segurança (--format: limpa cada diskette nova; "
               "--allow-missing: continua sem as pastas de secção em falta; --jobs: ficheiros "
@@ -21,33 +22,36 @@ const std::vector<TCommand>& Commands() {
       {"restore",
        TrNoop("Commands",
               "PRIMEIRO_VOLUME [--target PASTA | --into PASTA] [--first-section PASTA] "
-              "[--include MÁSCARA]... [--exclude MÁSCARA]... [--overwrite-newer]"),
+              "[--include MÁSCARA]... [--exclude MÁSCARA]... [--overwrite-newer] "
+              "[--password-file FICHEIRO]"),
        TrNoop("Commands",
               "repõe os ficheiros de uma cópia de segurança (todos, ou os que as máscaras "
               "escolhem; mantém os ficheiros mais recentes, a não ser com --overwrite-newer; "
               "--into: cada secção numa pasta com o nome do seu último componente)"),
        RunRestore},
-      {"list", TrNoop("Commands", "PRIMEIRO_VOLUME [--json]"),
+      {"list", TrNoop("Commands", "PRIMEIRO_VOLUME [--json] [--password-file FICHEIRO]"),
        TrNoop("Commands", "lista o catálogo de uma cópia de segurança"), RunList},
       {"find",
        TrNoop("Commands",
-              "MÁSCARA PRIMEIRO_VOLUME... [--json] | MÁSCARA --definition DEFINIÇÃO [--json]"),
+              "MÁSCARA PRIMEIRO_VOLUME... [--json] | MÁSCARA --definition DEFINIÇÃO [--json] "
+              "[--password-file FICHEIRO]"),
        TrNoop("Commands",
               "procura os ficheiros que uma máscara escolhe nas cópias dadas, ou em todas as "
               "versões que uma definição guarda"),
        RunFind},
-      {"versions", TrNoop("Commands", "DEFINIÇÃO [--json]"),
+      {"versions", TrNoop("Commands", "DEFINIÇÃO [--json] [--password-file FICHEIRO]"),
        TrNoop("Commands",
               "lista as cópias que uma definição guarda, da mais recente para a mais antiga, com "
               "as regras que as guardam"),
        RunVersions},
-      {"prune", TrNoop("Commands", "DEFINIÇÃO [--dry-run]"),
+      {"prune", TrNoop("Commands", "DEFINIÇÃO [--dry-run] [--password-file FICHEIRO]"),
        TrNoop("Commands",
               "apaga as cópias anteriores que a regra de histórico da definição já não nomeia"),
        RunPrune},
       {"verify",
        TrNoop("Commands",
-              "PRIMEIRO_VOLUME [--quick | --compare [--target PASTA] [--first-section PASTA]]"),
+              "PRIMEIRO_VOLUME [--quick | --compare [--target PASTA] [--first-section PASTA]] "
+              "[--password-file FICHEIRO]"),
        TrNoop("Commands",
               "descodifica cada entrada de uma cópia de segurança e verifica a sua estrutura e, "
               "com o seu ficheiro de verificação, as somas de controlo dos seus volumes e "
@@ -63,11 +67,20 @@ const std::vector<TCommand>& Commands() {
        RunRepair},
       {"schedule",
        TrNoop("Commands",
-              "DEFINIÇÃO --daily HH:MM | --weekly DIA HH:MM | --monthly D HH:MM | --off | --list"),
+              "DEFINIÇÃO --daily HH:MM | --weekly DIA HH:MM | --monthly D HH:MM "
+              "[--password-file FICHEIRO] | DEFINIÇÃO --off | --list"),
        TrNoop("Commands",
               "corre uma definição sozinha segundo um agendamento (temporizador de utilizador do "
-              "systemd ou crontab)"),
+              "systemd ou crontab); uma definição cifrada precisa da palavra-passe no "
+              "porta-chaves ou de --password-file, cujo caminho fica no agendamento"),
        RunSchedule},
+      {"passwd",
+       TrNoop("Commands",
+              "DEFINIÇÃO [--password-file FICHEIRO] [--new-password-file FICHEIRO]"),
+       TrNoop("Commands",
+              "muda a palavra-passe de uma definição cifrada em todas as cópias que ela guarda "
+              "(a nova palavra-passe do ficheiro dado, ou pedida duas vezes no terminal)"),
+       RunPasswd},
       {"codec", TrNoop("Commands", "compress|expand ENTRADA SAÍDA"),
        TrNoop("Commands", "passa um ficheiro inteiro pelo codec LZSS"), RunCodec},
   };

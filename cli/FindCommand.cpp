@@ -6,12 +6,15 @@
 // others are still searched. Exit codes: 0 found, 1 nothing found or a backup not read, 2 wrong
 // usage. With --definition, the backups are every whole version that the definition keeps,
 // newest first; each line names the version's first volume and, as its date, when that backup
-// was made (JSON adds it as "completed"), not the date the definition carries.
+// was made (JSON adds it as "completed"), not the date the definition carries. --password-file F:
+// the password of encrypted backups (TCliPasswordSource).
 #include <cstdio>
 #include <exception>
 #include <nlohmann/json.hpp>
 
+#include "cli/CliPasswordSource.h"
 #include "cli/Command.h"
+#include "cli/RestoreDestinations.h"
 #include "cli/HistoryOfDefinition.h"
 #include "history/RetentionRule.h"
 #include "definitions/TMyBackup.h"
@@ -69,10 +72,13 @@ void PrintFound(const TFoundFile& f, bool json, int64_t completed) {
 int RunFind(const std::vector<std::string>& args) {
   std::vector<std::string> plain;
   bool json = false;
-  std::string definition_file;
+  std::string definition_file, password_file;
   for (size_t a = 0; a < args.size(); ++a) {
     const std::string& arg = args[a];
-    if (arg == "--json") {
+    bool bad = false;
+    if (TakeOption(args, a, "--password-file", password_file, bad)) {
+      if (bad) return UsageError("find");
+    } else if (arg == "--json") {
       json = true;
     } else if (arg == "--definition" && a + 1 < args.size() && definition_file.empty()) {
       definition_file = args[++a];
@@ -82,6 +88,8 @@ int RunFind(const std::vector<std::string>& args) {
       plain.push_back(arg);
     }
   }
+  TCliPasswordSource passwords({.PasswordFile = password_file});
+  TPasswordSourceScope password_scope(&passwords);
   // The completion time of each backup searched, by first volume (with --definition).
   std::vector<int64_t> completed;
   if (!definition_file.empty()) {

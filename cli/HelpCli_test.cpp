@@ -51,13 +51,15 @@ struct THelpCase {
 TEST_F(HelpCliTest, TheHelpSpeaksTheChosenLanguage) {
   const std::vector<std::string> portuguese = {
       "utilização: salvor-cli COMANDO ...",
-      "  backup DEFINIÇÃO [--format] [--allow-missing] [--scheduled] [--jobs N] [--reread]",
+      "  backup DEFINIÇÃO [--format] [--allow-missing] [--scheduled] [--jobs N] [--reread] "
+      "[--password-file FICHEIRO]",
       "      lista o catálogo de uma cópia de segurança",
       "  codec compress|expand ENTRADA SAÍDA",
       "Códigos de saída: 0 feito (\"Terminado\"), 1 erro, 2 utilização errada, 3 cancelado."};
   const std::vector<std::string> english = {
       "usage: salvor-cli COMMAND ...",
-      "  backup DEFINITION [--format] [--allow-missing] [--scheduled] [--jobs N] [--reread]",
+      "  backup DEFINITION [--format] [--allow-missing] [--scheduled] [--jobs N] [--reread] "
+      "[--password-file FILE]",
       "      lists the catalogue of a backup",
       "  codec compress|expand IN OUT",
       "Exit codes: 0 done, 1 error, 2 wrong usage, 3 cancelled."};
@@ -118,7 +120,7 @@ TEST_F(HelpCliTest, EveryCommandIsListedWithItsTextsInEitherLanguage) {
     EXPECT_EQ(pt[i + 1].rfind("      ", 0), 0u) << pt[i + 1];
     EXPECT_NE(pt[i + 1], en[i + 1]);
   }
-  EXPECT_EQ(commands, 11);
+  EXPECT_EQ(commands, 12);
 }
 
 struct TMessageCase {
@@ -142,8 +144,8 @@ TEST_F(HelpCliTest, UsageLinesAndMessagesSpeakTheChosenLanguage) {
       {"a wrong option",
        {"prune", "x.zdf", "--now"},
        2,
-       "utilização: salvor-cli prune DEFINIÇÃO [--dry-run]\n",
-       "usage: salvor-cli prune DEFINITION [--dry-run]\n"},
+       "utilização: salvor-cli prune DEFINIÇÃO [--dry-run] [--password-file FICHEIRO]\n",
+       "usage: salvor-cli prune DEFINITION [--dry-run] [--password-file FILE]\n"},
       {"a day of the month that not every month has",
        {"schedule", "x.zdf", "--monthly", "30", "02:00"},
        2,

@@ -11,7 +11,8 @@
 // its check file: when it is damaged nothing is deleted, standard error says which set and that
 // the earlier ones were kept, and the exit code is 1. "apagado: " and a first volume is printed
 // once a set is deleted; a file that cannot be deleted is named with the error (the set is kept
-// whole). A run of the definition under way refuses the prune (exit 1). Exit codes: 0 done, 1 an
+// whole). A run of the definition under way refuses the prune (exit 1). Both take
+// --password-file F for an encrypted definition (TCliPasswordSource). Exit codes: 0 done, 1 an
 // error, 2 usage.
 #include <cstdio>
 #include <memory>
@@ -20,8 +21,10 @@
 #include "archive/BackupChecks.h"
 #include "platform/DestinationLock.h"
 #include "archive/DestinationTemp.h"
+#include "cli/CliPasswordSource.h"
 #include "cli/Command.h"
 #include "cli/HistoryOfDefinition.h"
+#include "cli/RestoreDestinations.h"
 #include "cli/Terminal.h"
 #include "definitions/TMyBackup.h"
 #include "history/DefinitionHistory.h"
@@ -48,12 +51,17 @@ std::string CompletedText(int64_t seconds, char between) {
 
 namespace {
 
-// The arguments: one definition and the flags allowed; false for anything else.
+// The arguments: one definition, the flag allowed and --password-file F; false for anything
+// else.
 bool ReadArguments(const std::vector<std::string>& args, const std::string& flag,
-                   std::string& definition, bool& flag_given) {
+                   std::string& definition, bool& flag_given, std::string& password_file) {
   flag_given = false;
-  for (const auto& arg : args) {
-    if (arg == flag) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    bool bad = false;
+    if (TakeOption(args, i, "--password-file", password_file, bad)) {
+      if (bad) return false;
+    } else if (arg == flag) {
       flag_given = true;
     } else if ((!arg.empty() && arg[0] == '-') || !definition.empty()) {
       return false;
@@ -69,7 +77,10 @@ bool ReadArguments(const std::vector<std::string>& args, const std::string& flag
 int RunVersions(const std::vector<std::string>& args) {
   std::string name;
   bool json = false;
-  if (!ReadArguments(args, "--json", name, json)) return UsageError("versions");
+  std::string password_file;
+  if (!ReadArguments(args, "--json", name, json, password_file)) return UsageError("versions");
+  TCliPasswordSource passwords({.PasswordFile = password_file});
+  TPasswordSourceScope password_scope(&passwords);
   TMyBackup definition;
   const TPrunePlan plan = PlanOfDefinition(FromUtf8(name), definition);
   for (size_t i = 0; i < plan.versions.size(); ++i) {
@@ -109,7 +120,10 @@ int RunVersions(const std::vector<std::string>& args) {
 int RunPrune(const std::vector<std::string>& args) {
   std::string name;
   bool dry_run = false;
-  if (!ReadArguments(args, "--dry-run", name, dry_run)) return UsageError("prune");
+  std::string password_file;
+  if (!ReadArguments(args, "--dry-run", name, dry_run, password_file)) return UsageError("prune");
+  TCliPasswordSource passwords({.PasswordFile = password_file});
+  TPasswordSourceScope password_scope(&passwords);
   const std::string file = FromUtf8(name);
   // No run of the definition may be writing the sets while they are listed and deleted.
   std::unique_ptr<TDestinationLock> lock;

@@ -2,13 +2,16 @@
 // the title with its format version, author, date and notes, then each section's path and its
 // files in the browser's columns (Nome, Tamanho, Data, hora, Compressão, Comprimido, Vol). With
 // --json, one JSON object with the header fields, the sections and their files (raw values).
+// --password-file F: the password of an encrypted backup (TCliPasswordSource).
 // Exit codes: 0 listed, 1 not an archive or an error, 2 wrong usage.
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "archive/ArchiveFormat.h"
 #include "archive/LinkEntries.h"
+#include "cli/CliPasswordSource.h"
 #include "cli/Command.h"
+#include "cli/RestoreDestinations.h"
 #include "cli/Terminal.h"
 #include "platform/Cp1252.h"
 #include "platform/Utf8.h"
@@ -123,8 +126,13 @@ void PrintCatalogue(const TMyBackup& c, const TArchiveHeader& h, const TLinkTarg
 int RunList(const std::vector<std::string>& args) {
   std::string volume;
   bool json = false;
-  for (const auto& arg : args) {
-    if (arg == "--json") {
+  std::string password_file;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    bool bad = false;
+    if (TakeOption(args, i, "--password-file", password_file, bad)) {
+      if (bad) return UsageError("list");
+    } else if (arg == "--json") {
       json = true;
     } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
       return UsageError("list");
@@ -135,6 +143,8 @@ int RunList(const std::vector<std::string>& args) {
     }
   }
   if (volume.empty()) return UsageError("list");
+  TCliPasswordSource passwords({.PasswordFile = password_file});
+  TPasswordSourceScope password_scope(&passwords);
 
   TArchiveReader in(FromUtf8(volume));
   TMyBackup catalogue;

@@ -12,11 +12,12 @@
 // fails on a damaged archive with a recovery file ends with the line saying whether `salvor-cli
 // repair` can repair it. Exit codes:
 // 0 "Terminado", 1 "Erro!" or an error (also when the masks choose no file), 2 wrong usage,
-// 3 "Cancelado".
+// 3 "Cancelado". --password-file F: the password of an encrypted backup (TCliPasswordSource).
 #include <unistd.h>
 
 #include <exception>
 
+#include "cli/CliPasswordSource.h"
 #include "cli/Command.h"
 #include "cli/RestoreDestinations.h"
 #include "cli/TTerminalRestoreView.h"
@@ -31,7 +32,7 @@
 namespace salvor::cli {
 
 int RunRestore(const std::vector<std::string>& args) {
-  std::string volume, target, first_section, into, mask;
+  std::string volume, target, first_section, into, mask, password_file;
   std::vector<std::string> include, exclude;
   bool overwrite_newer = false;
   for (size_t i = 0; i < args.size(); ++i) {
@@ -40,7 +41,8 @@ int RunRestore(const std::vector<std::string>& args) {
       overwrite_newer = true;
     } else if (TakeOption(args, i, "--target", target, bad) ||
                TakeOption(args, i, "--first-section", first_section, bad) ||
-               TakeOption(args, i, "--into", into, bad)) {
+               TakeOption(args, i, "--into", into, bad) ||
+               TakeOption(args, i, "--password-file", password_file, bad)) {
       if (bad) return UsageError("restore");
     } else if (TakeOption(args, i, "--include", mask, bad)) {
       if (bad) return UsageError("restore");
@@ -58,6 +60,9 @@ int RunRestore(const std::vector<std::string>& args) {
   }
   if (volume.empty()) return UsageError("restore");
   if (!into.empty() && (!target.empty() || !first_section.empty())) return UsageError("restore");
+
+  TCliPasswordSource passwords({.PasswordFile = password_file});
+  TPasswordSourceScope password_scope(&passwords);
 
   TTerminalRestoreView view(::isatty(STDERR_FILENO) == 1);
   TRestoreEngine engine(view);

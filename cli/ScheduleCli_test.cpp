@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "platform/Cp1252.h"
+#include "platform/IniFile.h"
 #include "schedule/RunLog.h"
 #include "tests/support/BackupTestSupport.h"
 #include "tests/support/ScheduleTestSupport.h"
@@ -39,6 +40,17 @@ class ScheduleCliTest : public TBackupTest {
     recipe.destination = "A:";
     recipe.options = 1 + 16;
     return recipe;
+  }
+  // An encrypted definition (its password is another part's business).
+  std::string EncryptedDefinition() {
+    TDefinitionRecipe recipe = Recipe();
+    recipe.format = "full";
+    const std::string path = Definition(recipe);
+    TIniFile ini(FromUtf8(path));
+    ini.WriteInteger("Info", "Encryption", 1);
+    ini.WriteString("Info", "Id", "0123456789abcdef0123456789abcdef");
+    ini.Commit();
+    return path;
   }
   std::vector<TRunRecord> Log(const TScheduleSandbox& box) const {
     std::vector<TRunRecord> records;
@@ -135,6 +147,65 @@ TEST_F(ScheduleCliTest, RefusalsNameTheirReason) {
     EXPECT_TRUE(box.Calls().empty());
     EXPECT_EQ(RunCli({"schedule", root_ / "nada.zdf", "--daily", "02:00"}).exit_code, 1);
   }
+}
+
+TEST_F(ScheduleCliTest, AnEncryptedDefinitionNeedsAWayToItsPassword) {
+  const std::string password_file = root_ / "palavra-passe 100%";
+  WriteFile(password_file, "segredo\n");
+  ::chmod(password_file.c_str(), 0600);
+  struct TCase {
+    const char* name;
+    TFakeTools tools;
+    std::vector<std::string> extra;  // after the schedule
+    int exit_code;
+    std::string err;        // a part of standard error
+    std::string installed;  // a part of the service or the crontab; "" nothing installed
+  };
+  const TCase cases[] = {
+      {"without a password file", {.systemd = true}, {}, 1,
+       "salvor-cli: A definição %F está cifrada: uma cópia agendada precisa da palavra-passe no "
+       "porta-chaves ou de um ficheiro com ela (--password-file FICHEIRO).\n",
+       ""},
+      {"a password file that is not there", {.systemd = true},
+       {"--password-file", root_ / "nada"}, 1,
+       "salvor-cli: O ficheiro da palavra-passe não existe: " + root_ / "nada" + "\n", ""},
+      {"a password file for a timer", {.systemd = true}, {"--password-file", password_file}, 0,
+       "Agendado (systemd)",
+       "\" --scheduled --password-file \"" + root_ / "palavra-passe 100%%" + "\"\n"},
+      {"a password file for cron", {.crontab = true}, {"--password-file=" + password_file}, 0,
+       "Agendado (cron)",
+       "' --scheduled --password-file '" + root_ / "palavra-passe 100'\\%''\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TScheduleSandbox box(c.tools);
+    const std::string def = EncryptedDefinition();
+    std::vector<std::string> args = {"schedule", def, "--daily", "02:00"};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    const TRunResult r = RunCli(args);
+    EXPECT_EQ(r.exit_code, c.exit_code) << r.err;
+    std::string err = c.err;
+    if (const size_t at = err.find("%F"); at != std::string::npos) err.replace(at, 2, def);
+    EXPECT_TRUE(Has(r.err, err)) << r.err;
+    std::string installed = box.Crontab();
+    for (const std::string& unit : ListDir(box.UnitDir())) {
+      if (unit.size() > 8 && unit.substr(unit.size() - 8) == ".service") {
+        installed += ReadFile(box.UnitDir() + "/" + unit);
+      }
+    }
+    if (c.installed.empty()) {
+      EXPECT_EQ(installed, "");
+      continue;
+    }
+    EXPECT_TRUE(Has(installed, c.installed)) << installed;
+    EXPECT_FALSE(Has(installed, "segredo"));
+    // The schedule is listed as any other.
+    EXPECT_TRUE(Has(RunCli({"schedule", "--list"}).out, def + ": diariamente às 02:00 ("))
+        << RunCli({"schedule", "--list"}).out;
+  }
+  EXPECT_EQ(RunCli({"schedule", EncryptedDefinition(), "--off", "--password-file", password_file})
+                .exit_code,
+            2);
 }
 
 TEST_F(ScheduleCliTest, ScheduledRunsAreLoggedAndFailuresNotified) {

@@ -1,13 +1,18 @@
-// salvor-cli schedule DEFINITION --daily HH:MM | --weekly DAY HH:MM | --monthly D HH:MM | --off
+// salvor-cli schedule DEFINITION --daily HH:MM | --weekly DAY HH:MM | --monthly D HH:MM
+//                    [--password-file F]
+// salvor-cli schedule DEFINITION --off
 // salvor-cli schedule --list
 // Installs, changes or removes the schedule of a definition (a systemd user timer, else a
 // crontab entry) whose command is `salvor-cli backup DEFINITION --scheduled`; --list prints one
 // line per scheduled definition: the definition, when, the next run (or why it will not run)
-// and the last run's result.
+// and the last run's result. An encrypted definition is scheduled only when its run can have the
+// password without a person: the keyring holds it, or --password-file names a file with it,
+// whose absolute path the command then carries (`--password-file F`); otherwise exit 1.
 #include <ctime>
 #include <exception>
 
 #include "cli/Command.h"
+#include "cli/RestoreDestinations.h"
 #include "cli/Terminal.h"
 #include "platform/Cp1252.h"
 #include "platform/FileSystem.h"
@@ -102,12 +107,15 @@ bool ParseWhen(const std::vector<std::string>& args, size_t& i, TSchedule& when,
 
 int RunSchedule(const std::vector<std::string>& args) {
   if (args.size() == 1 && args[0] == "--list") return List();
-  std::string definition;
+  std::string definition, password_file;
   TSchedule when;
   bool off = false;
   int choices = 0;
   for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i].rfind("--", 0) == 0) {
+    bool bad = false;
+    if (TakeOption(args, i, "--password-file", password_file, bad)) {
+      if (bad) return UsageError("schedule");
+    } else if (args[i].rfind("--", 0) == 0) {
       if (!ParseWhen(args, i, when, off)) return UsageError("schedule");
       ++choices;
     } else if (definition.empty()) {
@@ -116,7 +124,9 @@ int RunSchedule(const std::vector<std::string>& args) {
       return UsageError("schedule");
     }
   }
-  if (definition.empty() || choices != 1) return UsageError("schedule");
+  if (definition.empty() || choices != 1 || (off && !password_file.empty())) {
+    return UsageError("schedule");
+  }
   if (when.Kind == TScheduleKind::Monthly && !when.Valid()) {
     PrintError(
         Fill(Tr("ScheduleCommand",
@@ -134,7 +144,8 @@ int RunSchedule(const std::vector<std::string>& args) {
     }
     return kExitOk;
   }
-  const TSchedulerKind through = ScheduleDefinition(file, when);
+  const TSchedulerKind through =
+      ScheduleDefinition(file, when, password_file.empty() ? "" : FromUtf8(password_file));
   PrintError(Fill(Tr("ScheduleCommand", "Agendado (%1): %2; próxima execução: %3"),
                   ThroughText(through), ScheduleText(when),
                   RunTimeText(NextRun(when, std::time(nullptr)))));

@@ -1,11 +1,14 @@
 // salvor-cli backup DEFINITION --scheduled: the run that a timer or cron starts. It never waits
 // on a terminal, appends one line to the run log, and sends a desktop notification when the run
-// failed, was cancelled or found section folders missing. Exit codes as `backup`.
+// failed, was cancelled or found section folders missing. An encrypted definition's password
+// comes from --password-file, SALVOR_PASSWORD_FILE or the keyring, never from a question. Exit
+// codes as `backup`.
 #include <chrono>
 #include <ctime>
 #include <exception>
 
 #include "backup/TBackupEngine.h"
+#include "cli/CliPasswordSource.h"
 #include "cli/Command.h"
 #include "cli/TScheduledBackupView.h"
 #include "cli/Terminal.h"
@@ -73,7 +76,8 @@ void Report(TRunRecord& record, const std::string& name, const std::vector<std::
 
 }  // namespace
 
-int RunScheduledBackup(const std::string& definition, bool allow_missing) {
+int RunScheduledBackup(const std::string& definition, bool allow_missing,
+                       const std::string& password_file) {
   const auto start = std::chrono::steady_clock::now();
   const std::string file = AbsoluteDefinitionPath(FromUtf8(definition));
   TRunRecord record;
@@ -105,6 +109,8 @@ int RunScheduledBackup(const std::string& definition, bool allow_missing) {
     return fail(ErrorText(e));
   }
 
+  TCliPasswordSource passwords({.PasswordFile = password_file, .Ask = false});
+  TPasswordSourceScope password_scope(&passwords);
   TScheduledBackupView view(allow_missing);
   TBackupEngine engine(view);
   view.SetEngine(&engine);

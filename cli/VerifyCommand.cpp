@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "archive/SetCommit.h"
+#include "cli/CliPasswordSource.h"
 #include "cli/Command.h"
 #include "cli/RestoreDestinations.h"
 #include "cli/TTerminalRestoreView.h"
@@ -33,7 +34,7 @@
 namespace salvor::cli {
 
 int RunVerify(const std::vector<std::string>& args) {
-  std::string volume, target, first_section;
+  std::string volume, target, first_section, password_file;
   bool compare = false, quick = false;
   for (size_t i = 0; i < args.size(); ++i) {
     bool bad = false;
@@ -42,7 +43,8 @@ int RunVerify(const std::vector<std::string>& args) {
     } else if (args[i] == "--quick") {
       quick = true;
     } else if (TakeOption(args, i, "--target", target, bad) ||
-               TakeOption(args, i, "--first-section", first_section, bad)) {
+               TakeOption(args, i, "--first-section", first_section, bad) ||
+               TakeOption(args, i, "--password-file", password_file, bad)) {
       if (bad) return UsageError("verify");
     } else if (!args[i].empty() && args[i][0] == '-' && args[i] != "-") {
       return UsageError("verify");
@@ -56,6 +58,8 @@ int RunVerify(const std::vector<std::string>& args) {
       (!compare && (!target.empty() || !first_section.empty()))) {
     return UsageError("verify");
   }
+  TCliPasswordSource passwords({.PasswordFile = password_file});
+  TPasswordSourceScope password_scope(&passwords);
 
   // A commit of this archive that a killed run left half-way is finished or undone first: what
   // is verified is the one whole archive.

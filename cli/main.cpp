@@ -26,6 +26,11 @@ void PrintHelp(FILE* to) {
   }
   text += "\n" +
           salvor::Tr("salvor-cli",
+                     "Palavra-passe de uma definição cifrada: a primeira linha do ficheiro de "
+                     "--password-file, senão do ficheiro que a variável SALVOR_PASSWORD_FILE "
+                     "nomeia, senão a do porta-chaves, senão perguntada no terminal.") +
+          "\n" +
+          salvor::Tr("salvor-cli",
                      "Códigos de saída: 0 feito (\"Terminado\"), 1 erro, 2 utilização errada, "
                      "3 cancelado.") +
           "\n";

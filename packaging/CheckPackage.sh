@@ -66,7 +66,7 @@ fi
 "$root/usr/bin/salvor-cli" --help >"$scratch/help" || fail "salvor-cli --help exited with $?"
 # The help's language may change; its program name and command names do not.
 grep -q "salvor-cli" "$scratch/help" || fail "salvor-cli --help: $(cat "$scratch/help")"
-for command in show backup restore list find versions prune verify repair schedule codec; do
+for command in show backup restore list find versions prune verify repair schedule passwd codec; do
   grep -q "^ *$command " "$scratch/help" || fail "salvor-cli --help lacks $command"
 done
 "$root/usr/bin/salvor" --help >"$scratch/usage" || fail "salvor --help exited with $?"
@@ -92,7 +92,7 @@ for page in usr/share/man/man1/salvor-cli.1.gz usr/share/man/en/man1/salvor-cli.
   for option in $options; do
     grep -q -- "$option" "$scratch/page" || fail "/$page does not document $option"
   done
-  for command in show backup restore list find versions prune verify repair schedule codec; do
+  for command in show backup restore list find versions prune verify repair schedule passwd codec; do
     grep -q "^ *$command " "$scratch/page" || fail "/$page does not document $command"
   done
 done

@@ -5,8 +5,11 @@
 #include "platform/Cp1252.h"
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
+#include "platform/Keyring.h"
+#include "platform/PasswordFile.h"
 #include "routines/Translate.h"
 #include "routines/Wrotinas.h"
+#include "schedule/ScheduleStatus.h"
 
 namespace salvor {
 
@@ -26,7 +29,48 @@ std::string DisketteScheduleRefusal() {
             "introduzida à mão.");
 }
 
-TSchedulerKind ScheduleDefinition(const std::string& definition_file, const TSchedule& when) {
+std::string ScheduleEncryptedRefusal(const std::string& definition_file) {
+  return Fill(Tr("ScheduleDefinition",
+                 "A definição %1 está cifrada: uma cópia agendada precisa da palavra-passe no "
+                 "porta-chaves ou de um ficheiro com ela (--password-file FICHEIRO)."),
+              definition_file);
+}
+
+std::string ScheduledPasswordFile(const TMyBackup& definition, const std::string& definition_file,
+                                  const std::string& password_file) {
+  if (!definition.Encryption) return "";
+  if (!password_file.empty()) {
+    const std::string absolute = AbsoluteDefinitionPath(password_file);
+    if (!SchedulablePath(absolute)) {
+      throw TSalvorError(
+          Fill(Tr("ScheduleDefinition", "Este caminho não pode ser agendado: %1"), absolute));
+    }
+    ReadPasswordFile(absolute);  // refused now rather than at every run
+    return absolute;
+  }
+  const bool in_keyring =
+      !definition.Id.empty() && KeyringAvailable() && KeyringPassword(definition.Id);
+  // A cron job runs outside the desktop session: no session bus, so no keyring.
+  if (in_keyring && DetectScheduler() != TSchedulerKind::Cron) return "";
+  // A schedule changed without naming the file again keeps the one it had.
+  for (const TInstalledSchedule& installed : InstalledSchedules()) {
+    if (installed.Definition == definition_file && !installed.PasswordFile.empty() &&
+        FileExists(installed.PasswordFile)) {
+      return installed.PasswordFile;
+    }
+  }
+  if (in_keyring) {
+    throw TSalvorError(Fill(Tr("ScheduleDefinition",
+                               "A definição %1 está cifrada e é agendada pelo cron, cujas "
+                               "execuções não chegam ao porta-chaves: dê um ficheiro com a "
+                               "palavra-passe (--password-file FICHEIRO)."),
+                            definition_file));
+  }
+  throw TSalvorError(ScheduleEncryptedRefusal(definition_file));
+}
+
+TSchedulerKind ScheduleDefinition(const std::string& definition_file, const TSchedule& when,
+                                  const std::string& password_file) {
   if (when.Kind == TScheduleKind::Never) {
     RemoveSchedule(definition_file);
     return TSchedulerKind::None;
@@ -40,7 +84,10 @@ TSchedulerKind ScheduleDefinition(const std::string& definition_file, const TSch
   if (HasFlags(backup.Options, kOptDiskettes)) {
     throw TSalvorError(DisketteScheduleRefusal() + "\n" + definition_file);
   }
-  return InstallSchedule({definition_file, backup.Label, when, ScheduledCliProgram()});
+  const std::string scheduled_password_file =
+      ScheduledPasswordFile(backup, definition_file, password_file);
+  return InstallSchedule(
+      {definition_file, backup.Label, when, ScheduledCliProgram(), scheduled_password_file});
 }
 
 }  // namespace salvor

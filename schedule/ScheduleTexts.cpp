@@ -78,6 +78,75 @@ std::string CronQuoted(const std::string& utf8) {
   return out + "'";
 }
 
+// The words of an ExecStart= command as ExecQuoted writes them: a word in double quotes (its
+// escapes and doubled "%" and "$" undone) or a bare word; false for a quote left open.
+bool ExecWords(const std::string& command, std::vector<std::string>& words) {
+  size_t i = 0;
+  while (i < command.size()) {
+    if (command[i] == ' ') {
+      ++i;
+      continue;
+    }
+    std::string word;
+    if (command[i] != '"') {
+      while (i < command.size() && command[i] != ' ') word += command[i++];
+    } else {
+      for (++i;; ++i) {
+        if (i >= command.size()) return false;
+        const char c = command[i];
+        if (c == '"') break;
+        if (c == '\\' && i + 1 < command.size()) {
+          word += command[++i];
+        } else if ((c == '%' || c == '$') && i + 1 < command.size() && command[i + 1] == c) {
+          word += command[++i];
+        } else {
+          word += c;
+        }
+      }
+      ++i;
+    }
+    words.push_back(word);
+  }
+  return true;
+}
+
+// The words of a crontab command as sh reads CronQuoted's words: parts in single quotes, a
+// backslash taking the character after it, bare characters; false for a quote left open.
+bool CronWords(const std::string& command, std::vector<std::string>& words) {
+  size_t i = 0;
+  while (i < command.size()) {
+    if (command[i] == ' ') {
+      ++i;
+      continue;
+    }
+    std::string word;
+    while (i < command.size() && command[i] != ' ') {
+      if (command[i] == '\'') {
+        const size_t end = command.find('\'', i + 1);
+        if (end == std::string::npos) return false;
+        word += command.substr(i + 1, end - i - 1);
+        i = end + 1;
+      } else if (command[i] == '\\' && i + 1 < command.size()) {
+        word += command[i + 1];
+        i += 2;
+      } else {
+        word += command[i++];
+      }
+    }
+    words.push_back(word);
+  }
+  return true;
+}
+
+// The program's text of the word after the password option; "" when there is none.
+std::string PasswordFileWord(const std::vector<std::string>& words) {
+  for (size_t i = 0; i + 1 < words.size(); ++i) {
+    std::string path;
+    if (words[i] == kPasswordFileOption && TryFromUtf8(words[i + 1], path)) return path;
+  }
+  return "";
+}
+
 bool Number(const std::string& text, int low, int high, int& value) {
   if (text.empty() || text.size() > 2) return false;
   value = 0;
@@ -185,7 +254,11 @@ std::string ServiceUnitText(const TScheduledJob& job) {
          MarkerLine(job) + "\n[Unit]\nDescription=" +
          UnitValue(ToUtf8(T("Salvor: cópia de segurança ") + job.Label)) +
          "\n\n[Service]\nType=oneshot\nExecStart=" + ExecQuoted(ToUtf8(job.Cli)) + " backup " +
-         ExecQuoted(ToUtf8(job.Definition)) + " --scheduled\nNice=10\nIOSchedulingClass=idle\n";
+         ExecQuoted(ToUtf8(job.Definition)) + " --scheduled" +
+         (job.PasswordFile.empty()
+              ? std::string()
+              : std::string(" ") + kPasswordFileOption + " " + ExecQuoted(ToUtf8(job.PasswordFile))) +
+         "\nNice=10\nIOSchedulingClass=idle\n";
 }
 
 std::string TimerUnitText(const TScheduledJob& job) {
@@ -212,8 +285,12 @@ std::vector<std::string> CronLines(const TScheduledJob& job) {
     case TScheduleKind::Never:
       return {};
   }
-  return {MarkerLine(job), fields + " " + CronQuoted(ToUtf8(job.Cli)) + " backup " +
-                               CronQuoted(ToUtf8(job.Definition)) + " --scheduled"};
+  std::string command = CronQuoted(ToUtf8(job.Cli)) + " backup " +
+                        CronQuoted(ToUtf8(job.Definition)) + " --scheduled";
+  if (!job.PasswordFile.empty()) {
+    command += std::string(" ") + kPasswordFileOption + " " + CronQuoted(ToUtf8(job.PasswordFile));
+  }
+  return {MarkerLine(job), fields + " " + command};
 }
 
 bool ParseCronEntry(const std::string& line, TSchedule& schedule) {
@@ -233,6 +310,29 @@ bool ParseCronEntry(const std::string& line, TSchedule& schedule) {
   }
   schedule = s;
   return true;
+}
+
+std::string ExecPasswordFile(const std::string& exec_start_line) {
+  const std::string key = "ExecStart=";
+  std::vector<std::string> words;
+  if (exec_start_line.rfind(key, 0) != 0 || !ExecWords(exec_start_line.substr(key.size()), words)) {
+    return "";
+  }
+  return PasswordFileWord(words);
+}
+
+std::string CronPasswordFile(const std::string& cron_entry) {
+  // The five time fields, then the command.
+  size_t at = 0;
+  for (int field = 0; field < 5; ++field) {
+    at = cron_entry.find_first_not_of(" \t", at);
+    if (at == std::string::npos) return "";
+    at = cron_entry.find_first_of(" \t", at);
+    if (at == std::string::npos) return "";
+  }
+  std::vector<std::string> words;
+  if (!CronWords(cron_entry.substr(at), words)) return "";
+  return PasswordFileWord(words);
 }
 
 bool ParseMarker(const std::string& line, std::string& definition) {

@@ -17,7 +17,13 @@ struct TScheduledJob {
   std::string Label;       // its label (names the units)
   TSchedule When;
   std::string Cli;  // absolute path of salvor-cli
+  // The password file of an encrypted definition's run (absolute path; "" none): the run's
+  // command gets --password-file and this path, never the password.
+  std::string PasswordFile{};
 };
+
+// The option of a scheduled command that names the password file.
+constexpr const char* kPasswordFileOption = "--password-file";
 
 // The comment that marks a unit file or a crontab entry as the schedule of a definition:
 // "# salvor-definition: " + the path (UTF-8).
@@ -41,10 +47,16 @@ std::string ServiceUnitText(const TScheduledJob& job);
 std::string TimerUnitText(const TScheduledJob& job);
 
 // The two crontab lines of a job (no line ends): the marker comment and the entry, e.g.
-// "30 2 * * 1 '/usr/bin/salvor-cli' backup '/home/u/diário.zdf' --scheduled".
+// "30 2 * * 1 '/usr/bin/salvor-cli' backup '/home/u/diário.zdf' --scheduled", to which a job
+// with a password file adds " --password-file '/home/u/.salvor-senha'".
 std::vector<std::string> CronLines(const TScheduledJob& job);
 // The schedule of a crontab entry in CronLines' form; false for anything else.
 bool ParseCronEntry(const std::string& line, TSchedule& schedule);
+
+// The password file named on a service's "ExecStart=" line / a crontab entry as
+// ServiceUnitText and CronLines write them; "" when the command names none.
+std::string ExecPasswordFile(const std::string& exec_start_line);
+std::string CronPasswordFile(const std::string& cron_entry);
 
 // The definition named by a marker line (UTF-8); false when the line is no
 // marker or the path cannot be taken.

@@ -167,6 +167,65 @@ TEST(ScheduleTextsTest, CronHandsShTheDefinitionPathWhole) {
   }
 }
 
+TEST(ScheduleTextsTest, APasswordFileOnTheCommandIsReadBackWhole) {
+  const std::string sh = FindProgram("sh");
+  ASSERT_FALSE(sh.empty());
+  const char* paths[] = {
+      "/home/ana/.senha",
+      "/home/ana/com espaços/palavra-passe.txt",
+      "/home/ana/it's",
+      "/home/ana/\"aspas\"",
+      "/home/ana/50%",
+      "/home/ana/\\\\%%",
+      "/home/ana/$HOME $(id)",
+      "/home/ana/fim\\",
+      "/home/ana/'%'\\'%\\",
+      "/home/ana/x --password-file /y",
+  };
+  for (const char* path : paths) {
+    SCOPED_TRACE(path);
+    TScheduledJob job = Job(kWeekly, "X", "/home/ana/a --password-file 'b'.zdf");
+    job.PasswordFile = FromUtf8(path);
+    std::string exec_start;
+    for (size_t at = 0, end; (end = ServiceUnitText(job).find('\n', at)) != std::string::npos;
+         at = end + 1) {
+      const std::string line = ServiceUnitText(job).substr(at, end - at);
+      if (line.rfind("ExecStart=", 0) == 0) exec_start = line;
+    }
+    EXPECT_EQ(ExecPasswordFile(exec_start), job.PasswordFile) << exec_start;
+    const std::vector<std::string> lines = CronLines(job);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(CronPasswordFile(lines[1]), job.PasswordFile) << lines[1];
+    TSchedule back;
+    EXPECT_TRUE(ParseCronEntry(lines[1], back));
+    EXPECT_EQ(back, kWeekly);
+    // sh hands salvor-cli the path as one word after the option.
+    const TChildResult r =
+        RunProgram(sh, {"-c", "set -- " + CronCommand(lines[1]) + "; printf '%s|' \"$@\""}, 10000);
+    ASSERT_TRUE(r.Succeeded()) << r.Err;
+    EXPECT_EQ(r.Out, std::string("/usr/bin/salvor-cli|backup|/home/ana/a --password-file 'b'.zdf|"
+                                 "--scheduled|--password-file|") +
+                         path + "|");
+  }
+}
+
+TEST(ScheduleTextsTest, ACommandWithoutAPasswordFileNamesNone) {
+  // The definition's own path holds the option's text: it is no option.
+  const TScheduledJob job = Job(kDaily, "X", "/home/ana/a --password-file 'b' --password-file c");
+  EXPECT_EQ(ServiceUnitText(job).find(" --password-file \""), std::string::npos);
+  const std::string service = ServiceUnitText(job);
+  const size_t at = service.find("ExecStart=");
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_EQ(ExecPasswordFile(service.substr(at, service.find('\n', at) - at)), "");
+  EXPECT_EQ(CronPasswordFile(CronLines(job)[1]), "");
+  EXPECT_EQ(ExecPasswordFile("ExecStart=\"/usr/bin/salvor-cli\" backup \"/a.zdf\" --scheduled "
+                             "--password-file \"/aberto"),
+            "");
+  EXPECT_EQ(CronPasswordFile("0 2 * * * '/usr/bin/salvor-cli' backup '/a.zdf' --scheduled "
+                             "--password-file '/aberto"),
+            "");
+}
+
 TEST(ScheduleTextsTest, PathsThatCannotBeWrittenIntoTheTexts) {
   EXPECT_TRUE(SchedulablePath(FromUtf8("/home/ana/diário.zdf")));
   EXPECT_FALSE(SchedulablePath("relativo.zdf"));

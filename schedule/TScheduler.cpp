@@ -105,7 +105,15 @@ std::vector<TTimerFile> Timers() {
     } catch (const TSalvorError&) {
       continue;  // unreadable: not ours to show
     }
-    if (marked) timers.push_back(timer);
+    if (!marked) continue;
+    try {
+      for (const std::string& line : Lines(ReadSmallFile(JoinPath(dir, timer.Base + ".service")))) {
+        if (line.rfind("ExecStart=", 0) == 0) timer.Schedule.PasswordFile = ExecPasswordFile(line);
+      }
+    } catch (const TSalvorError&) {
+      // No service beside the timer: its run names no password file.
+    }
+    timers.push_back(timer);
   }
   return timers;
 }
@@ -199,6 +207,7 @@ std::vector<TInstalledSchedule> CronJobs(const std::vector<std::string>& lines) 
     TInstalledSchedule job;
     job.Through = TSchedulerKind::Cron;
     if (ParseMarker(lines[i], job.Definition) && ParseCronEntry(lines[i + 1], job.When)) {
+      job.PasswordFile = CronPasswordFile(lines[i + 1]);
       jobs.push_back(job);
     }
   }

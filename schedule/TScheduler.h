@@ -19,6 +19,7 @@ struct TInstalledSchedule {
   std::string Definition;  // the path in the marker
   TSchedule When;
   TSchedulerKind Through = TSchedulerKind::None;
+  std::string PasswordFile;  // the run's --password-file; "" none
 };
 
 // $XDG_CONFIG_HOME/systemd/user, default ~/.config/systemd/user.

@@ -103,6 +103,32 @@ TEST(SchedulerTest, ACronEntryKeepsTheUserLinesAndIsRemovedExactly) {
   EXPECT_TRUE(test::ListDir(box.UnitDir()).empty());
 }
 
+TEST(SchedulerTest, TheRunsPasswordFileIsFoundAgainWithTheSchedule) {
+  const struct {
+    TFakeTools tools;
+    TSchedulerKind kind;
+  } cases[] = {{{.systemd = true}, TSchedulerKind::Systemd},
+               {{.crontab = true}, TSchedulerKind::Cron}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.kind));
+    TScheduleSandbox box(c.tools);
+    TScheduledJob with = Job("/home/ana/cifrada.zdf", kDaily);
+    with.PasswordFile = FromUtf8("/home/ana/.salvor/palavra-passe 100%");
+    const TScheduledJob without = Job("/home/ana/simples.zdf", kWeekly);
+    EXPECT_EQ(InstallSchedule(with), c.kind);
+    EXPECT_EQ(InstallSchedule(without), c.kind);
+    std::vector<TInstalledSchedule> all = InstalledSchedules();
+    ASSERT_EQ(all.size(), 2u);
+    std::sort(all.begin(), all.end(),
+              [](const auto& a, const auto& b) { return a.Definition < b.Definition; });
+    EXPECT_EQ(all[0].Definition, with.Definition);
+    EXPECT_EQ(all[0].When, kDaily);
+    EXPECT_EQ(all[0].PasswordFile, with.PasswordFile);
+    EXPECT_EQ(all[1].Definition, without.Definition);
+    EXPECT_EQ(all[1].PasswordFile, "");
+  }
+}
+
 // A crontab program that fails for another reason than "no crontab".
 void BreakCrontab(const TScheduleSandbox& box) {
   test::WriteFile(box.Root() + "/bin/crontab", "#!/bin/sh\nprintf '%s\\n' \"crontab $*\" >> '" +

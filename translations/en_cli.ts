@@ -13,6 +13,41 @@
     </message>
 </context>
 <context>
+    <name>CliPasswordSource</name>
+    <message>
+        <source>salvor-cli: aviso: o ficheiro da palavra-passe %1 pode ser lido por outros utilizadores (chmod 600 %1)</source>
+        <translation>salvor-cli: warning: the password file %1 can be read by other users (chmod 600 %1)</translation>
+    </message>
+    <message>
+        <source>Palavra-passe errada.</source>
+        <translation>Wrong password.</translation>
+    </message>
+    <message>
+        <source>Nova palavra-passe: </source>
+        <translation>New password: </translation>
+    </message>
+    <message>
+        <source>Palavra-passe: </source>
+        <translation>Password: </translation>
+    </message>
+    <message>
+        <source>A palavra-passe não pode ficar vazia.</source>
+        <translation>The password cannot be empty.</translation>
+    </message>
+    <message>
+        <source>Repita a nova palavra-passe: </source>
+        <translation>Repeat the new password: </translation>
+    </message>
+    <message>
+        <source>Repita a palavra-passe: </source>
+        <translation>Repeat the password: </translation>
+    </message>
+    <message>
+        <source>As duas palavras-passe não são iguais.</source>
+        <translation>The two passwords are not the same.</translation>
+    </message>
+</context>
+<context>
     <name>Commands</name>
     <message>
         <source>DEFINIÇÃO [--json]</source>
@@ -23,24 +58,12 @@
         <translation>loads and builds a definition (.ZDF) and prints it</translation>
     </message>
     <message>
-        <source>PRIMEIRO_VOLUME [--target PASTA | --into PASTA] [--first-section PASTA] [--include MÁSCARA]... [--exclude MÁSCARA]... [--overwrite-newer]</source>
-        <translation>FIRST_VOLUME [--target DIR | --into DIR] [--first-section DIR] [--include MASK]... [--exclude MASK]... [--overwrite-newer]</translation>
-    </message>
-    <message>
         <source>repõe os ficheiros de uma cópia de segurança (todos, ou os que as máscaras escolhem; mantém os ficheiros mais recentes, a não ser com --overwrite-newer; --into: cada secção numa pasta com o nome do seu último componente)</source>
         <translation>restores the files of a backup (all, or those the masks choose; keeps newer files unless --overwrite-newer; --into: each section in a folder named after its last component)</translation>
     </message>
     <message>
-        <source>PRIMEIRO_VOLUME [--json]</source>
-        <translation>FIRST_VOLUME [--json]</translation>
-    </message>
-    <message>
         <source>lista o catálogo de uma cópia de segurança</source>
         <translation>lists the catalogue of a backup</translation>
-    </message>
-    <message>
-        <source>MÁSCARA PRIMEIRO_VOLUME... [--json] | MÁSCARA --definition DEFINIÇÃO [--json]</source>
-        <translation>MASK FIRST_VOLUME... [--json] | MASK --definition DEFINITION [--json]</translation>
     </message>
     <message>
         <source>procura os ficheiros que uma máscara escolhe nas cópias dadas, ou em todas as versões que uma definição guarda</source>
@@ -51,16 +74,8 @@
         <translation>lists the backups a definition keeps, newest first, with the rules that keep them</translation>
     </message>
     <message>
-        <source>DEFINIÇÃO [--dry-run]</source>
-        <translation>DEFINITION [--dry-run]</translation>
-    </message>
-    <message>
         <source>apaga as cópias anteriores que a regra de histórico da definição já não nomeia</source>
         <translation>deletes the earlier backups that the definition&apos;s keep rule no longer names</translation>
-    </message>
-    <message>
-        <source>PRIMEIRO_VOLUME [--quick | --compare [--target PASTA] [--first-section PASTA]]</source>
-        <translation>FIRST_VOLUME [--quick | --compare [--target DIR] [--first-section DIR]]</translation>
     </message>
     <message>
         <source>descodifica cada entrada de uma cópia de segurança e verifica a sua estrutura e, com o seu ficheiro de verificação, as somas de controlo dos seus volumes e ficheiros (--quick: só os volumes; --compare: e compara cada ficheiro com o que está no disco)</source>
@@ -73,14 +88,6 @@
     <message>
         <source>reconstrói os blocos danificados e os volumes em falta de uma cópia de segurança a partir do seu ficheiro de recuperação (BASE.ZPR), cada volume com um nome temporário e depois renomeado; recusa danos maiores do que os dados de recuperação podem reconstruir, sem mudar nada</source>
         <translation>rebuilds the damaged blocks and missing volumes of a backup from its recovery file (BASE.ZPR), each volume under a temporary name then renamed; refuses damage beyond what the recovery data can rebuild, changing nothing</translation>
-    </message>
-    <message>
-        <source>DEFINIÇÃO --daily HH:MM | --weekly DIA HH:MM | --monthly D HH:MM | --off | --list</source>
-        <translation>DEFINITION --daily HH:MM | --weekly DAY HH:MM | --monthly D HH:MM | --off | --list</translation>
-    </message>
-    <message>
-        <source>corre uma definição sozinha segundo um agendamento (temporizador de utilizador do systemd ou crontab)</source>
-        <translation>runs a definition by itself on a schedule (systemd user timer or crontab)</translation>
     </message>
     <message>
         <source>compress|expand ENTRADA SAÍDA</source>
@@ -99,12 +106,52 @@
         <translation>usage: salvor-cli %1 %2</translation>
     </message>
     <message>
-        <source>DEFINIÇÃO [--format] [--allow-missing] [--scheduled] [--jobs N] [--reread]</source>
-        <translation>DEFINITION [--format] [--allow-missing] [--scheduled] [--jobs N] [--reread]</translation>
-    </message>
-    <message>
         <source>corre uma definição como cópia de segurança (--format: limpa cada diskette nova; --allow-missing: continua sem as pastas de secção em falta; --jobs: ficheiros comprimidos ao mesmo tempo, por omissão um por núcleo; --reread: lê de novo todos os ficheiros, também os que a última versão deu como iguais)</source>
         <translation>runs a definition as a backup (--format: clears each new diskette; --allow-missing: goes on without the missing section folders; --jobs: files compressed at once, by default one per core; --reread: reads every file again, also those the last version found unchanged)</translation>
+    </message>
+    <message>
+        <source>DEFINIÇÃO [--format] [--allow-missing] [--scheduled] [--jobs N] [--reread] [--password-file FICHEIRO]</source>
+        <translation>DEFINITION [--format] [--allow-missing] [--scheduled] [--jobs N] [--reread] [--password-file FILE]</translation>
+    </message>
+    <message>
+        <source>PRIMEIRO_VOLUME [--target PASTA | --into PASTA] [--first-section PASTA] [--include MÁSCARA]... [--exclude MÁSCARA]... [--overwrite-newer] [--password-file FICHEIRO]</source>
+        <translation>FIRST_VOLUME [--target DIR | --into DIR] [--first-section DIR] [--include MASK]... [--exclude MASK]... [--overwrite-newer] [--password-file FILE]</translation>
+    </message>
+    <message>
+        <source>PRIMEIRO_VOLUME [--json] [--password-file FICHEIRO]</source>
+        <translation>FIRST_VOLUME [--json] [--password-file FILE]</translation>
+    </message>
+    <message>
+        <source>MÁSCARA PRIMEIRO_VOLUME... [--json] | MÁSCARA --definition DEFINIÇÃO [--json] [--password-file FICHEIRO]</source>
+        <translation>MASK FIRST_VOLUME... [--json] | MASK --definition DEFINITION [--json] [--password-file FILE]</translation>
+    </message>
+    <message>
+        <source>DEFINIÇÃO [--json] [--password-file FICHEIRO]</source>
+        <translation>DEFINITION [--json] [--password-file FILE]</translation>
+    </message>
+    <message>
+        <source>DEFINIÇÃO [--dry-run] [--password-file FICHEIRO]</source>
+        <translation>DEFINITION [--dry-run] [--password-file FILE]</translation>
+    </message>
+    <message>
+        <source>PRIMEIRO_VOLUME [--quick | --compare [--target PASTA] [--first-section PASTA]] [--password-file FICHEIRO]</source>
+        <translation>FIRST_VOLUME [--quick | --compare [--target DIR] [--first-section DIR]] [--password-file FILE]</translation>
+    </message>
+    <message>
+        <source>DEFINIÇÃO --daily HH:MM | --weekly DIA HH:MM | --monthly D HH:MM [--password-file FICHEIRO] | DEFINIÇÃO --off | --list</source>
+        <translation>DEFINITION --daily HH:MM | --weekly DAY HH:MM | --monthly D HH:MM [--password-file FILE] | DEFINITION --off | --list</translation>
+    </message>
+    <message>
+        <source>corre uma definição sozinha segundo um agendamento (temporizador de utilizador do systemd ou crontab); uma definição cifrada precisa da palavra-passe no porta-chaves ou de --password-file, cujo caminho fica no agendamento</source>
+        <translation>runs a definition by itself on a schedule (systemd user timer or crontab); an encrypted definition needs its password in the keyring or --password-file, whose path goes into the schedule</translation>
+    </message>
+    <message>
+        <source>DEFINIÇÃO [--password-file FICHEIRO] [--new-password-file FICHEIRO]</source>
+        <translation>DEFINITION [--password-file FILE] [--new-password-file FILE]</translation>
+    </message>
+    <message>
+        <source>muda a palavra-passe de uma definição cifrada em todas as cópias que ela guarda (a nova palavra-passe do ficheiro dado, ou pedida duas vezes no terminal)</source>
+        <translation>changes the password of an encrypted definition in every backup it keeps (the new password from the file given, or asked twice on the terminal)</translation>
     </message>
 </context>
 <context>
@@ -194,6 +241,45 @@
     <message>
         <source>salvor-cli: aviso: %1</source>
         <translation>salvor-cli: warning: %1</translation>
+    </message>
+</context>
+<context>
+    <name>PasswdCommand</name>
+    <message>
+        <source>A nova palavra-passe foi guardada no porta-chaves.</source>
+        <translation>The new password was stored in the keyring.</translation>
+    </message>
+    <message>
+        <source>salvor-cli: aviso: o porta-chaves não aceitou a nova palavra-passe e guarda ainda a antiga; as cópias agendadas não a podem usar.</source>
+        <translation>salvor-cli: warning: the keyring did not take the new password and still holds the old one; scheduled backups cannot use it.</translation>
+    </message>
+    <message>
+        <source>salvor-cli: o ficheiro de definição não existe: %1</source>
+        <translation>salvor-cli: the definition file does not exist: %1</translation>
+    </message>
+    <message>
+        <source>salvor-cli: a definição %1 não está cifrada (Encryption=1 em [Info]): não tem palavra-passe para mudar.</source>
+        <translation>salvor-cli: the definition %1 is not encrypted (Encryption=1 in [Info]): it has no password to change.</translation>
+    </message>
+    <message>
+        <source>salvor-cli: falta a nova palavra-passe: dê --new-password-file FICHEIRO (a primeira linha) ou corra o comando num terminal.</source>
+        <translation>salvor-cli: the new password is missing: give --new-password-file FILE (its first line) or run the command on a terminal.</translation>
+    </message>
+    <message>
+        <source>salvor-cli: falta a palavra-passe atual: dê --password-file FICHEIRO, a variável SALVOR_PASSWORD_FILE, guarde-a no porta-chaves ou corra o comando num terminal.</source>
+        <translation>salvor-cli: the current password is missing: give --password-file FILE or the variable SALVOR_PASSWORD_FILE, keep it in the keyring or run the command on a terminal.</translation>
+    </message>
+    <message>
+        <source>salvor-cli: a nova palavra-passe não foi dada: nada mudou.</source>
+        <translation>salvor-cli: no new password was given: nothing changed.</translation>
+    </message>
+    <message>
+        <source>salvor-cli: a nova palavra-passe é igual à atual: nada mudou.</source>
+        <translation>salvor-cli: the new password is the same as the current one: nothing changed.</translation>
+    </message>
+    <message>
+        <source>Palavra-passe mudada: %1</source>
+        <translation>Password changed: %1</translation>
     </message>
 </context>
 <context>
@@ -605,6 +691,10 @@
     <message>
         <source>salvor-cli: comando desconhecido &apos;%1&apos;</source>
         <translation>salvor-cli: unknown command &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>Palavra-passe de uma definição cifrada: a primeira linha do ficheiro de --password-file, senão do ficheiro que a variável SALVOR_PASSWORD_FILE nomeia, senão a do porta-chaves, senão perguntada no terminal.</source>
+        <translation>Password of an encrypted definition: the first line of the --password-file file, else of the file that the variable SALVOR_PASSWORD_FILE names, else the keyring&apos;s, else asked on the terminal.</translation>
     </message>
 </context>
 </TS>

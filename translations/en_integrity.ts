@@ -319,6 +319,13 @@
     </message>
 </context>
 <context>
+    <name>Keyring</name>
+    <message>
+        <source>Salvor: palavra-passe de %1</source>
+        <translation>Salvor: password of %1</translation>
+    </message>
+</context>
+<context>
     <name>NeededSets</name>
     <message>
         <source>a tabela de conjuntos de %1 não se lê: nenhuma cópia anterior foi apagada</source>
@@ -335,6 +342,33 @@
     <message>
         <source>; faltam %1 cópias de que precisa: os ficheiros guardados nelas não se repõem</source>
         <translation>; %1 backups it needs are missing: the files kept in them cannot be restored</translation>
+    </message>
+</context>
+<context>
+    <name>PasswordFile</name>
+    <message>
+        <source>O ficheiro da palavra-passe não existe: %1</source>
+        <translation>The password file does not exist: %1</translation>
+    </message>
+    <message>
+        <source>O ficheiro da palavra-passe não pode ser lido (acesso negado): %1</source>
+        <translation>The password file cannot be read (access denied): %1</translation>
+    </message>
+    <message>
+        <source>O ficheiro da palavra-passe não pode ser lido (%1): %2</source>
+        <translation>The password file cannot be read (%1): %2</translation>
+    </message>
+    <message>
+        <source>O ficheiro da palavra-passe é uma pasta: %1</source>
+        <translation>The password file is a folder: %1</translation>
+    </message>
+    <message>
+        <source>A primeira linha do ficheiro da palavra-passe tem mais de %1 bytes: %2</source>
+        <translation>The first line of the password file is longer than %1 bytes: %2</translation>
+    </message>
+    <message>
+        <source>O ficheiro da palavra-passe está vazio: %1</source>
+        <translation>The password file is empty: %1</translation>
     </message>
 </context>
 <context>
@@ -580,6 +614,18 @@
     <message>
         <source>O ficheiro de definição não existe: %1</source>
         <translation>The definition file does not exist: %1</translation>
+    </message>
+    <message>
+        <source>A definição %1 está cifrada: uma cópia agendada precisa da palavra-passe no porta-chaves ou de um ficheiro com ela (--password-file FICHEIRO).</source>
+        <translation>The definition %1 is encrypted: a scheduled backup needs its password in the keyring or a file holding it (--password-file FILE).</translation>
+    </message>
+    <message>
+        <source>Este caminho não pode ser agendado: %1</source>
+        <translation>This path cannot be scheduled: %1</translation>
+    </message>
+    <message>
+        <source>A definição %1 está cifrada e é agendada pelo cron, cujas execuções não chegam ao porta-chaves: dê um ficheiro com a palavra-passe (--password-file FICHEIRO).</source>
+        <translation>The definition %1 is encrypted and scheduled by cron, whose runs cannot reach the keyring: give a file holding the password (--password-file FILE).</translation>
     </message>
 </context>
 <context>
