@@ -117,10 +117,18 @@ void TArchiveReader::OpenSealed() {
                        static_cast<size_t>(kOpenedAhead));
   sealed_ = std::move(sealed);
   size_ = header->plain_length;
+  if (raw_size_ < expected) {
+    // Cut short: the stream ends with the last whole chunk there is (nothing is sized from a
+    // length the files do not hold), and reading past it names the last volume.
+    const int64_t sealed_chunk = header->chunk_bytes + static_cast<int64_t>(kChunkTagBytes);
+    const int64_t body = std::max<int64_t>(raw_size_ - kSealedHeaderBytes, 0);
+    size_ = std::min(size_, (body / sealed_chunk) * header->chunk_bytes);
+    cut_short_ = true;
+  }
 }
 
 int64_t TArchiveReader::SetLength() const {
-  return sealed_ ? SealedLength(size_, sealed_->header.chunk_bytes) : size_;
+  return sealed_ ? SealedLength(sealed_->header.plain_length, sealed_->header.chunk_bytes) : size_;
 }
 
 void TArchiveReader::LoadChunk(int64_t k) {

@@ -116,6 +116,7 @@ class TArchiveReader {
   std::vector<uint8_t> buffer_;
   int64_t raw_size_ = 0;  // the files' bytes (size_ but for an encrypted set)
   std::unique_ptr<TSealed> sealed_;
+  bool cut_short_ = false;  // an encrypted set whose files hold less than its header says
 };
 
 }  // namespace salvor

@@ -36,11 +36,14 @@ const TSecretBytes& FuzzKey() {
   return key;
 }
 
-// Reads the whole stream and its catalogue; returns the stream's bytes.
+// Reads the whole stream, piece by piece, and its catalogue; returns the stream's bytes.
 std::string ReadAll(const std::string& name) {
   TArchiveReader in(name);
-  std::string bytes(static_cast<size_t>(in.Size()), '\0');
-  in.Read(bytes.data(), in.Size());
+  std::string bytes;
+  std::vector<char> piece(100000);
+  for (int32_t n; (n = in.ReadSome(piece.data(), static_cast<int32_t>(piece.size()))) > 0;) {
+    bytes.append(piece.data(), static_cast<size_t>(n));
+  }
   TArchiveReader again(name);
   TMyBackup catalogue;
   TArchiveHeader header;

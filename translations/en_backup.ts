@@ -204,6 +204,14 @@ Do you really want to back up without them?</translation>
         <source>A cópia precisa de mais de 999 volumes: escolha volumes maiores.</source>
         <translation>The backup needs more than 999 volumes: choose larger volumes.</translation>
     </message>
+    <message>
+        <source>Só o formato completo pode ser cifrado: escolha o formato completo (Format=full) para cifrar a cópia, ou retire Encryption=1.</source>
+        <translation>Only the full format can be encrypted: choose the full format (Format=full) to encrypt the backup, or remove Encryption=1.</translation>
+    </message>
+    <message>
+        <source>Uma cópia cifrada não se grava em disquetes: escolha uma pasta de destino num disco.</source>
+        <translation>An encrypted backup is not written to diskettes: choose a destination folder on a disk.</translation>
+    </message>
 </context>
 <context>
     <name>CatalogueDigest</name>
@@ -415,6 +423,29 @@ Do you really want to back up without them?</translation>
     </message>
 </context>
 <context>
+    <name>SealedHeader</name>
+    <message>
+        <source>não é o início de uma cópia cifrada</source>
+        <translation>is not the start of an encrypted backup</translation>
+    </message>
+    <message>
+        <source>o cabeçalho da cópia cifrada está cortado</source>
+        <translation>the encrypted backup's header is cut short</translation>
+    </message>
+    <message>
+        <source>cópia cifrada num formato desconhecido</source>
+        <translation>encrypted backup in an unknown format</translation>
+    </message>
+    <message>
+        <source>o cabeçalho da cópia cifrada está danificado</source>
+        <translation>the encrypted backup's header is damaged</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+</context>
+<context>
     <name>SectionEdit</name>
     <message>
         <source>Uma máscara não pode conter separadores de directório: %1</source>
@@ -458,6 +489,29 @@ Do you really want to back up without them?</translation>
     <message>
         <source>Uma cópia anterior de %1 ficou a meio e não pôde ser terminada nem desfeita. Veja o ficheiro %2 e os ficheiros %3.~OLD*.TMP na mesma pasta.</source>
         <translation>An earlier backup of %1 stopped half-way and could be neither finished nor undone. See the file %2 and the files %3.~OLD*.TMP in the same folder.</translation>
+    </message>
+</context>
+<context>
+    <name>SetKeys</name>
+    <message>
+        <source>Palavra-passe errada.</source>
+        <translation>Wrong password.</translation>
+    </message>
+    <message>
+        <source>%1 está cifrada: sem a sua palavra-passe não se pode ler.</source>
+        <translation>%1 is encrypted: it cannot be read without its password.</translation>
+    </message>
+    <message>
+        <source>A chave de %1 não foi encontrada: o manifesto %2 falta ou está danificado, e nenhum outro ao lado dele a tem.</source>
+        <translation>The key of %1 was not found: the manifest %2 is missing or damaged, and no other beside it has it.</translation>
+    </message>
+    <message>
+        <source>A chave que a palavra-passe abre não é a de %1: o seu cabeçalho foi alterado, ou o conjunto é de outra definição.</source>
+        <translation>The key the password opens is not that of %1: its header was altered, or the set belongs to another definition.</translation>
+    </message>
+    <message>
+        <source>A palavra-passe não pode ser vazia.</source>
+        <translation>The password cannot be empty.</translation>
     </message>
 </context>
 <context>
@@ -534,12 +588,39 @@ Do you really want to back up without them?</translation>
         <source>o manifesto %1 não se lê: %2</source>
         <translation>the manifest %1 cannot be read: %2</translation>
     </message>
+    <message>
+        <source>chave cifrada inválida</source>
+        <translation>invalid encrypted key</translation>
+    </message>
+    <message>
+        <source>lista de conjuntos necessários inválida</source>
+        <translation>invalid list of needed sets</translation>
+    </message>
 </context>
 <context>
     <name>SetProperties</name>
     <message>
         <source>A cópia %1 precisa de uma versão mais recente do programa (propriedade %2).</source>
         <translation>The backup %1 needs a newer version of the program (property %2).</translation>
+    </message>
+</context>
+<context>
+    <name>TArchiveReader</name>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1 tem mais bytes do que a cópia cifrada que começa nele: foi alterado.</source>
+        <translation>%1 has more bytes than the encrypted backup that begins in it: it was altered.</translation>
+    </message>
+    <message>
+        <source> ou </source>
+        <translation> or </translation>
+    </message>
+    <message>
+        <source>%1 foi alterado ou não pertence a esta cópia: os bytes cifrados de %2 a %3 não se autenticam.</source>
+        <translation>%1 was altered or does not belong to this backup: the encrypted bytes %2 to %3 do not authenticate.</translation>
     </message>
 </context>
 <context>

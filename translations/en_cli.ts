@@ -183,6 +183,10 @@
         <source>apagado: %1</source>
         <translation>deleted: %1</translation>
     </message>
+    <message>
+        <source>cifrada</source>
+        <translation>encrypted</translation>
+    </message>
 </context>
 <context>
     <name>ListCommand</name>

@@ -346,6 +346,63 @@ Sections saved on Windows have no place on this system: choose a destination (&q
     </message>
 </context>
 <context>
+    <name>salvor::TEncryptionBox</name>
+    <message>
+        <source>Cifra</source>
+        <translation>Encryption</translation>
+    </message>
+    <message>
+        <source>Ci&amp;frar a cópia</source>
+        <translation>En&amp;crypt the backup</translation>
+    </message>
+    <message>
+        <source>Quem tiver o disco ou o servidor das cópias não lê nomes nem conteúdos sem a palavra-passe. Só o formato Completo é cifrado: fica escolhido.</source>
+        <translation>Whoever has the disk or the server of the backups cannot read names or contents without the password. Only the Complete format is encrypted: it is chosen.</translation>
+    </message>
+    <message>
+        <source>Pala&amp;vra-passe:</source>
+        <translation>Pass&amp;word:</translation>
+    </message>
+    <message>
+        <source>Repita-a:</source>
+        <translation>Repeat it:</translation>
+    </message>
+    <message>
+        <source>M&amp;udar a palavra-passe...</source>
+        <translation>Change the pass&amp;word...</translation>
+    </message>
+    <message>
+        <source>Guardar no porta-c&amp;haves</source>
+        <translation>Keep in the ke&amp;yring</translation>
+    </message>
+    <message>
+        <source>Cifrar a cópia: %1
+A definição não foi gravada.</source>
+        <translation>Encrypt the backup: %1
+The definition was not saved.</translation>
+    </message>
+    <message>
+        <source>O porta-chaves não pôde guardar a palavra-passe.</source>
+        <translation>The keyring could not keep the password.</translation>
+    </message>
+    <message>
+        <source>A palavra-passe foi mudada, mas o porta-chaves não a pôde guardar.</source>
+        <translation>The password was changed, but the keyring could not keep it.</translation>
+    </message>
+    <message>
+        <source>A palavra-passe foi mudada.</source>
+        <translation>The password was changed.</translation>
+    </message>
+    <message>
+        <source>Sem a palavra-passe nada se pode repor.</source>
+        <translation>Without the password nothing can be restored.</translation>
+    </message>
+    <message>
+        <source>As cópias seguintes não serão cifradas.</source>
+        <translation>The next backups will not be encrypted.</translation>
+    </message>
+</context>
+<context>
     <name>salvor::TFormBackupBrowser</name>
     <message>
         <source>Nome</source>
@@ -1019,6 +1076,10 @@ Type the path of a folder that exists, or choose it in the list.</translation>
     <message>
         <source>Só o formato Completo comprime assim.</source>
         <translation>Only the Complete format compresses this way.</translation>
+    </message>
+    <message>
+        <source>Uma cópia cifrada usa sempre o formato Completo.</source>
+        <translation>An encrypted backup always uses the Complete format.</translation>
     </message>
 </context>
 <context>

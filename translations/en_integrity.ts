@@ -50,6 +50,10 @@
         <source>falta o primeiro volume</source>
         <translation>the first volume is missing</translation>
     </message>
+    <message>
+        <source>cópia cifrada sem manifesto</source>
+        <translation>encrypted backup without a manifest</translation>
+    </message>
 </context>
 <context>
     <name>CheckFile</name>
@@ -342,6 +346,17 @@
     <message>
         <source>; faltam %1 cópias de que precisa: os ficheiros guardados nelas não se repõem</source>
         <translation>; %1 backups it needs are missing: the files kept in them cannot be restored</translation>
+    </message>
+</context>
+<context>
+    <name>PasswordChange</name>
+    <message>
+        <source>A palavra-passe não pode ser vazia.</source>
+        <translation>The password cannot be empty.</translation>
+    </message>
+    <message>
+        <source>Os conjuntos de %1 não têm todos a mesma chave: %2 tem outra. Nada foi mudado.</source>
+        <translation>The sets in %1 do not all have the same key: %2 has another. Nothing was changed.</translation>
     </message>
 </context>
 <context>

@@ -130,6 +130,41 @@ With no arguments it opens the main window.
     </message>
 </context>
 <context>
+    <name>salvor::PasswordEntry</name>
+    <message>
+        <source>Fraca</source>
+        <translation>Weak</translation>
+    </message>
+    <message>
+        <source>Razoável</source>
+        <translation>Fair</translation>
+    </message>
+    <message>
+        <source>Forte</source>
+        <translation>Strong</translation>
+    </message>
+    <message>
+        <source>Estimativa pelo comprimento e pelos tipos de caracteres: letras pequenas e grandes, algarismos, outros sinais.</source>
+        <translation>Estimated from the length and the kinds of characters: small and capital letters, digits, other signs.</translation>
+    </message>
+    <message>
+        <source>O porta-chaves da sessão guarda a palavra-passe desta definição: as cópias seguintes, as agendadas também, não a pedem.</source>
+        <translation>The session's keyring keeps this definition's password: the next backups, the scheduled ones too, do not ask for it.</translation>
+    </message>
+    <message>
+        <source>Nenhum porta-chaves responde nesta sessão: a palavra-passe é pedida em cada cópia.</source>
+        <translation>No keyring answers in this session: the password is asked for at each backup.</translation>
+    </message>
+    <message>
+        <source>Escreva a palavra-passe.</source>
+        <translation>Type the password.</translation>
+    </message>
+    <message>
+        <source>As duas palavras-passe não são iguais: escreva-a de novo.</source>
+        <translation>The two passwords are not the same: type it again.</translation>
+    </message>
+</context>
+<context>
     <name>salvor::TEntryDelegate</name>
     <message>
         <source>Última execução:</source>
@@ -428,6 +463,61 @@ Do you want to remove it from the list?</translation>
     </message>
 </context>
 <context>
+    <name>salvor::TFormPassword</name>
+    <message>
+        <source>Palavra-passe</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>Palavra-passe &amp;actual:</source>
+        <translation>&amp;Current password:</translation>
+    </message>
+    <message>
+        <source>&amp;Repita a palavra-passe:</source>
+        <translation>&amp;Repeat the password:</translation>
+    </message>
+    <message>
+        <source>Palavra-passe errada. Tente outra vez.</source>
+        <translation>Wrong password. Try again.</translation>
+    </message>
+    <message>
+        <source>Sem a palavra-passe nada se pode repor: guarde-a num lugar seguro.</source>
+        <translation>Without the password nothing can be restored: keep it in a safe place.</translation>
+    </message>
+    <message>
+        <source>&amp;Guardar no porta-chaves</source>
+        <translation>&amp;Keep in the keyring</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>Cance&amp;lar</source>
+        <translation>Cance&amp;l</translation>
+    </message>
+    <message>
+        <source>A cópia «%1» está cifrada.</source>
+        <translation>The backup «%1» is encrypted.</translation>
+    </message>
+    <message>
+        <source>&amp;Palavra-passe:</source>
+        <translation>&amp;Password:</translation>
+    </message>
+    <message>
+        <source>Nova chave da cópia «%1»: escreva a palavra-passe duas vezes.</source>
+        <translation>New key of the backup «%1»: type the password twice.</translation>
+    </message>
+    <message>
+        <source>Mudar a palavra-passe de «%1».</source>
+        <translation>Change the password of «%1».</translation>
+    </message>
+    <message>
+        <source>&amp;Nova palavra-passe:</source>
+        <translation>&amp;New password:</translation>
+    </message>
+</context>
+<context>
     <name>salvor::TFormSchedules</name>
     <message>
         <source>Agendamentos</source>
@@ -556,6 +646,10 @@ Do you want to remove it from the list?</translation>
         <source>Procurar ficheiro nas versões de %1</source>
         <translation>Find a file in the versions of %1</translation>
     </message>
+    <message>
+        <source>cifrada</source>
+        <translation>encrypted</translation>
+    </message>
 </context>
 <context>
     <name>salvor::THelpWindow</name>
@@ -597,6 +691,13 @@ Do you want to remove it from the list?</translation>
     <message>
         <source>Reconstruir os volumes danificados de %1 com os dados de recuperação?</source>
         <translation>Rebuild the damaged volumes of %1 with the recovery data?</translation>
+    </message>
+</context>
+<context>
+    <name>salvor::TWindowPasswordSource</name>
+    <message>
+        <source>A palavra-passe não pôde ser guardada no porta-chaves: é pedida na próxima cópia.</source>
+        <translation>The password could not be kept in the keyring: it is asked for at the next backup.</translation>
     </message>
 </context>
 </TS>
