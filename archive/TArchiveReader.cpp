@@ -127,6 +127,16 @@ void TArchiveReader::OpenSealed() {
   }
 }
 
+TArchiveReader::TArchiveReader(const std::string& name, std::string bytes)
+    : buffer_(bytes.begin(), bytes.end()) {
+  size_ = static_cast<int64_t>(buffer_.size());
+  raw_size_ = size_;
+  volumes_.push_back({name, 0, size_});
+  capacity_ = size_;
+  // Every byte is in the buffer: no read goes to a file.
+  buffer_length_ = size_;
+}
+
 int64_t TArchiveReader::SetLength() const {
   return sealed_ ? SealedLength(sealed_->header.plain_length, sealed_->header.chunk_bytes) : size_;
 }
@@ -195,6 +205,49 @@ void TArchiveReader::LoadChunk(int64_t k) {
   }
   s.current = s.plain.data() + (k - s.first) * chunk;
   s.current_length = std::min(chunk, s.header.plain_length - k * chunk);
+}
+
+void TArchiveReader::ThrowBeyondEnd() const {
+  throw TFileError(kErrReadBeyondEnd, cut_short_ ? volumes_.back().name : Name());
+}
+
+void TArchiveReader::Require(int64_t count) const {
+  if (count < 0 || count > Remaining()) ThrowBeyondEnd();
+}
+
+void TArchiveReader::Seek(int64_t position) {
+  if (position < 0 || position > size_) ThrowBeyondEnd();
+  position_ = position;
+}
+
+void TArchiveReader::Skip(int64_t count) {
+  Require(count);
+  position_ += count;
+}
+
+size_t TArchiveReader::VolumeAt(int64_t position) const {
+  // Every volume but the last holds capacity_ bytes (checked when they were opened).
+  const size_t last = volumes_.size() - 1;
+  if (last == 0 || capacity_ <= 0) return last;
+  return static_cast<size_t>(std::min<int64_t>(position / capacity_, static_cast<int64_t>(last)));
+}
+
+TByteFile& TArchiveReader::OpenVolume(size_t k) {
+  for (size_t i = 0; i < 2; ++i) {
+    if (open_[i].IsOpen() && open_volume_[i] == k) {
+      last_used_ = i;
+      return open_[i];
+    }
+  }
+  const size_t i = 1 - last_used_;
+  open_[i] = TByteFile();
+  TByteFile file(volumes_[k].name, TOpenMode::Read);
+  // A volume replaced by one of another length would put every byte after it out of place.
+  if (file.Size() != volumes_[k].length) throw TFileError(kErrReadBeyondEnd, volumes_[k].name);
+  open_[i] = std::move(file);
+  open_volume_[i] = k;
+  last_used_ = i;
+  return open_[i];
 }
 
 int32_t TArchiveReader::ReadAt(int64_t position, uint8_t* out, int32_t count) {

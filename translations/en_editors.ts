@@ -361,7 +361,7 @@ Sections saved on Windows have no place on this system: choose a destination (&q
     </message>
     <message>
         <source>Pala&amp;vra-passe:</source>
-        <translation>Pass&amp;word:</translation>
+        <translation>Type t&amp;he password:</translation>
     </message>
     <message>
         <source>Repita-a:</source>
@@ -369,11 +369,11 @@ Sections saved on Windows have no place on this system: choose a destination (&q
     </message>
     <message>
         <source>M&amp;udar a palavra-passe...</source>
-        <translation>Change the pass&amp;word...</translation>
+        <translation>Chan&amp;ge the password...</translation>
     </message>
     <message>
         <source>Guardar no porta-c&amp;haves</source>
-        <translation>Keep in the ke&amp;yring</translation>
+        <translation>Keep in the keyr&amp;ing</translation>
     </message>
     <message>
         <source>Cifrar a cópia: %1
