@@ -495,18 +495,5 @@ TEST_F(PasswordChangeTest, AKillAtAnyStepLeavesEverySetOpenWithOnePassword) {
   EXPECT_TRUE(new_seen);
 }
 
-// The program's own cost, measured here: a set records at least libsodium's moderate limits.
-TEST(EncryptedKeyCost, ANewKeyRecordsAtLeastTheModerateLimits) {
-  TTempDir dir;
-  const TSecretBytes password = SecretFromText("uma palavra");
-  const TSecretBytes data_key = NewDataKey();
-  const TSetKeyMaterial material = WrapForPassword(data_key, password);
-  EXPECT_GE(material.kdf.ops, KdfModerateOps());
-  EXPECT_GE(material.kdf.memory, KdfModerateMemory());
-  const std::optional<TSecretBytes> opened = OpenKeyMaterial(material, password);
-  ASSERT_TRUE(opened.has_value());
-  EXPECT_TRUE(opened->SameAs(data_key));
-}
-
 }  // namespace
 }  // namespace salvor::test

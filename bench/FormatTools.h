@@ -25,8 +25,6 @@ struct TToolSettings {
   fs::path password_file;
 };
 
-// salvor-cli in the full format, encrypted when settings give a password file.
-std::unique_ptr<TTool> FullSalvor(const TToolSettings& settings);
 
 class TTool {
  public:
@@ -85,6 +83,8 @@ fs::path DefaultCli(const char* built);
 // Every tool, in the order the tables show them: salvor full, salvor compatible, restic, borg
 // (settings.borg_compression), tar|zstd -3, tar -czf.
 std::vector<std::unique_ptr<TTool>> AllTools(const TToolSettings& settings);
+// salvor-cli in the full format, encrypted when settings give a password file.
+std::unique_ptr<TTool> FullSalvor(const TToolSettings& settings);
 // The tools that keep versions in one store: salvor full (with settings.keep_last), restic, borg.
 std::vector<std::unique_ptr<TTool>> VersionTools(const TToolSettings& settings);
 

@@ -63,7 +63,7 @@ TEST_F(PasswdCliTest, WhatCannotBeChangedIsRefusedBeforeAnythingIsAsked) {
        true,
        {"--new-password-file", "%B"},
        1,
-       "salvor-cli: falta a palavra-passe atual: dê --password-file FICHEIRO, a variável "
+       "salvor-cli: falta a palavra-passe actual: dê --password-file FICHEIRO, a variável "
        "SALVOR_PASSWORD_FILE, guarde-a no porta-chaves ou corra o comando num terminal.\n"},
       {"a current password file that is not there",
        true,
@@ -79,7 +79,7 @@ TEST_F(PasswdCliTest, WhatCannotBeChangedIsRefusedBeforeAnythingIsAsked) {
        true,
        {"--password-file", "%A", "--new-password-file", "%A"},
        1,
-       "salvor-cli: a nova palavra-passe é igual à atual: nada mudou.\n"},
+       "salvor-cli: a nova palavra-passe é igual à actual: nada mudou.\n"},
   };
   const std::string old_file = PasswordFile("atual", "velha");
   const std::string new_file = PasswordFile("nova", "nova");

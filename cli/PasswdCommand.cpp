@@ -87,7 +87,7 @@ int RunPasswd(const std::vector<std::string>& args) {
   const auto old_password = current.Password(request);
   if (!old_password) {
     PrintError(Tr("PasswdCommand",
-                  "salvor-cli: falta a palavra-passe atual: dê --password-file FICHEIRO, a "
+                  "salvor-cli: falta a palavra-passe actual: dê --password-file FICHEIRO, a "
                   "variável SALVOR_PASSWORD_FILE, guarde-a no porta-chaves ou corra o comando "
                   "num terminal."));
     return kExitError;
@@ -100,7 +100,7 @@ int RunPasswd(const std::vector<std::string>& args) {
   }
   if (new_password->SameAs(*old_password)) {
     PrintError(Tr("PasswdCommand",
-                  "salvor-cli: a nova palavra-passe é igual à atual: nada mudou."));
+                  "salvor-cli: a nova palavra-passe é igual à actual: nada mudou."));
     return kExitError;
   }
   ChangeDefinitionPassword(backup, *old_password, *new_password);

@@ -270,7 +270,7 @@
         <translation>salvor-cli: the new password is missing: give --new-password-file FILE (its first line) or run the command on a terminal.</translation>
     </message>
     <message>
-        <source>salvor-cli: falta a palavra-passe atual: dê --password-file FICHEIRO, a variável SALVOR_PASSWORD_FILE, guarde-a no porta-chaves ou corra o comando num terminal.</source>
+        <source>salvor-cli: falta a palavra-passe actual: dê --password-file FICHEIRO, a variável SALVOR_PASSWORD_FILE, guarde-a no porta-chaves ou corra o comando num terminal.</source>
         <translation>salvor-cli: the current password is missing: give --password-file FILE or the variable SALVOR_PASSWORD_FILE, keep it in the keyring or run the command on a terminal.</translation>
     </message>
     <message>
@@ -278,7 +278,7 @@
         <translation>salvor-cli: no new password was given: nothing changed.</translation>
     </message>
     <message>
-        <source>salvor-cli: a nova palavra-passe é igual à atual: nada mudou.</source>
+        <source>salvor-cli: a nova palavra-passe é igual à actual: nada mudou.</source>
         <translation>salvor-cli: the new password is the same as the current one: nothing changed.</translation>
     </message>
     <message>
