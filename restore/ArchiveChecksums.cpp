@@ -22,6 +22,10 @@ TArchiveChecksums TArchiveChecksums::Find(const std::string& first_volume) {
   checks.note = std::move(found.note);
   try {
     checks.sealed = SealedHeaderOf(first_volume).has_value();
+  } catch (const TFileError& error) {
+    // A first volume that is not there is said by whatever reads it next; one that cannot be
+    // read is an error of the run.
+    if (error.Code() != kErrFileNotFound) throw;
   } catch (const TSalvorError&) {
     checks.sealed = true;  // an encrypted set's damaged head: its reader says so
   }

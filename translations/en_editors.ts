@@ -361,7 +361,7 @@ Sections saved on Windows have no place on this system: choose a destination (&q
     </message>
     <message>
         <source>Pala&amp;vra-passe:</source>
-        <translation>Type t&amp;he password:</translation>
+        <translation>Pass p&amp;hrase:</translation>
     </message>
     <message>
         <source>Repita-a:</source>
