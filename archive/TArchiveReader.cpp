@@ -18,22 +18,29 @@
 
 namespace salvor {
 
-// Chunks opened at a time while the stream is read in order (on two threads): the cipher then
-// takes half the time it would on the reading thread alone.
+// Opened chunks kept, the most recently used first out of reach of the others: a read in order
+// opens the chunks ahead of it (on two threads), twice as many each time it goes on in order, up
+// to kOpenedAhead, so that a reader that steps elsewhere for a while (an entry that shares
+// another's contents) finds the chunks it was reading still open when it comes back.
 constexpr int64_t kOpenedAhead = 16;
+constexpr size_t kChunksKept = 40;
 
 struct TArchiveReader::TSealed {
   TSealedHeader header;
   std::unique_ptr<TChunkCipher> cipher;
   int64_t chunks = 0;
-  // The chunks opened last: [first, first + count), their bytes one after the other in plain.
-  int64_t first = -1;
-  int64_t count = 0;
-  int64_t asked_last = -2;  // the chunk asked for last (a read in order asks for the next)
+  struct TSlot {
+    int64_t chunk = -1;
+    uint64_t used = 0;  // when it was last asked for, or opened ahead (0: never)
+    std::vector<uint8_t> plain;
+  };
+  std::vector<TSlot> slots;
+  uint64_t clock = 0;
+  int64_t asked_last = -2;  // the chunk asked for last
+  int64_t ahead = 1;        // chunks the next read in order opens
   const uint8_t* current = nullptr;  // the bytes of the chunk asked for last
   int64_t current_length = 0;
   std::vector<uint8_t> sealed;
-  std::vector<uint8_t> plain;
 };
 
 TArchiveReader::TArchiveReader(const std::string& name) : buffer_(kCopyChunk) {
@@ -113,8 +120,7 @@ void TArchiveReader::OpenSealed() {
   sealed->chunks = SealedChunkCount(header->plain_length, header->chunk_bytes);
   sealed->sealed.resize((static_cast<size_t>(header->chunk_bytes) + kChunkTagBytes) *
                         static_cast<size_t>(kOpenedAhead));
-  sealed->plain.resize(static_cast<size_t>(header->chunk_bytes) *
-                       static_cast<size_t>(kOpenedAhead));
+  sealed->slots.resize(kChunksKept);
   sealed_ = std::move(sealed);
   size_ = header->plain_length;
   if (raw_size_ < expected) {
@@ -145,14 +151,24 @@ void TArchiveReader::LoadChunk(int64_t k) {
   TSealed& s = *sealed_;
   const int64_t chunk = s.header.chunk_bytes;
   const int64_t sealed_chunk = chunk + static_cast<int64_t>(kChunkTagBytes);
-  const bool in_order = k == s.asked_last + 1;
+  const auto slot_of = [&s](int64_t j) -> TSealed::TSlot* {
+    for (TSealed::TSlot& slot : s.slots) {
+      if (slot.chunk == j) return &slot;
+    }
+    return nullptr;
+  };
+  if (k == s.asked_last + 1) {
+    s.ahead = std::min(s.ahead * 2, kOpenedAhead);
+  } else if (k != s.asked_last) {
+    s.ahead = 1;
+  }
   s.asked_last = k;
-  if (k < s.first || k >= s.first + s.count) {
-    s.first = -1;
-    s.count = 0;
+  TSealed::TSlot* found = slot_of(k);
+  if (found == nullptr) {
     const int64_t at = kSealedHeaderBytes + k * sealed_chunk;
-    // In order, the chunks ahead are opened with it, as far as the files hold them.
-    int64_t wanted = in_order ? std::min(kOpenedAhead, s.chunks - k) : 1;
+    // The chunks ahead that are not open yet, as far as the files hold them.
+    int64_t wanted = 1;
+    while (wanted < s.ahead && k + wanted < s.chunks && slot_of(k + wanted) == nullptr) ++wanted;
     const auto sealed_bytes = [&](int64_t n) {
       const int64_t plain_end = std::min((k + n) * chunk, s.header.plain_length);
       return plain_end - k * chunk + n * static_cast<int64_t>(kChunkTagBytes);
@@ -164,16 +180,30 @@ void TArchiveReader::LoadChunk(int64_t k) {
     if (ReadRawAt(at, s.sealed.data(), static_cast<int32_t>(count)) != count) {
       throw TFileError(kErrReadBeyondEnd, volumes_[first_volume].name);
     }
-    // Opened on two threads when there are several; the first that does not open ends the run
-    // of chunks kept (and is refused when it is asked for).
-    std::vector<char> opened(static_cast<size_t>(wanted), 0);
+    // The slots used least lately take them.
+    std::vector<TSealed::TSlot*> free;
+    for (TSealed::TSlot& slot : s.slots) free.push_back(&slot);
+    std::partial_sort(free.begin(), free.begin() + wanted, free.end(),
+                      [](const TSealed::TSlot* a, const TSealed::TSlot* b) {
+                        return a->used < b->used;
+                      });
+    for (int64_t i = 0; i < wanted; ++i) {
+      free[static_cast<size_t>(i)]->chunk = -1;
+      free[static_cast<size_t>(i)]->plain.resize(static_cast<size_t>(chunk));
+    }
+    // Opened on two threads when there are several; one that does not open is not kept (and
+    // is refused when it is asked for).
     const auto open = [&](int64_t from, int64_t to) {
       for (int64_t i = from; i < to; ++i) {
         const int64_t j = k + i;
         const int64_t length = std::min(chunk, s.header.plain_length - j * chunk);
-        opened[static_cast<size_t>(i)] = s.cipher->OpenInto(
-            static_cast<uint64_t>(j), j == s.chunks - 1, s.sealed.data() + i * sealed_chunk,
-            static_cast<size_t>(length) + kChunkTagBytes, s.plain.data() + i * chunk);
+        TSealed::TSlot& slot = *free[static_cast<size_t>(i)];
+        if (s.cipher->OpenInto(static_cast<uint64_t>(j), j == s.chunks - 1,
+                               s.sealed.data() + i * sealed_chunk,
+                               static_cast<size_t>(length) + kChunkTagBytes, slot.plain.data())) {
+          slot.chunk = j;
+          slot.used = s.clock;  // as recent as the last asked for: kept for the read to come
+        }
       }
     };
     if (wanted >= 4) {
@@ -183,9 +213,8 @@ void TArchiveReader::LoadChunk(int64_t k) {
     } else {
       open(0, wanted);
     }
-    int64_t good = 0;
-    while (good < wanted && opened[static_cast<size_t>(good)] != 0) ++good;
-    if (good == 0) {
+    found = free.front();
+    if (found->chunk != k) {
       const int64_t length = std::min(chunk, s.header.plain_length - k * chunk);
       const int64_t end = at + length + static_cast<int64_t>(kChunkTagBytes);
       const size_t last_volume = VolumeAt(end - 1);
@@ -200,10 +229,9 @@ void TArchiveReader::LoadChunk(int64_t k) {
           where, std::to_string(at - volumes_[first_volume].start),
           std::to_string(end - 1 - volumes_[first_volume].start)));
     }
-    s.first = k;
-    s.count = good;
   }
-  s.current = s.plain.data() + (k - s.first) * chunk;
+  found->used = ++s.clock;
+  s.current = found->plain.data();
   s.current_length = std::min(chunk, s.header.plain_length - k * chunk);
 }
 
