@@ -54,6 +54,25 @@ bool SameCivilTime(const TCivilTime& a, const TCivilTime& b) {
          a.minute == b.minute && a.second == b.second;
 }
 
+// Whether volumes 1..count of version are there and hold length bytes in all; problem says what
+// is wrong when they do not.
+bool VolumesHold(TArchiveVersion& version, int32_t count, int64_t length) {
+  int64_t held = 0;
+  for (int32_t k = 1; k <= count; ++k) {
+    const std::string volume = VolumeOf(version.base, k);
+    if (!FileExists(volume) || IsSymbolicLink(volume)) {
+      version.problem = Fill(Tr("ArchiveVersions", "falta o volume %1"), NameOf(volume));
+      return false;
+    }
+    held += FileSizeOf(volume);
+  }
+  if (held != length) {
+    version.problem = Tr("ArchiveVersions", "o tamanho dos volumes não é o da cópia");
+    return false;
+  }
+  return true;
+}
+
 // An encrypted set seen through its clear header and manifest: whole when the manifest counts
 // its volumes and they hold the set's length.
 void InspectSealed(TArchiveVersion& version, const TSealedHeader& header,
@@ -67,17 +86,8 @@ void InspectSealed(TArchiveVersion& version, const TSealedHeader& header,
     version.problem = Tr("ArchiveVersions", "o manifesto não conta os volumes da cópia");
     return;
   }
-  int64_t length = 0;
-  for (int32_t k = 1; k <= header.volume_count; ++k) {
-    const std::string volume = VolumeOf(version.base, k);
-    if (!FileExists(volume) || IsSymbolicLink(volume)) {
-      version.problem = Fill(Tr("ArchiveVersions", "falta o volume %1"), NameOf(volume));
-      return;
-    }
-    length += FileSizeOf(volume);
-  }
-  if (length != SealedLength(header.plain_length, header.chunk_bytes)) {
-    version.problem = Tr("ArchiveVersions", "o tamanho dos volumes não é o da cópia");
+  if (!VolumesHold(version, header.volume_count,
+                   SealedLength(header.plain_length, header.chunk_bytes))) {
     return;
   }
   version.whole = true;
@@ -135,22 +145,10 @@ void InspectVersion(TArchiveVersion& version, const std::string& label, int32_t 
       return;
     }
     for (const auto& section : catalogue.Sections) version.file_count += section->FileCount;
-    int64_t length = 0;
-    for (int32_t k = 1; k <= header.volume_count; ++k) {
-      const std::string volume = VolumeOf(version.base, k);
-      if (!FileExists(volume) || IsSymbolicLink(volume)) {
-        version.problem = Fill(Tr("ArchiveVersions", "falta o volume %1"), NameOf(volume));
-        return;
-      }
-      length += FileSizeOf(volume);
-    }
     // An encrypted set's volumes hold the sealed stream: its length says what they hold.
     const int64_t expected =
         sealed ? SealedLength(sealed->plain_length, sealed->chunk_bytes) : header.total_length;
-    if (length != expected) {
-      version.problem = Tr("ArchiveVersions", "o tamanho dos volumes não é o da cópia");
-      return;
-    }
+    if (!VolumesHold(version, header.volume_count, expected)) return;
     version.whole = true;
     version.problem.clear();
     // A numbered file beyond the count is no volume of this set.
