@@ -10,7 +10,7 @@
 // give medians; then the encrypted runs' wall time ÷ the clear ones', with the goal (at most
 // 1.10), and the same with one key derivation taken off (every encrypted run that opens a key
 // derives it once from the password: about a second, whatever the tree; the first backup
-// measures the cost and derives twice).
+// measures the cost, with one derivation, then wraps the new key with another).
 // Usage: encryption_bench [--rounds N] [--only doc|home|small] [--work DIR] [--keep] [--seed N]
 #include <unistd.h>
 
@@ -108,7 +108,7 @@ void RunTree(TTree tree, const std::vector<TTool*>& tools, const TOptions& optio
     }
   }
   const char* names[3] = {"first backup", "second backup", "restore"};
-  const int derivations[3] = {3, 1, 1};
+  const int derivations[3] = {2, 1, 1};
   std::printf("  medians of %d round(s)     %10s %10s %8s %16s\n", options.rounds, "clear",
               "encrypted", "÷", "÷ less the key");
   for (int f = 0; f < 3; ++f) {
