@@ -72,6 +72,10 @@ TEST_F(EncryptedCliTest, AnEncryptedDefinitionRunsAsAUserRunsIt) {
       {"the old one no longer opens", {"list", first, "--password-file", old_file}, 1,
        "Palavra-passe errada."},
       {"the new one does", {"list", first, "--password-file", new_file}, 0, "carta.txt"},
+      {"a scheduled run without a stored password asks nobody and ends",
+       {"backup", DefinitionFile(), "--scheduled"}, 1, "está cifrada"},
+      {"a scheduled run with its password file", {"backup", DefinitionFile(), "--scheduled",
+                                                 "--password-file", new_file}, 0, ""},
   };
   for (const auto& step : steps) {
     SCOPED_TRACE(step.what);
