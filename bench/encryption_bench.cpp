@@ -8,8 +8,9 @@
 // into an empty folder, a second backup of the same tree (a whole set again, the definition
 // keeping no versions), and a restore into an empty folder, diffed against the tree. The tables
 // give medians; then the encrypted runs' wall time ÷ the clear ones', with the goal (at most
-// 1.10), and the same with one key derivation taken off (every encrypted run that opens a key
-// derives it once from the password: about a second, whatever the tree; the first backup
+// 1.10), and the same with the key's opening taken off (every encrypted run that opens a key
+// derives it once from the password: about a second, whatever the tree, measured here as the
+// `list` of a one-file set, encrypted less in the clear; the first backup
 // measures the cost, with one derivation, then wraps the new key with another).
 // Usage: encryption_bench [--rounds N] [--only doc|home|small] [--work DIR] [--keep] [--seed N]
 #include <unistd.h>
@@ -26,7 +27,6 @@
 #include "bench/BenchSupport.h"
 #include "bench/FormatTools.h"
 #include "bench/FormatTrees.h"
-#include "crypto/PasswordKey.h"
 
 namespace fs = std::filesystem;
 
@@ -47,12 +47,31 @@ struct TRound {
   bool ok = false;
 };
 
-// One derivation at the cost a new definition gets here (measured as the program measures it).
-double DerivationSeconds() {
-  const salvor::TKdfParams params = salvor::NewKdfParams();
-  const auto start = std::chrono::steady_clock::now();
-  salvor::DerivePasswordKey("uma palavra-passe de ensaio", params);
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+// What opening the key costs a salvor-cli process (the derivation, its memory taken and given
+// back): `list` of a one-file set, encrypted less in the clear, the median of five.
+double KeyCostSeconds(const fs::path& cli, const fs::path& scratch, const fs::path& password) {
+  const fs::path dir = scratch / "key-cost";
+  fs::create_directories(dir / "src");
+  std::ofstream(dir / "src" / "a.txt") << "a";
+  double cost[2] = {0, 0};
+  for (int encrypted = 0; encrypted < 2; ++encrypted) {
+    const fs::path definition = dir / (encrypted ? "c.ZDF" : "p.ZDF");
+    const fs::path store = dir / (encrypted ? "c" : "p");
+    fs::create_directories(store);
+    std::ofstream(definition) << "[Info]\nLabel=K\nDestination=" << store.string()
+                              << "\nOptions=6\nFormat=full\nEncryption=" << encrypted
+                              << "\nSections=1\n[Section1]\nPath=" << (dir / "src").string()
+                              << "\nInclude=*\nRecurse=-1\n";
+    const std::vector<std::pair<std::string, std::string>> env{
+        {"SALVOR_PASSWORD_FILE", password.string()}};
+    Run({{cli.string(), "backup", definition.string()}, {}, env, {}});
+    std::vector<double> times;
+    for (int i = 0; i < 5; ++i) {
+      times.push_back(Run({{cli.string(), "list", (store / "K.ZPV").string()}, {}, env, {}}).seconds);
+    }
+    cost[encrypted] = Median(times);
+  }
+  return cost[1] - cost[0];
 }
 
 TRound RunOnce(TTool& tool, const TTree& tree, const fs::path& scratch, int round) {
@@ -118,9 +137,9 @@ void RunTree(TTree tree, const std::vector<TTool*>& tools, const TOptions& optio
     std::printf("    %-24s %8.2f s %8.2f s %8.2f %12.2f (%d×)\n", names[f], clear, sealed,
                 sealed / clear, less_key, derivations[f]);
   }
-  PrintGoal("second backup ÷ clear, less one derivation",
+  PrintGoal("second backup ÷ clear, less the key's opening",
             (Median(medians[1][1]) - derivation) / Median(medians[0][1]), 1.10, true);
-  PrintGoal("restore ÷ clear, less one derivation",
+  PrintGoal("restore ÷ clear, less the key's opening",
             (Median(medians[1][2]) - derivation) / Median(medians[0][2]), 1.10, true);
   std::printf("    restored identical in every round: %s\n", all_ok ? "yes" : "NO (FAIL)");
   std::fflush(stdout);
@@ -163,8 +182,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("encryption_bench: %d round(s), load %s\n", options.rounds, LoadAverage().c_str());
-  const double derivation = DerivationSeconds();
-  std::printf("one key derivation at this machine's cost: %.2f s\n", derivation);
+  const double derivation = KeyCostSeconds(settings.cli, scratch, settings.password_file);
+  std::printf("opening the key in a salvor-cli process (list of a one-file set, encrypted less "
+              "clear): %.2f s\n",
+              derivation);
   const std::vector<TTool*> tools{clear.get(), sealed.get()};
   if (options.only.empty() || options.only == "doc") {
     RunTree(DocCopy(scratch / "trees"), tools, options, scratch, derivation);
