@@ -44,9 +44,12 @@ void ChangeDefinitionPassword(const TMyBackup& definition, const TSecretBytes& o
   const std::string dir = MapDrivePath(definition.Destination);
   const std::string& label = definition.Label;
   // No run may write the sets meanwhile; a change that a kill left half done is finished or
-  // undone first.
+  // undone first, and what it left aside is removed.
   const TDestinationLock lock(dir, label, definition.FileName);
   ResolveCommit(dir, label);
+  // Manifests a killed change left under temporary names would still open the sets with the
+  // password it was giving them.
+  RemoveLeftovers(dir, label);
   std::vector<TFoundKey> found = KeyMaterialIn(dir);
   std::erase_if(found, [&definition](const TFoundKey& key) {
     return key.read.definition_id != definition.Id || key.read.label != definition.Label ||
