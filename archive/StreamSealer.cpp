@@ -1,4 +1,4 @@
-// Sealing a finished stream chunk by chunk.
+// Sealing a finished stream chunk by chunk, a batch ahead of the reader.
 #include "archive/StreamSealer.h"
 
 #include <sodium.h>
@@ -29,57 +29,74 @@ TStreamSealer::TStreamSealer(TByteFile& plain, const TSecretBytes& data_key,
       header_(header),
       cipher_(data_key, {header.set_id, header.nonce_prefix, SealedHeaderDigest(header)}),
       length_(SealedLength(header.plain_length, header.chunk_bytes)),
-      chunks_(SealedChunkCount(header.plain_length, header.chunk_bytes)) {
-  const std::string head = EncodeSealedHeader(header);
-  pending_.assign(head.begin(), head.end());
-  plain_buffer_.resize(static_cast<size_t>(header.chunk_bytes) * kBatchChunks);
+      chunks_(SealedChunkCount(header.plain_length, header.chunk_bytes)),
+      head_(EncodeSealedHeader(header)) {
+  const auto plain_bytes = static_cast<size_t>(header.chunk_bytes) * kBatchChunks;
+  for (TBatch& batch : batches_) {
+    batch.plain.resize(plain_bytes);
+    batch.sealed.reserve(plain_bytes + kBatchChunks * kChunkTagBytes);
+  }
   plain_.Seek(0);
+  StartNext();
 }
 
 TStreamSealer::~TStreamSealer() {
-  // The stream's bytes in the clear go with the buffer.
-  sodium_memzero(plain_buffer_.data(), plain_buffer_.size());
+  if (sealing_.valid()) sealing_.wait();
+  // The stream's bytes in the clear go with the buffers.
+  for (TBatch& batch : batches_) sodium_memzero(batch.plain.data(), batch.plain.size());
 }
 
-void TStreamSealer::SealNext() {
-  // A batch of chunks at a time, sealed on two threads: the cipher, not the copy, is the cost.
+void TStreamSealer::SealBatch(int64_t first, TBatch& batch) {
   const int64_t chunk = header_.chunk_bytes;
-  const int64_t first = next_chunk_;
   const int64_t count = std::min<int64_t>(kBatchChunks, chunks_ - first);
   const int64_t plain_start = first * chunk;
   const int64_t plain_count = std::min<int64_t>(count * chunk, header_.plain_length - plain_start);
-  plain_.ReadExact(reinterpret_cast<char*>(plain_buffer_.data()),
+  plain_.ReadExact(reinterpret_cast<char*>(batch.plain.data()),
                    static_cast<int32_t>(plain_count));
-  pending_.resize(static_cast<size_t>(plain_count + count * static_cast<int64_t>(kChunkTagBytes)));
-  pending_at_ = 0;
+  batch.sealed.resize(static_cast<size_t>(plain_count + count * static_cast<int64_t>(kChunkTagBytes)));
   const auto seal = [&](int64_t from, int64_t to) {
     for (int64_t i = from; i < to; ++i) {
       const int64_t k = first + i;
       const int64_t length = std::min<int64_t>(chunk, header_.plain_length - k * chunk);
-      cipher_.SealInto(static_cast<uint64_t>(k), k == chunks_ - 1,
-                       plain_buffer_.data() + i * chunk, static_cast<size_t>(length),
-                       pending_.data() + i * (chunk + static_cast<int64_t>(kChunkTagBytes)));
+      cipher_.SealInto(static_cast<uint64_t>(k), k == chunks_ - 1, batch.plain.data() + i * chunk,
+                       static_cast<size_t>(length),
+                       batch.sealed.data() + i * (chunk + static_cast<int64_t>(kChunkTagBytes)));
     }
   };
-  if (count >= 4) {
-    std::thread other(seal, count / 2, count);
-    seal(0, count / 2);
-    other.join();
-  } else {
-    seal(0, count);
-  }
-  next_chunk_ += count;
+  seal(0, count);
+}
+
+void TStreamSealer::StartNext() {
+  if (next_chunk_ >= chunks_) return;
+  const int64_t first = next_chunk_;
+  next_chunk_ = std::min(chunks_, first + kBatchChunks);
+  TBatch& batch = batches_[reading_ == 0 ? 1 : 0];
+  sealing_ = std::async(std::launch::async, [this, first, &batch] { SealBatch(first, batch); });
 }
 
 void TStreamSealer::Read(char* out, int32_t count) {
   if (count < 0 || count > length_ - position_) throw TFileError(kErrReadBeyondEnd, "");
   int32_t done = 0;
-  while (done < count) {
-    if (pending_at_ == pending_.size()) SealNext();
+  while (done < count && head_at_ < head_.size()) {
     const auto n = static_cast<int32_t>(
-        std::min<size_t>(pending_.size() - pending_at_, static_cast<size_t>(count - done)));
-    std::memcpy(out + done, pending_.data() + pending_at_, static_cast<size_t>(n));
-    pending_at_ += static_cast<size_t>(n);
+        std::min<size_t>(head_.size() - head_at_, static_cast<size_t>(count - done)));
+    std::memcpy(out + done, head_.data() + head_at_, static_cast<size_t>(n));
+    head_at_ += static_cast<size_t>(n);
+    done += n;
+  }
+  while (done < count) {
+    if (reading_ < 0 || reading_at_ == batches_[reading_].sealed.size()) {
+      // The batch sealed meanwhile is read next, and the one after it sealed while it is.
+      sealing_.get();
+      reading_ = reading_ == 0 ? 1 : 0;
+      reading_at_ = 0;
+      StartNext();
+    }
+    const std::vector<uint8_t>& sealed = batches_[reading_].sealed;
+    const auto n = static_cast<int32_t>(
+        std::min<size_t>(sealed.size() - reading_at_, static_cast<size_t>(count - done)));
+    std::memcpy(out + done, sealed.data() + reading_at_, static_cast<size_t>(n));
+    reading_at_ += static_cast<size_t>(n);
     done += n;
   }
   position_ += count;

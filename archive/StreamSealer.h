@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,7 +24,8 @@ TSealedHeader NewSealedHeader(int64_t plain_length, int32_t inner_version,
 
 class TStreamSealer {
  public:
-  // plain: the whole stream, read from its start (its length the header's plain_length).
+  // plain: the whole stream, read from its start (its length the header's plain_length); from
+  // here on only the sealer reads it, on a thread of its own, until the sealer is gone.
   TStreamSealer(TByteFile& plain, const TSecretBytes& data_key, const TSealedHeader& header);
   ~TStreamSealer();
   TStreamSealer(const TStreamSealer&) = delete;
@@ -39,8 +41,14 @@ class TStreamSealer {
  private:
   // Chunks sealed at a time.
   static constexpr int64_t kBatchChunks = 32;
-  // Seals the next batch of chunks into pending_.
-  void SealNext();
+  struct TBatch {
+    std::vector<uint8_t> plain;
+    std::vector<uint8_t> sealed;
+  };
+  // Reads the plain bytes of the batch of chunks that begins with chunk first and seals them.
+  void SealBatch(int64_t first, TBatch& batch);
+  // Starts sealing the next batch into the batch not being read.
+  void StartNext();
 
   TByteFile& plain_;
   TSealedHeader header_;
@@ -49,9 +57,14 @@ class TStreamSealer {
   int64_t position_ = 0;
   int64_t chunks_ = 0;
   int64_t next_chunk_ = 0;
-  std::vector<uint8_t> pending_;
-  size_t pending_at_ = 0;
-  std::vector<uint8_t> plain_buffer_;
+  std::string head_;  // the clear header, read first
+  size_t head_at_ = 0;
+  TBatch batches_[2];
+  int reading_ = -1;  // the batch being read (-1: none yet)
+  size_t reading_at_ = 0;
+  // The batch being sealed while the one before it is read (the cipher, not the copy, is the
+  // cost): declared last, so that it is waited for before anything it uses goes.
+  std::future<void> sealing_;
 };
 
 }  // namespace salvor

@@ -2,7 +2,9 @@
 #include "archive/TArchiveReader.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <future>
 #include <thread>
 
 #include "archive/ArchiveFormat.h"
@@ -21,9 +23,30 @@ namespace salvor {
 // Opened chunks kept, the most recently used first out of reach of the others: a read in order
 // opens the chunks ahead of it (on two threads), twice as many each time it goes on in order, up
 // to kOpenedAhead, so that a reader that steps elsewhere for a while (an entry that shares
-// another's contents) finds the chunks it was reading still open when it comes back.
+// another's contents) finds the chunks it was reading still open when it comes back. Once a read
+// goes on in order that far, the kOpenedAhead chunks after those open are opened on a thread of
+// their own while it reads them, so that the cipher's work is done beside the reader's.
 constexpr int64_t kOpenedAhead = 16;
 constexpr size_t kChunksKept = 40;
+static_assert(2 * kOpenedAhead < static_cast<int64_t>(kChunksKept),
+              "the chunks opened ahead and those taken in must not push each other out");
+
+namespace {
+
+// Chunks being opened on a thread of their own.
+struct TOpeningAhead {
+  int64_t first = 0;
+  int64_t count = 0;  // 0: none
+  std::vector<uint8_t> sealed;
+  std::vector<std::vector<uint8_t>> plain;
+  std::vector<char> opened;
+  // Declared last: waited for before the buffers it fills go.
+  std::future<void> job;
+
+  bool Holds(int64_t k) const { return count > 0 && k >= first && k < first + count; }
+};
+
+}  // namespace
 
 struct TArchiveReader::TSealed {
   TSealedHeader header;
@@ -41,6 +64,58 @@ struct TArchiveReader::TSealed {
   const uint8_t* current = nullptr;  // the bytes of the chunk asked for last
   int64_t current_length = 0;
   std::vector<uint8_t> sealed;
+  // Declared last: its thread, which uses the cipher, ends before anything else goes.
+  TOpeningAhead opening;
+
+  TSlot* SlotOf(int64_t j) {
+    for (TSlot& slot : slots) {
+      if (slot.chunk == j) return &slot;
+    }
+    return nullptr;
+  }
+  // The count slots used least lately, emptied.
+  std::vector<TSlot*> FreeSlots(int64_t count) {
+    std::vector<TSlot*> free;
+    for (TSlot& slot : slots) free.push_back(&slot);
+    std::partial_sort(free.begin(), free.begin() + count, free.end(),
+                      [](const TSlot* a, const TSlot* b) { return a->used < b->used; });
+    free.resize(static_cast<size_t>(count));
+    for (TSlot* slot : free) {
+      slot->chunk = -1;
+      slot->plain.resize(static_cast<size_t>(header.chunk_bytes));
+    }
+    return free;
+  }
+  // The sealed bytes of n chunks from chunk k on, and of the plain stream they hold.
+  int64_t SealedBytes(int64_t k, int64_t n) const {
+    const int64_t plain_end = std::min((k + n) * header.chunk_bytes, header.plain_length);
+    return plain_end - k * header.chunk_bytes + n * static_cast<int64_t>(kChunkTagBytes);
+  }
+  int64_t PlainLength(int64_t k) const {
+    return std::min<int64_t>(header.chunk_bytes, header.plain_length - k * header.chunk_bytes);
+  }
+  int64_t At(int64_t k) const {
+    return kSealedHeaderBytes + k * (header.chunk_bytes + static_cast<int64_t>(kChunkTagBytes));
+  }
+  // Waits for the chunks being opened ahead and keeps those that opened (a chunk that did not
+  // is opened again when it is asked for, and refused then).
+  void TakeOpenedAhead() {
+    if (opening.count == 0) return;
+    opening.job.wait();
+    const std::vector<TSlot*> free = FreeSlots(opening.count);
+    for (int64_t i = 0; i < opening.count; ++i) {
+      const int64_t j = opening.first + i;
+      if (!opening.opened[static_cast<size_t>(i)] || SlotOf(j) != nullptr) continue;
+      TSlot& slot = *free[static_cast<size_t>(i)];
+      std::swap(slot.plain, opening.plain[static_cast<size_t>(i)]);
+      slot.chunk = j;
+      // Kept as if asked for soon: the reader is on its way to them.
+      slot.used = clock + kOpenedAhead;
+    }
+    opening.count = 0;
+  }
+  // Starts opening the chunks after those open from chunk k on, read from the reader's files.
+  void OpenAhead(TArchiveReader& reader, int64_t k);
 };
 
 TArchiveReader::TArchiveReader(const std::string& name) : buffer_(kCopyChunk) {
@@ -149,58 +224,44 @@ int64_t TArchiveReader::SetLength() const {
 
 void TArchiveReader::LoadChunk(int64_t k) {
   TSealed& s = *sealed_;
-  const int64_t chunk = s.header.chunk_bytes;
-  const int64_t sealed_chunk = chunk + static_cast<int64_t>(kChunkTagBytes);
-  const auto slot_of = [&s](int64_t j) -> TSealed::TSlot* {
-    for (TSealed::TSlot& slot : s.slots) {
-      if (slot.chunk == j) return &slot;
-    }
-    return nullptr;
-  };
+  const int64_t sealed_chunk = s.header.chunk_bytes + static_cast<int64_t>(kChunkTagBytes);
   if (k == s.asked_last + 1) {
     s.ahead = std::min(s.ahead * 2, kOpenedAhead);
   } else if (k != s.asked_last) {
     s.ahead = 1;
   }
   s.asked_last = k;
-  TSealed::TSlot* found = slot_of(k);
+  TSealed::TSlot* found = s.SlotOf(k);
+  if (found == nullptr && s.opening.Holds(k)) {
+    s.TakeOpenedAhead();
+    found = s.SlotOf(k);
+  }
   if (found == nullptr) {
-    const int64_t at = kSealedHeaderBytes + k * sealed_chunk;
-    // The chunks ahead that are not open yet, as far as the files hold them.
+    const int64_t at = s.At(k);
+    // The chunks ahead that are not open (nor being opened) yet, as far as the files hold them.
     int64_t wanted = 1;
-    while (wanted < s.ahead && k + wanted < s.chunks && slot_of(k + wanted) == nullptr) ++wanted;
-    const auto sealed_bytes = [&](int64_t n) {
-      const int64_t plain_end = std::min((k + n) * chunk, s.header.plain_length);
-      return plain_end - k * chunk + n * static_cast<int64_t>(kChunkTagBytes);
-    };
-    while (wanted > 1 && at + sealed_bytes(wanted) > raw_size_) --wanted;
-    const int64_t count = sealed_bytes(wanted);
+    while (wanted < s.ahead && k + wanted < s.chunks && s.SlotOf(k + wanted) == nullptr &&
+           !s.opening.Holds(k + wanted)) {
+      ++wanted;
+    }
+    while (wanted > 1 && at + s.SealedBytes(k, wanted) > raw_size_) --wanted;
+    const int64_t count = s.SealedBytes(k, wanted);
     const size_t first_volume = VolumeAt(std::min(at, raw_size_ - 1));
     if (at + count > raw_size_) throw TFileError(kErrReadBeyondEnd, volumes_.back().name);
     if (ReadRawAt(at, s.sealed.data(), static_cast<int32_t>(count)) != count) {
       throw TFileError(kErrReadBeyondEnd, volumes_[first_volume].name);
     }
-    // The slots used least lately take them.
-    std::vector<TSealed::TSlot*> free;
-    for (TSealed::TSlot& slot : s.slots) free.push_back(&slot);
-    std::partial_sort(free.begin(), free.begin() + wanted, free.end(),
-                      [](const TSealed::TSlot* a, const TSealed::TSlot* b) {
-                        return a->used < b->used;
-                      });
-    for (int64_t i = 0; i < wanted; ++i) {
-      free[static_cast<size_t>(i)]->chunk = -1;
-      free[static_cast<size_t>(i)]->plain.resize(static_cast<size_t>(chunk));
-    }
+    const std::vector<TSealed::TSlot*> free = s.FreeSlots(wanted);
     // Opened on two threads when there are several; one that does not open is not kept (and
     // is refused when it is asked for).
     const auto open = [&](int64_t from, int64_t to) {
       for (int64_t i = from; i < to; ++i) {
         const int64_t j = k + i;
-        const int64_t length = std::min(chunk, s.header.plain_length - j * chunk);
         TSealed::TSlot& slot = *free[static_cast<size_t>(i)];
         if (s.cipher->OpenInto(static_cast<uint64_t>(j), j == s.chunks - 1,
                                s.sealed.data() + i * sealed_chunk,
-                               static_cast<size_t>(length) + kChunkTagBytes, slot.plain.data())) {
+                               static_cast<size_t>(s.PlainLength(j)) + kChunkTagBytes,
+                               slot.plain.data())) {
           slot.chunk = j;
           slot.used = s.clock;  // as recent as the last asked for: kept for the read to come
         }
@@ -215,8 +276,7 @@ void TArchiveReader::LoadChunk(int64_t k) {
     }
     found = free.front();
     if (found->chunk != k) {
-      const int64_t length = std::min(chunk, s.header.plain_length - k * chunk);
-      const int64_t end = at + length + static_cast<int64_t>(kChunkTagBytes);
+      const int64_t end = at + s.PlainLength(k) + static_cast<int64_t>(kChunkTagBytes);
       const size_t last_volume = VolumeAt(end - 1);
       std::string where = volumes_[first_volume].name;
       if (last_volume != first_volume) {
@@ -232,7 +292,50 @@ void TArchiveReader::LoadChunk(int64_t k) {
   }
   found->used = ++s.clock;
   s.current = found->plain.data();
-  s.current_length = std::min(chunk, s.header.plain_length - k * chunk);
+  s.current_length = s.PlainLength(k);
+  if (s.ahead == kOpenedAhead) s.OpenAhead(*this, k);
+}
+
+void TArchiveReader::TSealed::OpenAhead(TArchiveReader& reader, int64_t k) {
+  TSealed& s = *this;
+  if (opening.count > 0) {
+    // Still opening: the reader does not wait for it here.
+    if (opening.job.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    s.TakeOpenedAhead();
+  }
+  // The first chunk after those open from k on, unless enough of them are.
+  int64_t first = k + 1;
+  while (first < s.chunks && first - k <= kOpenedAhead && s.SlotOf(first) != nullptr) ++first;
+  if (first >= s.chunks || first - k > kOpenedAhead) return;
+  int64_t count = std::min(kOpenedAhead, s.chunks - first);
+  const int64_t at = s.At(first);
+  while (count > 0 && at + s.SealedBytes(first, count) > reader.raw_size_) --count;
+  if (count == 0) return;  // a set cut short: the read that reaches there says so
+  const int64_t sealed_chunk = s.header.chunk_bytes + static_cast<int64_t>(kChunkTagBytes);
+  opening.sealed.resize(static_cast<size_t>(count * sealed_chunk));
+  const auto bytes = static_cast<int32_t>(s.SealedBytes(first, count));
+  try {
+    if (reader.ReadRawAt(at, opening.sealed.data(), bytes) != bytes) return;
+  } catch (const TSalvorError&) {
+    return;  // read again, and reported, when the reader reaches it
+  }
+  opening.plain.resize(static_cast<size_t>(count));
+  for (std::vector<uint8_t>& plain : opening.plain) {
+    plain.resize(static_cast<size_t>(s.header.chunk_bytes));
+  }
+  opening.opened.assign(static_cast<size_t>(count), 0);
+  opening.first = first;
+  opening.count = count;
+  opening.job = std::async(std::launch::async, [&s, first, count, sealed_chunk] {
+    TOpeningAhead& o = s.opening;
+    for (int64_t i = 0; i < count; ++i) {
+      const int64_t j = first + i;
+      o.opened[static_cast<size_t>(i)] = s.cipher->OpenInto(
+          static_cast<uint64_t>(j), j == s.chunks - 1, o.sealed.data() + i * sealed_chunk,
+          static_cast<size_t>(s.PlainLength(j)) + kChunkTagBytes,
+          o.plain[static_cast<size_t>(i)].data());
+    }
+  });
 }
 
 void TArchiveReader::ThrowBeyondEnd() const {
