@@ -152,7 +152,12 @@ TSecretBytes OpenSetKey(const TSealedHeader& header, const std::string& first_vo
     found.push_back({own, std::move(*manifest)});
   }
   for (TFoundKey& other : KeyMaterialIn(DirectoryOf(first_volume))) {
-    if (other.manifest != own) found.push_back(std::move(other));
+    // With the set's own manifest, only the keys of its definition: the password of another
+    // definition that shares the destination is a wrong password for this set, not a sign that
+    // its header was changed.
+    if (other.manifest == own) continue;
+    if (!found.empty() && other.read.definition_id != found.front().read.definition_id) continue;
+    found.push_back(std::move(other));
   }
   if (found.empty()) {
     throw TSalvorError(Fill(Tr("SetKeys",

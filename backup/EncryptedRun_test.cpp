@@ -121,12 +121,18 @@ TEST_F(EncryptedRunTest, ASetRestoresWithItsPasswordAndNotWithAnotherOrNone) {
   Write(tree);
   ASSERT_EQ(RunWith(EncryptedRecipe(), "palavra certa"), "");
   EXPECT_EQ(Restored(Out("COPIA.ZPV"), "palavra certa"), tree);
+  // Another definition's set beside it (a definition file of its own), under another password.
+  TDefinitionRecipe other = EncryptedRecipe();
+  other.label = "OUTRA";
+  fs::remove(DefinitionFile());
+  ASSERT_EQ(RunWith(other, "da outra"), "");
   const struct {
     const char* what;
     std::vector<std::string> answers;
     std::string error;
   } refused[] = {
       {"a wrong password", {"outra"}, "Palavra-passe errada."},
+      {"the password of the other definition's set", {"da outra"}, "Palavra-passe errada."},
       {"no password", {}, Out("COPIA.ZPV") + " está cifrada: sem a sua palavra-passe não se pode ler."},
   };
   for (const auto& c : refused) {
