@@ -40,7 +40,7 @@ void GetId(std::string_view bytes, size_t at, std::array<uint8_t, 16>& id) {
 
 std::string EncodeSealedHeader(const TSealedHeader& header) {
   std::string out(kSealedMagic);
-  PutInt32(out, kSealedFormat);
+  PutInt32(out, header.format);
   PutInt32(out, header.chunk_bytes);
   PutInt32(out, header.volume_count);
   PutInt32(out, header.inner_version);
@@ -66,10 +66,12 @@ std::optional<TSealedHeader> DecodeSealedHeader(std::string_view bytes, std::str
   if (static_cast<int64_t>(bytes.size()) < kSealedHeaderBytes) {
     return refuse(TrNoop("SealedHeader", "o cabeçalho da cópia cifrada está cortado"));
   }
-  if (Little(bytes, 8, 4) != static_cast<uint32_t>(kSealedFormat)) {
+  const auto format = static_cast<int32_t>(Little(bytes, 8, 4));
+  if (format != 1 && format != kSealedFormat) {
     return refuse(TrNoop("SealedHeader", "cópia cifrada num formato desconhecido"));
   }
   TSealedHeader header;
+  header.format = format;
   header.chunk_bytes = static_cast<int32_t>(Little(bytes, 12, 4));
   header.volume_count = static_cast<int32_t>(Little(bytes, 16, 4));
   header.inner_version = static_cast<int32_t>(Little(bytes, 20, 4));
@@ -85,15 +87,29 @@ std::optional<TSealedHeader> DecodeSealedHeader(std::string_view bytes, std::str
   return header;
 }
 
-std::array<uint8_t, 32> SealedHeaderDigest(const TSealedHeader& header) {
+namespace {
+
+std::array<uint8_t, 32> DigestLeavingOut(const TSealedHeader& header, bool length_too) {
   StartSodium();
   std::string bytes = EncodeSealedHeader(header);
+  // The stream length (offsets 24..31) first, then the volume count before it.
+  if (length_too) bytes.erase(24, 8);
   bytes.erase(static_cast<size_t>(kVolumeCountOffset), 4);
   std::array<uint8_t, 32> digest{};
   crypto_generichash(digest.data(), digest.size(),
                      reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), nullptr,
                      0);
   return digest;
+}
+
+}  // namespace
+
+std::array<uint8_t, 32> SealedHeaderDigest(const TSealedHeader& header) {
+  return DigestLeavingOut(header, false);
+}
+
+std::array<uint8_t, 32> SealedChunkBinding(const TSealedHeader& header) {
+  return DigestLeavingOut(header, header.format >= 2);
 }
 
 TDigest SealedIdentityDigest(const TSealedHeader& header) {

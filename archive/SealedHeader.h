@@ -14,11 +14,14 @@
 namespace salvor {
 
 constexpr std::string_view kSealedMagic = "ZDFKSEAL";
-constexpr int32_t kSealedFormat = 1;
+// Format 2 binds the chunks to the header but its volume count and stream length, so that a set
+// is sealed as it is written; format 1 (also the length) is still read.
+constexpr int32_t kSealedFormat = 2;
 constexpr int64_t kSealedHeaderBytes = 80;
 constexpr int32_t kSealedChunkBytes = 65536;
 
 struct TSealedHeader {
+  int32_t format = kSealedFormat;
   int32_t volume_count = 1;   // offset 16, as in an archive's header: written once cut
   int32_t inner_version = 0;  // the archive version of the stream inside (105, 107)
   int64_t plain_length = 0;   // the stream's length inside
@@ -39,9 +42,11 @@ std::optional<TSealedHeader> DecodeSealedHeader(std::string_view bytes, std::str
 // True when bytes begin with the magic of an encrypted set.
 bool IsSealedStart(std::string_view bytes);
 
-// BLAKE2b-256 of the header's bytes but its volume count (offsets 16..19): what every chunk is
-// bound to.
+// BLAKE2b-256 of the header's bytes but its volume count (offsets 16..19): the set's identity.
 std::array<uint8_t, 32> SealedHeaderDigest(const TSealedHeader& header);
+// What every chunk is bound to: the same digest, in format 2 without the stream length either
+// (offsets 24..31; the last chunk's mark and the chunks' places make the length sure).
+std::array<uint8_t, 32> SealedChunkBinding(const TSealedHeader& header);
 // The first 16 bytes of it: the set's identity where the check and recovery files record one.
 TDigest SealedIdentityDigest(const TSealedHeader& header);
 

@@ -1,19 +1,24 @@
-// A stream sealed by the sealer (a batch ahead of its reader) and read back by the archive reader
-// (which opens the chunks after those it reads on a thread of its own): the same bytes whatever
-// the lengths, the read sizes and the order, and damage found where it lies, never before.
+// A stream sealed by the sealer (a batch ahead of its reader) or as it is written (its first bytes
+// written last), and read back by the archive reader (which opens the chunks after those it reads
+// on a thread of its own): the same bytes whatever the lengths, the read sizes and the order, and
+// damage found where it lies, never before.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "archive/SealedHeader.h"
+#include "archive/SealingWriter.h"
 #include "archive/SetKeys.h"
 #include "archive/StreamSealer.h"
 #include "archive/TArchiveReader.h"
 #include "crypto/ChunkCipher.h"
+#include "integrity/Checksum.h"
 #include "platform/Errors.h"
+#include "platform/FileSystem.h"
 #include "platform/TByteFile.h"
 #include "tests/support/TestSupport.h"
 
@@ -193,6 +198,100 @@ TEST_F(SealedStreamTest, DamageIsFoundWhereItLiesAndNotBefore) {
           << message;
     }
   }
+}
+
+// Writes plain through a sealing writer as the archive writer does: from held on in pieces of
+// step bytes, then the first held bytes last; reads some written bytes back on the way.
+TSealedHeader SealAsWritten(const std::string& name, const TSecretBytes& key,
+                            const std::string& plain, int64_t held, int64_t step) {
+  TByteFile file(name, TOpenMode::Create);
+  TSealedHeader header =
+      NewSealedHeader(1, 107, "00112233445566778899aabbccddeeff", KeyIdOf(key));
+  header.plain_length = 0;
+  TSealingWriter writer(file, key, header, held);
+  const auto length = static_cast<int64_t>(plain.size());
+  const int64_t start = std::min(held, length);
+  for (int64_t at = start; at < length; at += step) {
+    const int64_t n = std::min(step, length - at);
+    writer.Write(at, plain.data() + at, n);
+    // An earlier stretch back (a file stored once already is compared with its copy).
+    const int64_t back = std::max(start, at - 3 * kChunk - 5);
+    std::string read(static_cast<size_t>(at + n - back), '\0');
+    writer.Read(back, read.data(), static_cast<int64_t>(read.size()));
+    EXPECT_TRUE(read == plain.substr(static_cast<size_t>(back), read.size())) << back;
+  }
+  writer.Write(0, plain.data(), start);
+  const TSealedHeader done = writer.Finish(length);
+  file.Close();
+  EXPECT_EQ(FileSizeOf(name), writer.Length());
+  EXPECT_EQ(VolumeFileDigest(name), writer.Digest());
+  return done;
+}
+
+TEST_F(SealedStreamTest, AStreamSealedAsWrittenReadsBackWhateverItsShape) {
+  const struct {
+    const char* what;
+    int64_t length;
+    int64_t held;
+    int64_t step;
+  } cases[] = {
+      {"within the held bytes", 3000, 5000, 1000},
+      {"the held bytes exactly", 2 * kChunk, 2 * kChunk, 4096},
+      {"a chunk past them, in small writes", 3 * kChunk, kChunk - 10, 777},
+      {"ending on a chunk's end", 20 * kChunk, 300, kChunk},
+      {"ending a byte into a chunk", 20 * kChunk + 1, 300, 50000},
+      {"long, in large writes", 75 * kChunk + 99, 70000, 1 << 20},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string plain = RandomBytes(static_cast<size_t>(c.length), 21);
+    const std::string name = dir_ / "S.ZPV";
+    const TSealedHeader header = SealAsWritten(name, key_, plain, c.held, c.step);
+    EXPECT_EQ(header.plain_length, c.length);
+    EXPECT_EQ(header.format, 2);
+    TArchiveReader reader(name);
+    std::string back(plain.size(), '\0');
+    reader.Read(back.data(), static_cast<int64_t>(back.size()));
+    EXPECT_TRUE(back == plain);
+  }
+}
+
+TEST_F(SealedStreamTest, AChangedLengthInTheHeaderNamesTheHeadersFile) {
+  const std::string plain = RandomBytes(static_cast<size_t>(5 * kChunk + 7), 8);
+  const std::string name = dir_ / "S.ZPV";
+  for (const int64_t change : {int64_t{1}, int64_t{-1}, kChunk, -kChunk, int64_t{-7}}) {
+    SCOPED_TRACE(change);
+    SealAsWritten(name, key_, plain, 400, 9000);
+    std::string bytes = ReadFile(name);
+    std::optional<TSealedHeader> header = DecodeSealedHeader(bytes);
+    ASSERT_TRUE(header);
+    header->plain_length += change;
+    bytes.replace(0, static_cast<size_t>(kSealedHeaderBytes), EncodeSealedHeader(*header));
+    WriteFile(name, bytes);
+    std::string message;
+    try {
+      TArchiveReader reader(name);
+      std::string back(plain.size(), '\0');
+      reader.Read(back.data(), static_cast<int64_t>(back.size()));
+    } catch (const TSalvorError& error) {
+      message = error.what();
+    }
+    EXPECT_NE(message.find(name + ": o cabeçalho da cópia cifrada foi alterado"),
+              std::string::npos)
+        << message;
+  }
+}
+
+TEST_F(SealedStreamTest, ASealingWriterRefusesWritesOutOfOrder) {
+  TByteFile file(dir_ / "S.ZPV", TOpenMode::Create);
+  TSealedHeader header = Header(1);
+  header.plain_length = 0;
+  TSealingWriter writer(file, key_, header, 100);
+  const std::string bytes = RandomBytes(3 * kChunk, 2);
+  writer.Write(kChunk, bytes.data(), kChunk);
+  EXPECT_THROW(writer.Write(kChunk + kChunk / 2, bytes.data(), 10), TSalvorError);  // behind
+  EXPECT_THROW(writer.Write(3 * kChunk, bytes.data(), 10), TSalvorError);           // a gap
+  EXPECT_THROW(writer.Finish(3 * kChunk), TSalvorError);  // not what was written
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ TStreamSealer::TStreamSealer(TByteFile& plain, const TSecretBytes& data_key,
                              const TSealedHeader& header)
     : plain_(plain),
       header_(header),
-      cipher_(data_key, {header.set_id, header.nonce_prefix, SealedHeaderDigest(header)}),
+      cipher_(data_key, {header.set_id, header.nonce_prefix, SealedChunkBinding(header)}),
       length_(SealedLength(header.plain_length, header.chunk_bytes)),
       chunks_(SealedChunkCount(header.plain_length, header.chunk_bytes)),
       head_(EncodeSealedHeader(header)) {

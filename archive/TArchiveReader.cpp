@@ -179,6 +179,32 @@ void TArchiveReader::OpenSealed() {
       PathExists(HardDiskVolumeName(Name(), 2))) {
     MeasureVolumes(SetVolumeFiles(Name(), header->volume_count));
   }
+  TChunkBinding binding;
+  binding.set_id = header->set_id;
+  binding.nonce_prefix = header->nonce_prefix;
+  binding.header_digest = SealedChunkBinding(*header);
+  auto cipher = std::make_unique<TChunkCipher>(OpenSetKey(*header, Name()), binding);
+  // Format 2 does not bind the chunks to the stream's length: files whose bytes end with a
+  // chunk sealed as the last, at another length than the header says, have a changed header.
+  if (raw_size_ != expected && header->format >= 2) {
+    const int64_t sealed_chunk = header->chunk_bytes + static_cast<int64_t>(kChunkTagBytes);
+    const int64_t body = raw_size_ - kSealedHeaderBytes;
+    const int64_t rest = body % sealed_chunk;
+    const int64_t chunks = body / sealed_chunk + (rest > 0 ? 1 : 0);
+    const int64_t last_bytes = rest > 0 ? rest : sealed_chunk;
+    if (body > 0 && last_bytes > static_cast<int64_t>(kChunkTagBytes)) {
+      std::vector<uint8_t> last(static_cast<size_t>(last_bytes));
+      const int64_t at = raw_size_ - last_bytes;
+      if (ReadRawAt(at, last.data(), static_cast<int32_t>(last_bytes)) == last_bytes &&
+          cipher->OpenInto(static_cast<uint64_t>(chunks - 1), true, last.data(), last.size(),
+                           last.data())) {
+        throw TSalvorError(salvor::Fill(Tr("TArchiveReader",
+                                           "%1: o cabeçalho da cópia cifrada foi alterado: o "
+                                           "comprimento que diz não é o dos seus volumes."),
+                                        Name()));
+      }
+    }
+  }
   if (raw_size_ > expected) {
     throw TSalvorError(salvor::Fill(Tr("TArchiveReader",
                                "%1 tem mais bytes do que a cópia cifrada que começa nele: foi "
@@ -187,11 +213,7 @@ void TArchiveReader::OpenSealed() {
   }
   auto sealed = std::make_unique<TSealed>();
   sealed->header = *header;
-  TChunkBinding binding;
-  binding.set_id = header->set_id;
-  binding.nonce_prefix = header->nonce_prefix;
-  binding.header_digest = SealedHeaderDigest(*header);
-  sealed->cipher = std::make_unique<TChunkCipher>(OpenSetKey(*header, Name()), binding);
+  sealed->cipher = std::move(cipher);
   sealed->chunks = SealedChunkCount(header->plain_length, header->chunk_bytes);
   sealed->sealed.resize((static_cast<size_t>(header->chunk_bytes) + kChunkTagBytes) *
                         static_cast<size_t>(kOpenedAhead));

@@ -46,14 +46,18 @@ void TArchiveWriter::TAppender::Append(const void* bytes, size_t count) {
 
 void TArchiveWriter::TAppender::Flush() {
   if (pending_.empty()) return;
-  file_.Write(pending_.data(), static_cast<int32_t>(pending_.size()));
+  if (sealing_ != nullptr) {
+    sealing_->Write(written_, pending_.data(), static_cast<int64_t>(pending_.size()));
+  } else {
+    file_.Write(pending_.data(), static_cast<int32_t>(pending_.size()));
+  }
   written_ += static_cast<int64_t>(pending_.size());
   pending_.clear();
 }
 
 void TArchiveWriter::TAppender::Reposition(int64_t position) {
   Flush();
-  file_.Seek(position);
+  if (sealing_ == nullptr) file_.Seek(position);
   written_ = position;
 }
 
@@ -66,10 +70,24 @@ TArchiveWriter::TArchiveWriter(TByteFile catalogue_file, TByteFile data_file)
       data_(std::move(data_file), &stream_hash_),
       copy_buffer_(kCopyChunk) {}
 
+void TArchiveWriter::SealAs(const TSecretBytes& data_key, const TSealedHeader& header) {
+  seal_key_ = std::make_unique<TSecretBytes>(data_key.Size());
+  std::memcpy(seal_key_->Data(), data_key.Data(), data_key.Size());
+  seal_header_ = std::make_unique<TSealedHeader>(header);
+}
+
+const TSealedHeader* TArchiveWriter::Sealed() const {
+  return sealing_ && seal_header_->plain_length > 0 ? seal_header_.get() : nullptr;
+}
+
 void TArchiveWriter::Begin(const TMyBackup& definition, int64_t cat_size, int32_t version,
                            std::string_view properties) {
   cat_size_ = cat_size;
   version_ = version;
+  if (seal_key_) {
+    sealing_ = std::make_unique<TSealingWriter>(data_.File(), *seal_key_, *seal_header_, cat_size);
+    data_.SealWith(sealing_.get());
+  }
   catalogue_.Append(CatalogueHeader(definition, version, 1, cat_size, 0, properties));
   data_.Reposition(cat_size);
   const std::string_view magic = ArchiveMagic(version);
@@ -156,6 +174,15 @@ bool TArchiveWriter::SameStoredBytes(int64_t at, TStoredCopy& stored) {
   const int64_t end = data_.Position();
   if (at < 0 || stored.Size() > end - at) return false;
   bool same = true;
+  if (sealing_) {
+    stored.ForEachChunk([&](const char* bytes, size_t count) {
+      if (!same) return;
+      sealing_->Read(at, copy_buffer_.data(), static_cast<int64_t>(count));
+      same = std::memcmp(bytes, copy_buffer_.data(), count) == 0;
+      at += static_cast<int64_t>(count);
+    });
+    return same;
+  }
   try {
     file.Seek(at);
     stored.ForEachChunk([&](const char* bytes, size_t count) {
@@ -275,7 +302,11 @@ void TArchiveWriter::CopyCatalogue(int64_t total_length) {
   while (rest > 0) {
     const auto chunk = static_cast<int32_t>(std::min<int64_t>(rest, kCopyChunk));
     catalogue.ReadExact(copy_buffer_.data(), chunk);
-    data.Write(copy_buffer_.data(), chunk);
+    if (sealing_) {
+      sealing_->Write(at, copy_buffer_.data(), chunk);
+    } else {
+      data.Write(copy_buffer_.data(), chunk);
+    }
     stream_hash_.Write(at, copy_buffer_.data(), static_cast<size_t>(chunk));
     HashWithoutVolumeCount(catalogue_hash, at, copy_buffer_.data(), chunk);
     if (at == 0) label_bytes_.assign(copy_buffer_.data() + 8, 8);
@@ -285,6 +316,10 @@ void TArchiveWriter::CopyCatalogue(int64_t total_length) {
   catalogue_digest_ = catalogue_hash.Digest();
   stream_digest_ = stream_hash_.Finish(total_length);
   data_.Reposition(total_length);
+  if (sealing_) {
+    *seal_header_ = sealing_->Finish(total_length);
+    stream_digest_ = sealing_->Digest();
+  }
 }
 
 int64_t TArchiveWriter::FinishPacked(const TMyBackup& definition, TSetProperties properties,

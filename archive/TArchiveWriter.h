@@ -13,6 +13,7 @@
 
 #include "archive/ArchiveFormat.h"
 #include "archive/PackedCatalogue.h"
+#include "archive/SealingWriter.h"
 #include "archive/SetProperties.h"
 #include "definitions/TFileItem.h"
 #include "integrity/Checksum.h"
@@ -36,6 +37,13 @@ class TArchiveWriter {
   TArchiveWriter(TByteFile catalogue_file, TByteFile data_file);
   TArchiveWriter(const TArchiveWriter&) = delete;
   TArchiveWriter& operator=(const TArchiveWriter&) = delete;
+
+  // Seals the stream as it is written (before Begin): the data file becomes an encrypted set of
+  // one file under data_key and header (its stream length filled in by Finish), and the digests
+  // and reads of the data file are the sealed file's.
+  void SealAs(const TSecretBytes& data_key, const TSealedHeader& header);
+  // The header of the set sealed as written, once finished (nullptr for a stream in the clear).
+  const TSealedHeader* Sealed() const;
 
   // Writes the catalogue header (volume count 1, total length 0) and the opening magic at
   // stream offset cat_size, in the given archive version (with a 105 header's property block).
@@ -103,10 +111,13 @@ class TArchiveWriter {
     int64_t Position() const { return written_ + static_cast<int64_t>(pending_.size()); }
     TByteFile& File() { return file_; }
     void Reposition(int64_t position);
+    // Bytes flushed go to sealing instead of the file.
+    void SealWith(TSealingWriter* sealing) { sealing_ = sealing; }
 
    private:
     TByteFile file_;
     TVolumeHash* hash_;
+    TSealingWriter* sealing_ = nullptr;
     std::string pending_;
     int64_t written_ = 0;
   };
@@ -123,6 +134,10 @@ class TArchiveWriter {
   void CopyCatalogue(int64_t total_length);
 
   TVolumeHash stream_hash_;  // declared before data_, which points to it
+  // A stream sealed as written: the key and header until Begin, then the sealing itself.
+  std::unique_ptr<TSecretBytes> seal_key_;
+  std::unique_ptr<TSealedHeader> seal_header_;
+  std::unique_ptr<TSealingWriter> sealing_;
   TAppender catalogue_;
   TAppender data_;
   TStreamHash entry_hash_;

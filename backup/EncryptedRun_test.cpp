@@ -155,33 +155,52 @@ TEST_F(EncryptedRunTest, ASetRestoresWithItsPasswordAndNotWithAnotherOrNone) {
 TEST_F(EncryptedRunTest, NothingOfTheTreeIsInTheClearInAnyFileOfTheSets) {
   const std::string secret_name = "nome_muito_secreto";
   const std::string secret_text = "CONTEUDO-CONFIDENCIAL-DO-UTILIZADOR ";
-  TTree tree = {{"/" + secret_name + ".txt", secret_text + "um"},
-                {"/pasta_privada/diario.txt", [&] {
-                   std::string text;
-                   for (int i = 0; i < 3000; ++i) text += secret_text + std::to_string(i) + "\n";
-                   return text;
-                 }()},
-                {"/fotos/ferias.raw", Noise(150000, 7)}};
-  Write(tree);
-  TDefinitionRecipe recipe = EncryptedRecipe(3);
-  recipe.options = 2 + 16;  // volumes of a fixed size
-  recipe.vol_sizes = 64;
-  recipe.recovery = 10;
-  ASSERT_EQ(RunWith(recipe, "segredo", 1790000000), "");
-  tree["/" + secret_name + ".txt"] += " mudado";
-  WriteFile(Src("/" + secret_name + ".txt"), tree["/" + secret_name + ".txt"]);
-  ASSERT_EQ(RunWith(recipe, "segredo", 1790086400), "");
-  EXPECT_EQ(Restored(Out("COPIA.ZPV"), "segredo"), tree);
-  const std::vector<std::string> files = ListDir(Out());
-  EXPECT_GT(files.size(), 8u);
-  for (const std::string& name : files) {
-    SCOPED_TRACE(name);
-    const std::string bytes = ReadFile(Out(name));
-    for (const std::string& clear :
-         {secret_name, std::string("pasta_privada"), std::string("diario"), std::string("ferias"),
-          std::string("CONFIDENCIAL"), Src(), std::string("Teste")}) {
-      EXPECT_EQ(bytes.find(clear), std::string::npos) << clear;
+  const struct {
+    const char* what;
+    int32_t options;
+    size_t files_at_least;
+  } layouts[] = {
+      {"volumes of a fixed size, sealed as they are cut", 2 + 16, 8},
+      {"a single file, sealed as it is written", 6, 4},
+  };
+  for (const auto& layout : layouts) {
+    SCOPED_TRACE(layout.what);
+    for (const std::string& name : ListDir(Out())) fs::remove(Out(name));
+    TTree tree = {{"/" + secret_name + ".txt", secret_text + "um"},
+                  {"/pasta_privada/diario.txt", [&] {
+                     std::string text;
+                     for (int i = 0; i < 3000; ++i) text += secret_text + std::to_string(i) + "\n";
+                     return text;
+                   }()},
+                  {"/fotos/ferias.raw", Noise(150000, 7)},
+                  // The same contents twice: stored once, the second compared with the first
+                  // (sealed already when written as it goes).
+                  {"/fotos/copia de ferias.raw", Noise(150000, 7)}};
+    Write(tree);
+    TDefinitionRecipe recipe = EncryptedRecipe(3);
+    recipe.options = layout.options;
+    recipe.vol_sizes = 64;
+    recipe.recovery = 10;
+    ASSERT_EQ(RunWith(recipe, "segredo", 1790000000), "");
+    tree["/" + secret_name + ".txt"] += " mudado";
+    WriteFile(Src("/" + secret_name + ".txt"), tree["/" + secret_name + ".txt"]);
+    ASSERT_EQ(RunWith(recipe, "segredo", 1790086400), "");
+    EXPECT_EQ(Restored(Out("COPIA.ZPV"), "segredo"), tree);
+    const std::vector<std::string> files = ListDir(Out());
+    EXPECT_GE(files.size(), layout.files_at_least);
+    int64_t stored = 0;
+    for (const std::string& name : files) {
+      SCOPED_TRACE(name);
+      const std::string bytes = ReadFile(Out(name));
+      stored += static_cast<int64_t>(bytes.size());
+      for (const std::string& clear :
+           {secret_name, std::string("pasta_privada"), std::string("diario"),
+            std::string("ferias"), std::string("CONFIDENCIAL"), Src(), std::string("Teste")}) {
+        EXPECT_EQ(bytes.find(clear), std::string::npos) << clear;
+      }
     }
+    // Both versions and their recovery data hold one copy of the random contents, not two.
+    EXPECT_LT(stored, 2 * 150000) << stored;
   }
 }
 

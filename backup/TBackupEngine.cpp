@@ -14,6 +14,7 @@
 #include "archive/SetCommit.h"
 #include "archive/SetManifest.h"
 #include "archive/SetProperties.h"
+#include "archive/StreamSealer.h"
 #include "archive/VolumeLayout.h"
 #include "backup/DestinationPlace.h"
 #include "backup/RunStages.h"
@@ -52,6 +53,10 @@ int64_t AddStreamSize(int64_t a, int64_t b, int32_t version) {
 }
 
 namespace {
+
+// The most of its catalogue an encrypted set of one file holds in memory while it is sealed as
+// written (a full format without versions puts its whole catalogue first).
+constexpr int64_t kCatalogueHeldWhileSealing = int64_t{16} << 20;
 
 // trunc(done / (whole / 100)) in floating point, a whole of 0 taken as 1, kept within 0..100.
 int32_t Percent(int64_t done, int64_t whole) {
@@ -230,8 +235,6 @@ void TBackupEngine::TImpl::RunSteps() {
     return;
   }
   view.SetStage(ShownStage(kStageWorking));
-  // An encrypted stream is written aside and sealed into its volumes (one when none are wanted).
-  cutter.wanted = VolumesWanted(*definition) || definition->Encryption;
   cutter.diskettes = DisketteVolumes(*definition);
   cutter.on_diskettes.clear();
   stream.version = choice.version;
@@ -247,6 +250,12 @@ void TBackupEngine::TImpl::RunSteps() {
   stream.catalogue_size = IsExtendedVersion(stream.version)
                               ? CatalogueSize(*definition, stream.version, stream.properties)
                               : CatalogueSize(*definition);
+  // An encrypted set of one file is sealed as it is written; one of volumes, or whose catalogue
+  // would take too much memory until the end, is written aside and sealed into its volumes.
+  stream.seal_as_written = definition->Encryption && !VolumesWanted(*definition) &&
+                           stream.catalogue_size <= kCatalogueHeldWhileSealing;
+  cutter.wanted =
+      VolumesWanted(*definition) || (definition->Encryption && !stream.seal_as_written);
   if (cutter.wanted && UsesVolumeSize(*definition)) {
     CheckCatalogueFits(static_cast<int64_t>(definition->VolSizes) * 1024, stream.catalogue_size);
   }
@@ -256,12 +265,17 @@ void TBackupEngine::TImpl::RunSteps() {
   } catch (const std::exception&) {
     free_at_start = -1;  // not known: the message leaves it out
   }
+  stream.set_id = NewRandomId();
+  stream.sealed.reset();
   OpenFiles();
   check = {};
   cutter.checks.clear();
   stream.total = 0;
-  stream.set_id = NewRandomId();
-  stream.sealed.reset();
+  if (stream.seal_as_written) {
+    TSealedHeader header = NewSealedHeader(1, stream.version, stream.set_id, stream.key->key_id);
+    header.plain_length = 0;  // known once written
+    files->writer->SealAs(stream.key->data_key, header);
+  }
   files->writer->Begin(*definition, stream.catalogue_size, stream.version, stream.properties);
   if (stream.copy_base) files->writer->SetCopyBase(std::move(stream.copy_base));
   progress.overall_size = definition->TotalSize;
@@ -303,6 +317,7 @@ void TBackupEngine::TImpl::RunSteps() {
     }
     files->writer->Finish(stream.total);
   }
+  if (const TSealedHeader* sealed = files->writer->Sealed()) stream.sealed = *sealed;
   // The jobs are done: their threads, codecs and buffers go before the set is checked and read
   // back, and so does the memory the run no longer uses.
   files->jobs.reset();

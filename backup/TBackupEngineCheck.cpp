@@ -34,7 +34,9 @@ const TCheckData& TBackupEngine::TImpl::FinishedCheck() {
   if (cutter.wanted) {
     data.volumes = cutter.checks;
   } else {
-    data.volumes = {{stream.total, files->writer->StreamDigest()}};
+    // A set sealed as written: its file's digest, over the sealed bytes.
+    const int64_t length = stream.sealed ? id.total_length : stream.total;
+    data.volumes = {{length, files->writer->StreamDigest()}};
   }
   id.volume_count = static_cast<int32_t>(data.volumes.size());
   return data;

@@ -101,6 +101,9 @@ struct TBackupStream {
   TSecretBytes content_key;  // the key of the digests that name contents (an encrypted run)
   std::string set_id;
   std::optional<TSealedHeader> sealed;
+  // Sealed by the writer into the set's one file as it is written (no volumes, a catalogue small
+  // enough to stay in memory until the end); otherwise sealed by the cutter from a copy aside.
+  bool seal_as_written = false;
 };
 
 // The progress of a run: the files handed to the compression jobs and the bytes they read.

@@ -430,7 +430,7 @@ Do you really want to back up without them?</translation>
     </message>
     <message>
         <source>o cabeçalho da cópia cifrada está cortado</source>
-        <translation>the encrypted backup's header is cut short</translation>
+        <translation>the encrypted backup&apos;s header is cut short</translation>
     </message>
     <message>
         <source>cópia cifrada num formato desconhecido</source>
@@ -438,7 +438,7 @@ Do you really want to back up without them?</translation>
     </message>
     <message>
         <source>o cabeçalho da cópia cifrada está danificado</source>
-        <translation>the encrypted backup's header is damaged</translation>
+        <translation>the encrypted backup&apos;s header is damaged</translation>
     </message>
     <message>
         <source>%1: %2</source>
@@ -621,6 +621,10 @@ Do you really want to back up without them?</translation>
     <message>
         <source>%1 foi alterado ou não pertence a esta cópia: os bytes cifrados de %2 a %3 não se autenticam.</source>
         <translation>%1 was altered or does not belong to this backup: the encrypted bytes %2 to %3 do not authenticate.</translation>
+    </message>
+    <message>
+        <source>%1: o cabeçalho da cópia cifrada foi alterado: o comprimento que diz não é o dos seus volumes.</source>
+        <translation>%1: the clear header of the encrypted set was changed: the length it gives is not that of its volumes.</translation>
     </message>
 </context>
 <context>
@@ -850,6 +854,13 @@ Do you really want to back up without them?</translation>
     <message>
         <source>Secção repetida : %1</source>
         <translation>Repeated section : %1</translation>
+    </message>
+</context>
+<context>
+    <name>TSealingWriter</name>
+    <message>
+        <source>%1 não se lê igual ao que foi gravado: os bytes cifrados de %2 a %3 não se autenticam.</source>
+        <translation>%1 does not read back as written: the encrypted bytes from %2 to %3 do not authenticate.</translation>
     </message>
 </context>
 <context>

@@ -149,7 +149,7 @@ With no arguments it opens the main window.
     </message>
     <message>
         <source>O porta-chaves da sessão guarda a palavra-passe desta definição: as cópias seguintes, as agendadas também, não a pedem.</source>
-        <translation>The session's keyring keeps this definition's password: the next backups, the scheduled ones too, do not ask for it.</translation>
+        <translation>The session&apos;s keyring keeps this definition&apos;s password: the next backups, the scheduled ones too, do not ask for it.</translation>
     </message>
     <message>
         <source>Nenhum porta-chaves responde nesta sessão: a palavra-passe é pedida em cada cópia.</source>

@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <thread>
 
@@ -43,6 +45,20 @@ pid_t StartCli(const std::vector<std::string>& args) {
   posix_spawn_file_actions_destroy(&actions);
   return err == 0 ? pid : -1;
 }
+
+// The password file that salvor-cli reads for an encrypted definition, named in the environment
+// its children inherit while the object lives.
+class TPasswordFileInEnvironment {
+ public:
+  explicit TPasswordFileInEnvironment(const std::string& file) {
+    WriteFile(file, "palavra da fiabilidade\n");
+    ::chmod(file.c_str(), 0600);
+    ::setenv("SALVOR_PASSWORD_FILE", file.c_str(), 1);
+  }
+  ~TPasswordFileInEnvironment() { ::unsetenv("SALVOR_PASSWORD_FILE"); }
+  TPasswordFileInEnvironment(const TPasswordFileInEnvironment&) = delete;
+  TPasswordFileInEnvironment& operator=(const TPasswordFileInEnvironment&) = delete;
+};
 
 class CrashConsistencyTest : public TReliabilityTest,
                              public ::testing::WithParamInterface<TStorage> {
@@ -82,6 +98,8 @@ class CrashConsistencyTest : public TReliabilityTest,
 };
 
 TEST_P(CrashConsistencyTest, KilledRunsKeepThePreviousArchiveAndTheNextRunCleansUp) {
+  std::optional<TPasswordFileInEnvironment> password;
+  if (GetParam().encrypted) password.emplace(root_ / "senha.txt");
   LargeTree();
   TDefinitionRecipe recipe = WriteRecipe(GetParam());
   if (GetParam().options != kSingleFile.options) {
@@ -160,7 +178,8 @@ TEST_P(CrashConsistencyTest, KilledRunsKeepThePreviousArchiveAndTheNextRunCleans
 INSTANTIATE_TEST_SUITE_P(Storage, CrashConsistencyTest,
                          ::testing::Values(kSingleFile, kSmallVolumes, kRecoveredVolumes,
                                            kFullSingleFile, kFullVolumes, kVersionsSingleFile,
-                                           kVersionsVolumes),
+                                           kVersionsVolumes, kEncryptedSingleFile,
+                                           kEncryptedVolumes),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -163,7 +163,8 @@ TEST_P(BackupFaultTest, ArchiveThatCannotBePutIntoPlaceKeepsLastDate) {
 INSTANTIATE_TEST_SUITE_P(Storage, BackupFaultTest,
                          ::testing::Values(kSingleFile, kSmallVolumes, kRecoveredVolumes,
                                            kFullSingleFile, kFullVolumes, kVersionsSingleFile,
-                                           kVersionsVolumes),
+                                           kVersionsVolumes, kEncryptedSingleFile,
+                                           kEncryptedVolumes),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A file that grew or shrank after the list was built is stored as it was read: the archive

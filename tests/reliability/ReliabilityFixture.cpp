@@ -55,6 +55,7 @@ TDefinitionRecipe TReliabilityTest::WriteRecipe(const TStorage& storage) {
   recipe.recovery = storage.recovery;
   recipe.format = storage.format;
   recipe.keep.last = storage.keep_last;
+  recipe.encryption = storage.encrypted;
   WriteDefinition(DefinitionFile(), recipe);
   return recipe;
 }

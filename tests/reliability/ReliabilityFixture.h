@@ -7,8 +7,10 @@
 #include <map>
 #include <string>
 
+#include "crypto/PasswordSource.h"
 #include "restore/TRestoreEngine.h"
 #include "tests/support/BackupTestSupport.h"
+#include "tests/support/FixedPassword.h"
 #include "tests/support/TestArchive.h"
 
 namespace salvor::test {
@@ -29,6 +31,7 @@ struct TStorage {
   int32_t recovery = 0;  // [Info] Recovery
   const char* format = "auto";  // [Info] Format
   int32_t keep_last = 0;         // [Info] KeepLast
+  bool encrypted = false;        // [Info] Encryption
 };
 // A single file; fixed volumes of 1 KB on the hard disk.
 inline constexpr TStorage kSingleFile{"SingleFile", 6, 1440};
@@ -41,9 +44,17 @@ inline constexpr TStorage kFullVolumes{"FullVolumes", 2 + 16, 1, 20, "full"};
 // The full format keeping earlier versions: each run stores only what the kept sets lack.
 inline constexpr TStorage kVersionsSingleFile{"VersionsSingleFile", 6, 1440, 0, "full", 3};
 inline constexpr TStorage kVersionsVolumes{"VersionsVolumes", 2 + 16, 1, 20, "full", 3};
+// Encrypted: a single file (sealed as it is written) and volumes (sealed as they are cut).
+inline constexpr TStorage kEncryptedSingleFile{"EncryptedSingleFile", 6, 1440, 0, "full", 3, true};
+inline constexpr TStorage kEncryptedVolumes{"EncryptedVolumes", 2 + 16, 1, 20, "full", 3, true};
 
 class TReliabilityTest : public TBackupTest {
  protected:
+  // Encrypted storages: every run and restore is answered the same password, at little cost.
+  TCheapKeyDerivation cheap_;
+  TFixedPassword password_{{"palavra da fiabilidade"}};
+  TPasswordSourceScope password_scope_{&password_};
+
   // src/ with a text, an empty file, bytes, and a subdirectory with accents in its names.
   void SmallTree();
   // A definition over src/ (with its subdirectories) into out/, written to DefinitionFile().
