@@ -263,9 +263,10 @@ class TRcloneFaultTest : public ::testing::Test {
 
 TEST_F(TRcloneFaultTest, AKilledServerGivesErrorsNamingTheRemote) {
   test::WriteFile(local_ / "volume", Pattern(1000, 9));
-  // One attempt a command: what is checked is the error, not rclone's patience.
+  // One attempt a command and a request: what is checked is the error, not rclone's patience.
   TRcloneOptions options;
   options.Retries = 1;
+  options.LowLevelRetries = 1;
   for (TServedRemote kind : {TServedRemote::Sftp, TServedRemote::Webdav}) {
     SCOPED_TRACE(TRcloneServers::RemoteName(kind));
     const TRcloneRemote remote = RemoteOf(kind, options);
@@ -289,8 +290,9 @@ TEST_F(TRcloneFaultTest, AKilledServerGivesErrorsNamingTheRemote) {
           << op.name << ": " << error;
       EXPECT_NE(error.find(op.object), std::string::npos) << op.name << ": " << error;
     }
+    // Nothing was changed by the failed operations, and the remote answers again.
     servers_.Restart(kind);
-    EXPECT_EQ(remote.Stat("V.ZPV")->Size, 1000u);
+    EXPECT_EQ(Listed(remote), (std::vector<std::string>{"V.ZPV 1000"}));
   }
 }
 
