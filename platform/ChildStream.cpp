@@ -229,17 +229,16 @@ TStreamResult RunProgramStreaming(const std::string& program, const std::vector<
         }
       }
     }
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                          last_activity + idle - TClock::now())
-                          .count();
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(last_activity + idle - TClock::now())
+            .count();
     if (left <= 0) {
       result.TimedOut = true;
       child.Kill();
       break;
     }
-    pollfd fds[3] = {{out_read.Get(), POLLIN, 0},
-                     {err_read.Get(), POLLIN, 0},
-                     {in_write.Get(), POLLOUT, 0}};
+    pollfd fds[3] = {
+        {out_read.Get(), POLLIN, 0}, {err_read.Get(), POLLIN, 0}, {in_write.Get(), POLLOUT, 0}};
     const int ready = ::poll(fds, 3, static_cast<int>(std::min<long long>(left, 1000)));
     if (ready < 0 && errno != EINTR) {
       child.Kill();

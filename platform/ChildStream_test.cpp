@@ -4,14 +4,13 @@
 #include "platform/ChildStream.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <stdexcept>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "platform/OwnedDescriptor.h"
 #include "tests/support/TestSupport.h"
@@ -46,7 +45,7 @@ TEST(ChildStreamTest, InputOfAnySizeComesBackWholeThroughCat) {
   struct Case {
     size_t size;
     bool from_fd;
-  } cases[] = {{0, false}, {1, false}, {65536, false}, {3 << 20, false},
+  } cases[] = {{0, false}, {1, false}, {65536, false},        {3 << 20, false},
                {0, true},  {7, true},  {(3 << 20) + 17, true}};
   test::TTempDir dir;
   for (const Case& c : cases) {
@@ -112,8 +111,8 @@ TEST(ChildStreamTest, AChildThatStopsReadingItsInputEndsTheFeedingQuietly) {
   input.Source = SourceOf(bytes, 1 << 16);
   std::string got;
   const TStreamResult r = RunProgramStreaming(
-      "head", {"-c", "10"}, [&](const char* data, size_t size) { got.append(data, size); },
-      input, 20000);
+      "head", {"-c", "10"}, [&](const char* data, size_t size) { got.append(data, size); }, input,
+      20000);
   EXPECT_TRUE(r.Succeeded()) << r.Err;
   EXPECT_EQ(got, bytes.substr(0, 10));
   // The SIGPIPE of the refused writes was taken back, not left pending for this process.

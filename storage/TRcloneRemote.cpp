@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/ChildProcess.h"
@@ -27,7 +26,6 @@ namespace salvor {
 
 namespace {
 
-const char* const kContext = "TRcloneRemote";
 constexpr size_t kMaxJson = 64 << 20;
 constexpr int kExitDirectoryNotFound = 3;
 constexpr int kExitFileNotFound = 4;
@@ -69,7 +67,7 @@ TStreamResult RunRclone(const TRcloneOptions& options, const std::string& comman
 // A sink that keeps what comes in text, up to kMaxJson bytes.
 TStreamSink Collect(std::string& text) {
   return [&text](const char* data, size_t size) {
-    if (text.size() + size > kMaxJson) throw TSalvorError("rclone output too long");
+    if (text.size() + size > kMaxJson) throw TSalvorError(Tr("TRcloneRemote", "O rclone deu uma resposta grande demais."));
     text.append(data, size);
   };
 }
@@ -93,7 +91,8 @@ std::string RcloneMessage(const std::string& err) {
     if (end == std::string::npos) end = err.size();
     const std::string line = err.substr(start, end - start);
     if (line.find("Failed to") != std::string::npos || line.find("ERROR") != std::string::npos ||
-        line.find("CRITICAL") != std::string::npos || line.find("Fatal error") != std::string::npos) {
+        line.find("CRITICAL") != std::string::npos ||
+        line.find("Fatal error") != std::string::npos) {
       last_error = line;
     }
     start = end + 1;
@@ -123,12 +122,12 @@ std::vector<std::string> TRcloneRemote::ListRemotes(const TRcloneOptions& option
   std::string out;
   const TStreamResult result = RunRclone(options, "listremotes", {}, {}, Collect(out));
   if (!result.Started) {
-    throw TSalvorError(Tr(kContext, "O rclone não está instalado (pacote rclone)."));
+    throw TSalvorError(Tr("TRcloneRemote", "O rclone não está instalado (pacote rclone)."));
   }
   if (!result.Succeeded()) {
-    throw TSalvorError(Fill(Tr(kContext, "O rclone não deu a lista dos remotos: %1"),
-                            result.TimedOut ? Tr(kContext, "não respondeu")
-                                            : RcloneMessage(result.Err)));
+    throw TSalvorError(
+        Fill(Tr("TRcloneRemote", "O rclone não deu a lista dos remotos: %1"),
+             result.TimedOut ? Tr("TRcloneRemote", "não respondeu") : RcloneMessage(result.Err)));
   }
   std::vector<std::string> names;
   size_t start = 0;
@@ -153,22 +152,24 @@ TStreamResult TRcloneRemote::Run(const std::vector<std::string>& args,
 }
 
 std::string TRcloneRemote::Reason(const TStreamResult& result) const {
-  if (!result.Started) return Tr(kContext, "o rclone não está instalado (pacote rclone)");
+  if (!result.Started) return Tr("TRcloneRemote", "o rclone não está instalado (pacote rclone)");
   if (result.TimedOut) {
-    return Fill(Tr(kContext, "não respondeu durante %1 segundos"),
+    return Fill(Tr("TRcloneRemote", "não respondeu durante %1 segundos"),
                 (options_.IdleTimeoutMs + 999) / 1000);
   }
   const std::string message = RcloneMessage(result.Err);
   if (!message.empty()) return message;
-  if (result.Signal != 0) return Fill(Tr(kContext, "o rclone terminou pelo sinal %1"), result.Signal);
-  return Fill(Tr(kContext, "o rclone terminou com o código %1"), result.ExitCode);
+  if (result.Signal != 0)
+    return Fill(Tr("TRcloneRemote", "o rclone terminou pelo sinal %1"), result.Signal);
+  return Fill(Tr("TRcloneRemote", "o rclone terminou com o código %1"), result.ExitCode);
 }
 
 void TRcloneRemote::Fail(const char* pattern, const std::string& name, const TStreamResult& result,
                          const std::string& other) const {
   const std::string reason = Reason(result);
-  const std::string text = other.empty() ? Fill(Tr(kContext, pattern), destination_.Text(), name, reason)
-                                         : Fill(Tr(kContext, pattern), destination_.Text(), name, other, reason);
+  const std::string text =
+      other.empty() ? Fill(Tr("TRcloneRemote", pattern), destination_.Text(), name, reason)
+                    : Fill(Tr("TRcloneRemote", pattern), destination_.Text(), name, other, reason);
   throw TRemoteError(text, destination_.Text(), name);
 }
 
@@ -178,7 +179,7 @@ void TRcloneRemote::CheckName(const std::string& name) const {
     if (c < 0x20 || c == 0x7f) valid = false;
   }
   if (!valid) {
-    throw TRemoteError(Fill(Tr(kContext, "Nome de objeto inválido no remoto %1: \"%2\"."),
+    throw TRemoteError(Fill(Tr("TRcloneRemote", "Nome de objeto inválido no remoto %1: \"%2\"."),
                             destination_.Text(), name),
                        destination_.Text(), name);
   }
@@ -186,10 +187,9 @@ void TRcloneRemote::CheckName(const std::string& name) const {
 
 std::vector<TRemoteObject> TRcloneRemote::List() const {
   std::string out;
-  const TStreamResult result =
-      Run({"lsjson", "--files-only", "--no-mimetype", "--no-modtime", "--",
-           destination_.FolderSpec()},
-          Collect(out));
+  const TStreamResult result = Run(
+      {"lsjson", "--files-only", "--no-mimetype", "--no-modtime", "--", destination_.FolderSpec()},
+      Collect(out));
   if (result.Started && !result.TimedOut && result.ExitCode == kExitDirectoryNotFound) return {};
   if (!result.Succeeded()) {
     Fail(TrNoop("TRcloneRemote", "Não foi possível listar o remoto %1: %3"), "", result);
@@ -202,15 +202,16 @@ std::vector<TRemoteObject> TRcloneRemote::List() const {
       const int64_t size = entry.at("Size").get<int64_t>();
       const std::string name = entry.at("Name").get<std::string>();
       if (size < 0) {
-        throw TRemoteError(
-            Fill(Tr(kContext, "O remoto %1 não dá o tamanho de %2."), destination_.Text(), name),
-            destination_.Text(), name);
+        throw TRemoteError(Fill(Tr("TRcloneRemote", "O remoto %1 não dá o tamanho de %2."),
+                                destination_.Text(), name),
+                           destination_.Text(), name);
       }
       objects.push_back({name, static_cast<uint64_t>(size)});
     }
   } catch (const nlohmann::json::exception&) {
-    throw TRemoteError(Fill(Tr(kContext, "O rclone deu uma resposta que não se entende ao listar o "
-                                         "remoto %1."),
+    throw TRemoteError(Fill(Tr("TRcloneRemote",
+                               "O rclone deu uma resposta que não se entende ao listar o "
+                               "remoto %1."),
                             destination_.Text()),
                        destination_.Text());
   }
@@ -238,16 +239,15 @@ std::optional<TRemoteObject> TRcloneRemote::StatWithHash(const std::string& name
   try {
     const nlohmann::json entry = nlohmann::json::parse(out);
     if (entry.value("IsDir", false)) {
-      throw TRemoteError(
-          Fill(Tr(kContext, "%2 no remoto %1 é uma pasta, não um ficheiro."), destination_.Text(),
-               name),
-          destination_.Text(), name);
+      throw TRemoteError(Fill(Tr("TRcloneRemote", "%2 no remoto %1 é uma pasta, não um ficheiro."),
+                              destination_.Text(), name),
+                         destination_.Text(), name);
     }
     const int64_t size = entry.at("Size").get<int64_t>();
     if (size < 0) {
-      throw TRemoteError(
-          Fill(Tr(kContext, "O remoto %1 não dá o tamanho de %2."), destination_.Text(), name),
-          destination_.Text(), name);
+      throw TRemoteError(Fill(Tr("TRcloneRemote", "O remoto %1 não dá o tamanho de %2."),
+                              destination_.Text(), name),
+                         destination_.Text(), name);
     }
     if (hash != nullptr) {
       hash->clear();
@@ -259,8 +259,9 @@ std::optional<TRemoteObject> TRcloneRemote::StatWithHash(const std::string& name
     }
     return TRemoteObject{name, static_cast<uint64_t>(size)};
   } catch (const nlohmann::json::exception&) {
-    throw TRemoteError(Fill(Tr(kContext, "O rclone deu uma resposta que não se entende sobre %2 "
-                                         "no remoto %1."),
+    throw TRemoteError(Fill(Tr("TRcloneRemote",
+                               "O rclone deu uma resposta que não se entende sobre %2 "
+                               "no remoto %1."),
                             destination_.Text(), name),
                        destination_.Text(), name);
   }
@@ -292,8 +293,9 @@ std::vector<std::string> TRcloneRemote::Hashes() const {
       }
     }
   } catch (const nlohmann::json::exception&) {
-    throw TRemoteError(Fill(Tr(kContext, "O rclone deu uma resposta que não se entende sobre o "
-                                         "remoto %1."),
+    throw TRemoteError(Fill(Tr("TRcloneRemote",
+                               "O rclone deu uma resposta que não se entende sobre o "
+                               "remoto %1."),
                             destination_.Text()),
                        destination_.Text());
   }
@@ -305,9 +307,9 @@ std::vector<std::string> TRcloneRemote::Hashes() const {
 std::string TRcloneRemote::HashOf(const std::string& name, const std::string& type) const {
   std::string hash;
   if (!StatWithHash(name, type, &hash)) {
-    throw TRemoteError(
-        Fill(Tr(kContext, "O objeto %2 não existe no remoto %1."), destination_.Text(), name),
-        destination_.Text(), name);
+    throw TRemoteError(Fill(Tr("TRcloneRemote", "O objeto %2 não existe no remoto %1."),
+                            destination_.Text(), name),
+                       destination_.Text(), name);
   }
   return hash;
 }
@@ -317,9 +319,11 @@ void TRcloneRemote::ReadRange(const std::string& name, uint64_t offset, uint64_t
   CheckName(name);
   if (count == 0) return;
   const std::string remote = destination_.Text();
-  if (offset > static_cast<uint64_t>(INT64_MAX) || count > static_cast<uint64_t>(INT64_MAX) - offset) {
-    throw TRemoteError(Fill(Tr(kContext, "Não foi possível ler %2 do remoto %1: posição fora do "
-                                         "alcance."),
+  if (offset > static_cast<uint64_t>(INT64_MAX) ||
+      count > static_cast<uint64_t>(INT64_MAX) - offset) {
+    throw TRemoteError(Fill(Tr("TRcloneRemote",
+                               "Não foi possível ler %2 do remoto %1: posição fora do "
+                               "alcance."),
                             remote, name),
                        remote, name);
   }
@@ -329,8 +333,9 @@ void TRcloneRemote::ReadRange(const std::string& name, uint64_t offset, uint64_t
            destination_.ObjectSpec(name)},
           [&](const char* data, size_t size) {
             if (size > count - received) {
-              throw TRemoteError(Fill(Tr(kContext, "O remoto %1 deu mais bytes do que os pedidos "
-                                                   "ao ler %2."),
+              throw TRemoteError(Fill(Tr("TRcloneRemote",
+                                         "O remoto %1 deu mais bytes do que os pedidos "
+                                         "ao ler %2."),
                                       remote, name),
                                  remote, name);
             }
@@ -344,12 +349,14 @@ void TRcloneRemote::ReadRange(const std::string& name, uint64_t offset, uint64_t
   // Why fewer bytes came: the object's size tells a missing or short object from a failure.
   const std::optional<TRemoteObject> object = Stat(name);
   if (!object) {
-    throw TRemoteError(Fill(Tr(kContext, "O objeto %2 não existe no remoto %1."), remote, name),
-                       remote, name);
+    throw TRemoteError(
+        Fill(Tr("TRcloneRemote", "O objeto %2 não existe no remoto %1."), remote, name), remote,
+        name);
   }
   if (object->Size < offset + count) {
-    throw TRemoteError(Fill(Tr(kContext, "O objeto %2 do remoto %1 é mais curto do que devia: tem "
-                                         "%3 bytes, e foram pedidos %4 a partir de %5."),
+    throw TRemoteError(Fill(Tr("TRcloneRemote",
+                               "O objeto %2 do remoto %1 é mais curto do que devia: tem "
+                               "%3 bytes, e foram pedidos %4 a partir de %5."),
                             remote, name, std::to_string(object->Size), std::to_string(count),
                             std::to_string(offset)),
                        remote, name);
@@ -357,8 +364,9 @@ void TRcloneRemote::ReadRange(const std::string& name, uint64_t offset, uint64_t
   if (!result.Succeeded()) {
     Fail(TrNoop("TRcloneRemote", "Não foi possível ler %2 do remoto %1: %3"), name, result);
   }
-  throw TRemoteError(Fill(Tr(kContext, "A leitura de %2 do remoto %1 ficou incompleta: vieram %3 "
-                                       "de %4 bytes."),
+  throw TRemoteError(Fill(Tr("TRcloneRemote",
+                             "A leitura de %2 do remoto %1 ficou incompleta: vieram %3 "
+                             "de %4 bytes."),
                           remote, name, std::to_string(received), std::to_string(count)),
                      remote, name);
 }
@@ -398,13 +406,14 @@ void TRcloneRemote::CheckUpload(const std::string& local_file, uint64_t size,
   std::string remote_hash;
   const std::optional<TRemoteObject> object = StatWithHash(name, type, &remote_hash);
   if (!object) {
-    throw TRemoteError(Fill(Tr(kContext, "Depois de enviado, %2 não está no remoto %1."), remote,
-                            name),
-                       remote, name);
+    throw TRemoteError(
+        Fill(Tr("TRcloneRemote", "Depois de enviado, %2 não está no remoto %1."), remote, name),
+        remote, name);
   }
   if (object->Size != size) {
-    throw TRemoteError(Fill(Tr(kContext, "O envio de %2 para o remoto %1 não confere: o remoto tem "
-                                         "%3 bytes, o ficheiro local %4."),
+    throw TRemoteError(Fill(Tr("TRcloneRemote",
+                               "O envio de %2 para o remoto %1 não confere: o remoto tem "
+                               "%3 bytes, o ficheiro local %4."),
                             remote, name, std::to_string(object->Size), std::to_string(size)),
                        remote, name);
   }
@@ -414,8 +423,9 @@ void TRcloneRemote::CheckUpload(const std::string& local_file, uint64_t size,
     const std::string local_hash = Lower(out.substr(0, out.find_first_of(" \t\n")));
     if (result.Succeeded() && !local_hash.empty()) {
       if (local_hash != remote_hash) {
-        throw TRemoteError(Fill(Tr(kContext, "O envio de %2 para o remoto %1 não confere: o resumo "
-                                             "%3 do remoto difere do do ficheiro local."),
+        throw TRemoteError(Fill(Tr("TRcloneRemote",
+                                   "O envio de %2 para o remoto %1 não confere: o resumo "
+                                   "%3 do remoto difere do do ficheiro local."),
                                 remote, name, type),
                            remote, name);
       }
@@ -429,8 +439,8 @@ void TRcloneRemote::CheckUpload(const std::string& local_file, uint64_t size,
     ReadBack(name, size, file, local);
   } catch (const TRemoteError& e) {
     if (e.Object() != name) throw;
-    throw TRemoteError(Fill(Tr(kContext, "O envio de %2 para o remoto %1 não confere: %3"), remote,
-                            name, e.what()),
+    throw TRemoteError(Fill(Tr("TRcloneRemote", "O envio de %2 para o remoto %1 não confere: %3"),
+                            remote, name, e.what()),
                        remote, name);
   }
 }
@@ -443,8 +453,9 @@ void TRcloneRemote::ReadBack(const std::string& name, uint64_t size, TByteFile& 
       const int32_t n = static_cast<int32_t>(std::min(count, local.size()));
       file.ReadExact(local.data(), n);
       if (std::memcmp(local.data(), data, static_cast<size_t>(n)) != 0) {
-        throw TRemoteError(Fill(Tr(kContext, "o que o remoto %1 devolve de %2 difere do ficheiro "
-                                             "local."),
+        throw TRemoteError(Fill(Tr("TRcloneRemote",
+                                   "o que o remoto %1 devolve de %2 difere do ficheiro "
+                                   "local."),
                                 remote, name),
                            remote, name);
       }

@@ -30,10 +30,10 @@ struct TRemoteObject {
 };
 
 struct TRcloneOptions {
-  int IdleTimeoutMs = 120000;  // an rclone command from which nothing comes this long is killed
-  int Retries = 3;             // rclone's --retries: whole-command attempts
-  int RetriesSleepSeconds = 1;  // rclone's --retries-sleep between them
-  int LowLevelRetries = 5;      // rclone's --low-level-retries: attempts of each request
+  int IdleTimeoutMs = 120000;      // an rclone command from which nothing comes this long is killed
+  int Retries = 3;                 // rclone's --retries: whole-command attempts
+  int RetriesSleepSeconds = 1;     // rclone's --retries-sleep between them
+  int LowLevelRetries = 5;         // rclone's --low-level-retries: attempts of each request
   int ConnectTimeoutSeconds = 15;  // rclone's --contimeout
   int IoTimeoutSeconds = 60;       // rclone's --timeout: a transfer idle this long fails
 };

@@ -5,14 +5,13 @@
 #include "storage/TRcloneRemote.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <memory>
-
-#include <gtest/gtest.h>
 
 #include "platform/ChildProcess.h"
 #include "storage/RemoteError.h"
@@ -200,14 +199,14 @@ class TSpoilingRclone {
  public:
   TSpoilingRclone(const test::TTempDir& dir, const std::string& served, bool cut)
       : old_path_(EnvironmentValue("PATH")) {
-    const std::string spoil = cut ? "truncate -s -3 \"" + served + "\""
-                                  : "printf Z | dd of=\"" + served +
-                                        "\" bs=1 seek=0 conv=notrunc status=none";
-    test::WriteFile(dir / "bin/rclone", "#!/bin/sh\n"
-                                        "if [ \"$1\" = copyto ]; then\n  \"" +
-                                            FindProgram("rclone") + "\" \"$@\" || exit $?\n  " +
-                                            spoil + "\n  exit 0\nfi\nexec \"" +
-                                            FindProgram("rclone") + "\" \"$@\"\n");
+    const std::string spoil =
+        cut ? "truncate -s -3 \"" + served + "\""
+            : "printf Z | dd of=\"" + served + "\" bs=1 seek=0 conv=notrunc status=none";
+    test::WriteFile(dir / "bin/rclone",
+                    "#!/bin/sh\n"
+                    "if [ \"$1\" = copyto ]; then\n  \"" +
+                        FindProgram("rclone") + "\" \"$@\" || exit $?\n  " + spoil +
+                        "\n  exit 0\nfi\nexec \"" + FindProgram("rclone") + "\" \"$@\"\n");
     ::chmod((dir / "bin/rclone").c_str(), 0700);
     ::setenv("PATH", (dir / "bin:" + old_path_).c_str(), 1);
   }

@@ -83,8 +83,7 @@ std::string Obscured(const std::string& password) {
     return password.size();
   };
   const TStreamResult r = RunProgramStreaming(
-      "rclone", {"obscure", "-"}, [&](const char* d, size_t n) { out.append(d, n); }, input,
-      20000);
+      "rclone", {"obscure", "-"}, [&](const char* d, size_t n) { out.append(d, n); }, input, 20000);
   while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
   if (!r.Succeeded() || out.empty()) throw std::runtime_error("rclone obscure failed: " + r.Err);
   return out;
@@ -92,8 +91,8 @@ std::string Obscured(const std::string& password) {
 
 void WritePrivateFile(const std::string& path, const std::string& text) {
   TOwnedDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-  if (!fd.IsOpen() || ::write(fd.Get(), text.data(), text.size()) !=
-                          static_cast<ssize_t>(text.size())) {
+  if (!fd.IsOpen() ||
+      ::write(fd.Get(), text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
     throw std::runtime_error("cannot write " + path);
   }
 }
@@ -145,8 +144,8 @@ TRcloneServers::TRcloneServers() {
                        "\nuser = " + user_ + "\npass = " + obscured +
                        "\nshell_type = unix\nmd5sum_command = md5sum\nsha1sum_command = sha1sum\n"
                        "\n[webdav-test]\ntype = webdav\nurl = http://127.0.0.1:" +
-                       port_webdav + "/\nvendor = other\nuser = " + user_ + "\npass = " +
-                       obscured + "\n\n[local-test]\ntype = local\n");
+                       port_webdav + "/\nvendor = other\nuser = " + user_ + "\npass = " + obscured +
+                       "\n\n[local-test]\ntype = local\n");
   const char* previous = std::getenv("RCLONE_CONFIG");
   had_previous_config_ = previous != nullptr;
   if (previous != nullptr) previous_config_ = previous;
@@ -188,25 +187,17 @@ TRcloneServers::TServer& TRcloneServers::ServerOf(TServedRemote remote) {
 
 bool TRcloneServers::Start(TServer& server) {
   const std::string kind = server.Kind == TServedRemote::Sftp ? "sftp" : "webdav";
-  std::vector<std::string> args = {"rclone",
-                                   "serve",
-                                   kind,
-                                   server.Directory,
-                                   "--addr",
+  std::vector<std::string> args = {"rclone", "serve", kind, server.Directory, "--addr",
                                    std::string(kLoopback) + ":" + std::to_string(server.Port),
-                                   "--config",
-                                   config_,
-                                   "--cache-dir",
-                                   temp_ / "state/cache",
+                                   "--config", config_, "--cache-dir", temp_ / "state/cache",
                                    // Files planted beside the server are seen at once.
-                                   "--dir-cache-time",
-                                   "0s"};
+                                   "--dir-cache-time", "0s"};
   if (server.Kind == TServedRemote::Sftp) {
     args.insert(args.end(), {"--authorized-keys", temp_ / "state/authorized_keys"});
   }
   // The credentials reach the server through its environment, never its command line.
-  std::vector<std::string> env = ChildEnvironment({"RCLONE_USER=" + user_,
-                                                   "RCLONE_PASS=" + password_});
+  std::vector<std::string> env =
+      ChildEnvironment({"RCLONE_USER=" + user_, "RCLONE_PASS=" + password_});
   std::vector<char*> argv, envp;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
