@@ -88,6 +88,10 @@ TEST_F(TRcloneRemoteTest, TheConfiguredRemotesAreListed) {
   std::vector<std::string> names = TRcloneRemote::ListRemotes();
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"local-test", "sftp-test", "webdav-test"}));
+  // The configuration holds the servers' (obscured) passwords: readable by its owner only.
+  struct stat st;
+  ASSERT_EQ(::stat(servers_->ConfigFile().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 TEST_F(TRcloneRemoteTest, AnEmptyOrMissingFolderListsNothing) {

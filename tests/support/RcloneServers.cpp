@@ -131,42 +131,41 @@ TRcloneServers::TRcloneServers() {
     servers_.push_back(server);
   }
   WriteFile(temp_ / "state/authorized_keys", "");
-  // Ports first: the configuration names them.
-  for (TServer& server : servers_) {
-    if (server.Kind != TServedRemote::Local) server.Port = FreePort();
-  }
-  const std::string obscured = Obscured(password_);
-  const std::string port_sftp = std::to_string(ServerOf(TServedRemote::Sftp).Port);
-  const std::string port_webdav = std::to_string(ServerOf(TServedRemote::Webdav).Port);
   config_ = temp_ / "rclone.conf";
-  WritePrivateFile(config_,
-                   "[sftp-test]\ntype = sftp\nhost = 127.0.0.1\nport = " + port_sftp +
-                       "\nuser = " + user_ + "\npass = " + obscured +
-                       "\nshell_type = unix\nmd5sum_command = md5sum\nsha1sum_command = sha1sum\n"
-                       "\n[webdav-test]\ntype = webdav\nurl = http://127.0.0.1:" +
-                       port_webdav + "/\nvendor = other\nuser = " + user_ + "\npass = " + obscured +
-                       "\n\n[local-test]\ntype = local\n");
+  const std::string obscured = Obscured(password_);
   const char* previous = std::getenv("RCLONE_CONFIG");
   had_previous_config_ = previous != nullptr;
   if (previous != nullptr) previous_config_ = previous;
-  ::setenv("RCLONE_CONFIG", config_.c_str(), 1);
   try {
+    // The servers first, each on a port that was free an instant earlier (another one when it
+    // was taken meanwhile); then the configuration that names their ports.
     for (TServer& server : servers_) {
-      if (server.Kind != TServedRemote::Local && !Start(server)) {
+      if (server.Kind == TServedRemote::Local) continue;
+      bool started = false;
+      for (int attempt = 0; attempt < 5 && !started; ++attempt) {
+        server.Port = FreePort();
+        started = Start(server);
+      }
+      if (!started) {
         throw std::runtime_error(std::string("rclone server did not come up: ") +
                                  RemoteName(server.Kind) + "\n" +
                                  ReadFile(temp_ / "state/server.log"));
       }
     }
+    const std::string port_sftp = std::to_string(ServerOf(TServedRemote::Sftp).Port);
+    const std::string port_webdav = std::to_string(ServerOf(TServedRemote::Webdav).Port);
+    WritePrivateFile(
+        config_, "[sftp-test]\ntype = sftp\nhost = 127.0.0.1\nport = " + port_sftp +
+                     "\nuser = " + user_ + "\npass = " + obscured +
+                     "\nshell_type = unix\nmd5sum_command = md5sum\nsha1sum_command = sha1sum\n"
+                     "\n[webdav-test]\ntype = webdav\nurl = http://127.0.0.1:" +
+                     port_webdav + "/\nvendor = other\nuser = " + user_ + "\npass = " + obscured +
+                     "\n\n[local-test]\ntype = local\n");
   } catch (...) {
     for (TServer& server : servers_) Stop(server);
-    if (had_previous_config_) {
-      ::setenv("RCLONE_CONFIG", previous_config_.c_str(), 1);
-    } else {
-      ::unsetenv("RCLONE_CONFIG");
-    }
     throw;
   }
+  ::setenv("RCLONE_CONFIG", config_.c_str(), 1);
 }
 
 TRcloneServers::~TRcloneServers() {
