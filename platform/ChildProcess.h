@@ -23,6 +23,10 @@ std::string EnvironmentValue(const char* name);
 // The full name of an executable file called name in a directory of $PATH, "" when none.
 std::string FindProgram(const std::string& name);
 
+// The environment of a child: this process's, with the "NAME=value" entries of extra replacing
+// those of the same name (and added when there is none).
+std::vector<std::string> ChildEnvironment(const std::vector<std::string>& extra);
+
 // Runs program (a full name, or a name looked up on $PATH) with args; standard input is
 // /dev/null. extra_env adds or replaces "NAME=value" entries of the child's environment. A child
 // still running after timeout_ms is killed.

@@ -2,7 +2,7 @@
 # Installs the Debian packages Salvor needs, only those that are missing. Safe to run again.
 set -euo pipefail
 packages=(g++ cmake make libgtest-dev libgmock-dev qt6-base-dev qt6-translations-l10n
-          nlohmann-json3-dev zlib1g-dev xvfb xauth pigz libxxhash-dev libisal-dev libzstd-dev libsodium-dev libsecret-1-dev dbus-daemon pkgconf locales
+          nlohmann-json3-dev zlib1g-dev xvfb xauth pigz libxxhash-dev libisal-dev libzstd-dev libsodium-dev libsecret-1-dev dbus-daemon pkgconf locales rclone
           dpkg-dev file man-db qt6-l10n-tools qt6-tools-dev)
 missing=()
 for p in "${packages[@]}"; do
