@@ -20,8 +20,8 @@ export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:abort_on_error=0:check_initi
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
-# The threads of the backup engine, of the restore's writers and of the encrypted stream: their tests under
-# ThreadSanitizer, any report a failure.
+# The threads of the backup engine, of the restore's writers and of the encrypted stream: their
+# tests under ThreadSanitizer, any report a failure.
 cmake --preset tsan >/dev/null
 cmake --build build-tsan -j "$jobs" --target backup_test archive_test restore_core_test
 TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" ASAN_OPTIONS= UBSAN_OPTIONS= \
