@@ -77,7 +77,7 @@ void TArchiveWriter::SealAs(const TSecretBytes& data_key, const TSealedHeader& h
 }
 
 const TSealedHeader* TArchiveWriter::Sealed() const {
-  return sealing_ && seal_header_->plain_length > 0 ? seal_header_.get() : nullptr;
+  return seal_header_ && seal_header_->plain_length > 0 ? seal_header_.get() : nullptr;
 }
 
 void TArchiveWriter::Begin(const TMyBackup& definition, int64_t cat_size, int32_t version,
@@ -295,7 +295,8 @@ void TArchiveWriter::CopyCatalogue(int64_t total_length) {
   TByteFile& catalogue = catalogue_.File();
   catalogue.Seek(0);
   TByteFile& data = data_.File();
-  data.Seek(0);
+  // A sealed stream's file is the sealing's alone: its batches may still be going in.
+  if (!sealing_) data.Seek(0);
   int64_t rest = cat_size_;
   int64_t at = 0;
   TStreamHash catalogue_hash;
@@ -376,6 +377,9 @@ TByteFile& TArchiveWriter::DataFile() {
 void TArchiveWriter::Close() {
   data_.Flush();
   catalogue_.Flush();
+  // The sealing's last batch is in (or abandoned) before its file is closed.
+  data_.SealWith(nullptr);
+  sealing_.reset();
   if (data_.File().IsOpen()) data_.File().Close();
   if (catalogue_.File().IsOpen()) catalogue_.File().Close();
 }

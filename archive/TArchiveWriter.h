@@ -134,12 +134,14 @@ class TArchiveWriter {
   void CopyCatalogue(int64_t total_length);
 
   TVolumeHash stream_hash_;  // declared before data_, which points to it
-  // A stream sealed as written: the key and header until Begin, then the sealing itself.
+  // A stream sealed as written: the key and header until Begin, then the header written.
   std::unique_ptr<TSecretBytes> seal_key_;
   std::unique_ptr<TSealedHeader> seal_header_;
-  std::unique_ptr<TSealingWriter> sealing_;
   TAppender catalogue_;
   TAppender data_;
+  // The sealing of a stream sealed as written: declared after data_, so that the batch it may
+  // still be writing into data_'s file is waited for before that file is closed.
+  std::unique_ptr<TSealingWriter> sealing_;
   TStreamHash entry_hash_;
   TDigest last_entry_{};
   TDigest stream_digest_{};

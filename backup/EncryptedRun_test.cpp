@@ -204,6 +204,32 @@ TEST_F(EncryptedRunTest, NothingOfTheTreeIsInTheClearInAnyFileOfTheSets) {
   }
 }
 
+TEST_F(EncryptedRunTest, SetsLargerThanABatchOfChunksRestoreWhole) {
+  // Megabytes of random bytes: sealed a batch at a time while the next is filled (one file) or
+  // cut (volumes); the copy of the first file is compared with it once it lies sealed in the file.
+  const TTree tree = {{"/a.raw", Noise(3000000, 11)},
+                      {"/b.raw", Noise(2500000, 12)},
+                      {"/c/copia de a.raw", Noise(3000000, 11)},
+                      {"/c/texto.txt", std::string(700000, 't')}};
+  Write(tree);
+  const struct {
+    const char* what;
+    int32_t options;
+  } layouts[] = {{"a single file", 6}, {"volumes of 1 MB", 2 + 16}};
+  for (const auto& layout : layouts) {
+    SCOPED_TRACE(layout.what);
+    for (const std::string& name : ListDir(Out())) fs::remove(Out(name));
+    TDefinitionRecipe recipe = EncryptedRecipe();
+    recipe.options = layout.options;
+    recipe.vol_sizes = 1024;
+    ASSERT_EQ(RunWith(recipe, "grande"), "");
+    EXPECT_EQ(Restored(Out("COPIA.ZPV"), "grande"), tree);
+    int64_t stored = 0;
+    for (const std::string& name : ListDir(Out())) stored += fs::file_size(Out(name));
+    EXPECT_LT(stored, 6000000) << "the copy is stored once";
+  }
+}
+
 TEST_F(EncryptedRunTest, AnyChangeToASetIsFoundAndNamed) {
   const TTree tree = {{"/a.raw", Noise(150000, 1)}, {"/b.txt", "beta"}};
   TDefinitionRecipe recipe = EncryptedRecipe();

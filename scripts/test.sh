@@ -23,8 +23,9 @@ ctest --test-dir build-asan --output-on-failure -j "$jobs"
 # The threads of the backup engine, of the restore's writers and of the encrypted stream: their
 # tests under ThreadSanitizer, any report a failure.
 cmake --preset tsan >/dev/null
-cmake --build build-tsan -j "$jobs" --target backup_test archive_test restore_core_test
+cmake --build build-tsan -j "$jobs" --target backup_test archive_test restore_core_test \
+  encrypted_run_test
 TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" ASAN_OPTIONS= UBSAN_OPTIONS= \
   ctest --test-dir build-tsan --output-on-failure -j "$jobs" \
-  -R '^(EngineTest|ParallelBackupTest|VolumesTest|StoredCopyTest|RestoreSmallFilesTest|RestoreRunTest|SealedStreamTest)\.' \
+  -R '^(EngineTest|ParallelBackupTest|VolumesTest|StoredCopyTest|RestoreSmallFilesTest|RestoreRunTest|SealedStreamTest|EncryptedRunTest)\.' \
   -E 'WhileRead|ThreeMillionBytes|MoreThan999'
