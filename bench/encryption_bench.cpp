@@ -9,9 +9,10 @@
 // keeping no versions), and a restore into an empty folder, diffed against the tree. The tables
 // give medians; then the encrypted runs' wall time ÷ the clear ones', with the goal (at most
 // 1.10), and the same with the key's opening taken off (every encrypted run that opens a key
-// derives it once from the password: about a second, whatever the tree, measured here as the
-// `list` of a one-file set, encrypted less in the clear; the first backup
-// measures the cost, with one derivation, then wraps the new key with another).
+// derives it once from the password: about a second, whatever the tree, measured in each round
+// as the `list` of a one-file set, encrypted less in the clear; the first backup measures the
+// cost, with one derivation, then wraps the new key with another): the median over the rounds
+// of each round's ratio.
 // Usage: encryption_bench [--rounds N] [--only doc|home|small] [--work DIR] [--keep] [--seed N]
 #include <unistd.h>
 
@@ -48,31 +49,43 @@ struct TRound {
 };
 
 // What opening the key costs a salvor-cli process (the derivation, its memory taken and given
-// back): `list` of a one-file set, encrypted less in the clear, the median of five.
-double KeyCostSeconds(const fs::path& cli, const fs::path& scratch, const fs::path& password) {
-  const fs::path dir = scratch / "key-cost";
-  fs::create_directories(dir / "src");
-  std::ofstream(dir / "src" / "a.txt") << "a";
-  double cost[2] = {0, 0};
-  for (int encrypted = 0; encrypted < 2; ++encrypted) {
-    const fs::path definition = dir / (encrypted ? "c.ZDF" : "p.ZDF");
-    const fs::path store = dir / (encrypted ? "c" : "p");
-    fs::create_directories(store);
-    std::ofstream(definition) << "[Info]\nLabel=K\nDestination=" << store.string()
-                              << "\nOptions=6\nFormat=full\nEncryption=" << encrypted
-                              << "\nSections=1\n[Section1]\nPath=" << (dir / "src").string()
-                              << "\nInclude=*\nRecurse=-1\n";
-    const std::vector<std::pair<std::string, std::string>> env{
-        {"SALVOR_PASSWORD_FILE", password.string()}};
-    Run({{cli.string(), "backup", definition.string()}, {}, env, {}});
-    std::vector<double> times;
-    for (int i = 0; i < 5; ++i) {
-      times.push_back(Run({{cli.string(), "list", (store / "K.ZPV").string()}, {}, env, {}}).seconds);
+// back): `list` of a one-file set, encrypted less in the clear, the median of three. Measured
+// again beside each round's runs, since the machine's pace drifts.
+class TKeyCost {
+ public:
+  TKeyCost(const fs::path& cli, const fs::path& scratch, const fs::path& password)
+      : cli_(cli), dir_(scratch / "key-cost"), env_{{"SALVOR_PASSWORD_FILE", password.string()}} {
+    fs::create_directories(dir_ / "src");
+    std::ofstream(dir_ / "src" / "a.txt") << "a";
+    for (int encrypted = 0; encrypted < 2; ++encrypted) {
+      const fs::path definition = dir_ / (encrypted ? "c.ZDF" : "p.ZDF");
+      const fs::path store = dir_ / (encrypted ? "c" : "p");
+      fs::create_directories(store);
+      std::ofstream(definition) << "[Info]\nLabel=K\nDestination=" << store.string()
+                                << "\nOptions=6\nFormat=full\nEncryption=" << encrypted
+                                << "\nSections=1\n[Section1]\nPath=" << (dir_ / "src").string()
+                                << "\nInclude=*\nRecurse=-1\n";
+      Run({{cli_.string(), "backup", definition.string()}, {}, env_, {}});
     }
-    cost[encrypted] = Median(times);
   }
-  return cost[1] - cost[0];
-}
+  double Seconds() const {
+    double cost[2] = {0, 0};
+    for (int encrypted = 0; encrypted < 2; ++encrypted) {
+      const fs::path set = dir_ / (encrypted ? "c" : "p") / "K.ZPV";
+      std::vector<double> times;
+      for (int i = 0; i < 3; ++i) {
+        times.push_back(Run({{cli_.string(), "list", set.string()}, {}, env_, {}}).seconds);
+      }
+      cost[encrypted] = Median(times);
+    }
+    return cost[1] - cost[0];
+  }
+
+ private:
+  fs::path cli_;
+  fs::path dir_;
+  std::vector<std::pair<std::string, std::string>> env_;
+};
 
 TRound RunOnce(TTool& tool, const TTree& tree, const fs::path& scratch, int round) {
   const fs::path store = scratch / "runs" / Slug(tool.Name()) / "store";
@@ -101,12 +114,15 @@ TRound RunOnce(TTool& tool, const TTree& tree, const fs::path& scratch, int roun
 }
 
 void RunTree(TTree tree, const std::vector<TTool*>& tools, const TOptions& options,
-             const fs::path& scratch, double derivation) {
+             const fs::path& scratch, const TKeyCost& key_cost) {
   std::printf("\n== %s: %lld files and links, %.1f MB\n", tree.name.c_str(),
               static_cast<long long>(tree.files), static_cast<double>(tree.bytes) / 1e6);
   WarmUp(tree);
   std::vector<std::vector<TRound>> rounds(tools.size());
+  std::vector<double> derivations_seen;
   for (int round = 1; round <= options.rounds; ++round) {
+    derivations_seen.push_back(key_cost.Seconds());
+    std::printf("    round %d  opening the key: %.2f s\n", round, derivations_seen.back());
     for (size_t k = 0; k < tools.size(); ++k) {
       const size_t i = (k + static_cast<size_t>(round - 1)) % tools.size();
       tools[i]->SetLog(scratch / "logs" / (tree.name + "-" + Slug(tools[i]->Name()) + ".log"));
@@ -117,6 +133,9 @@ void RunTree(TTree tree, const std::vector<TTool*>& tools, const TOptions& optio
     sync();
   }
   std::vector<double> medians[2][3];
+  // Each round's encrypted time less that round's openings of the key, over its clear time.
+  std::vector<double> less_key[3];
+  const int derivations[3] = {2, 1, 1};
   bool all_ok = true;
   for (size_t i = 0; i < 2; ++i) {
     for (const TRound& r : rounds[i]) {
@@ -126,21 +145,24 @@ void RunTree(TTree tree, const std::vector<TTool*>& tools, const TOptions& optio
       medians[i][2].push_back(r.restore);
     }
   }
+  for (size_t k = 0; k < rounds[0].size() && k < rounds[1].size(); ++k) {
+    const double clear[3] = {rounds[0][k].first, rounds[0][k].second, rounds[0][k].restore};
+    const double sealed[3] = {rounds[1][k].first, rounds[1][k].second, rounds[1][k].restore};
+    for (int f = 0; f < 3; ++f) {
+      less_key[f].push_back((sealed[f] - derivations[f] * derivations_seen[k]) / clear[f]);
+    }
+  }
   const char* names[3] = {"first backup", "second backup", "restore"};
-  const int derivations[3] = {2, 1, 1};
   std::printf("  medians of %d round(s)     %10s %10s %8s %16s\n", options.rounds, "clear",
               "encrypted", "÷", "÷ less the key");
   for (int f = 0; f < 3; ++f) {
     const double clear = Median(medians[0][f]);
     const double sealed = Median(medians[1][f]);
-    const double less_key = (sealed - derivations[f] * derivation) / clear;
     std::printf("    %-24s %8.2f s %8.2f s %8.2f %12.2f (%d×)\n", names[f], clear, sealed,
-                sealed / clear, less_key, derivations[f]);
+                sealed / clear, Median(less_key[f]), derivations[f]);
   }
-  PrintGoal("second backup ÷ clear, less the key's opening",
-            (Median(medians[1][1]) - derivation) / Median(medians[0][1]), 1.10, true);
-  PrintGoal("restore ÷ clear, less the key's opening",
-            (Median(medians[1][2]) - derivation) / Median(medians[0][2]), 1.10, true);
+  PrintGoal("second backup ÷ clear, less the key's opening", Median(less_key[1]), 1.10, true);
+  PrintGoal("restore ÷ clear, less the key's opening", Median(less_key[2]), 1.10, true);
   std::printf("    restored identical in every round: %s\n", all_ok ? "yes" : "NO (FAIL)");
   std::fflush(stdout);
 }
@@ -182,19 +204,16 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("encryption_bench: %d round(s), load %s\n", options.rounds, LoadAverage().c_str());
-  const double derivation = KeyCostSeconds(settings.cli, scratch, settings.password_file);
-  std::printf("opening the key in a salvor-cli process (list of a one-file set, encrypted less "
-              "clear): %.2f s\n",
-              derivation);
+  const TKeyCost key_cost(settings.cli, scratch, settings.password_file);
   const std::vector<TTool*> tools{clear.get(), sealed.get()};
   if (options.only.empty() || options.only == "doc") {
-    RunTree(DocCopy(scratch / "trees"), tools, options, scratch, derivation);
+    RunTree(DocCopy(scratch / "trees"), tools, options, scratch, key_cost);
   }
   if (options.only.empty() || options.only == "home") {
-    RunTree(MadeHome(scratch / "trees", options.seed), tools, options, scratch, derivation);
+    RunTree(MadeHome(scratch / "trees", options.seed), tools, options, scratch, key_cost);
   }
   if (options.only.empty() || options.only == "small") {
-    RunTree(SmallTexts(scratch / "trees", options.seed), tools, options, scratch, derivation);
+    RunTree(SmallTexts(scratch / "trees", options.seed), tools, options, scratch, key_cost);
   }
   if (!options.keep) {
     std::error_code ec;
