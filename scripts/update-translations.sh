@@ -25,7 +25,7 @@ areas="manager:manager widgets
 editors:editors restore
 cli:cli
 backup:archive backup compression crypto definitions
-integrity:history integrity platform routines schedule"
+integrity:history integrity platform routines schedule storage"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

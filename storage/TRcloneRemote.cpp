@@ -179,7 +179,7 @@ void TRcloneRemote::CheckName(const std::string& name) const {
     if (c < 0x20 || c == 0x7f) valid = false;
   }
   if (!valid) {
-    throw TRemoteError(Fill(Tr("TRcloneRemote", "Nome de objeto inválido no remoto %1: \"%2\"."),
+    throw TRemoteError(Fill(Tr("TRcloneRemote", "Nome de objecto inválido no remoto %1: \"%2\"."),
                             destination_.Text(), name),
                        destination_.Text(), name);
   }
@@ -307,7 +307,7 @@ std::vector<std::string> TRcloneRemote::Hashes() const {
 std::string TRcloneRemote::HashOf(const std::string& name, const std::string& type) const {
   std::string hash;
   if (!StatWithHash(name, type, &hash)) {
-    throw TRemoteError(Fill(Tr("TRcloneRemote", "O objeto %2 não existe no remoto %1."),
+    throw TRemoteError(Fill(Tr("TRcloneRemote", "O objecto %2 não existe no remoto %1."),
                             destination_.Text(), name),
                        destination_.Text(), name);
   }
@@ -350,12 +350,12 @@ void TRcloneRemote::ReadRange(const std::string& name, uint64_t offset, uint64_t
   const std::optional<TRemoteObject> object = Stat(name);
   if (!object) {
     throw TRemoteError(
-        Fill(Tr("TRcloneRemote", "O objeto %2 não existe no remoto %1."), remote, name), remote,
+        Fill(Tr("TRcloneRemote", "O objecto %2 não existe no remoto %1."), remote, name), remote,
         name);
   }
   if (object->Size < offset + count) {
     throw TRemoteError(Fill(Tr("TRcloneRemote",
-                               "O objeto %2 do remoto %1 é mais curto do que devia: tem "
+                               "O objecto %2 do remoto %1 é mais curto do que devia: tem "
                                "%3 bytes, e foram pedidos %4 a partir de %5."),
                             remote, name, std::to_string(object->Size), std::to_string(count),
                             std::to_string(offset)),

@@ -249,7 +249,7 @@ TEST_F(TRcloneRemoteTest, ObjectNamesOutsideTheFolderAreRefused) {
          {ErrorOf([&] { remote.Upload(local_ / "volume", name); }),
           ErrorOf([&] { ReadAll(remote, name, 0, 1); }), ErrorOf([&] { remote.Stat(name); }),
           ErrorOf([&] { remote.Delete(name); }), ErrorOf([&] { remote.Rename(name, "V"); })}) {
-      EXPECT_NE(error.find("Nome de objeto inválido"), std::string::npos) << error;
+      EXPECT_NE(error.find("Nome de objecto inválido"), std::string::npos) << error;
     }
   }
 }

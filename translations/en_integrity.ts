@@ -422,6 +422,29 @@
     </message>
 </context>
 <context>
+    <name>RcloneDestination</name>
+    <message>
+        <source>O destino %1 não é da forma rclone:REMOTO:caminho.</source>
+        <translation>The destination %1 is not of the form rclone:REMOTE:path.</translation>
+    </message>
+    <message>
+        <source>O destino %1 não é da forma rclone:REMOTO:caminho (falta &apos;:&apos; depois do nome do remoto).</source>
+        <translation>The destination %1 is not of the form rclone:REMOTE:path (&apos;:&apos; is missing after the remote&apos;s name).</translation>
+    </message>
+    <message>
+        <source>O destino %1 não diz o nome do remoto do rclone.</source>
+        <translation>The destination %1 does not give the name of the rclone remote.</translation>
+    </message>
+    <message>
+        <source>O nome de remoto &quot;%1&quot; não é aceite pelo rclone: só letras, algarismos, _ - . + @ e espaços, sem começar por - nem por espaço e sem acabar em espaço.</source>
+        <translation>rclone does not accept the remote name &quot;%1&quot;: only letters, digits, _ - . + @ and spaces, not starting with - or a space and not ending with a space.</translation>
+    </message>
+    <message>
+        <source>O caminho do destino %1 tem caracteres de controlo.</source>
+        <translation>The path of the destination %1 has control characters.</translation>
+    </message>
+</context>
+<context>
     <name>RecoveryFile</name>
     <message>
         <source>O ficheiro de recuperação %1 está danificado: %2.</source>
@@ -705,6 +728,133 @@
     <message>
         <source>o catálogo não confere com o ficheiro de verificação</source>
         <translation>the catalogue does not match the check file</translation>
+    </message>
+</context>
+<context>
+    <name>TRcloneRemote</name>
+    <message>
+        <source>O rclone deu uma resposta grande demais.</source>
+        <translation>rclone gave an answer that is too large.</translation>
+    </message>
+    <message>
+        <source>O rclone não está instalado (pacote rclone).</source>
+        <translation>rclone is not installed (package rclone).</translation>
+    </message>
+    <message>
+        <source>O rclone não deu a lista dos remotos: %1</source>
+        <translation>rclone did not give the list of remotes: %1</translation>
+    </message>
+    <message>
+        <source>não respondeu</source>
+        <translation>did not answer</translation>
+    </message>
+    <message>
+        <source>o rclone não está instalado (pacote rclone)</source>
+        <translation>rclone is not installed (package rclone)</translation>
+    </message>
+    <message>
+        <source>não respondeu durante %1 segundos</source>
+        <translation>did not answer for %1 seconds</translation>
+    </message>
+    <message>
+        <source>o rclone terminou pelo sinal %1</source>
+        <translation>rclone ended by signal %1</translation>
+    </message>
+    <message>
+        <source>o rclone terminou com o código %1</source>
+        <translation>rclone ended with code %1</translation>
+    </message>
+    <message>
+        <source>Não foi possível listar o remoto %1: %3</source>
+        <translation>The remote %1 could not be listed: %3</translation>
+    </message>
+    <message>
+        <source>O remoto %1 não dá o tamanho de %2.</source>
+        <translation>The remote %1 does not give the size of %2.</translation>
+    </message>
+    <message>
+        <source>O rclone deu uma resposta que não se entende ao listar o remoto %1.</source>
+        <translation>rclone gave an answer that cannot be understood when listing the remote %1.</translation>
+    </message>
+    <message>
+        <source>Não foi possível consultar %2 no remoto %1: %3</source>
+        <translation>%2 on the remote %1 could not be looked up: %3</translation>
+    </message>
+    <message>
+        <source>%2 no remoto %1 é uma pasta, não um ficheiro.</source>
+        <translation>%2 on the remote %1 is a folder, not a file.</translation>
+    </message>
+    <message>
+        <source>O rclone deu uma resposta que não se entende sobre %2 no remoto %1.</source>
+        <translation>rclone gave an answer that cannot be understood about %2 on the remote %1.</translation>
+    </message>
+    <message>
+        <source>Não foi possível saber o que o remoto %1 oferece: %3</source>
+        <translation>What the remote %1 offers could not be learnt: %3</translation>
+    </message>
+    <message>
+        <source>O rclone deu uma resposta que não se entende sobre o remoto %1.</source>
+        <translation>rclone gave an answer that cannot be understood about the remote %1.</translation>
+    </message>
+    <message>
+        <source>Não foi possível ler %2 do remoto %1: posição fora do alcance.</source>
+        <translation>%2 could not be read from the remote %1: position out of range.</translation>
+    </message>
+    <message>
+        <source>O remoto %1 deu mais bytes do que os pedidos ao ler %2.</source>
+        <translation>The remote %1 gave more bytes than asked for when reading %2.</translation>
+    </message>
+    <message>
+        <source>Não foi possível ler %2 do remoto %1: %3</source>
+        <translation>%2 could not be read from the remote %1: %3</translation>
+    </message>
+    <message>
+        <source>A leitura de %2 do remoto %1 ficou incompleta: vieram %3 de %4 bytes.</source>
+        <translation>The read of %2 from the remote %1 was incomplete: %3 of %4 bytes came.</translation>
+    </message>
+    <message>
+        <source>Não foi possível enviar %2 para o remoto %1: %3</source>
+        <translation>%2 could not be sent to the remote %1: %3</translation>
+    </message>
+    <message>
+        <source>Depois de enviado, %2 não está no remoto %1.</source>
+        <translation>Once sent, %2 is not on the remote %1.</translation>
+    </message>
+    <message>
+        <source>O envio de %2 para o remoto %1 não confere: o remoto tem %3 bytes, o ficheiro local %4.</source>
+        <translation>The upload of %2 to the remote %1 does not check: the remote has %3 bytes, the local file %4.</translation>
+    </message>
+    <message>
+        <source>O envio de %2 para o remoto %1 não confere: o resumo %3 do remoto difere do do ficheiro local.</source>
+        <translation>The upload of %2 to the remote %1 does not check: the remote's %3 digest differs from the local file's.</translation>
+    </message>
+    <message>
+        <source>O envio de %2 para o remoto %1 não confere: %3</source>
+        <translation>The upload of %2 to the remote %1 does not check: %3</translation>
+    </message>
+    <message>
+        <source>o que o remoto %1 devolve de %2 difere do ficheiro local.</source>
+        <translation>what the remote %1 gives back of %2 differs from the local file.</translation>
+    </message>
+    <message>
+        <source>Não foi possível mudar o nome de %2 para %3 no remoto %1: %4</source>
+        <translation>%2 could not be renamed to %3 on the remote %1: %4</translation>
+    </message>
+    <message>
+        <source>Não foi possível apagar %2 do remoto %1: %3</source>
+        <translation>%2 could not be deleted from the remote %1: %3</translation>
+    </message>
+    <message>
+        <source>Nome de objecto inválido no remoto %1: &quot;%2&quot;.</source>
+        <translation>Invalid object name on the remote %1: &quot;%2&quot;.</translation>
+    </message>
+    <message>
+        <source>O objecto %2 não existe no remoto %1.</source>
+        <translation>The object %2 does not exist on the remote %1.</translation>
+    </message>
+    <message>
+        <source>O objecto %2 do remoto %1 é mais curto do que devia: tem %3 bytes, e foram pedidos %4 a partir de %5.</source>
+        <translation>The object %2 of the remote %1 is shorter than it should be: it has %3 bytes, and %4 were asked for from %5.</translation>
     </message>
 </context>
 <context>
