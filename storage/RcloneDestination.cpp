@@ -16,14 +16,14 @@ bool IsNameCharacter(char c) {
 
 }  // namespace
 
-std::string TRcloneDestination::Text() const { return std::string(kPrefix) + FolderSpec(); }
+std::string TRcloneDestination::Text() const { return std::string(kPrefix) + FolderPath(); }
 
-std::string TRcloneDestination::FolderSpec() const { return Remote + ":" + Path; }
+std::string TRcloneDestination::FolderPath() const { return Remote + ":" + Path; }
 
-std::string TRcloneDestination::ObjectSpec(const std::string& name) const {
-  std::string spec = FolderSpec();
-  if (!Path.empty() && Path.back() != '/') spec += '/';
-  return spec + name;
+std::string TRcloneDestination::ObjectPath(const std::string& name) const {
+  std::string path = FolderPath();
+  if (!Path.empty() && Path.back() != '/') path += '/';
+  return path + name;
 }
 
 bool IsRcloneDestination(std::string_view text) {

@@ -14,9 +14,9 @@ struct TRcloneDestination {
   // "rclone:REMOTE:path", as the user writes it in a definition.
   std::string Text() const;
   // "REMOTE:path/name", the object name in rclone's own syntax.
-  std::string ObjectSpec(const std::string& name) const;
+  std::string ObjectPath(const std::string& name) const;
   // "REMOTE:path", the folder in rclone's own syntax.
-  std::string FolderSpec() const;
+  std::string FolderPath() const;
 };
 
 // True when text begins with "rclone:": a remote destination, to be parsed (or refused) as one.

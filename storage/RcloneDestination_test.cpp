@@ -31,7 +31,7 @@ TEST(RcloneDestinationTest, GoodFormsGiveTheRemoteAndItsFolder) {
     EXPECT_EQ(d.Remote, c.remote) << c.text;
     EXPECT_EQ(d.Path, c.path) << c.text;
     EXPECT_EQ(d.Text(), c.text) << c.text;
-    EXPECT_EQ(d.ObjectSpec("V.ZPV"), c.object) << c.text;
+    EXPECT_EQ(d.ObjectPath("V.ZPV"), c.object) << c.text;
   }
 }
 

@@ -188,7 +188,7 @@ void TRcloneRemote::CheckName(const std::string& name) const {
 std::vector<TRemoteObject> TRcloneRemote::List() const {
   std::string out;
   const TStreamResult result = Run(
-      {"lsjson", "--files-only", "--no-mimetype", "--no-modtime", "--", destination_.FolderSpec()},
+      {"lsjson", "--files-only", "--no-mimetype", "--no-modtime", "--", destination_.FolderPath()},
       Collect(out));
   if (result.Started && !result.TimedOut && result.ExitCode == kExitDirectoryNotFound) return {};
   if (!result.Succeeded()) {
@@ -226,7 +226,7 @@ std::optional<TRemoteObject> TRcloneRemote::StatWithHash(const std::string& name
   if (!hash_type.empty()) {
     args.insert(args.end(), {"--hash", "--hash-type", hash_type});
   }
-  args.insert(args.end(), {"--", destination_.ObjectSpec(name)});
+  args.insert(args.end(), {"--", destination_.ObjectPath(name)});
   std::string out;
   const TStreamResult result = Run(args, Collect(out));
   if (result.Started && !result.TimedOut &&
@@ -278,7 +278,7 @@ std::vector<std::string> TRcloneRemote::Hashes() const {
   }
   std::string out;
   const TStreamResult result =
-      Run({"backend", "features", "--", destination_.FolderSpec()}, Collect(out));
+      Run({"backend", "features", "--", destination_.FolderPath()}, Collect(out));
   if (!result.Succeeded()) {
     Fail(TrNoop("TRcloneRemote", "Não foi possível saber o que o remoto %1 oferece: %3"), "",
          result);
@@ -330,7 +330,7 @@ void TRcloneRemote::ReadRange(const std::string& name, uint64_t offset, uint64_t
   uint64_t received = 0;
   const TStreamResult result =
       Run({"cat", "--offset", std::to_string(offset), "--count", std::to_string(count), "--",
-           destination_.ObjectSpec(name)},
+           destination_.ObjectPath(name)},
           [&](const char* data, size_t size) {
             if (size > count - received) {
               throw TRemoteError(Fill(Tr("TRcloneRemote",
@@ -377,7 +377,7 @@ void TRcloneRemote::Upload(const std::string& local_file, const std::string& nam
   const uint64_t size = static_cast<uint64_t>(FileSizeOf(local));
   const TStreamResult result =
       Run({"copyto", "--ignore-times", "--stats", "5s", "--stats-log-level", "NOTICE",
-           "--stats-one-line", "--", local, destination_.ObjectSpec(name)});
+           "--stats-one-line", "--", local, destination_.ObjectPath(name)});
   if (!result.Succeeded()) {
     DeleteQuietly(name);
     Fail(TrNoop("TRcloneRemote", "Não foi possível enviar %2 para o remoto %1: %3"), name, result);
@@ -470,7 +470,7 @@ void TRcloneRemote::Rename(const std::string& from, const std::string& to) const
   CheckName(to);
   if (from == to) return;
   const TStreamResult result =
-      Run({"moveto", "--", destination_.ObjectSpec(from), destination_.ObjectSpec(to)});
+      Run({"moveto", "--", destination_.ObjectPath(from), destination_.ObjectPath(to)});
   if (!result.Succeeded()) {
     Fail(TrNoop("TRcloneRemote", "Não foi possível mudar o nome de %2 para %3 no remoto %1: %4"),
          from, result, to);
@@ -480,7 +480,7 @@ void TRcloneRemote::Rename(const std::string& from, const std::string& to) const
 void TRcloneRemote::Delete(const std::string& name) const {
   // Asked first: rclone takes a missing object for a failure, and tries again before saying so.
   if (!Stat(name)) return;
-  const TStreamResult result = Run({"deletefile", "--", destination_.ObjectSpec(name)});
+  const TStreamResult result = Run({"deletefile", "--", destination_.ObjectPath(name)});
   if (!result.Succeeded()) {
     Fail(TrNoop("TRcloneRemote", "Não foi possível apagar %2 do remoto %1: %3"), name, result);
   }
