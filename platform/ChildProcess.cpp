@@ -81,21 +81,24 @@ std::string FindProgram(const std::string& name) {
   }
 }
 
+TChildCommandLine::TChildCommandLine(const std::string& program,
+                                     const std::vector<std::string>& args,
+                                     const std::vector<std::string>& extra_env)
+    : argv_text_{program}, env_text_(ChildEnvironment(extra_env)) {
+  argv_text_.insert(argv_text_.end(), args.begin(), args.end());
+  for (std::string& a : argv_text_) argv_.push_back(a.data());
+  argv_.push_back(nullptr);
+  for (std::string& e : env_text_) envp_.push_back(e.data());
+  envp_.push_back(nullptr);
+}
+
 TChildResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                         int timeout_ms, const std::vector<std::string>& extra_env) {
   TChildResult result;
   const std::string path = FindProgram(program);
   if (path.empty()) return result;
 
-  std::vector<std::string> argv_text = {program};
-  argv_text.insert(argv_text.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& a : argv_text) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  std::vector<std::string> env_text = ChildEnvironment(extra_env);
-  std::vector<char*> envp;
-  for (auto& e : env_text) envp.push_back(e.data());
-  envp.push_back(nullptr);
+  TChildCommandLine command(program, args, extra_env);
 
   int out_pipe[2], err_pipe[2];
   if (::pipe(out_pipe) != 0) return result;
@@ -112,7 +115,7 @@ TChildResult RunProgram(const std::string& program, const std::vector<std::strin
     if (null_fd >= 0) ::dup2(null_fd, STDIN_FILENO);
     ::dup2(out_pipe[1], STDOUT_FILENO);
     ::dup2(err_pipe[1], STDERR_FILENO);
-    ::execve(path.c_str(), argv.data(), envp.data());
+    ::execve(path.c_str(), command.Argv(), command.Envp());
     ::_exit(127);
   }
   if (null_fd >= 0) ::close(null_fd);

@@ -27,6 +27,24 @@ std::string FindProgram(const std::string& name);
 // those of the same name (and added when there is none).
 std::vector<std::string> ChildEnvironment(const std::vector<std::string>& extra);
 
+// A child's argument list (program, then args) and environment (ChildEnvironment(extra_env)) as
+// the null-terminated arrays exec and posix_spawn take; they point into the object, which stays.
+class TChildCommandLine {
+ public:
+  TChildCommandLine(const std::string& program, const std::vector<std::string>& args,
+                    const std::vector<std::string>& extra_env);
+  TChildCommandLine(const TChildCommandLine&) = delete;
+  TChildCommandLine& operator=(const TChildCommandLine&) = delete;
+  char* const* Argv() { return argv_.data(); }
+  char* const* Envp() { return envp_.data(); }
+
+ private:
+  std::vector<std::string> argv_text_;
+  std::vector<std::string> env_text_;
+  std::vector<char*> argv_;
+  std::vector<char*> envp_;
+};
+
 // Runs program (a full name, or a name looked up on $PATH) with args; standard input is
 // /dev/null. extra_env adds or replaces "NAME=value" entries of the child's environment. A child
 // still running after timeout_ms is killed.

@@ -155,15 +155,7 @@ TStreamResult RunProgramStreaming(const std::string& program, const std::vector<
     return result;
   }
 
-  std::vector<std::string> argv_text = {program};
-  argv_text.insert(argv_text.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& a : argv_text) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  std::vector<std::string> env_text = ChildEnvironment(extra_env);
-  std::vector<char*> envp;
-  for (auto& e : env_text) envp.push_back(e.data());
-  envp.push_back(nullptr);
+  TChildCommandLine command(program, args, extra_env);
 
   const bool feeds_input = in.Fd >= 0 || static_cast<bool>(in.Source);
   TOwnedDescriptor out_read, out_write, err_read, err_write, in_read, in_write;
@@ -191,7 +183,8 @@ TStreamResult RunProgramStreaming(const std::string& program, const std::vector<
 
   pid_t pid = -1;
   const int spawned =
-      ::posix_spawn(&pid, path.c_str(), &setup.actions, &setup.attr, argv.data(), envp.data());
+      ::posix_spawn(&pid, path.c_str(), &setup.actions, &setup.attr, command.Argv(),
+                    command.Envp());
   if (spawned != 0) {
     result.StartError = spawned;
     return result;
